@@ -1,0 +1,78 @@
+// Whole-program runs for tests: see program_runner.h.
+#include "tests/program_runner.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+ProgramRun::ProgramRun(ProgramRun&& other) noexcept
+    : directory(std::move(other.directory)),
+      output(std::move(other.output)),
+      errors(std::move(other.errors)),
+      status(other.status) {
+  other.directory.clear();
+}
+
+ProgramRun::~ProgramRun() {
+  if (directory.empty()) return;
+  std::error_code ignored;
+  fs::remove_all(directory, ignored);
+}
+
+std::optional<std::string> ProgramRun::table_file() const {
+  fs::path path = fs::path(directory) / "VERNIER.OUT";
+  if (!fs::is_regular_file(path)) return std::nullopt;
+  return read_file(path.string());
+}
+
+ProgramRun run_vernier(const std::string& input,
+                       const std::function<void(const std::string& dir)>& setup) {
+  ProgramRun run;
+  std::string pattern = (fs::temp_directory_path() / "vernier-run-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  run.directory = pattern;
+  const fs::path dir(run.directory);
+  {
+    std::ofstream(dir / ".stdin", std::ios::binary) << input;
+  }
+  if (setup) setup(run.directory);
+
+  pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    if (chdir(run.directory.c_str()) != 0) _exit(126);
+    int in = open(".stdin", O_RDONLY);
+    int out = open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int err = open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0 || err < 0) _exit(126);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    execl(VERNIER_BINARY, VERNIER_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int wstatus = 0;
+  waitpid(child, &wstatus, 0);
+  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  run.output = read_file((dir / ".stdout").string());
+  run.errors = read_file((dir / ".stderr").string());
+  fs::remove(dir / ".stdin");
+  fs::remove(dir / ".stdout");
+  fs::remove(dir / ".stderr");
+  return run;
+}

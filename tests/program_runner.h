@@ -1,0 +1,29 @@
+// Runs the real vernier binary the way a user would: in a fresh directory,
+// with a given standard input, capturing standard output and the exit status.
+#ifndef TESTS_PROGRAM_RUNNER_H_
+#define TESTS_PROGRAM_RUNNER_H_
+
+#include <functional>
+#include <optional>
+#include <string>
+
+struct ProgramRun {
+  std::string directory;  // the run's working directory, removed by the destructor
+  std::string output;     // standard output, byte for byte
+  std::string errors;     // standard error, which the program never writes
+  int status = -1;        // exit status, or -1 when killed by a signal
+  ProgramRun() = default;
+  ProgramRun(ProgramRun&& other) noexcept;
+  ProgramRun& operator=(ProgramRun&&) = delete;
+  ~ProgramRun();
+  // The table file the run left, if any.
+  std::optional<std::string> table_file() const;
+};
+
+// setup, when given, runs in the fresh directory before the program starts.
+ProgramRun run_vernier(const std::string& input,
+                       const std::function<void(const std::string& dir)>& setup = nullptr);
+
+std::string read_file(const std::string& path);
+
+#endif  // TESTS_PROGRAM_RUNNER_H_

@@ -1,0 +1,54 @@
+// When are two holes in line? The alignment rule and the coverage test.
+//
+// The letter plate has A equally spaced holes, the number plate B. Turning the
+// number plate by a division angle theta moves its hole k to k*360/B + theta
+// degrees; it is in line with letter hole j (at j*360/A) when the two angles
+// agree within 1e-4 degree. The rule is defined by its floating-point steps,
+// not by exact arithmetic: every named angle is a double, formed in x87
+// extended precision and rounded once when stored. Every part of the program
+// that decides alignment goes through holes_aligned() so that all of them
+// agree to the last bit.
+#ifndef VERNIER_ALIGNMENT_H_
+#define VERNIER_ALIGNMENT_H_
+
+#include <cstdint>
+#include <optional>
+
+constexpr double FULL_TURN = 360.0;
+constexpr double ALIGNMENT_TOLERANCE = 1e-4;  // degrees, strict
+
+struct PlatePitches {
+  uint32_t divisions;     // N
+  uint64_t letter_holes;  // A
+  uint64_t number_holes;  // B
+  double division_step;   // 360/N
+  double letter_pitch;    // 360/A
+  double number_pitch;    // 360/B
+};
+
+struct HolePair {
+  uint64_t letter;  // j, 0-based
+  uint64_t number;  // k, 0-based; the labels call it k + 1
+};
+
+PlatePitches plate_pitches(uint32_t N, uint64_t A, uint64_t B);
+
+// theta = i * 360/N, rounded to a double.
+double division_angle(const PlatePitches& p, uint64_t i);
+// a = j * 360/A, rounded to a double.
+double letter_hole_angle(const PlatePitches& p, uint64_t j);
+// t = k * 360/B + theta: the product stays extended, only the sum is rounded.
+double shifted_number_hole_angle(const PlatePitches& p, uint64_t k, double theta);
+
+// The alignment rule for letter hole j and number hole k at angle theta.
+bool holes_aligned(const PlatePitches& p, double theta, uint64_t j, uint64_t k);
+
+// The first aligned pair of division i in scan order (smallest j, then the
+// smallest k for that j), by trying every pair. The reference for the fast
+// planner, and far too slow for large plates.
+std::optional<HolePair> first_aligned_pair_plain(const PlatePitches& p, uint64_t i);
+
+// 1 when some division 1..N-1 has no pair in line, else 0, by the plain scan.
+uint8_t check_coverage_plain(uint32_t N, uint64_t A, uint64_t B);
+
+#endif  // VERNIER_ALIGNMENT_H_

@@ -1,0 +1,29 @@
+// The plate-pair search: see plate_search.h.
+#include "vernier/plate_search.h"
+
+#include "vernier/hole_finder.h"
+
+void run_plate_search(SolverState& state) {
+  const uint64_t n = state.N;
+  state.best_total = state.no_solution;
+  state.best_A = 0;
+  state.best_B = 0;
+  for (uint64_t a = 2; a < n; ++a) {
+    // N < 2^32 and A < N, so N*A fits 64 bits and nothing below wraps.
+    uint64_t b = n * a / (n - a);
+    if (b == 0 || b == a || b == 1) continue;
+    uint64_t total = a + b;
+    if (total > state.best_total) {
+      // B = floor(N*A / (N-A)) never decreases as A grows, so the total grows
+      // strictly with A: once a pair has been accepted no later candidate can
+      // equal or beat it.
+      break;
+    }
+    state.A = a;
+    state.B = b;
+    if (check_coverage(state.N, a, b)) continue;
+    state.best_total = total;
+    state.best_A = a;
+    state.best_B = b;
+  }
+}

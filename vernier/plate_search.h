@@ -1,0 +1,13 @@
+// The plate-pair search: the pair of plates with the fewest holes in all that
+// covers every division of the turn.
+#ifndef VERNIER_PLATE_SEARCH_H_
+#define VERNIER_PLATE_SEARCH_H_
+
+#include "vernier/solver_state.h"
+
+// Candidate pairs come from the vernier relation 1/A - 1/B = 1/N, with
+// B = N*A / (N - A) rounded down. Fills best_A, best_B and best_total of the
+// state (best_total stays no_solution when no pair covers the turn).
+void run_plate_search(SolverState& state);
+
+#endif  // VERNIER_PLATE_SEARCH_H_

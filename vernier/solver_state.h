@@ -1,0 +1,45 @@
+// The one record of a run. Every stage of the planner keeps its state here,
+// in a single zero-initialised instance that lives as long as the process.
+#ifndef VERNIER_SOLVER_STATE_H_
+#define VERNIER_SOLVER_STATE_H_
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+constexpr int FACTOR_TABLE_SIZE = 20;
+
+// Distinct prime factors of N, ascending, from entry 1 on; entry 0 is a
+// sentinel 0 that no prime equals.
+struct FactorTable {
+  int16_t prime_count;
+  uint32_t primes[FACTOR_TABLE_SIZE];
+  int16_t exponents[FACTOR_TABLE_SIZE];
+};
+
+struct SolverState {
+  // Divisions of the full turn, as the user entered it (32 bits, as read).
+  uint32_t N;
+  // Search state. 64 bits so that N*A and A+B never wrap for any 32-bit N.
+  uint64_t A;
+  uint64_t B;
+  uint64_t best_A;
+  uint64_t best_B;
+  uint64_t best_total;
+  uint64_t no_solution;
+
+  // Factor line.
+  uint8_t* sieve_buffer;
+  FactorTable factors;
+
+  // Division table. The hole records are sized from the plates.
+  FILE* table_file;
+  std::vector<uint8_t> letter_hole_used;
+  std::vector<uint8_t> number_hole_used;
+  uint64_t letter_holes_drilled;
+  uint64_t number_holes_drilled;
+};
+
+extern SolverState solver_state;
+
+#endif  // VERNIER_SOLVER_STATE_H_
