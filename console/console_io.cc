@@ -9,8 +9,12 @@ FILE* input_stream = nullptr;
 FILE* output_stream = nullptr;
 bool output_failed = false;
 
-FILE* in() { return input_stream ? input_stream : stdin; }
-FILE* out() { return output_stream ? output_stream : stdout; }
+FILE* in() {
+  return input_stream ? input_stream : stdin;
+}
+FILE* out() {
+  return output_stream ? output_stream : stdout;
+}
 
 void flush_output() {
   if (fflush(out()) != 0 || ferror(out())) output_failed = true;
@@ -55,4 +59,6 @@ bool con_read_line(std::string& line) {
   return any;
 }
 
-bool con_output_failed() { return output_failed; }
+bool con_output_failed() {
+  return output_failed;
+}

@@ -7,7 +7,9 @@
 
 #include "console/console_io.h"
 
-FormatClass cf(const char*) { return FMT_ULONG; }
+FormatClass cf(const char*) {
+  return FMT_ULONG;
+}
 
 void vpr(const char*, const void* value, const char*) {
   con_printf("%" PRIu32, *static_cast<const uint32_t*>(value));

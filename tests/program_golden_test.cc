@@ -25,6 +25,7 @@ std::vector<std::string> golden_cases() {
 }
 
 class GoldenRun : public testing::TestWithParam<std::string> {};
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GoldenRun);
 
 TEST_P(GoldenRun, MatchesTranscriptAndTable) {
   const fs::path dir = fs::path(GOLDEN_DIR) / GetParam();

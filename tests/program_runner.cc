@@ -47,9 +47,7 @@ ProgramRun run_vernier(const std::string& input,
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   run.directory = pattern;
   const fs::path dir(run.directory);
-  {
-    std::ofstream(dir / ".stdin", std::ios::binary) << input;
-  }
+  { std::ofstream(dir / ".stdin", std::ios::binary) << input; }
   if (setup) setup(run.directory);
 
   pid_t child = fork();

@@ -32,7 +32,8 @@ HostSpeaker host;
 void start_tone() {
   host.terminal = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (host.terminal < 0) return;
-  host.console_tone = ioctl(host.terminal, KIOCSOUND, static_cast<unsigned long>(host.divisor)) == 0;
+  host.console_tone =
+      ioctl(host.terminal, KIOCSOUND, static_cast<unsigned long>(host.divisor)) == 0;
   if (!host.console_tone) {
     ssize_t written = write(host.terminal, "\a", 1);
     (void)written;  // a bell that cannot be rung is no error
@@ -47,7 +48,9 @@ void stop_tone() {
   host.console_tone = false;
 }
 
-uint8_t host_read_port(uint16_t port) { return port == SYSTEM_CONTROL_PORT ? host.control : 0; }
+uint8_t host_read_port(uint16_t port) {
+  return port == SYSTEM_CONTROL_PORT ? host.control : 0;
+}
 
 void host_write_port(uint16_t port, uint8_t value) {
   switch (port) {
@@ -77,7 +80,8 @@ void host_write_port(uint16_t port, uint8_t value) {
 
 int32_t host_clock_ms() {
   auto elapsed = std::chrono::steady_clock::now() - program_start;
-  return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+  return static_cast<int32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
 const SpeakerPorts host_ports{host_read_port, host_write_port, host_clock_ms};
@@ -85,6 +89,10 @@ const SpeakerPorts* installed = nullptr;
 
 }  // namespace
 
-const SpeakerPorts& speaker_ports() { return installed ? *installed : host_ports; }
+const SpeakerPorts& speaker_ports() {
+  return installed ? *installed : host_ports;
+}
 
-void set_speaker_ports(const SpeakerPorts* ports) { installed = ports; }
+void set_speaker_ports(const SpeakerPorts* ports) {
+  installed = ports;
+}
