@@ -1,10 +1,300 @@
 // Hole finding: see hole_finder.h.
+//
+// Why the bisection is exact: for a fixed letter hole j and angle theta the
+// shifted angle t(k) = fl(fl_ext(k * sB) + theta) never decreases as k grows,
+// since every rounding is monotone. holes_aligned() accepts t through one of
+// four branches (t below or past a full turn, with or without the full-turn
+// reset), and each branch accepts an interval of t, hence an interval of k.
+// Each interval starts where a monotone "lower" predicate turns true, and is
+// non-empty exactly when the matching "upper" predicate holds there. The
+// predicates are the very comparisons of holes_aligned(), evaluated on the
+// same doubles, so the first k found is the first k the plain scan finds.
 #include "vernier/hole_finder.h"
 
-std::optional<HolePair> first_aligned_pair(const PlatePitches& p, uint64_t i) {
-  return first_aligned_pair_plain(p, i);
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using Extended = long double;
+using U128 = unsigned __int128;
+using I128 = __int128;
+
+constexpr Extended kTurn = FULL_TURN;
+constexpr Extended kTolerance = ALIGNMENT_TOLERANCE;
+
+// Every pair the rule accepts has exact positions within twice the tolerance
+// of each other, modulo a turn: once for the comparison, once more for the
+// full-turn reset. Rounding adds far less than the slack.
+constexpr Extended kWindowDegrees = 2 * kTolerance + 1e-9L;
+
+// Above this many multiples of 1/L in a division's window, trying letter
+// holes one by one from hole 0 is the cheaper way to the first pair.
+constexpr Extended kMaxWindowMultiples = 64;
+
+uint64_t gcd(uint64_t x, uint64_t y) {
+  while (y != 0) {
+    uint64_t r = x % y;
+    x = y;
+    y = r;
+  }
+  return x;
 }
 
+// x^-1 mod m, for x and m coprime and m > 1.
+uint64_t modular_inverse(uint64_t x, uint64_t m) {
+  I128 r0 = m, r1 = x % m, s0 = 0, s1 = 1;
+  while (r1 != 0) {
+    I128 q = r0 / r1;
+    I128 r2 = r0 - q * r1;
+    r0 = r1;
+    r1 = r2;
+    I128 s2 = s0 - q * s1;
+    s0 = s1;
+    s1 = s2;
+  }
+  I128 inverse = s0 % static_cast<I128>(m);
+  if (inverse < 0) inverse += m;
+  return static_cast<uint64_t>(inverse);
+}
+
+double fold(double t) {
+  return static_cast<double>(static_cast<Extended>(t) - kTurn);
+}
+Extended from_turn(double t) {
+  return static_cast<Extended>(t) - kTurn;
+}
+Extended difference(double t, double a) {
+  return static_cast<Extended>(t) - static_cast<Extended>(a);
+}
+
+// The four ways holes_aligned() can accept a shifted angle t.
+enum class Branch { kBelowTurn, kResetBelowTurn, kPastTurn, kResetPastTurn };
+
+bool lower_holds(Branch branch, double t, double a) {
+  switch (branch) {
+    case Branch::kBelowTurn:
+      return difference(t, a) > -kTolerance;
+    case Branch::kResetBelowTurn:
+      return from_turn(t) > -kTolerance;
+    case Branch::kPastTurn:
+      return t >= FULL_TURN && difference(fold(t), a) > -kTolerance;
+    case Branch::kResetPastTurn:
+      return t >= FULL_TURN && from_turn(fold(t)) > -kTolerance;
+  }
+  return false;
+}
+
+bool upper_holds(Branch branch, double t, double a) {
+  switch (branch) {
+    case Branch::kBelowTurn:
+      return t < FULL_TURN && !(std::fabs(from_turn(t)) < kTolerance) &&
+             difference(t, a) < kTolerance;
+    case Branch::kResetBelowTurn:
+      return t < FULL_TURN;
+    case Branch::kPastTurn:
+      return !(std::fabs(from_turn(fold(t))) < kTolerance) && difference(fold(t), a) < kTolerance;
+    case Branch::kResetPastTurn:
+      return true;
+  }
+  return false;
+}
+
+// The shifted angle at which the branch's lower predicate turns true.
+Extended lower_edge(Branch branch, double a) {
+  switch (branch) {
+    case Branch::kBelowTurn:
+      return a - kTolerance;
+    case Branch::kResetBelowTurn:
+      return kTurn - kTolerance;
+    case Branch::kPastTurn:
+      return kTurn + a - kTolerance;
+    case Branch::kResetPastTurn:
+      return 2 * kTurn - kTolerance;
+  }
+  return 0;
+}
+
+// Smallest k in [lo, hi) whose shifted angle satisfies the lower predicate,
+// or hi when none does.
+uint64_t bisect(const PlatePitches& p, double theta, double a, Branch branch, uint64_t lo,
+                uint64_t hi) {
+  while (lo < hi) {
+    uint64_t mid = lo + (hi - lo) / 2;
+    if (lower_holds(branch, shifted_number_hole_angle(p, mid, theta), a)) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return lo;
+}
+
+// The first k of one branch, found by bisecting a bracket around the
+// estimated edge; a bracket that misses the edge is widened to the whole
+// plate, so a poor estimate costs time, never a wrong answer.
+std::optional<uint64_t> first_in_branch(const PlatePitches& p, double theta, double a,
+                                        Branch branch) {
+  const uint64_t holes = p.number_holes;
+  const Extended edge = (lower_edge(branch, a) - static_cast<Extended>(theta)) /
+                        static_cast<Extended>(p.number_pitch);
+  // The shifted angles carry rounding errors below 1e-12 degree.
+  const Extended slack = 2 + 1e-12L / static_cast<Extended>(p.number_pitch);
+  const Extended max_k = static_cast<Extended>(holes);
+  const Extended lo_estimate = std::clamp(std::floor(edge - slack), Extended{0}, max_k);
+  const Extended hi_estimate = std::clamp(std::ceil(edge + slack), Extended{0}, max_k);
+  uint64_t lo = static_cast<uint64_t>(lo_estimate);
+  uint64_t hi = static_cast<uint64_t>(hi_estimate);
+  auto lower_at = [&](uint64_t k) {
+    return lower_holds(branch, shifted_number_hole_angle(p, k, theta), a);
+  };
+  if (lo > 0 && lower_at(lo - 1)) {
+    hi = lo;
+    lo = 0;
+  } else if (hi < holes && !lower_at(hi)) {
+    lo = hi + 1;
+    hi = holes;
+  } else if (hi < holes) {
+    ++hi;
+  }
+  uint64_t k = bisect(p, theta, a, branch, lo, hi);
+  if (k >= holes) return std::nullopt;
+  if (!upper_holds(branch, shifted_number_hole_angle(p, k, theta), a)) return std::nullopt;
+  return k;
+}
+
+}  // namespace
+
+std::optional<uint64_t> first_number_hole(const PlatePitches& p, double theta, uint64_t j) {
+  const double a = letter_hole_angle(p, j);
+  const bool near_zero =
+      std::fabs(static_cast<Extended>(0.0) - static_cast<Extended>(a)) < kTolerance;
+  // The shifted angles run from theta up to below theta + 360; a branch whose
+  // window lies clearly outside that range has nothing to find.
+  const Extended start = theta;
+  const Extended end = static_cast<Extended>(theta) + kTurn;
+  const Extended margin = 1e-9L;
+  std::optional<uint64_t> best;
+  auto consider = [&](Branch branch, Extended window_lo, Extended window_hi) {
+    if (window_hi + margin < start || window_lo - margin > end) return;
+    std::optional<uint64_t> k = first_in_branch(p, theta, a, branch);
+    // The rule itself has the last word on every pair reported.
+    if (k && (!best || *k < *best) && holes_aligned(p, theta, j, *k)) best = k;
+  };
+  consider(Branch::kBelowTurn, a - kTolerance, a + kTolerance);
+  consider(Branch::kPastTurn, kTurn + a - kTolerance, kTurn + a + kTolerance);
+  if (near_zero) {
+    consider(Branch::kResetBelowTurn, kTurn - kTolerance, kTurn);
+    consider(Branch::kResetPastTurn, 2 * kTurn - kTolerance, 2 * kTurn);
+  }
+  return best;
+}
+
+HoleLattice make_hole_lattice(const PlatePitches& p) {
+  HoleLattice lattice{};
+  lattice.pitches = p;
+  lattice.common = gcd(p.letter_holes, p.number_holes);
+  lattice.letter_co = p.letter_holes / lattice.common;
+  lattice.number_co = p.number_holes / lattice.common;
+  lattice.lcm = static_cast<U128>(lattice.common) * lattice.letter_co * lattice.number_co;
+  lattice.letter_co_inverse =
+      lattice.number_co > 1 ? modular_inverse(lattice.letter_co, lattice.number_co) : 0;
+  lattice.window = kWindowDegrees / kTurn * static_cast<Extended>(lattice.lcm);
+  lattice.scan_letter_holes = 2 * lattice.window > kMaxWindowMultiples;
+  return lattice;
+}
+
+namespace {
+
+// Residues mod A/g of the letter holes that may line up at division i: each
+// multiple m/L in the window stands for the g pairs k*(A/g) - j*(B/g) = m
+// (mod L), whose letter holes are all congruent mod A/g.
+void candidate_residues(const HoleLattice& lattice, uint64_t i, std::vector<uint64_t>& residues) {
+  const PlatePitches& p = lattice.pitches;
+  const U128 lcm = lattice.lcm;
+  const U128 product = static_cast<U128>(i) * lcm;
+  const U128 quotient = product / p.divisions;
+  const auto remainder = static_cast<uint64_t>(product % p.divisions);
+  // The window's centre is -i*L/N = -(quotient + remainder/N), modulo L.
+  const Extended offset = -static_cast<Extended>(remainder) / p.divisions;
+  const auto first = static_cast<int64_t>(std::floor(offset - lattice.window)) - 1;
+  const auto last = static_cast<int64_t>(std::ceil(offset + lattice.window)) + 1;
+  const U128 base = (lcm - quotient % lcm) % lcm;
+  const uint64_t a = lattice.letter_co;
+  const uint64_t b = lattice.number_co;
+  const I128 letter_holes = static_cast<I128>(p.letter_holes);
+  residues.clear();
+  for (int64_t delta = first; delta <= last; ++delta) {
+    U128 m = delta >= 0 ? (base + static_cast<U128>(delta)) % lcm
+                        : (base + lcm - static_cast<U128>(-delta) % lcm) % lcm;
+    uint64_t k0 = b > 1 ? static_cast<uint64_t>(static_cast<U128>(static_cast<uint64_t>(m % b)) *
+                                                lattice.letter_co_inverse % b)
+                        : 0;
+    I128 j = (static_cast<I128>(k0) * a - static_cast<I128>(m)) / static_cast<I128>(b);
+    j %= letter_holes;
+    if (j < 0) j += letter_holes;
+    residues.push_back(static_cast<uint64_t>(j) % a);
+  }
+  std::sort(residues.begin(), residues.end());
+  residues.erase(std::unique(residues.begin(), residues.end()), residues.end());
+}
+
+}  // namespace
+
+std::optional<HolePair> first_aligned_pair(const HoleLattice& lattice, uint64_t i) {
+  const PlatePitches& p = lattice.pitches;
+  const double theta = division_angle(p, i);
+  if (lattice.scan_letter_holes) {
+    for (uint64_t j = 0; j < p.letter_holes; ++j) {
+      if (auto k = first_number_hole(p, theta, j)) return HolePair{j, *k};
+    }
+    return std::nullopt;
+  }
+  thread_local std::vector<uint64_t> residues;
+  candidate_residues(lattice, i, residues);
+  for (uint64_t base = 0; base < p.letter_holes; base += lattice.letter_co) {
+    for (uint64_t r : residues) {
+      uint64_t j = base + r;
+      if (j >= p.letter_holes) break;
+      if (auto k = first_number_hole(p, theta, j)) return HolePair{j, *k};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<HolePair> first_aligned_pair(const PlatePitches& p, uint64_t i) {
+  return first_aligned_pair(make_hole_lattice(p), i);
+}
+
+namespace {
+
+// The division whose exact position lies farthest from every multiple of
+// 1/L: if any division is uncovered, it is most likely this one. 0 when every
+// division falls exactly on a multiple.
+uint64_t farthest_division(const HoleLattice& lattice) {
+  const uint64_t n = lattice.pitches.divisions;
+  const auto lcm_mod_n = static_cast<uint64_t>(lattice.lcm % n);
+  const uint64_t common = gcd(lcm_mod_n, n);
+  const uint64_t reduced_n = n / common;
+  if (reduced_n < 2) return 0;
+  const uint64_t step = (lcm_mod_n / common) % reduced_n;
+  const U128 i = static_cast<U128>(reduced_n / 2) * modular_inverse(step, reduced_n) % reduced_n;
+  return static_cast<uint64_t>(i);
+}
+
+}  // namespace
+
 uint8_t check_coverage(uint32_t N, uint64_t A, uint64_t B) {
-  return check_coverage_plain(N, A, B);
+  const HoleLattice lattice = make_hole_lattice(plate_pitches(N, A, B));
+  // Most candidates fail; testing the likeliest failure first saves testing
+  // every division before it. The result is the same either way.
+  if (uint64_t worst = farthest_division(lattice); worst != 0) {
+    if (!first_aligned_pair(lattice, worst)) return 1;
+  }
+  for (uint64_t i = 1; i < N; ++i) {
+    if (!first_aligned_pair(lattice, i)) return 1;
+  }
+  return 0;
 }
