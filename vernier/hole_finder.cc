@@ -208,58 +208,99 @@ HoleLattice make_hole_lattice(const PlatePitches& p) {
 
 namespace {
 
-// Residues mod A/g of the letter holes that may line up at division i: each
-// multiple m/L in the window stands for the g pairs k*(A/g) - j*(B/g) = m
-// (mod L), whose letter holes are all congruent mod A/g.
-void candidate_residues(const HoleLattice& lattice, uint64_t i, std::vector<uint64_t>& residues) {
+// One multiple m/L of the window stands for the g pairs with
+// k*(A/g) - j*(B/g) = m (mod L): letter hole (first + s*(A/g)) mod A with
+// number hole k0 + ((s - shift) mod g) * (B/g), all letter holes congruent
+// mod A/g. first is the smallest of them.
+struct LatticeCandidate {
+  uint64_t first;
+  uint64_t shift;
+  uint64_t k0;
+};
+
+// The candidates of division i, ordered by their first letter hole. Int is
+// wide enough for i*L; 64 bits when that fits, which is the common case and
+// several times faster than 128.
+template <typename Int>
+void window_candidates(const HoleLattice& lattice, uint64_t i,
+                       std::vector<LatticeCandidate>& candidates) {
   const PlatePitches& p = lattice.pitches;
-  const U128 lcm = lattice.lcm;
-  const U128 product = static_cast<U128>(i) * lcm;
-  const U128 quotient = product / p.divisions;
+  const Int lcm = static_cast<Int>(lattice.lcm);
+  const Int product = static_cast<Int>(i) * lcm;
+  const Int quotient = product / p.divisions;
   const auto remainder = static_cast<uint64_t>(product % p.divisions);
   // The window's centre is -i*L/N = -(quotient + remainder/N), modulo L.
   const Extended offset = -static_cast<Extended>(remainder) / p.divisions;
   const auto first = static_cast<int64_t>(std::floor(offset - lattice.window)) - 1;
   const auto last = static_cast<int64_t>(std::ceil(offset + lattice.window)) + 1;
-  const U128 base = (lcm - quotient % lcm) % lcm;
+  const Int base = (lcm - quotient % lcm) % lcm;
   const uint64_t a = lattice.letter_co;
   const uint64_t b = lattice.number_co;
-  const I128 letter_holes = static_cast<I128>(p.letter_holes);
-  residues.clear();
+  const uint64_t letter_holes = p.letter_holes;
+  candidates.clear();
   for (int64_t delta = first; delta <= last; ++delta) {
-    U128 m = delta >= 0 ? (base + static_cast<U128>(delta)) % lcm
-                        : (base + lcm - static_cast<U128>(-delta) % lcm) % lcm;
-    uint64_t k0 = b > 1 ? static_cast<uint64_t>(static_cast<U128>(static_cast<uint64_t>(m % b)) *
-                                                lattice.letter_co_inverse % b)
-                        : 0;
-    I128 j = (static_cast<I128>(k0) * a - static_cast<I128>(m)) / static_cast<I128>(b);
-    j %= letter_holes;
-    if (j < 0) j += letter_holes;
-    residues.push_back(static_cast<uint64_t>(j) % a);
+    const Int m = delta >= 0 ? (base + static_cast<Int>(delta)) % lcm
+                             : (base + lcm - static_cast<Int>(-delta) % lcm) % lcm;
+    const uint64_t k0 =
+        b > 1 ? static_cast<uint64_t>(static_cast<U128>(static_cast<uint64_t>(m % b)) *
+                                      lattice.letter_co_inverse % b)
+              : 0;
+    // k0*a - m is a multiple of b; j0 is its quotient reduced mod A.
+    const Int ka = static_cast<Int>(k0) * a;
+    uint64_t j0;
+    if (ka >= m) {
+      j0 = static_cast<uint64_t>(((ka - m) / b) % letter_holes);
+    } else {
+      j0 = static_cast<uint64_t>(((m - ka) / b) % letter_holes);
+      if (j0 != 0) j0 = letter_holes - j0;
+    }
+    candidates.push_back({j0 % a, j0 / a, k0});
   }
-  std::sort(residues.begin(), residues.end());
-  residues.erase(std::unique(residues.begin(), residues.end()), residues.end());
+  std::sort(candidates.begin(), candidates.end(),
+            [](const LatticeCandidate& x, const LatticeCandidate& y) {
+              return x.first < y.first || (x.first == y.first && x.k0 < y.k0);
+            });
+}
+
+std::optional<HolePair> first_pair_in_window(const HoleLattice& lattice, uint64_t i) {
+  const PlatePitches& p = lattice.pitches;
+  const double theta = division_angle(p, i);
+  thread_local std::vector<LatticeCandidate> candidates;
+  const U128 widest_product = static_cast<U128>(p.divisions) * lattice.lcm;
+  if (widest_product <= std::numeric_limits<uint64_t>::max()) {
+    window_candidates<uint64_t>(lattice, i, candidates);
+  } else {
+    window_candidates<U128>(lattice, i, candidates);
+  }
+  const uint64_t g = lattice.common;
+  const uint64_t a = lattice.letter_co;
+  const uint64_t b = lattice.number_co;
+  // Letter holes in ascending order: each turn of t visits first + t*(A/g)
+  // for every candidate; candidates sharing a letter hole are tried together
+  // so that the smallest number hole in line wins.
+  for (uint64_t t = 0; t < g; ++t) {
+    for (size_t c = 0; c < candidates.size();) {
+      const uint64_t j = candidates[c].first + t * a;
+      std::optional<uint64_t> best;
+      for (; c < candidates.size() && candidates[c].first + t * a == j; ++c) {
+        const uint64_t s = (t + g - candidates[c].shift % g) % g;
+        const uint64_t k = candidates[c].k0 + s * b;
+        if ((!best || k < *best) && holes_aligned(p, theta, j, k)) best = k;
+      }
+      if (best) return HolePair{j, *best};
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<HolePair> first_aligned_pair(const HoleLattice& lattice, uint64_t i) {
+  if (!lattice.scan_letter_holes) return first_pair_in_window(lattice, i);
   const PlatePitches& p = lattice.pitches;
   const double theta = division_angle(p, i);
-  if (lattice.scan_letter_holes) {
-    for (uint64_t j = 0; j < p.letter_holes; ++j) {
-      if (auto k = first_number_hole(p, theta, j)) return HolePair{j, *k};
-    }
-    return std::nullopt;
-  }
-  thread_local std::vector<uint64_t> residues;
-  candidate_residues(lattice, i, residues);
-  for (uint64_t base = 0; base < p.letter_holes; base += lattice.letter_co) {
-    for (uint64_t r : residues) {
-      uint64_t j = base + r;
-      if (j >= p.letter_holes) break;
-      if (auto k = first_number_hole(p, theta, j)) return HolePair{j, *k};
-    }
+  for (uint64_t j = 0; j < p.letter_holes; ++j) {
+    if (auto k = first_number_hole(p, theta, j)) return HolePair{j, *k};
   }
   return std::nullopt;
 }
