@@ -201,8 +201,21 @@ HoleLattice make_hole_lattice(const PlatePitches& p) {
   lattice.lcm = static_cast<U128>(lattice.common) * lattice.letter_co * lattice.number_co;
   lattice.letter_co_inverse =
       lattice.number_co > 1 ? modular_inverse(lattice.letter_co, lattice.number_co) : 0;
+  const uint64_t a = lattice.letter_co, b = lattice.number_co;
+  const uint64_t v =
+      lattice.letter_co_inverse > 0
+          ? static_cast<uint64_t>((static_cast<U128>(lattice.letter_co_inverse) * a - 1) / b)
+          : p.letter_holes - 1;
+  lattice.step_first = v % a;
+  lattice.step_shift = v / a;
   lattice.window = kWindowDegrees / kTurn * static_cast<Extended>(lattice.lcm);
   lattice.scan_letter_holes = 2 * lattice.window > kMaxWindowMultiples;
+  if (!lattice.scan_letter_holes) {
+    // The centre lies within one multiple below the reference one.
+    const auto reach = static_cast<int64_t>(std::ceil(lattice.window));
+    lattice.first_multiple = -reach - 2;
+    lattice.last_multiple = reach + 1;
+  }
   return lattice;
 }
 
@@ -228,38 +241,61 @@ void window_candidates(const HoleLattice& lattice, uint64_t i,
   const Int lcm = static_cast<Int>(lattice.lcm);
   const Int product = static_cast<Int>(i) * lcm;
   const Int quotient = product / p.divisions;
-  const auto remainder = static_cast<uint64_t>(product % p.divisions);
-  // The window's centre is -i*L/N = -(quotient + remainder/N), modulo L.
-  const Extended offset = -static_cast<Extended>(remainder) / p.divisions;
-  const auto first = static_cast<int64_t>(std::floor(offset - lattice.window)) - 1;
-  const auto last = static_cast<int64_t>(std::ceil(offset + lattice.window)) + 1;
+  // The window's centre is -i*L/N = -(quotient + remainder/N), modulo L: at
+  // most one multiple below -quotient.
+  const int64_t first = lattice.first_multiple;
+  const int64_t last = lattice.last_multiple;
   const Int base = (lcm - quotient % lcm) % lcm;
   const uint64_t a = lattice.letter_co;
   const uint64_t b = lattice.number_co;
+  const uint64_t g = lattice.common;
   const uint64_t letter_holes = p.letter_holes;
-  candidates.clear();
-  for (int64_t delta = first; delta <= last; ++delta) {
-    const Int m = delta >= 0 ? (base + static_cast<Int>(delta)) % lcm
-                             : (base + lcm - static_cast<Int>(-delta) % lcm) % lcm;
-    const uint64_t k0 =
-        b > 1 ? static_cast<uint64_t>(static_cast<U128>(static_cast<uint64_t>(m % b)) *
-                                      lattice.letter_co_inverse % b)
-              : 0;
-    // k0*a - m is a multiple of b; j0 is its quotient reduced mod A.
-    const Int ka = static_cast<Int>(k0) * a;
-    uint64_t j0;
-    if (ka >= m) {
-      j0 = static_cast<uint64_t>(((ka - m) / b) % letter_holes);
-    } else {
-      j0 = static_cast<uint64_t>(((m - ka) / b) % letter_holes);
-      if (j0 != 0) j0 = letter_holes - j0;
-    }
-    candidates.push_back({j0 % a, j0 / a, k0});
+  // The pairs of the window's first multiple, solved directly ...
+  const Int m = first >= 0 ? (base + static_cast<Int>(first)) % lcm
+                           : (base + lcm - static_cast<Int>(-first) % lcm) % lcm;
+  const auto m_mod_b = static_cast<uint64_t>(m % b);
+  uint64_t k0 =
+      b <= UINT32_MAX
+          ? m_mod_b * lattice.letter_co_inverse % b
+          : static_cast<uint64_t>(static_cast<U128>(m_mod_b) * lattice.letter_co_inverse % b);
+  // k0*a - m is a multiple of b; j0 is its quotient reduced mod A.
+  const Int ka = static_cast<Int>(k0) * a;
+  uint64_t j0;
+  if (ka >= m) {
+    j0 = static_cast<uint64_t>(((ka - m) / b) % letter_holes);
+  } else {
+    j0 = static_cast<uint64_t>(((m - ka) / b) % letter_holes);
+    if (j0 != 0) j0 = letter_holes - j0;
   }
-  std::sort(candidates.begin(), candidates.end(),
-            [](const LatticeCandidate& x, const LatticeCandidate& y) {
-              return x.first < y.first || (x.first == y.first && x.k0 < y.k0);
-            });
+  uint64_t j_first = j0 % a;
+  uint64_t j_shift = j0 / a;
+  candidates.clear();
+  for (int64_t delta = first;; ++delta) {
+    // Insertion keeps the handful of candidates ordered at little cost.
+    const LatticeCandidate candidate{j_first, j_shift, k0};
+    candidates.push_back(candidate);
+    size_t at = candidates.size() - 1;
+    while (at > 0 && candidate.first < candidates[at - 1].first) {
+      candidates[at] = candidates[at - 1];
+      --at;
+    }
+    candidates[at] = candidate;
+    if (delta == last) break;
+    // ... and those of each next multiple by a step: k0 + u, j0 + v, with one
+    // letter-plate period less when k0 passes B/g.
+    j_first += lattice.step_first;
+    j_shift += lattice.step_shift;
+    if (j_first >= a) {
+      j_first -= a;
+      ++j_shift;
+    }
+    k0 += lattice.letter_co_inverse;
+    if (k0 >= b) {
+      k0 -= b;
+      j_shift += g - 1;
+    }
+    while (j_shift >= g) j_shift -= g;
+  }
 }
 
 std::optional<HolePair> first_pair_in_window(const HoleLattice& lattice, uint64_t i) {

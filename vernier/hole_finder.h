@@ -24,10 +24,18 @@ struct HoleLattice {
   uint64_t letter_co;  // A / g
   uint64_t number_co;  // B / g
   unsigned __int128 lcm;
-  uint64_t letter_co_inverse;  // (A/g)^-1 mod B/g, 0 when B/g is 1
+  uint64_t letter_co_inverse;  // u = (A/g)^-1 mod B/g, 0 when B/g is 1
+  // v with u*(A/g) - v*(B/g) = 1, reduced mod A and split as v = first +
+  // shift*(A/g): the step from the pairs of m to the pairs of m + 1.
+  uint64_t step_first;
+  uint64_t step_shift;
   // Half-width, in multiples of 1/L, of the window that holds every pair the
   // rule can accept; the count of multiples decides the strategy.
   long double window;
+  // The multiples tried, relative to the one at or below the window's centre:
+  // a fixed superset of the window wherever the centre falls.
+  int64_t first_multiple;
+  int64_t last_multiple;
   bool scan_letter_holes;  // too many multiples: try letter holes in order
 };
 
