@@ -102,3 +102,19 @@ TEST(CoverageTest, FastTestRejectsAPairWithGapsBeyondItsLetterHoles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CoverageTest, FastAndPlainAgreeOnEverySearchCandidate) {
+  // Every candidate the search may test for small N, passing or failing.
+  for (uint32_t n = 3; n <= 120; ++n) {
+    for (uint64_t a = 2; a < n; ++a) {
+      uint64_t b = uint64_t{n} * a / (n - a);
+      if (b == a || n * a * b > 2'000'000) continue;
+      ASSERT_EQ(check_coverage(n, a, b), check_coverage_plain(n, a, b))
+          << "N=" << n << " A=" << a << " B=" << b;
+    }
+  }
+}
+
+}  // namespace

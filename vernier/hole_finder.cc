@@ -231,34 +231,18 @@ struct LatticeCandidate {
   uint64_t k0;
 };
 
-// The candidates of division i, ordered by their first letter hole. Int is
-// wide enough for i*L; 64 bits when that fits, which is the common case and
-// several times faster than 128.
+// The pair (j0, k0) with k0 < B/g among the g pairs of multiple m:
+// k0*(A/g) = m (mod B/g), and j0 = (k0*(A/g) - m) / (B/g) reduced mod A.
 template <typename Int>
-void window_candidates(const HoleLattice& lattice, uint64_t i,
-                       std::vector<LatticeCandidate>& candidates) {
-  const PlatePitches& p = lattice.pitches;
-  const Int lcm = static_cast<Int>(lattice.lcm);
-  const Int product = static_cast<Int>(i) * lcm;
-  const Int quotient = product / p.divisions;
-  // The window's centre is -i*L/N = -(quotient + remainder/N), modulo L: at
-  // most one multiple below -quotient.
-  const int64_t first = lattice.first_multiple;
-  const int64_t last = lattice.last_multiple;
-  const Int base = (lcm - quotient % lcm) % lcm;
+HolePair solve_multiple(const HoleLattice& lattice, Int m) {
   const uint64_t a = lattice.letter_co;
   const uint64_t b = lattice.number_co;
-  const uint64_t g = lattice.common;
-  const uint64_t letter_holes = p.letter_holes;
-  // The pairs of the window's first multiple, solved directly ...
-  const Int m = first >= 0 ? (base + static_cast<Int>(first)) % lcm
-                           : (base + lcm - static_cast<Int>(-first) % lcm) % lcm;
+  const uint64_t letter_holes = lattice.pitches.letter_holes;
   const auto m_mod_b = static_cast<uint64_t>(m % b);
-  uint64_t k0 =
+  const uint64_t k0 =
       b <= UINT32_MAX
           ? m_mod_b * lattice.letter_co_inverse % b
           : static_cast<uint64_t>(static_cast<U128>(m_mod_b) * lattice.letter_co_inverse % b);
-  // k0*a - m is a multiple of b; j0 is its quotient reduced mod A.
   const Int ka = static_cast<Int>(k0) * a;
   uint64_t j0;
   if (ka >= m) {
@@ -267,6 +251,54 @@ void window_candidates(const HoleLattice& lattice, uint64_t i,
     j0 = static_cast<uint64_t>(((m - ka) / b) % letter_holes);
     if (j0 != 0) j0 = letter_holes - j0;
   }
+  return HolePair{j0, k0};
+}
+
+// Whether i*L fits 64 bits for every division i up to N.
+bool fits_64_bits(const HoleLattice& lattice) {
+  return static_cast<U128>(lattice.pitches.divisions) * lattice.lcm <=
+         std::numeric_limits<uint64_t>::max();
+}
+
+// m + delta modulo L, for |delta| far below L.
+template <typename Int>
+Int offset_multiple(Int m, int64_t delta, Int lcm) {
+  return delta >= 0 ? (m + static_cast<Int>(delta)) % lcm
+                    : (m + lcm - static_cast<Int>(-delta) % lcm) % lcm;
+}
+
+// The multiple -floor(i*L/N) mod L, at or just above the window's centre
+// -i*L/N; the centre itself lies less than one multiple below it. When
+// nearest is set, the multiple nearest the centre instead.
+template <typename Int>
+Int reference_multiple(const HoleLattice& lattice, uint64_t i, bool nearest) {
+  const Int lcm = static_cast<Int>(lattice.lcm);
+  const Int product = static_cast<Int>(i) * lcm;
+  const Int quotient = product / lattice.pitches.divisions;
+  const Int reference = (lcm - quotient % lcm) % lcm;
+  if (!nearest) return reference;
+  const auto remainder = static_cast<uint64_t>(product % lattice.pitches.divisions);
+  return 2 * remainder > lattice.pitches.divisions ? offset_multiple(reference, -1, lcm)
+                                                   : reference;
+}
+
+// The candidates of division i, ordered by their first letter hole. Int is
+// wide enough for i*L; 64 bits when that fits, which is the common case and
+// several times faster than 128.
+template <typename Int>
+void window_candidates(const HoleLattice& lattice, uint64_t i,
+                       std::vector<LatticeCandidate>& candidates) {
+  const Int lcm = static_cast<Int>(lattice.lcm);
+  const int64_t first = lattice.first_multiple;
+  const int64_t last = lattice.last_multiple;
+  const uint64_t a = lattice.letter_co;
+  const uint64_t b = lattice.number_co;
+  const uint64_t g = lattice.common;
+  // The pairs of the window's first multiple, solved directly ...
+  const Int m = offset_multiple(reference_multiple<Int>(lattice, i, false), first, lcm);
+  const HolePair start = solve_multiple(lattice, m);
+  const uint64_t j0 = start.letter;
+  uint64_t k0 = start.number;
   uint64_t j_first = j0 % a;
   uint64_t j_shift = j0 / a;
   candidates.clear();
@@ -302,8 +334,7 @@ std::optional<HolePair> first_pair_in_window(const HoleLattice& lattice, uint64_
   const PlatePitches& p = lattice.pitches;
   const double theta = division_angle(p, i);
   thread_local std::vector<LatticeCandidate> candidates;
-  const U128 widest_product = static_cast<U128>(p.divisions) * lattice.lcm;
-  if (widest_product <= std::numeric_limits<uint64_t>::max()) {
+  if (fits_64_bits(lattice)) {
     window_candidates<uint64_t>(lattice, i, candidates);
   } else {
     window_candidates<U128>(lattice, i, candidates);
@@ -332,6 +363,9 @@ std::optional<HolePair> first_pair_in_window(const HoleLattice& lattice, uint64_
 }  // namespace
 
 std::optional<HolePair> first_aligned_pair(const HoleLattice& lattice, uint64_t i) {
+#ifdef VERNIER_REFERENCE_PLANNER
+  return first_aligned_pair_plain(lattice.pitches, i);
+#endif
   if (!lattice.scan_letter_holes) return first_pair_in_window(lattice, i);
   const PlatePitches& p = lattice.pitches;
   const double theta = division_angle(p, i);
@@ -363,15 +397,38 @@ uint64_t farthest_division(const HoleLattice& lattice) {
 
 }  // namespace
 
+namespace {
+
+template <typename Int>
+bool nearest_pair_aligned(const HoleLattice& lattice, uint64_t i) {
+  const HolePair pair = solve_multiple(lattice, reference_multiple<Int>(lattice, i, true));
+  return holes_aligned(lattice.pitches, division_angle(lattice.pitches, i), pair.letter,
+                       pair.number);
+}
+
+// Whether division i has any pair in line. Usually the pair nearest the
+// division's exact position settles it at once; only when that one is out
+// of line does the full search decide.
+bool division_covered(const HoleLattice& lattice, uint64_t i) {
+  const bool nearest = fits_64_bits(lattice) ? nearest_pair_aligned<uint64_t>(lattice, i)
+                                             : nearest_pair_aligned<U128>(lattice, i);
+  return nearest || first_aligned_pair(lattice, i).has_value();
+}
+
+}  // namespace
+
 uint8_t check_coverage(uint32_t N, uint64_t A, uint64_t B) {
+#ifdef VERNIER_REFERENCE_PLANNER
+  return check_coverage_plain(N, A, B);
+#endif
   const HoleLattice lattice = make_hole_lattice(plate_pitches(N, A, B));
   // Most candidates fail; testing the likeliest failure first saves testing
   // every division before it. The result is the same either way.
   if (uint64_t worst = farthest_division(lattice); worst != 0) {
-    if (!first_aligned_pair(lattice, worst)) return 1;
+    if (!division_covered(lattice, worst)) return 1;
   }
   for (uint64_t i = 1; i < N; ++i) {
-    if (!first_aligned_pair(lattice, i)) return 1;
+    if (!division_covered(lattice, i)) return 1;
   }
   return 0;
 }
