@@ -1,0 +1,41 @@
+// One whole plan without the console: the search, then the hole pair of every
+// row of the table when the plan gets one. Shared by the benchmark and the
+// sweep so both measure the same work.
+#ifndef BENCH_PLAN_H_
+#define BENCH_PLAN_H_
+
+#include <cstdint>
+
+#include "vernier/hole_finder.h"
+#include "vernier/plate_search.h"
+
+struct PlanSummary {
+  uint64_t letter_holes = 0;
+  uint64_t number_holes = 0;
+  uint64_t rows = 0;
+  uint64_t checksum = 0;  // folds in every pair, so no row can be skipped
+};
+
+inline PlanSummary plan_divisions(uint32_t n, bool with_rows = true) {
+  SolverState state{};
+  state.N = n;
+  state.no_solution = UINT64_MAX;
+  run_plate_search(state);
+  PlanSummary summary;
+  if (state.best_total == state.no_solution) return summary;
+  summary.letter_holes = state.best_A < state.best_B ? state.best_A : state.best_B;
+  summary.number_holes = state.best_A < state.best_B ? state.best_B : state.best_A;
+  summary.checksum = summary.letter_holes * 1000003 + summary.number_holes;
+  if (!with_rows || state.best_total > n) return summary;
+  const HoleLattice lattice =
+      make_hole_lattice(plate_pitches(n, summary.letter_holes, summary.number_holes));
+  for (uint64_t d = 0; d <= n; ++d) {
+    if (auto pair = first_aligned_pair(lattice, d)) {
+      ++summary.rows;
+      summary.checksum = summary.checksum * 31 + pair->letter * 131 + pair->number;
+    }
+  }
+  return summary;
+}
+
+#endif  // BENCH_PLAN_H_
