@@ -215,6 +215,15 @@ HoleLattice make_hole_lattice(const PlatePitches& p) {
     const auto reach = static_cast<int64_t>(std::ceil(lattice.window));
     lattice.first_multiple = -reach - 2;
     lattice.last_multiple = reach + 1;
+    const Extended span = static_cast<Extended>(lattice.lcm) * p.divisions / kTurn;
+    lattice.outer_limit = static_cast<uint64_t>(std::ceil(kWindowDegrees * span));
+    lattice.inner_limit = static_cast<uint64_t>(std::ceil((kTolerance + 1e-9L) * span));
+    uint64_t j = 0;
+    while (j < p.letter_holes &&
+           std::fabs(static_cast<Extended>(0.0) - letter_hole_angle(p, j)) < kTolerance) {
+      ++j;
+    }
+    lattice.reset_letter_holes = j;
   }
   return lattice;
 }
@@ -229,6 +238,7 @@ struct LatticeCandidate {
   uint64_t first;
   uint64_t shift;
   uint64_t k0;
+  bool reset_only;  // too far from the division but for the full-turn reset
 };
 
 // The pair (j0, k0) with k0 < B/g among the g pairs of multiple m:
@@ -294,8 +304,13 @@ void window_candidates(const HoleLattice& lattice, uint64_t i,
   const uint64_t a = lattice.letter_co;
   const uint64_t b = lattice.number_co;
   const uint64_t g = lattice.common;
+  const uint64_t n = lattice.pitches.divisions;
+  const Int product = static_cast<Int>(i) * lcm;
+  const Int quotient = product / n;
+  const auto remainder = static_cast<int64_t>(product - quotient * n);
+  const Int reference = (lcm - quotient % lcm) % lcm;
   // The pairs of the window's first multiple, solved directly ...
-  const Int m = offset_multiple(reference_multiple<Int>(lattice, i, false), first, lcm);
+  const Int m = offset_multiple(reference, first, lcm);
   const HolePair start = solve_multiple(lattice, m);
   const uint64_t j0 = start.letter;
   uint64_t k0 = start.number;
@@ -303,15 +318,20 @@ void window_candidates(const HoleLattice& lattice, uint64_t i,
   uint64_t j_shift = j0 / a;
   candidates.clear();
   for (int64_t delta = first;; ++delta) {
-    // Insertion keeps the handful of candidates ordered at little cost.
-    const LatticeCandidate candidate{j_first, j_shift, k0};
-    candidates.push_back(candidate);
-    size_t at = candidates.size() - 1;
-    while (at > 0 && candidate.first < candidates[at - 1].first) {
-      candidates[at] = candidates[at - 1];
-      --at;
+    // Exactly (reference + delta)*N + i*L = delta*N + remainder, over L*N.
+    const int64_t numerator = delta * static_cast<int64_t>(n) + remainder;
+    const uint64_t distance = static_cast<uint64_t>(numerator < 0 ? -numerator : numerator);
+    if (distance <= lattice.outer_limit) {
+      // Insertion keeps the handful of candidates ordered at little cost.
+      const LatticeCandidate candidate{j_first, j_shift, k0, distance > lattice.inner_limit};
+      candidates.push_back(candidate);
+      size_t at = candidates.size() - 1;
+      while (at > 0 && candidate.first < candidates[at - 1].first) {
+        candidates[at] = candidates[at - 1];
+        --at;
+      }
+      candidates[at] = candidate;
     }
-    candidates[at] = candidate;
     if (delta == last) break;
     // ... and those of each next multiple by a step: k0 + u, j0 + v, with one
     // letter-plate period less when k0 passes B/g.
@@ -350,6 +370,7 @@ std::optional<HolePair> first_pair_in_window(const HoleLattice& lattice, uint64_
       const uint64_t j = candidates[c].first + t * a;
       std::optional<uint64_t> best;
       for (; c < candidates.size() && candidates[c].first + t * a == j; ++c) {
+        if (candidates[c].reset_only && j >= lattice.reset_letter_holes) continue;
         const uint64_t s = (t + g - candidates[c].shift % g) % g;
         const uint64_t k = candidates[c].k0 + s * b;
         if ((!best || k < *best) && holes_aligned(p, theta, j, k)) best = k;

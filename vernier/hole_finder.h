@@ -37,6 +37,13 @@ struct HoleLattice {
   int64_t first_multiple;
   int64_t last_multiple;
   bool scan_letter_holes;  // too many multiples: try letter holes in order
+  // A multiple lies (m*N + i*L) / (L*N) turns from division i. Past
+  // outer_limit in that numerator no pair of it can line up; past
+  // inner_limit only through the full-turn reset, which needs one of the
+  // first reset_letter_holes letter holes (those within the tolerance of 0).
+  uint64_t outer_limit;
+  uint64_t inner_limit;
+  uint64_t reset_letter_holes;
 };
 
 HoleLattice make_hole_lattice(const PlatePitches& p);
