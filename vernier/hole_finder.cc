@@ -43,21 +43,28 @@ uint64_t gcd(uint64_t x, uint64_t y) {
   return x;
 }
 
-// x^-1 mod m, for x and m coprime and m > 1.
-uint64_t modular_inverse(uint64_t x, uint64_t m) {
-  I128 r0 = m, r1 = x % m, s0 = 0, s1 = 1;
+// x^-1 mod m, for x and m coprime and m > 1. The search builds a lattice
+// for every candidate pair, so the common case stays in 64-bit registers.
+template <typename Signed>
+uint64_t modular_inverse_in(uint64_t x, uint64_t m) {
+  Signed r0 = static_cast<Signed>(m), r1 = static_cast<Signed>(x % m), s0 = 0, s1 = 1;
   while (r1 != 0) {
-    I128 q = r0 / r1;
-    I128 r2 = r0 - q * r1;
+    Signed q = r0 / r1;
+    Signed r2 = r0 - q * r1;
     r0 = r1;
     r1 = r2;
-    I128 s2 = s0 - q * s1;
+    Signed s2 = s0 - q * s1;
     s0 = s1;
     s1 = s2;
   }
-  I128 inverse = s0 % static_cast<I128>(m);
-  if (inverse < 0) inverse += m;
+  Signed inverse = s0 % static_cast<Signed>(m);
+  if (inverse < 0) inverse += static_cast<Signed>(m);
   return static_cast<uint64_t>(inverse);
+}
+
+uint64_t modular_inverse(uint64_t x, uint64_t m) {
+  return m < (uint64_t{1} << 62) ? modular_inverse_in<int64_t>(x, m)
+                                 : modular_inverse_in<I128>(x, m);
 }
 
 double fold(double t) {
