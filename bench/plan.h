@@ -29,8 +29,9 @@ inline PlanSummary plan_divisions(uint32_t n, bool with_rows = true) {
   if (!with_rows || state.best_total > n) return summary;
   const HoleLattice lattice =
       make_hole_lattice(plate_pitches(n, summary.letter_holes, summary.number_holes));
-  for (uint64_t d = 0; d <= n; ++d) {
-    if (auto pair = first_aligned_pair(lattice, d)) {
+  for (DivisionCursor cursor = division_cursor(lattice, 0); cursor.division <= n;
+       advance_cursor(cursor)) {
+    if (auto pair = cursor_first_pair(cursor)) {
       ++summary.rows;
       summary.checksum = summary.checksum * 31 + pair->letter * 131 + pair->number;
     }

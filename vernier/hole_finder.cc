@@ -199,57 +199,10 @@ std::optional<uint64_t> first_number_hole(const PlatePitches& p, double theta, u
   return best;
 }
 
-HoleLattice make_hole_lattice(const PlatePitches& p) {
-  HoleLattice lattice{};
-  lattice.pitches = p;
-  lattice.common = gcd(p.letter_holes, p.number_holes);
-  lattice.letter_co = p.letter_holes / lattice.common;
-  lattice.number_co = p.number_holes / lattice.common;
-  lattice.lcm = static_cast<U128>(lattice.common) * lattice.letter_co * lattice.number_co;
-  lattice.letter_co_inverse =
-      lattice.number_co > 1 ? modular_inverse(lattice.letter_co, lattice.number_co) : 0;
-  const uint64_t a = lattice.letter_co, b = lattice.number_co;
-  const uint64_t v =
-      lattice.letter_co_inverse > 0
-          ? static_cast<uint64_t>((static_cast<U128>(lattice.letter_co_inverse) * a - 1) / b)
-          : p.letter_holes - 1;
-  lattice.step_first = v % a;
-  lattice.step_shift = v / a;
-  lattice.window = kWindowDegrees / kTurn * static_cast<Extended>(lattice.lcm);
-  lattice.scan_letter_holes = 2 * lattice.window > kMaxWindowMultiples;
-  if (!lattice.scan_letter_holes) {
-    // The centre lies within one multiple below the reference one.
-    const auto reach = static_cast<int64_t>(std::ceil(lattice.window));
-    lattice.first_multiple = -reach - 2;
-    lattice.last_multiple = reach + 1;
-    const Extended span = static_cast<Extended>(lattice.lcm) * p.divisions / kTurn;
-    lattice.outer_limit = static_cast<uint64_t>(std::ceil(kWindowDegrees * span));
-    lattice.inner_limit = static_cast<uint64_t>(std::ceil((kTolerance + 1e-9L) * span));
-    uint64_t j = 0;
-    while (j < p.letter_holes &&
-           std::fabs(static_cast<Extended>(0.0) - letter_hole_angle(p, j)) < kTolerance) {
-      ++j;
-    }
-    lattice.reset_letter_holes = j;
-  }
-  return lattice;
-}
-
 namespace {
 
-// One multiple m/L of the window stands for the g pairs with
-// k*(A/g) - j*(B/g) = m (mod L): letter hole (first + s*(A/g)) mod A with
-// number hole k0 + ((s - shift) mod g) * (B/g), all letter holes congruent
-// mod A/g. first is the smallest of them.
-struct LatticeCandidate {
-  uint64_t first;
-  uint64_t shift;
-  uint64_t k0;
-  bool reset_only;  // too far from the division but for the full-turn reset
-};
-
-// The pair (j0, k0) with k0 < B/g among the g pairs of multiple m:
-// k0*(A/g) = m (mod B/g), and j0 = (k0*(A/g) - m) / (B/g) reduced mod A.
+// The g pairs k*(A/g) - j*(B/g) = m (mod L) of one multiple m, as (j0, k0)
+// with k0 < B/g: k0*(A/g) = m (mod B/g), j0 = (k0*(A/g) - m) / (B/g) mod A.
 template <typename Int>
 HolePair solve_multiple(const HoleLattice& lattice, Int m) {
   const uint64_t a = lattice.letter_co;
@@ -271,101 +224,169 @@ HolePair solve_multiple(const HoleLattice& lattice, Int m) {
   return HolePair{j0, k0};
 }
 
-// Whether i*L fits 64 bits for every division i up to N.
-bool fits_64_bits(const HoleLattice& lattice) {
-  return static_cast<U128>(lattice.pitches.divisions) * lattice.lcm <=
-         std::numeric_limits<uint64_t>::max();
+PairClass pair_class(const HoleLattice& lattice, HolePair pair) {
+  return PairClass{pair.letter % lattice.letter_co, pair.letter / lattice.letter_co, pair.number};
 }
 
-// m + delta modulo L, for |delta| far below L.
-template <typename Int>
-Int offset_multiple(Int m, int64_t delta, Int lcm) {
-  return delta >= 0 ? (m + static_cast<Int>(delta)) % lcm
-                    : (m + lcm - static_cast<Int>(-delta) % lcm) % lcm;
-}
-
-// The multiple -floor(i*L/N) mod L, at or just above the window's centre
-// -i*L/N; the centre itself lies less than one multiple below it. When
-// nearest is set, the multiple nearest the centre instead.
-template <typename Int>
-Int reference_multiple(const HoleLattice& lattice, uint64_t i, bool nearest) {
-  const Int lcm = static_cast<Int>(lattice.lcm);
-  const Int product = static_cast<Int>(i) * lcm;
-  const Int quotient = product / lattice.pitches.divisions;
-  const Int reference = (lcm - quotient % lcm) % lcm;
-  if (!nearest) return reference;
-  const auto remainder = static_cast<uint64_t>(product % lattice.pitches.divisions);
-  return 2 * remainder > lattice.pitches.divisions ? offset_multiple(reference, -1, lcm)
-                                                   : reference;
-}
-
-// The candidates of division i, ordered by their first letter hole. Int is
-// wide enough for i*L; 64 bits when that fits, which is the common case and
-// several times faster than 128.
-template <typename Int>
-void window_candidates(const HoleLattice& lattice, uint64_t i,
-                       std::vector<LatticeCandidate>& candidates) {
-  const Int lcm = static_cast<Int>(lattice.lcm);
-  const int64_t first = lattice.first_multiple;
-  const int64_t last = lattice.last_multiple;
+// The step that turns the pairs of m into those of m + d (0 <= d < L): with
+// u*(A/g) - v*(B/g) = 1, (j + d*v, k + d*u) solves m + d; taking k back below
+// B/g by F = floor(d*u / (B/g)) periods takes j back by F*(A/g).
+LatticeStep step_by(const HoleLattice& lattice, U128 d) {
   const uint64_t a = lattice.letter_co;
   const uint64_t b = lattice.number_co;
+  const uint64_t letter_holes = lattice.pitches.letter_holes;
+  const U128 du = d * lattice.letter_co_inverse;
+  const auto periods = static_cast<uint64_t>((du / b) % lattice.common);
+  const auto dv = static_cast<uint64_t>(d * lattice.letter_co_step % letter_holes);
+  const uint64_t back = a * periods;
+  const uint64_t dj = dv >= back ? dv - back : dv + letter_holes - back;
+  return LatticeStep{static_cast<uint64_t>(du % b), dj % a, dj / a};
+}
+
+inline void apply_step(const HoleLattice& lattice, const LatticeStep& step, PairClass& c) {
   const uint64_t g = lattice.common;
+  c.first += step.d_first;
+  uint64_t shift = c.shift + step.d_shift;
+  if (c.first >= lattice.letter_co) {
+    c.first -= lattice.letter_co;
+    ++shift;
+  }
+  c.k0 += step.dk;
+  if (c.k0 >= lattice.number_co) {
+    c.k0 -= lattice.number_co;
+    shift += g - 1;  // one letter-plate period back
+  }
+  // shift is now below 3g - 1.
+  if (shift >= g) shift -= g;
+  if (shift >= g) shift -= g;
+  c.shift = shift;
+}
+
+}  // namespace
+
+HoleLattice make_hole_lattice(const PlatePitches& p) {
+  HoleLattice lattice{};
+  lattice.pitches = p;
+  lattice.common = gcd(p.letter_holes, p.number_holes);
+  lattice.letter_co = p.letter_holes / lattice.common;
+  lattice.number_co = p.number_holes / lattice.common;
+  lattice.lcm = static_cast<U128>(lattice.common) * lattice.letter_co * lattice.number_co;
+  const uint64_t a = lattice.letter_co, b = lattice.number_co;
+  lattice.letter_co_inverse = b > 1 ? modular_inverse(a, b) : 0;
+  lattice.letter_co_step =
+      lattice.letter_co_inverse > 0
+          ? static_cast<uint64_t>((static_cast<U128>(lattice.letter_co_inverse) * a - 1) / b)
+          : p.letter_holes - 1;
+  lattice.window = kWindowDegrees / kTurn * static_cast<Extended>(lattice.lcm);
+  // Few multiples per window keep N*L far inside 63 bits (L below 6e7), so
+  // the window arithmetic below runs in plain 64-bit integers.
+  lattice.scan_letter_holes = 2 * lattice.window > kMaxWindowMultiples;
+  if (lattice.scan_letter_holes) return lattice;
+
+  const uint64_t lcm = static_cast<uint64_t>(lattice.lcm);
+  // The centre lies less than one multiple below the reference multiple.
+  const auto reach = static_cast<int64_t>(std::ceil(lattice.window));
+  lattice.first_multiple = -reach - 2;
+  lattice.last_multiple = reach + 1;
+  const Extended span = static_cast<Extended>(lcm) * p.divisions / kTurn;
+  lattice.outer_limit = static_cast<uint64_t>(std::ceil(kWindowDegrees * span));
+  lattice.inner_limit = static_cast<uint64_t>(std::ceil((kTolerance + 1e-9L) * span));
+  uint64_t j = 0;
+  while (j < p.letter_holes &&
+         std::fabs(static_cast<Extended>(0.0) - letter_hole_angle(p, j)) < kTolerance) {
+    ++j;
+  }
+  lattice.reset_letter_holes = j;
+  lattice.lcm_mod_n = lcm % p.divisions;
+  lattice.next_multiple = step_by(lattice, 1);
+  lattice.previous_multiple = step_by(lattice, lcm - 1);
+  const uint64_t drift = lcm / p.divisions % lcm;
+  lattice.next_division = step_by(lattice, (lcm - drift) % lcm);
+  return lattice;
+}
+
+namespace {
+
+// Whether the cursor's division has any pair in line. The multiple nearest
+// the division settles it at once nearly always; the full search decides
+// otherwise.
+bool cursor_covered(const DivisionCursor& cursor);
+
+}  // namespace
+
+DivisionCursor division_cursor(const HoleLattice& lattice, uint64_t i) {
+  DivisionCursor cursor{&lattice, i, 0, {}};
+  if (lattice.scan_letter_holes) return cursor;
+  // i*L = quotient*N + remainder; the reference multiple is -quotient mod L.
+  const uint64_t lcm = static_cast<uint64_t>(lattice.lcm);
   const uint64_t n = lattice.pitches.divisions;
-  const Int product = static_cast<Int>(i) * lcm;
-  const Int quotient = product / n;
-  const auto remainder = static_cast<int64_t>(product - quotient * n);
-  const Int reference = (lcm - quotient % lcm) % lcm;
-  // The pairs of the window's first multiple, solved directly ...
-  const Int m = offset_multiple(reference, first, lcm);
-  const HolePair start = solve_multiple(lattice, m);
-  const uint64_t j0 = start.letter;
-  uint64_t k0 = start.number;
-  uint64_t j_first = j0 % a;
-  uint64_t j_shift = j0 / a;
+  const uint64_t product = i * lcm;
+  const uint64_t quotient = product / n;
+  cursor.remainder = product % n;
+  const uint64_t reference = (lcm - quotient % lcm) % lcm;
+  const auto back = static_cast<uint64_t>(-lattice.first_multiple) % lcm;
+  const uint64_t first = (reference + lcm - back) % lcm;
+  cursor.first_class = pair_class(lattice, solve_multiple<uint64_t>(lattice, first));
+  return cursor;
+}
+
+void advance_cursor(DivisionCursor& cursor) {
+  const HoleLattice& lattice = *cursor.lattice;
+  ++cursor.division;
+  if (lattice.scan_letter_holes) return;
+  // (i+1)*L = i*L + L: the quotient grows by floor(L/N), or one more when
+  // the remainder passes N, and the reference multiple falls by as much.
+  apply_step(lattice, lattice.next_division, cursor.first_class);
+  cursor.remainder += lattice.lcm_mod_n;
+  if (cursor.remainder >= lattice.pitches.divisions) {
+    cursor.remainder -= lattice.pitches.divisions;
+    apply_step(lattice, lattice.previous_multiple, cursor.first_class);
+  }
+}
+
+namespace {
+
+// One multiple of the window with its pairs, and whether only the
+// full-turn reset could bring them into line.
+struct Candidate {
+  PairClass pairs;
+  bool reset_only;
+};
+
+// The multiples of the cursor's window that lie close enough to the
+// division, ordered by their smallest letter hole.
+void window_candidates(const DivisionCursor& cursor, std::vector<Candidate>& candidates) {
+  const HoleLattice& lattice = *cursor.lattice;
+  const auto n = static_cast<int64_t>(lattice.pitches.divisions);
+  const auto remainder = static_cast<int64_t>(cursor.remainder);
+  PairClass pairs = cursor.first_class;
   candidates.clear();
-  for (int64_t delta = first;; ++delta) {
+  for (int64_t delta = lattice.first_multiple;; ++delta) {
     // Exactly (reference + delta)*N + i*L = delta*N + remainder, over L*N.
-    const int64_t numerator = delta * static_cast<int64_t>(n) + remainder;
-    const uint64_t distance = static_cast<uint64_t>(numerator < 0 ? -numerator : numerator);
+    const int64_t numerator = delta * n + remainder;
+    const auto distance = static_cast<uint64_t>(numerator < 0 ? -numerator : numerator);
     if (distance <= lattice.outer_limit) {
       // Insertion keeps the handful of candidates ordered at little cost.
-      const LatticeCandidate candidate{j_first, j_shift, k0, distance > lattice.inner_limit};
+      const Candidate candidate{pairs, distance > lattice.inner_limit};
       candidates.push_back(candidate);
       size_t at = candidates.size() - 1;
-      while (at > 0 && candidate.first < candidates[at - 1].first) {
+      while (at > 0 && candidate.pairs.first < candidates[at - 1].pairs.first) {
         candidates[at] = candidates[at - 1];
         --at;
       }
       candidates[at] = candidate;
     }
-    if (delta == last) break;
-    // ... and those of each next multiple by a step: k0 + u, j0 + v, with one
-    // letter-plate period less when k0 passes B/g.
-    j_first += lattice.step_first;
-    j_shift += lattice.step_shift;
-    if (j_first >= a) {
-      j_first -= a;
-      ++j_shift;
-    }
-    k0 += lattice.letter_co_inverse;
-    if (k0 >= b) {
-      k0 -= b;
-      j_shift += g - 1;
-    }
-    while (j_shift >= g) j_shift -= g;
+    if (delta == lattice.last_multiple) break;
+    apply_step(lattice, lattice.next_multiple, pairs);
   }
 }
 
-std::optional<HolePair> first_pair_in_window(const HoleLattice& lattice, uint64_t i) {
+std::optional<HolePair> first_pair_in_window(const DivisionCursor& cursor) {
+  const HoleLattice& lattice = *cursor.lattice;
   const PlatePitches& p = lattice.pitches;
-  const double theta = division_angle(p, i);
-  thread_local std::vector<LatticeCandidate> candidates;
-  if (fits_64_bits(lattice)) {
-    window_candidates<uint64_t>(lattice, i, candidates);
-  } else {
-    window_candidates<U128>(lattice, i, candidates);
-  }
+  const double theta = division_angle(p, cursor.division);
+  thread_local std::vector<Candidate> candidates;
+  window_candidates(cursor, candidates);
   const uint64_t g = lattice.common;
   const uint64_t a = lattice.letter_co;
   const uint64_t b = lattice.number_co;
@@ -374,12 +395,12 @@ std::optional<HolePair> first_pair_in_window(const HoleLattice& lattice, uint64_
   // so that the smallest number hole in line wins.
   for (uint64_t t = 0; t < g; ++t) {
     for (size_t c = 0; c < candidates.size();) {
-      const uint64_t j = candidates[c].first + t * a;
+      const uint64_t j = candidates[c].pairs.first + t * a;
       std::optional<uint64_t> best;
-      for (; c < candidates.size() && candidates[c].first + t * a == j; ++c) {
+      for (; c < candidates.size() && candidates[c].pairs.first + t * a == j; ++c) {
         if (candidates[c].reset_only && j >= lattice.reset_letter_holes) continue;
-        const uint64_t s = (t + g - candidates[c].shift % g) % g;
-        const uint64_t k = candidates[c].k0 + s * b;
+        const uint64_t s = (t + g - candidates[c].pairs.shift) % g;
+        const uint64_t k = candidates[c].pairs.k0 + s * b;
         if ((!best || k < *best) && holes_aligned(p, theta, j, k)) best = k;
       }
       if (best) return HolePair{j, *best};
@@ -388,19 +409,44 @@ std::optional<HolePair> first_pair_in_window(const HoleLattice& lattice, uint64_
   return std::nullopt;
 }
 
+bool cursor_covered(const DivisionCursor& cursor) {
+  const HoleLattice& lattice = *cursor.lattice;
+  const auto n = static_cast<int64_t>(lattice.pitches.divisions);
+  const auto remainder = static_cast<int64_t>(cursor.remainder);
+  // The reference multiple lies remainder/N above the centre, the one below
+  // it (N - remainder)/N below; take the nearer.
+  PairClass pairs = cursor.first_class;
+  const int64_t nearest = 2 * remainder > n ? -1 : 0;
+  for (int64_t delta = lattice.first_multiple; delta < nearest; ++delta) {
+    apply_step(lattice, lattice.next_multiple, pairs);
+  }
+  const uint64_t s = (lattice.common - pairs.shift) % lattice.common;
+  const PlatePitches& p = lattice.pitches;
+  if (holes_aligned(p, division_angle(p, cursor.division), pairs.first,
+                    pairs.k0 + s * lattice.number_co)) {
+    return true;
+  }
+  return first_pair_in_window(cursor).has_value();
+}
+
 }  // namespace
 
-std::optional<HolePair> first_aligned_pair(const HoleLattice& lattice, uint64_t i) {
+std::optional<HolePair> cursor_first_pair(const DivisionCursor& cursor) {
+  const HoleLattice& lattice = *cursor.lattice;
 #ifdef VERNIER_REFERENCE_PLANNER
-  return first_aligned_pair_plain(lattice.pitches, i);
+  return first_aligned_pair_plain(lattice.pitches, cursor.division);
 #endif
-  if (!lattice.scan_letter_holes) return first_pair_in_window(lattice, i);
+  if (!lattice.scan_letter_holes) return first_pair_in_window(cursor);
   const PlatePitches& p = lattice.pitches;
-  const double theta = division_angle(p, i);
+  const double theta = division_angle(p, cursor.division);
   for (uint64_t j = 0; j < p.letter_holes; ++j) {
     if (auto k = first_number_hole(p, theta, j)) return HolePair{j, *k};
   }
   return std::nullopt;
+}
+
+std::optional<HolePair> first_aligned_pair(const HoleLattice& lattice, uint64_t i) {
+  return cursor_first_pair(division_cursor(lattice, i));
 }
 
 std::optional<HolePair> first_aligned_pair(const PlatePitches& p, uint64_t i) {
@@ -427,9 +473,28 @@ uint64_t farthest_division(const HoleLattice& lattice) {
 
 namespace {
 
+// m + delta modulo L, for |delta| far below L.
+template <typename Int>
+Int offset_multiple(Int m, int64_t delta, Int lcm) {
+  return delta >= 0 ? (m + static_cast<Int>(delta)) % lcm
+                    : (m + lcm - static_cast<Int>(-delta) % lcm) % lcm;
+}
+
+// The multiple nearest the exact position -i*L/N of division i.
+template <typename Int>
+Int nearest_multiple(const HoleLattice& lattice, uint64_t i) {
+  const Int lcm = static_cast<Int>(lattice.lcm);
+  const Int product = static_cast<Int>(i) * lcm;
+  const Int quotient = product / lattice.pitches.divisions;
+  const Int reference = (lcm - quotient % lcm) % lcm;
+  const auto remainder = static_cast<uint64_t>(product % lattice.pitches.divisions);
+  return 2 * remainder > lattice.pitches.divisions ? offset_multiple(reference, -1, lcm)
+                                                   : reference;
+}
+
 template <typename Int>
 bool nearest_pair_aligned(const HoleLattice& lattice, uint64_t i) {
-  const HolePair pair = solve_multiple(lattice, reference_multiple<Int>(lattice, i, true));
+  const HolePair pair = solve_multiple(lattice, nearest_multiple<Int>(lattice, i));
   return holes_aligned(lattice.pitches, division_angle(lattice.pitches, i), pair.letter,
                        pair.number);
 }
@@ -438,8 +503,10 @@ bool nearest_pair_aligned(const HoleLattice& lattice, uint64_t i) {
 // division's exact position settles it at once; only when that one is out
 // of line does the full search decide.
 bool division_covered(const HoleLattice& lattice, uint64_t i) {
-  const bool nearest = fits_64_bits(lattice) ? nearest_pair_aligned<uint64_t>(lattice, i)
-                                             : nearest_pair_aligned<U128>(lattice, i);
+  const bool fits = static_cast<U128>(lattice.pitches.divisions) * lattice.lcm <=
+                    std::numeric_limits<uint64_t>::max();
+  const bool nearest =
+      fits ? nearest_pair_aligned<uint64_t>(lattice, i) : nearest_pair_aligned<U128>(lattice, i);
   return nearest || first_aligned_pair(lattice, i).has_value();
 }
 
@@ -455,8 +522,15 @@ uint8_t check_coverage(uint32_t N, uint64_t A, uint64_t B) {
   if (uint64_t worst = farthest_division(lattice); worst != 0) {
     if (!division_covered(lattice, worst)) return 1;
   }
-  for (uint64_t i = 1; i < N; ++i) {
-    if (!division_covered(lattice, i)) return 1;
+  if (lattice.scan_letter_holes) {
+    for (uint64_t i = 1; i < N; ++i) {
+      if (!division_covered(lattice, i)) return 1;
+    }
+    return 0;
+  }
+  for (DivisionCursor cursor = division_cursor(lattice, 1); cursor.division < N;
+       advance_cursor(cursor)) {
+    if (!cursor_covered(cursor)) return 1;
   }
   return 0;
 }

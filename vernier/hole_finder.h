@@ -17,6 +17,21 @@
 
 #include "vernier/alignment.h"
 
+// The g pairs of one multiple m/L: letter hole first + s*(A/g) goes with
+// number hole k0 + ((s - shift) mod g) * (B/g), for s = 0 .. g-1.
+struct PairClass {
+  uint64_t first;  // the smallest letter hole, below A/g
+  uint64_t shift;
+  uint64_t k0;
+};
+
+// How a PairClass changes when its multiple moves by a fixed amount.
+struct LatticeStep {
+  uint64_t dk;
+  uint64_t d_first;
+  uint64_t d_shift;
+};
+
 // What the finder precomputes for one plan (N, A, B).
 struct HoleLattice {
   PlatePitches pitches;
@@ -25,18 +40,17 @@ struct HoleLattice {
   uint64_t number_co;  // B / g
   unsigned __int128 lcm;
   uint64_t letter_co_inverse;  // u = (A/g)^-1 mod B/g, 0 when B/g is 1
-  // v with u*(A/g) - v*(B/g) = 1, reduced mod A and split as v = first +
-  // shift*(A/g): the step from the pairs of m to the pairs of m + 1.
-  uint64_t step_first;
-  uint64_t step_shift;
+  uint64_t letter_co_step;     // v = (u*(A/g) - 1) / (B/g), or A - 1 when B/g is 1
   // Half-width, in multiples of 1/L, of the window that holds every pair the
   // rule can accept; the count of multiples decides the strategy.
   long double window;
-  // The multiples tried, relative to the one at or below the window's centre:
-  // a fixed superset of the window wherever the centre falls.
+  bool scan_letter_holes;  // too many multiples: try letter holes in order
+
+  // The rest serves the window strategy only.
+  // The multiples tried, relative to the reference multiple -floor(i*L/N):
+  // a fixed superset of the window wherever its centre falls.
   int64_t first_multiple;
   int64_t last_multiple;
-  bool scan_letter_holes;  // too many multiples: try letter holes in order
   // A multiple lies (m*N + i*L) / (L*N) turns from division i. Past
   // outer_limit in that numerator no pair of it can line up; past
   // inner_limit only through the full-turn reset, which needs one of the
@@ -44,12 +58,30 @@ struct HoleLattice {
   uint64_t outer_limit;
   uint64_t inner_limit;
   uint64_t reset_letter_holes;
+  uint64_t lcm_mod_n;
+  LatticeStep next_multiple;      // m to m + 1
+  LatticeStep previous_multiple;  // m to m - 1
+  LatticeStep next_division;      // m to m - floor(L/N)
+};
+
+// Walks the divisions in order, carrying the window from one to the next so
+// that a table or a coverage test costs no division arithmetic per row.
+struct DivisionCursor {
+  const HoleLattice* lattice;
+  uint64_t division;
+  uint64_t remainder;     // division * L mod N
+  PairClass first_class;  // the pairs of the window's first multiple
 };
 
 HoleLattice make_hole_lattice(const PlatePitches& p);
 
 // The first number hole k in line with letter hole j at angle theta, if any.
 std::optional<uint64_t> first_number_hole(const PlatePitches& p, double theta, uint64_t j);
+
+DivisionCursor division_cursor(const HoleLattice& lattice, uint64_t i);
+void advance_cursor(DivisionCursor& cursor);
+// The first aligned pair at the cursor's division.
+std::optional<HolePair> cursor_first_pair(const DivisionCursor& cursor);
 
 // The first aligned pair of division i, exactly as first_aligned_pair_plain()
 // finds it.
