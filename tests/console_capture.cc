@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "console/console_io.h"
+#include "console/value_io.h"
 
 namespace {
 
@@ -39,9 +40,23 @@ std::string ConsoleCapture::output() {
   return text;
 }
 
+std::string ConsoleCapture::new_output() {
+  std::fflush(out_);
+  std::string text = read_from(out_, taken_);
+  std::fseek(out_, 0, SEEK_END);
+  taken_ = std::ftell(out_);
+  return text;
+}
+
 std::string ConsoleCapture::remaining_input() {
   const long position = std::ftell(in_);
   std::string text = read_from(in_, position);
   std::fseek(in_, position, SEEK_SET);
   return text;
+}
+
+std::string vpr_output(const char* label, const void* value, const char* conversion) {
+  ConsoleCapture console;
+  vpr(label, value, conversion);
+  return console.output();
 }

@@ -16,12 +16,18 @@ class ConsoleCapture {
 
   // Everything written to the console so far.
   std::string output();
+  // What was written since the last call (or since the start).
+  std::string new_output();
   // The input not yet read.
   std::string remaining_input();
 
  private:
   FILE* in_;
   FILE* out_;
+  long taken_ = 0;
 };
+
+// What vpr shows for the value at `value`.
+std::string vpr_output(const char* label, const void* value, const char* conversion);
 
 #endif  // TESTS_CONSOLE_CAPTURE_H_

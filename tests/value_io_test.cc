@@ -18,9 +18,7 @@
 namespace {
 
 std::string shown(const char* label, const void* value, const char* conversion) {
-  ConsoleCapture console;
-  vpr(label, value, conversion);
-  return console.output();
+  return vpr_output(label, value, conversion);
 }
 
 template <typename T>
