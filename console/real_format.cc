@@ -55,10 +55,12 @@ constexpr int SPLIT_POWER = 300;
 // m = a × 10^-e rounded to Real, for a > 0.
 template <typename Real>
 Real scale_down(Real a, int e) {
-  const double power = std::pow(ENGINEERING_BASE, -e);
-  if (-e <= LARGEST_DOUBLE_POWER) return static_cast<Real>(static_cast<double>(a) * power);
+  if (-e <= LARGEST_DOUBLE_POWER) {
+    return static_cast<Real>(static_cast<double>(a) * std::pow(ENGINEERING_BASE, -e));
+  }
   // Only a double below about 1e-308 gets here, never a float. The first
-  // step lifts it to about 1e-300, the second to the mantissa.
+  // step lifts it to about 1e-300, the second to the mantissa; the extra
+  // rounding is far inside the tolerance the mantissa is shown to.
   const double partial = static_cast<double>(a) * std::pow(ENGINEERING_BASE, -e - SPLIT_POWER);
   return static_cast<Real>(partial * std::pow(ENGINEERING_BASE, SPLIT_POWER));
 }
@@ -81,7 +83,7 @@ void split_engineering(Real value, Real* mantissa, int16_t* exponent) {
   const Real a = std::fabs(value);
   int16_t e = static_cast<int16_t>(std::floor(std::log10(static_cast<double>(a))));
   Real m = scale_down(a, e);
-  // m starts within rounding of [1, 10), so this ends within four steps.
+  // m starts within rounding of [1, 10), so this takes at most three steps.
   while (e % 3 != 0 || m < 1) {
     m = static_cast<Real>(m * 10);
     e = static_cast<int16_t>(e - 1);
@@ -125,8 +127,9 @@ template <typename Real>
 bool scan_real(const char* text, const char* format, Real* value) {
   Real scanned;
   if (std::sscanf(text, format, &scanned) != 1) return false;
-  // The scanner gives an infinity for a number beyond the type's range;
-  // that is no value of the type, unlike a spelled-out "inf".
+  // For a number beyond the type's range the C library's scanner stores
+  // the infinity its strtod gives (glibc does; the C standard leaves it
+  // open). That is no value of the type, unlike a spelled-out "inf".
   if (std::isinf(scanned) && std::tolower(static_cast<unsigned char>(*number_start(text))) != 'i') {
     return false;
   }
