@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/conversion_spec.h"
 #include "console/format_text.h"
+#include "console/printf_conversion.h"
 
 namespace {
 
@@ -139,9 +139,9 @@ bool scan_real(const char* text, const char* format, Real* value) {
 
 // The caller's conversion string is the format here; real_value_text has
 // checked that it takes exactly one real.
-bool format_real_conversion(std::string* text, const char* conversion, const ConversionSpec& spec,
-                            double x) {
-  if (spec.length == LengthModifier::BIG_L) {
+bool format_real_conversion(std::string* text, const char* conversion,
+                            const PrintfConversion& parsed, double x) {
+  if (parsed.length == LengthModifier::BIG_L) {
     return format_text(text, conversion, static_cast<long double>(x));
   }
   return format_text(text, conversion, x);
@@ -217,10 +217,10 @@ bool real_value_text(const void* value, FormatClass code, const char* conversion
     after_exponent = letter + 1;
     *text += after_exponent;
   } else {
-    ConversionSpec spec;
-    if (!parse_conversion(conversion, &spec) || spec.kind != ArgumentKind::REAL) return false;
-    if (!format_real_conversion(text, conversion, spec, x)) return false;
-    after_exponent = literal_text(std::string(conversion).substr(spec.end));
+    PrintfConversion parsed;
+    if (!parse_conversion(conversion, &parsed) || parsed.kind != ArgumentKind::REAL) return false;
+    if (!format_real_conversion(text, conversion, parsed, x)) return false;
+    after_exponent = literal_text(std::string(conversion).substr(parsed.end));
   }
   *integer_end = std::string::npos;
   // An infinity or NaN has no mantissa; it keeps the formatter's text, which

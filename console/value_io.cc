@@ -12,8 +12,8 @@
 #include <string>
 
 #include "console/console_io.h"
-#include "console/conversion_spec.h"
 #include "console/format_text.h"
+#include "console/printf_conversion.h"
 #include "console/real_format.h"
 
 namespace {
@@ -81,12 +81,12 @@ void store_integer(void* target, FormatClass code, uint64_t v) {
 // The caller's conversion string is the format; parse_conversion has checked
 // that it takes exactly one argument of the kind handed over here.
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-bool format_integer(std::string* text, const std::string& format, const ConversionSpec& spec,
+bool format_integer(std::string* text, const std::string& format, const PrintfConversion& parsed,
                     int64_t v) {
   const char* f = format.c_str();
-  if (spec.kind == ArgumentKind::CHARACTER) return format_text(text, f, static_cast<int>(v));
-  const bool is_signed = spec.kind == ArgumentKind::SIGNED;
-  switch (spec.length) {
+  if (parsed.kind == ArgumentKind::CHARACTER) return format_text(text, f, static_cast<int>(v));
+  const bool is_signed = parsed.kind == ArgumentKind::SIGNED;
+  switch (parsed.length) {
     case LengthModifier::NONE:
     case LengthModifier::H:
     case LengthModifier::HH:
@@ -115,17 +115,17 @@ bool plain_value_text(const void* value, FormatClass code, const char* conversio
                       std::string* text) {
   const std::string format =
       std::strchr(conversion, '%') ? std::string(conversion) : "%" + std::string(conversion);
-  ConversionSpec spec;
-  if (!parse_conversion(format, &spec)) return false;
+  PrintfConversion parsed;
+  if (!parse_conversion(format, &parsed)) return false;
   if (code == FMT_STRING) {
-    if (spec.kind != ArgumentKind::STRING) return false;
+    if (parsed.kind != ArgumentKind::STRING) return false;
     return format_string(text, format, static_cast<const char*>(value));
   }
-  const bool takes_integer = spec.kind == ArgumentKind::SIGNED ||
-                             spec.kind == ArgumentKind::UNSIGNED ||
-                             (spec.kind == ArgumentKind::CHARACTER && code == FMT_CHAR);
+  const bool takes_integer = parsed.kind == ArgumentKind::SIGNED ||
+                             parsed.kind == ArgumentKind::UNSIGNED ||
+                             (parsed.kind == ArgumentKind::CHARACTER && code == FMT_CHAR);
   if (!takes_integer) return false;
-  return format_integer(text, format, spec, load_integer(value, code));
+  return format_integer(text, format, parsed, load_integer(value, code));
 }
 
 // Puts a comma before every group of three digits left of integer_end, where

@@ -1,5 +1,5 @@
-// Parsing the one conversion of a format: see conversion_spec.h.
-#include "console/conversion_spec.h"
+// Parsing the one conversion of a format: see printf_conversion.h.
+#include "console/printf_conversion.h"
 
 #include <cstring>
 
@@ -9,8 +9,8 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// Reads one conversion specification starting at the '%' at format[at].
-bool parse_one(const std::string& format, size_t at, ConversionSpec* spec) {
+// Reads one conversion starting at the '%' at format[at].
+bool parse_one(const std::string& format, size_t at, PrintfConversion* parsed) {
   size_t i = at + 1;
   const size_t n = format.size();
   while (i < n && format[i] != '\0' && std::strchr("-+ #0", format[i]) != nullptr) ++i;
@@ -71,17 +71,17 @@ bool parse_one(const std::string& format, size_t at, ConversionSpec* spec) {
       }
       break;
   }
-  spec->begin = at;
-  spec->end = i + 1;
-  spec->length = length;
-  spec->letter = letter;
-  spec->kind = kind;
+  parsed->begin = at;
+  parsed->end = i + 1;
+  parsed->length = length;
+  parsed->letter = letter;
+  parsed->kind = kind;
   return true;
 }
 
 }  // namespace
 
-bool parse_conversion(const std::string& format, ConversionSpec* spec) {
+bool parse_conversion(const std::string& format, PrintfConversion* parsed) {
   bool found = false;
   size_t i = 0;
   while (i < format.size()) {
@@ -94,9 +94,9 @@ bool parse_conversion(const std::string& format, ConversionSpec* spec) {
       continue;
     }
     if (found) return false;
-    if (!parse_one(format, i, spec)) return false;
+    if (!parse_one(format, i, parsed)) return false;
     found = true;
-    i = spec->end;
+    i = parsed->end;
   }
   return found;
 }

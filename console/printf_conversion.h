@@ -4,8 +4,8 @@
 // Before it does, it must know that the format takes exactly one argument and
 // of which type, so that a string such as "%d %d", "%n" or "%*d" can never
 // make the formatter read or write memory it was not given.
-#ifndef CONSOLE_CONVERSION_SPEC_H_
-#define CONSOLE_CONVERSION_SPEC_H_
+#ifndef CONSOLE_PRINTF_CONVERSION_H_
+#define CONSOLE_PRINTF_CONVERSION_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +21,7 @@ enum class ArgumentKind : int8_t {
 
 enum class LengthModifier : int8_t { NONE, HH, H, L, LL, BIG_L };
 
-struct ConversionSpec {
+struct PrintfConversion {
   size_t begin = 0;  // index of the '%'
   size_t end = 0;    // index just past the conversion letter
   LengthModifier length = LengthModifier::NONE;
@@ -34,9 +34,9 @@ struct ConversionSpec {
 // a width and precision of digits only (no '*'), a length modifier that
 // suits the letter (hh h l ll for integers, l L for reals, none for c and
 // s), and one of the letters d i u o x X c s e E f F g G a A.
-bool parse_conversion(const std::string& format, ConversionSpec* spec);
+bool parse_conversion(const std::string& format, PrintfConversion* parsed);
 
 // What the formatter prints for literal format text: every "%%" becomes "%".
 std::string literal_text(const std::string& format_text);
 
-#endif  // CONSOLE_CONVERSION_SPEC_H_
+#endif  // CONSOLE_PRINTF_CONVERSION_H_
