@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "vernier/hole_finder.h"
 
@@ -30,7 +31,12 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, CoverageExample,
                                          CoverageCase{36, 6, 7, 1}, CoverageCase{36, 7, 8, 1},
                                          CoverageCase{36, 8, 10, 1}, CoverageCase{36, 9, 12, 0},
                                          CoverageCase{360, 19, 20, 1}, CoverageCase{360, 36, 40, 0},
-                                         CoverageCase{53, 51, 1351, 1}));
+                                         CoverageCase{53, 51, 1351, 1}),
+                         [](const testing::TestParamInfo<CoverageCase>& param_info) {
+                           const CoverageCase& c = param_info.param;
+                           return "N" + std::to_string(c.n) + "_A" + std::to_string(c.a) + "_B" +
+                                  std::to_string(c.b);
+                         });
 
 TEST(AlignmentRule, FullTurnFoldsToHoleZero) {
   // N = 6, A = 2, B = 3 at division 2: 240 + 120 is exactly 360.
