@@ -1,11 +1,62 @@
-// The division table file: for every division the pair of holes to line up.
+// The division table file VERNIER.OUT: for every division of the turn, its
+// angle and the pair of holes to bring into line, then how many holes of each
+// plate the table uses, which are the only ones that need drilling.
+//
+// Letter-plate hole j is named by letter j mod 52 of LABEL_ALPHABET followed
+// by one apostrophe per full cycle of 52 (hole 52 is A', hole 105 B''), and
+// number-plate hole k by the number k + 1; the row for division 1 of a 2 and
+// 3 hole pair reads B2. Rows are found by the same alignment rule that the
+// plate search used to accept the pair, and written as they are found, so the
+// table needs no memory that grows with N.
+//
+// A machinist drills from this file, so a table that was not written whole is
+// never reported as written: every write is checked, and a file that failed
+// is removed.
 #ifndef VERNIER_DIVISION_TABLE_H_
 #define VERNIER_DIVISION_TABLE_H_
 
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "vernier/alignment.h"
+
 extern const char* const TABLE_FILE_NAME;
 
-// Writes the table for N, A and B of the run record. When the file cannot be
-// written it reports so and ends the process with status 1.
+// The letters of the letter plate, in order; hole 52 starts the next cycle.
+constexpr char LABEL_ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr uint64_t LABEL_CYCLE = sizeof LABEL_ALPHABET - 1;
+
+// One row of the table: a division that has a pair of holes in line.
+struct DivisionRow {
+  uint64_t division;
+  double angle;  // the division angle, as the alignment rule formed it
+  HolePair holes;
+};
+
+// Replaces label with the name of letter-plate hole j and number-plate hole k.
+// Reusing one string keeps the row loop from allocating.
+void build_hole_label(uint64_t j, uint64_t k, std::string& label);
+
+// Calls row() for every division from 0 to N, in order, that has a pair of
+// holes in line, with the first pair of the scan. Stops and returns false as
+// soon as row() returns false; returns true when all divisions were visited.
+bool for_each_division_row(const PlatePitches& p,
+                           const std::function<bool(const DivisionRow&)>& row);
+
+// Writes the rows of the table for the pitches to out and records the holes
+// they name: letter-plate hole j at letter_hole_used[j], number-plate hole k
+// at number_hole_used[k + 1] (entry 0 is never set). Both records are cleared
+// and sized from the plates first. Returns false when a write failed.
+bool write_division_rows(FILE* out, const PlatePitches& p, std::vector<uint8_t>& letter_hole_used,
+                         std::vector<uint8_t>& number_hole_used);
+
+// Writes the table for N, A and B of the run record to VERNIER.OUT and closes
+// the file, filling the record's hole records and drilled totals. When the
+// file cannot be created or written whole, says so, sounds the alarm and ends
+// the process with status 1, leaving no incomplete file behind.
 void write_division_table();
 
 #endif  // VERNIER_DIVISION_TABLE_H_
