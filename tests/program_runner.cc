@@ -40,8 +40,30 @@ std::optional<std::string> ProgramRun::table_file() const {
   return read_file(path.string());
 }
 
+namespace {
+
+// The test's own environment with the given variables added or replaced,
+// built before the fork so that the child only has to exec.
+std::vector<std::string> child_environment(
+    const std::vector<std::pair<std::string, std::string>>& changes) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string text = *entry;
+    bool replaced = false;
+    for (const auto& [name, value] : changes) {
+      replaced = replaced || text.compare(0, name.size() + 1, name + "=") == 0;
+    }
+    if (!replaced) entries.push_back(text);
+  }
+  for (const auto& [name, value] : changes) entries.push_back(name + "=" + value);
+  return entries;
+}
+
+}  // namespace
+
 ProgramRun run_vernier(const std::string& input,
-                       const std::function<void(const std::string& dir)>& setup) {
+                       const std::function<void(const std::string& dir)>& setup,
+                       const std::vector<std::pair<std::string, std::string>>& environment) {
   ProgramRun run;
   std::string pattern = (fs::temp_directory_path() / "vernier-run-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -49,6 +71,10 @@ ProgramRun run_vernier(const std::string& input,
   const fs::path dir(run.directory);
   { std::ofstream(dir / ".stdin", std::ios::binary) << input; }
   if (setup) setup(run.directory);
+  std::vector<std::string> env_entries = child_environment(environment);
+  std::vector<char*> envp;
+  for (std::string& entry : env_entries) envp.push_back(entry.data());
+  envp.push_back(nullptr);
 
   pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
@@ -61,7 +87,8 @@ ProgramRun run_vernier(const std::string& input,
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    execl(VERNIER_BINARY, VERNIER_BINARY, static_cast<char*>(nullptr));
+    char* argv[] = {const_cast<char*>(VERNIER_BINARY), nullptr};
+    execve(VERNIER_BINARY, argv, envp.data());
     _exit(127);
   }
   int wstatus = 0;

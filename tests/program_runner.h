@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct ProgramRun {
   std::string directory;  // the run's working directory, removed by the destructor
@@ -21,8 +23,11 @@ struct ProgramRun {
 };
 
 // setup, when given, runs in the fresh directory before the program starts.
+// environment adds or replaces variables of the program's environment (the
+// program reads none; the dynamic loader and the sanitizers do).
 ProgramRun run_vernier(const std::string& input,
-                       const std::function<void(const std::string& dir)>& setup = nullptr);
+                       const std::function<void(const std::string& dir)>& setup = nullptr,
+                       const std::vector<std::pair<std::string, std::string>>& environment = {});
 
 std::string read_file(const std::string& path);
 
