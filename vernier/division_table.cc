@@ -55,10 +55,11 @@ void build_hole_label(uint64_t j, uint64_t k, std::string& label) {
 
 bool for_each_division_row(const PlatePitches& p,
                            const std::function<bool(const DivisionRow&)>& row) {
+  const HoleLattice lattice = make_hole_lattice(p);
   // A 64-bit counter: the last division is N itself, which may be the
   // largest 32-bit value.
   for (uint64_t d = 0; d <= p.divisions; ++d) {
-    std::optional<HolePair> holes = first_aligned_pair(p, d);
+    std::optional<HolePair> holes = first_aligned_pair(lattice, d);
     if (!holes) continue;
     if (!row(DivisionRow{d, division_angle(p, d), *holes})) return false;
   }
