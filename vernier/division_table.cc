@@ -76,14 +76,16 @@ bool write_division_rows(FILE* out, const PlatePitches& p, std::vector<uint8_t>&
     number_hole_used[row.holes.number + 1] = 1;
     build_hole_label(row.holes.letter, row.holes.number, label);
     // A label longer than its column is written whole.
-    return fprintf(out, "%8" PRIu64 "  %10.4lf  %14s\n", row.division, row.angle, label.c_str()) >=
-           0;
+    int written =
+        fprintf(out, "%8" PRIu64 "  %10.4lf  %14s\n", row.division, row.angle, label.c_str());
+    return written >= 0;
   });
 }
 
 void write_division_table() {
   SolverState& s = solver_state;
   const PlatePitches p = plate_pitches(s.N, s.A, s.B);
+  // Text mode: a newline is written as this system's line end.
   s.table_file = fopen(TABLE_FILE_NAME, "wt");
   if (s.table_file == nullptr) {
     con_printf("FAILED TO OPEN OUTPUT FILE: %s\n", TABLE_FILE_NAME);
