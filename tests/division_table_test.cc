@@ -198,6 +198,23 @@ TEST(DivisionRows, RecordsHoldPlatesOfAnySize) {
   EXPECT_EQ(rows.lines.size(), 852u);
 }
 
+// A label longer than its column is written whole, never cut. With 620 and
+// 621 holes division d meets letter hole d, and from hole 572 on a label has
+// eleven apostrophes. Of the 385,021 rows only the first are needed: a file
+// that is full after 40,000 bytes stops the writer there.
+TEST(DivisionRows, LongLabelsAreWrittenWhole) {
+  std::vector<char> file(40000);
+  FILE* out = fmemopen(file.data(), file.size(), "w");
+  std::vector<uint8_t> letter_used, number_used;
+  EXPECT_FALSE(
+      write_division_rows(out, plate_pitches(620 * 621, 620, 621), letter_used, number_used))
+      << "the full file was not noticed";
+  fclose(out);
+  const std::string text(file.data(), file.size());
+  EXPECT_NE(text.find("\n     520      0.4862  A''''''''''521\n"), std::string::npos);
+  EXPECT_NE(text.find("\n     600      0.5610  c'''''''''''601\n"), std::string::npos);
+}
+
 constexpr char kSixDivisionsConsole[] =
     "TWO PLATE ANGULAR VERNIER COMPUTATIONS\n"
     "\n"

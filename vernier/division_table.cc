@@ -9,11 +9,14 @@
 #include "console/console_io.h"
 #include "vernier/alarm.h"
 #include "vernier/hole_finder.h"
+#include "vernier/row_format.h"
 #include "vernier/solver_state.h"
 
 const char* const TABLE_FILE_NAME = "VERNIER.OUT";
 
 namespace {
+
+constexpr size_t LABEL_COLUMN_WIDTH = 14;
 
 uint64_t holes_used(const std::vector<uint8_t>& record) {
   return static_cast<uint64_t>(std::count(record.begin(), record.end(), uint8_t{1}));
@@ -70,15 +73,21 @@ bool write_division_rows(FILE* out, const PlatePitches& p, std::vector<uint8_t>&
                          std::vector<uint8_t>& number_hole_used) {
   letter_hole_used.assign(p.letter_holes, 0);
   number_hole_used.assign(p.number_holes + 1, 0);
+  // One row and one label, reused: "%8lu  %10.4lf  %14s\n" assembled by hand,
+  // since a table can have tens of millions of rows.
   std::string label;
-  return for_each_division_row(p, [&](const DivisionRow& row) {
-    letter_hole_used[row.holes.letter] = 1;
-    number_hole_used[row.holes.number + 1] = 1;
-    build_hole_label(row.holes.letter, row.holes.number, label);
+  std::string row;
+  return for_each_division_row(p, [&](const DivisionRow& r) {
+    letter_hole_used[r.holes.letter] = 1;
+    number_hole_used[r.holes.number + 1] = 1;
+    build_hole_label(r.holes.letter, r.holes.number, label);
+    row.resize(ROW_START_CAPACITY);
+    row.resize(format_row_start(row.data(), r.division, r.angle));
     // A label longer than its column is written whole.
-    int written =
-        fprintf(out, "%8" PRIu64 "  %10.4lf  %14s\n", row.division, row.angle, label.c_str());
-    return written >= 0;
+    if (label.size() < LABEL_COLUMN_WIDTH) row.append(LABEL_COLUMN_WIDTH - label.size(), ' ');
+    row += label;
+    row += '\n';
+    return fwrite(row.data(), 1, row.size(), out) == row.size();
   });
 }
 
