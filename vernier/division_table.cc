@@ -61,9 +61,11 @@ bool for_each_division_row(const PlatePitches& p,
   const HoleLattice lattice = make_hole_lattice(p);
   // A 64-bit counter: the last division is N itself, which may be the
   // largest 32-bit value.
-  for (uint64_t d = 0; d <= p.divisions; ++d) {
-    std::optional<HolePair> holes = first_aligned_pair(lattice, d);
+  for (DivisionCursor cursor = division_cursor(lattice, 0); cursor.division <= p.divisions;
+       advance_cursor(cursor)) {
+    std::optional<HolePair> holes = cursor_first_pair(cursor);
     if (!holes) continue;
+    const uint64_t d = cursor.division;
     if (!row(DivisionRow{d, division_angle(p, d), *holes})) return false;
   }
   return true;
