@@ -2,6 +2,7 @@
 #include "vernier/division_table.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cstdlib>
 #include <optional>
@@ -52,8 +53,8 @@ void build_hole_label(uint64_t j, uint64_t k, std::string& label) {
   label.assign(1, LABEL_ALPHABET[j % LABEL_CYCLE]);
   label.append(j / LABEL_CYCLE, '\'');
   char number[24];
-  snprintf(number, sizeof number, "%" PRIu64, k + 1);
-  label += number;
+  const auto end = std::to_chars(number, number + sizeof number, k + 1).ptr;
+  label.append(number, end);
 }
 
 bool for_each_division_row(const PlatePitches& p,
