@@ -64,6 +64,12 @@ std::vector<std::string> child_environment(
 ProgramRun run_vernier(const std::string& input,
                        const std::function<void(const std::string& dir)>& setup,
                        const std::vector<std::pair<std::string, std::string>>& environment) {
+  return run_program(VERNIER_BINARY, input, setup, environment);
+}
+
+ProgramRun run_program(const std::string& binary, const std::string& input,
+                       const std::function<void(const std::string& dir)>& setup,
+                       const std::vector<std::pair<std::string, std::string>>& environment) {
   ProgramRun run;
   std::string pattern = (fs::temp_directory_path() / "vernier-run-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -87,8 +93,8 @@ ProgramRun run_vernier(const std::string& input,
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    char* argv[] = {const_cast<char*>(VERNIER_BINARY), nullptr};
-    execve(VERNIER_BINARY, argv, envp.data());
+    char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+    execve(binary.c_str(), argv, envp.data());
     _exit(127);
   }
   int wstatus = 0;

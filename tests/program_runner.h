@@ -29,6 +29,11 @@ ProgramRun run_vernier(const std::string& input,
                        const std::function<void(const std::string& dir)>& setup = nullptr,
                        const std::vector<std::pair<std::string, std::string>>& environment = {});
 
+// The same for another build of the program, such as the reference one.
+ProgramRun run_program(const std::string& binary, const std::string& input,
+                       const std::function<void(const std::string& dir)>& setup = nullptr,
+                       const std::vector<std::pair<std::string, std::string>>& environment = {});
+
 std::string read_file(const std::string& path);
 
 #endif  // TESTS_PROGRAM_RUNNER_H_
