@@ -2,7 +2,8 @@
 # Installs what the build and the tests need, from Debian's packages, when it
 # is missing. Safe to run again: it installs nothing that is already there.
 set -euo pipefail
-packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
+  libcli11-dev libtinyxml2-dev libpng-dev librsvg2-bin)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

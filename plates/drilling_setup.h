@@ -1,0 +1,41 @@
+// What the machinist tells vernier-plates about the job: the pitch-circle
+// diameter that both plates are drilled on, the drill, and the unit that
+// lengths are given and shown in. Lengths are held in millimetres inside.
+#ifndef PLATES_DRILLING_SETUP_H_
+#define PLATES_DRILLING_SETUP_H_
+
+#include <optional>
+#include <string>
+
+enum class LengthUnit { mm, inch };
+
+struct DrillingSetup {
+  long double diameter_mm;  // of the pitch circle
+  long double drill_mm;
+  LengthUnit unit;
+};
+
+constexpr long double MM_PER_INCH = 25.4L;
+constexpr long double DEFAULT_DRILL_MM = 3.0L;
+// Beyond these a length is a slip of the keyboard, not a dividing plate.
+constexpr long double MIN_DIAMETER_MM = 1.0L;
+constexpr long double MAX_DIAMETER_MM = 2000.0L;
+constexpr long double MAX_DRILL_MM = 100.0L;
+
+// Checks the lengths as the user gave them (in inches when inch is set; no
+// drill means the 3 mm default) and fills setup. Returns the complaint when a
+// length is not a number, not positive, or absurd.
+std::optional<std::string> make_drilling_setup(double diameter, std::optional<double> drill,
+                                               bool inch, DrillingSetup* setup);
+
+// A length in the user's unit, with its unit name: "6.973 mm", "0.2745 in".
+// Inches get one decimal more than millimetres.
+std::string format_length(long double mm, LengthUnit unit, int mm_decimals);
+long double length_in_unit(long double mm, LengthUnit unit);
+const char* unit_name(LengthUnit unit);
+
+// printf's fixed notation, without the "-0.000" that a value a hair below zero
+// would give.
+std::string fixed_text(long double value, int decimals);
+
+#endif  // PLATES_DRILLING_SETUP_H_

@@ -1,0 +1,135 @@
+// vernier-plates: from a division table to the drill press.
+//
+// Reads the VERNIER.OUT that vernier wrote, checks every row against the
+// alignment rule, and gives what a machinist needs to make the two plates:
+// a summary on the console, a drilling list (--csv) and a drawing of both
+// plates at 1:1 (--svg). Input that is not a sound table, and lengths that
+// make no sense, are refused with one message on standard error and exit
+// status 2 before anything is written; an output file that cannot be written
+// gives status 1.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "console/console_io.h"
+#include "plates/drilling_list.h"
+#include "plates/drilling_setup.h"
+#include "plates/drilling_summary.h"
+#include "plates/output_file.h"
+#include "plates/plate_drawing.h"
+#include "plates/table_analysis.h"
+#include "plates/table_reader.h"
+
+namespace {
+
+constexpr int EXIT_BAD_INPUT = 2;
+constexpr const char* PROGRAM = "vernier-plates";
+
+int refuse(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", PROGRAM, message.c_str());
+  return EXIT_BAD_INPUT;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec)) return true;
+  return std::filesystem::absolute(a, ec).lexically_normal() ==
+         std::filesystem::absolute(b, ec).lexically_normal();
+}
+
+enum class OutputKind { drilling_list, drawing };
+
+struct Output {
+  OutputKind kind;
+  const char* option;
+  std::string path;
+  std::string text;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "Reads the division table that vernier wrote (VERNIER.OUT), checks it, and gives the\n"
+      "drilling summary of both plates, a drilling list and a 1:1 drawing.",
+      PROGRAM};
+  std::string table_path = "VERNIER.OUT";
+  double diameter = 0, drill = 0;
+  bool inch = false;
+  std::string csv_path, svg_path;
+  app.add_option("TABLE", table_path, "the division table to read")->capture_default_str();
+  app.add_option("-d,--diameter", diameter,
+                 "pitch-circle diameter of both plates, in mm (in inches with --inch)")
+      ->required();
+  CLI::Option* drill_option =
+      app.add_option("--drill", drill,
+                     "the drill's diameter, for the clearance warning and the "
+                     "drawing (default 3 mm)");
+  app.add_flag("--inch", inch, "lengths in inches: those given and those shown");
+  app.add_option("--csv", csv_path, "write the drilling list, one row per hole, to FILE")
+      ->type_name("FILE");
+  app.add_option("--svg", svg_path, "write a 1:1 drawing of both plates to FILE")
+      ->type_name("FILE");
+  app.set_version_flag("--version", std::string(PROGRAM) + " " + VERNIER_VERSION);
+  app.footer("Exit status: 0 done, 1 an output could not be written, 2 bad input or options.");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    con_write(app.help().c_str());
+    return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+  } catch (const CLI::CallForVersion& version) {
+    con_write_line(version.what());
+    return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+  } catch (const CLI::ParseError& e) {
+    return refuse(std::string(e.what()) + "\nRun vernier-plates --help for the options.");
+  }
+
+  DrillingSetup setup;
+  std::optional<double> given_drill;
+  if (*drill_option) given_drill = drill;
+  if (auto complaint = make_drilling_setup(diameter, given_drill, inch, &setup)) {
+    return refuse(*complaint);
+  }
+
+  std::vector<Output> outputs;
+  if (!csv_path.empty()) outputs.push_back({OutputKind::drilling_list, "--csv", csv_path, {}});
+  if (!svg_path.empty()) outputs.push_back({OutputKind::drawing, "--svg", svg_path, {}});
+  for (const Output& out : outputs) {
+    if (same_file(out.path, table_path)) {
+      return refuse(std::string(out.option) + " " + out.path +
+                    ": that is the table being read, and would be overwritten");
+    }
+  }
+  if (outputs.size() == 2 && same_file(outputs[0].path, outputs[1].path)) {
+    return refuse("--csv and --svg name the same file, " + csv_path);
+  }
+
+  DivisionTable table;
+  TableError error;
+  if (!read_division_table(table_path, &table, &error)) {
+    return refuse(describe_table_error(error));
+  }
+  const TableAnalysis analysis = analyse_table(table);
+
+  for (Output& out : outputs) {
+    out.text = out.kind == OutputKind::drilling_list
+                   ? drilling_list_csv(analysis, setup)
+                   : plate_drawing_svg(table_path, table, analysis, setup);
+  }
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    std::string why;
+    if (!write_output_file(outputs[i].path, outputs[i].text, &why)) {
+      for (size_t done = 0; done < i; ++done) remove_output_file(outputs[done].path);
+      std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM, outputs[i].path.c_str(),
+                   why.c_str());
+      return EXIT_FAILURE;
+    }
+  }
+
+  con_write(drilling_summary(table_path, table, analysis, setup).c_str());
+  for (const Output& out : outputs) con_printf("Wrote %s\n", out.path.c_str());
+  return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+}

@@ -1,0 +1,207 @@
+// The 1:1 drawing: see plate_drawing.h.
+#include "plates/plate_drawing.h"
+
+#include <algorithm>
+
+#include "plates/hole_geometry.h"
+
+namespace {
+
+constexpr long double kMargin = 10;     // page edge to plate, and between the plates
+constexpr long double kCaptionGap = 7;  // plate edge to the caption's baseline
+constexpr long double kTitleTop = 12;   // plate edge to the title block
+constexpr long double kTitleHeight = 40;
+constexpr long double kMinPageWidth = 200;  // room for the title block's text
+constexpr long double kMaxLabelFont = 3.5;
+constexpr long double kMinLabelFont = 0.6;
+constexpr long double kCharWidth = 0.62;  // of the font size, for digits and letters
+constexpr const char* kStartColour = "#c00000";
+
+std::string num(long double mm) {
+  return fixed_text(mm, 3);
+}
+
+std::string xml_escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        // Control characters are not allowed in XML 1.0 at all.
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
+          out += '?';
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out;
+}
+
+std::string text_element(const std::string& cls, long double x, long double y, long double size,
+                         const std::string& content, const char* anchor = "start") {
+  return "<text class=\"" + cls + "\" x=\"" + num(x) + "\" y=\"" + num(y) + "\" font-size=\"" +
+         num(size) + "\" text-anchor=\"" + anchor + "\">" + xml_escaped(content) + "</text>\n";
+}
+
+std::string circle_element(const std::string& attributes, long double cx, long double cy,
+                           long double r, const std::string& style) {
+  return "<circle " + attributes + " cx=\"" + num(cx) + "\" cy=\"" + num(cy) + "\" r=\"" + num(r) +
+         "\" " + style + "/>\n";
+}
+
+// The page position of hole h of n at radius r round (cx, cy): the page's y
+// runs down.
+HolePoint page_point(uint64_t h, uint64_t n, long double r, long double cx, long double cy) {
+  HolePoint p = hole_point(h, n, r);
+  return HolePoint{cx + p.x, cy - p.y};
+}
+
+std::string plate_group(const PlateDrilling& p, const DrillingSetup& setup, long double cx,
+                        long double cy) {
+  const bool letter = p.plate == Plate::letter;
+  const long double r = setup.diameter_mm / 2;
+  const long double edge = r + plate_rim_mm(setup);
+  const long double hole_r = setup.drill_mm / 2;
+  std::string svg = "<g class=\"plate\" data-plate=\"" + std::string(letter ? "letter" : "number") +
+                    "\" data-holes=\"" + std::to_string(p.holes) + "\">\n";
+  svg += circle_element("class=\"outline\"", cx, cy, edge,
+                        "fill=\"none\" stroke=\"black\" stroke-width=\"0.35\"");
+  svg += circle_element("class=\"pitch-circle\"", cx, cy, r,
+                        "fill=\"none\" stroke=\"#707070\" stroke-width=\"0.18\" "
+                        "stroke-dasharray=\"3 1.5\"");
+  const long double arm = std::min<long double>(6, r / 2);
+  svg += "<path class=\"centre-cross\" d=\"M " + num(cx - arm) + " " + num(cy) + " H " +
+         num(cx + arm) + " M " + num(cx) + " " + num(cy - arm) + " V " + num(cy + arm) +
+         "\" stroke=\"black\" stroke-width=\"0.18\"/>\n";
+
+  // Labels sit inside the pitch circle. Where there is room they stand
+  // upright, centred under their hole; on a crowded plate they run along the
+  // radius toward the centre, sized to the space between neighbours.
+  size_t widest = 1;
+  for (uint64_t hole : p.drilled) widest = std::max(widest, hole_label(p.plate, hole).size());
+  const long double inner_r = std::max<long double>(r - hole_r - 0.6L, 0);
+  const long double spacing =
+      p.nearest_steps == 0 ? 2 * r : chord_length(p.nearest_steps, p.holes, 2 * inner_r);
+  long double font = std::clamp<long double>(spacing * 0.55L, kMinLabelFont, kMaxLabelFont);
+  const bool upright = kCharWidth * font * static_cast<long double>(widest) <= 0.9L * spacing;
+  if (!upright) font = std::clamp<long double>(spacing * 0.7L, kMinLabelFont, kMaxLabelFont);
+  const long double label_r = upright ? inner_r - font * 0.5L : inner_r;
+
+  for (uint64_t hole : p.drilled) {
+    const std::string label = hole_label(p.plate, hole);
+    HolePoint at = page_point(hole, p.holes, r, cx, cy);
+    svg +=
+        circle_element("class=\"hole\" data-plate=\"" + std::string(letter ? "letter" : "number") +
+                           "\" data-label=\"" + xml_escaped(label) + "\"",
+                       at.x, at.y, hole_r, "fill=\"none\" stroke=\"black\" stroke-width=\"0.2\"");
+    HolePoint text_at = page_point(hole, p.holes, label_r, cx, cy);
+    if (upright) {
+      // Baseline a third of the font below the centre, so the label sits centred.
+      svg += text_element("label", text_at.x, text_at.y + font * 0.35L, font, label, "middle");
+    } else {
+      // On the right half the text reads toward its hole, on the left half
+      // away from it, so that none is upside down.
+      const long double degrees =
+          static_cast<long double>(hole) * 360 / static_cast<long double>(p.holes);
+      const bool right = degrees < 180;
+      svg += "<text class=\"label\" x=\"" + num(text_at.x) + "\" y=\"" + num(text_at.y) +
+             "\" dy=\"0.35em\" font-size=\"" + num(font) + "\" text-anchor=\"" +
+             (right ? "end" : "start") + "\" transform=\"rotate(" +
+             num(right ? degrees - 90 : degrees + 90) + " " + num(text_at.x) + " " +
+             num(text_at.y) + ")\">" + xml_escaped(label) + "</text>\n";
+    }
+    if (hole == 0) {
+      svg += circle_element(
+          "class=\"start-mark\"", at.x, at.y, hole_r + 0.8L,
+          "fill=\"none\" stroke=\"" + std::string(kStartColour) + "\" stroke-width=\"0.35\"");
+      HolePoint mark = page_point(hole, p.holes, r + hole_r + 3.5L, cx, cy);
+      svg += "<text class=\"start-label\" x=\"" + num(mark.x) + "\" y=\"" + num(mark.y + 1) +
+             "\" font-size=\"2.8\" text-anchor=\"middle\" fill=\"" + kStartColour +
+             "\">START</text>\n";
+    }
+  }
+  svg += "</g>\n";
+  return svg;
+}
+
+}  // namespace
+
+long double plate_rim_mm(const DrillingSetup& setup) {
+  return std::max<long double>(8, 3 * setup.drill_mm);
+}
+
+std::string plate_drawing_svg(const std::string& table_name, const DivisionTable& table,
+                              const TableAnalysis& analysis, const DrillingSetup& setup) {
+  const long double edge = setup.diameter_mm / 2 + plate_rim_mm(setup);
+  const long double plates_width = 4 * edge + kMargin;
+  const long double width = std::max(plates_width + 2 * kMargin, kMinPageWidth);
+  const long double left = (width - plates_width) / 2;
+  const long double cy = kMargin + edge;
+  const long double plates_bottom = kMargin + 2 * edge;
+  const long double title_y = plates_bottom + kTitleTop;
+  const long double height = title_y + kTitleHeight + kMargin;
+
+  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + num(width) +
+         "mm\" height=\"" + num(height) + "mm\" viewBox=\"0 0 " + num(width) + " " + num(height) +
+         "\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\">\n";
+  svg += "<title>Two-plate vernier for " + std::to_string(table.divisions) +
+         " divisions: plates of " + std::to_string(table.letter_holes) + " and " +
+         std::to_string(table.number_holes) + " holes</title>\n";
+  svg += "<rect class=\"page\" x=\"0\" y=\"0\" width=\"" + num(width) + "\" height=\"" +
+         num(height) + "\" fill=\"white\"/>\n";
+
+  const PlateDrilling* plates[] = {&analysis.letter, &analysis.number};
+  for (int i = 0; i < 2; ++i) {
+    const PlateDrilling& p = *plates[i];
+    const long double cx = left + edge + i * (2 * edge + kMargin);
+    svg += plate_group(p, setup, cx, cy);
+    const std::string caption = std::string(i == 0 ? "Letter plate: " : "Number plate: ") +
+                                std::to_string(p.holes) + " holes, drill " +
+                                std::to_string(p.drilled.size());
+    svg += text_element("caption", cx, plates_bottom + kCaptionGap, 4, caption, "middle");
+  }
+
+  // The title block.
+  const long double tx = kMargin, tw = width - 2 * kMargin;
+  svg += "<rect class=\"title-block\" x=\"" + num(tx) + "\" y=\"" + num(title_y) + "\" width=\"" +
+         num(tw) + "\" height=\"" + num(kTitleHeight) +
+         "\" fill=\"none\" stroke=\"black\" stroke-width=\"0.35\"/>\n";
+  const long double x = tx + 4;
+  svg += text_element("title", x, title_y + 8, 5,
+                      "Two-plate vernier: N = " + std::to_string(table.divisions) +
+                          ", A = " + std::to_string(table.letter_holes) +
+                          ", B = " + std::to_string(table.number_holes));
+  svg += text_element("note", x, title_y + 15, 3.2,
+                      "Pitch circle " + format_length(setup.diameter_mm, setup.unit, 3) +
+                          ", drill " + format_length(setup.drill_mm, setup.unit, 3) +
+                          ". Holes A and 1 are the starting holes, in line at division 0.");
+  svg += text_element("note", x, title_y + 21, 3.2,
+                      "0 deg at the top, angles clockwise, each plate seen from its drilled face.");
+  svg +=
+      text_element("note", x, title_y + 27, 3.2,
+                   "From " + table_name + ". Scale 1:1: print at actual size and check the bar.");
+
+  // The scale bar: 50 mm, or 2 inches for an inch job.
+  const long double bar = setup.unit == LengthUnit::inch ? 2 * MM_PER_INCH : 50;
+  const long double bx = x, by = title_y + kTitleHeight - 5;
+  svg += "<path class=\"scale-bar\" d=\"M " + num(bx) + " " + num(by - 1.5L) + " V " + num(by) +
+         " H " + num(bx + bar) + " V " + num(by - 1.5L) +
+         "\" fill=\"none\" stroke=\"black\" stroke-width=\"0.35\"/>\n";
+  svg += text_element("note", bx + bar + 3, by, 3.2,
+                      setup.unit == LengthUnit::inch ? "2 in" : "50 mm");
+  svg += "</svg>\n";
+  return svg;
+}

@@ -1,0 +1,28 @@
+// The drawing: both plates side by side on one SVG page, at 1:1 so that a
+// print at actual size can be laid on the blank and centre-punched through.
+//
+// The page is measured in millimetres (width and height in mm, one user unit
+// of the viewBox per mm). Each plate has its outline, a centre cross, the
+// pitch circle and only the holes to drill, each labelled; the starting holes
+// A and 1 carry a red ring and the word START. A title block gives N, A and
+// B, the lengths, the orientation and a bar to check the print's scale.
+//
+// Holes are circles of class "hole" with data-plate and data-label, the
+// outlines and pitch circles circles of class "outline" and "pitch-circle",
+// so that a program (and the tests) can read the drawing back.
+#ifndef PLATES_PLATE_DRAWING_H_
+#define PLATES_PLATE_DRAWING_H_
+
+#include <string>
+
+#include "plates/drilling_setup.h"
+#include "plates/table_analysis.h"
+#include "plates/table_reader.h"
+
+// The rim of steel between the pitch circle and the plate's edge.
+long double plate_rim_mm(const DrillingSetup& setup);
+
+std::string plate_drawing_svg(const std::string& table_name, const DivisionTable& table,
+                              const TableAnalysis& analysis, const DrillingSetup& setup);
+
+#endif  // PLATES_PLATE_DRAWING_H_

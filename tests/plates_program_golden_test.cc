@@ -1,0 +1,73 @@
+// Whole runs of vernier-plates: every directory under tests/plates_golden is
+// one. It holds the arguments ("args", one to a line), optionally the name of
+// a table under tests/plates_data ("table") that is put in the run's
+// directory as VERNIER.OUT, the expected standard output ("stdout"), standard
+// error ("stderr") and exit status ("status"), and the files the run must
+// write ("expected/", absent when it must write none).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/plates_runner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> golden_cases() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(PLATES_GOLDEN_DIR)) {
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class PlatesGoldenRun : public testing::TestWithParam<std::string> {};
+
+TEST_P(PlatesGoldenRun, MatchesOutputsAndFiles) {
+  const fs::path dir = fs::path(PLATES_GOLDEN_DIR) / GetParam();
+  const std::vector<std::string> args = lines_of(read_file((dir / "args").string()));
+  const bool has_table = fs::exists(dir / "table");
+  std::string table;
+  if (has_table) table = lines_of(read_file((dir / "table").string())).at(0);
+
+  ProgramRun run = run_plates(args, [&](const std::string& run_dir) {
+    if (has_table)
+      fs::copy_file(fs::path(PLATES_DATA_DIR) / table, fs::path(run_dir) / "VERNIER.OUT");
+  });
+
+  EXPECT_EQ(run.output, read_file((dir / "stdout").string()));
+  EXPECT_EQ(run.errors, read_file((dir / "stderr").string()));
+  EXPECT_EQ(run.status, std::stoi(read_file((dir / "status").string())));
+
+  std::vector<std::string> written = files_in(run.directory);
+  std::erase(written, "VERNIER.OUT");
+  const fs::path expected_dir = dir / "expected";
+  std::vector<std::string> expected;
+  if (fs::exists(expected_dir)) expected = files_in(expected_dir.string());
+  ASSERT_EQ(written, expected) << "the run wrote other files than expected";
+  for (const std::string& name : expected) {
+    EXPECT_TRUE(read_file((fs::path(run.directory) / name).string()) ==
+                read_file((expected_dir / name).string()))
+        << name << " differs";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, PlatesGoldenRun, testing::ValuesIn(golden_cases()),
+                         [](const testing::TestParamInfo<std::string>& param_info) {
+                           return param_info.param;
+                         });
+
+}  // namespace
