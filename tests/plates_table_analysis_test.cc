@@ -1,0 +1,142 @@
+// What a table means for the workshop: the holes to drill, the nearest
+// neighbours, the divisions reached, and the exact error of every division.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+#include "plates/table_analysis.h"
+#include "tests/plates_runner.h"
+
+namespace {
+
+DivisionTable load(const std::string& name) {
+  std::FILE* in = std::tmpfile();
+  const std::string text = plates_data(name);
+  std::fwrite(text.data(), 1, text.size(), in);
+  std::rewind(in);
+  DivisionTable table;
+  TableError error;
+  EXPECT_TRUE(parse_division_table(in, name, &table, &error)) << describe_table_error(error);
+  std::fclose(in);
+  return table;
+}
+
+std::vector<uint64_t> first_holes(uint64_t count) {
+  std::vector<uint64_t> holes(count);
+  std::iota(holes.begin(), holes.end(), 0);
+  return holes;
+}
+
+TEST(TableAnalysis, ExactVerniersReachEveryDivisionExactly) {
+  struct Case {
+    const char* file;
+    uint64_t divisions, letters_drilled, numbers_drilled;
+  };
+  for (const Case& c :
+       {Case{"n6.OUT", 7, 2, 3}, Case{"n360.OUT", 361, 9, 40}, Case{"n851.OUT", 852, 23, 518}}) {
+    TableAnalysis t = analyse_table(load(c.file));
+    EXPECT_EQ(t.division_count, c.divisions) << c.file;
+    EXPECT_EQ(t.reachable, c.divisions) << c.file;
+    EXPECT_TRUE(t.unreachable.empty()) << c.file;
+    EXPECT_EQ(t.inexact, 0u) << c.file;
+    EXPECT_EQ(t.largest_error_arcsec, 0.0L) << c.file;
+    // Each of these uses a run of holes from hole 0, so the nearest two are
+    // neighbours on the plate, A and B, 1 and 2.
+    EXPECT_EQ(t.letter.drilled, first_holes(c.letters_drilled)) << c.file;
+    EXPECT_EQ(t.number.drilled, first_holes(c.numbers_drilled)) << c.file;
+    EXPECT_EQ(t.letter.nearest_steps, 1u) << c.file;
+    EXPECT_EQ(t.number.nearest_steps, 1u) << c.file;
+    EXPECT_EQ(t.number.nearest_first, 0u);
+    EXPECT_EQ(t.number.nearest_second, 1u);
+  }
+}
+
+TEST(TableAnalysis, NamesTheDivisionsAPairDoesNotReach) {
+  // 19 and 20 holes reach only every 18th division of 360.
+  TableAnalysis t = analyse_table(load("n360_19_20.OUT"));
+  EXPECT_EQ(t.reachable, 21u);
+  ASSERT_EQ(t.unreachable.size(), 20u);
+  for (uint64_t i = 0; i < 20; ++i) {
+    EXPECT_EQ(t.unreachable[i].first, 18 * i + 1);
+    EXPECT_EQ(t.unreachable[i].last, 18 * i + 17);
+  }
+  EXPECT_EQ(t.letter.drilled, std::vector<uint64_t>{0});
+  EXPECT_EQ(t.letter.nearest_steps, 0u) << "one hole has no neighbour";
+  EXPECT_EQ(t.inexact, 0u);
+}
+
+TEST(TableAnalysis, UnreachedDivisionsAtBothEndsAndMissingRows) {
+  DivisionTable table{12, 3, 4, {{2, 2, 2}, {5, 1, 0}, {6, 2, 1}}, 2, 3};
+  TableAnalysis t = analyse_table(table);
+  ASSERT_EQ(t.unreachable.size(), 3u);
+  EXPECT_EQ(t.unreachable[0].first, 0u);
+  EXPECT_EQ(t.unreachable[0].last, 1u);
+  EXPECT_EQ(t.unreachable[1].first, 3u);
+  EXPECT_EQ(t.unreachable[1].last, 4u);
+  EXPECT_EQ(t.unreachable[2].first, 7u);
+  EXPECT_EQ(t.unreachable[2].last, 12u);
+}
+
+// The error of each row, worked out independently in floating point from the
+// hole angles, agrees with the exact fraction; the exact one is zero where
+// floating point would leave a crumb.
+TEST(TableAnalysis, ErrorsWithinTheToleranceAreMeasuredExactly) {
+  const DivisionTable table = load("n12_1999_2003.OUT");
+  TableAnalysis t = analyse_table(table);
+  EXPECT_EQ(t.reachable, 13u);
+  EXPECT_EQ(t.inexact, 11u) << "all but divisions 0 and 12";
+  long double largest = 0;
+  uint64_t worst = 0;
+  for (const TableRow& row : table.rows) {
+    long double turns = static_cast<long double>(row.number) / 2003 +
+                        static_cast<long double>(row.division) / 12 -
+                        static_cast<long double>(row.letter) / 1999;
+    turns -= std::round(turns);
+    long double arcsec = turns * 1296000;
+    EXPECT_NEAR(static_cast<double>(row_error_arcsec(table, row)), static_cast<double>(arcsec),
+                1e-9)
+        << "division " << row.division;
+    EXPECT_LT(std::fabs(arcsec), 0.36L) << "the planner's tolerance is 1e-4 deg";
+    if (std::fabs(arcsec) > largest) {
+      largest = std::fabs(arcsec);
+      worst = row.division;
+    }
+  }
+  EXPECT_EQ(t.worst_division, worst);
+  EXPECT_NEAR(static_cast<double>(t.largest_error_arcsec), static_cast<double>(largest), 1e-9);
+  EXPECT_NEAR(static_cast<double>(t.largest_error_arcsec), 0.3506496, 1e-6);
+}
+
+TEST(TableAnalysis, ErrorSignAndTheNearestWholeTurn) {
+  // N = 4, A = 2, B = 3. Division 1 (90 deg) paired with letter hole 0 and
+  // number hole 2 (240 deg): 240 + 90 = 330, 30 deg short of a full turn.
+  DivisionTable table{4, 2, 3, {}, 0, 0};
+  EXPECT_NEAR(static_cast<double>(row_error_arcsec(table, {1, 0, 2})), -30.0 * 3600, 1e-9);
+  // Letter hole 1 (180) with number hole 0 turned by 90: 90 short, so -90 deg.
+  EXPECT_NEAR(static_cast<double>(row_error_arcsec(table, {1, 1, 0})), -90.0 * 3600, 1e-9);
+  // Letter hole 0 with number hole 1 (120) turned by 90: 210 lies nearer
+  // -150 than +210.
+  EXPECT_NEAR(static_cast<double>(row_error_arcsec(table, {1, 0, 1})), -150.0 * 3600, 1e-9);
+  EXPECT_TRUE(row_is_exact(table, {4, 0, 0})) << "division N is a full turn";
+  EXPECT_FALSE(row_is_exact(table, {1, 0, 2}));
+}
+
+TEST(TableAnalysis, NearestNeighboursGoRoundThroughHoleZero) {
+  // Holes 0, 5 and 34 of 36: 34 and 0 are 2 pitches apart across the top.
+  DivisionTable table{360, 36, 40, {{0, 0, 0}, {1, 5, 1}, {2, 34, 2}}, 3, 3};
+  TableAnalysis t = analyse_table(table);
+  EXPECT_EQ(t.letter.nearest_steps, 2u);
+  EXPECT_EQ(t.letter.nearest_first, 34u);
+  EXPECT_EQ(t.letter.nearest_second, 0u);
+  // Two holes opposite each other: both ways round are equal, the first wins.
+  DivisionTable pair{360, 36, 40, {{0, 0, 0}, {1, 18, 20}}, 2, 2};
+  TableAnalysis p = analyse_table(pair);
+  EXPECT_EQ(p.letter.nearest_steps, 18u);
+  EXPECT_EQ(p.letter.nearest_first, 0u);
+  EXPECT_EQ(p.letter.nearest_second, 18u);
+  EXPECT_EQ(p.number.nearest_steps, 20u);
+}
+
+}  // namespace
