@@ -8,6 +8,7 @@
 
 namespace {
 
+constexpr size_t kLineWidth = 78;
 constexpr long double kArcsecPerRadian = 648000.0L / std::numbers::pi_v<long double>;
 
 std::string range_list(const std::vector<DivisionRange>& ranges) {
@@ -20,12 +21,37 @@ std::string range_list(const std::vector<DivisionRange>& ranges) {
   return text;
 }
 
+// Breaks a list at its commas into lines of at most kLineWidth characters
+// (a single item longer than that keeps its own line).
+std::string wrapped(const std::string& list, const std::string& indent) {
+  std::string text, line = indent;
+  size_t at = 0;
+  while (at < list.size()) {
+    size_t comma = list.find(", ", at);
+    std::string item =
+        list.substr(at, comma == std::string::npos ? std::string::npos : comma + 1 - at);
+    at = comma == std::string::npos ? list.size() : comma + 2;
+    if (line.size() > indent.size() && line.size() + 1 + item.size() > kLineWidth) {
+      text += line + "\n";
+      line = indent;
+    }
+    if (line.size() > indent.size()) line += " ";
+    line += item;
+  }
+  return text + line + "\n";
+}
+
 std::string plate_section(const PlateDrilling& p, const DrillingSetup& setup) {
   const char* name = p.plate == Plate::letter ? "Letter plate" : "Number plate";
   std::string text = std::string(name) + ", " + std::to_string(p.holes) + " holes: drill " +
                      std::to_string(p.drilled.size());
-  if (!p.drilled.empty()) text += ", " + hole_list(p.plate, p.drilled);
-  text += "\n";
+  const std::string list = hole_list(p.plate, p.drilled);
+  if (text.size() + 2 + list.size() <= kLineWidth) {
+    if (!list.empty()) text += ", " + list;
+    text += "\n";
+  } else {
+    text += ":\n" + wrapped(list, "    ");
+  }
   if (p.drilled.size() < 2) return text;
 
   const long double chord = chord_length(p.nearest_steps, p.holes, setup.diameter_mm);
@@ -35,9 +61,8 @@ std::string plate_section(const PlateDrilling& p, const DrillingSetup& setup) {
           turn_fraction_degrees(p.nearest_steps, p.holes) + " deg apart, " +
           format_length(chord, setup.unit, 3) + " centre to centre\n";
   if (chord < setup.drill_mm) {
-    text += "  WARNING: holes " + first + " and " + second + " are closer than the " +
-            format_length(setup.drill_mm, setup.unit, 3) +
-            " drill: they would run into each other\n";
+    text += "  WARNING: holes " + first + " and " + second + " overlap: closer than the " +
+            format_length(setup.drill_mm, setup.unit, 3) + " drill\n";
   }
   return text;
 }
@@ -86,11 +111,10 @@ std::string drilling_summary(const std::string& table_name, const DivisionTable&
   }
   const long double error_mm =
       setup.diameter_mm / 2 * analysis.largest_error_arcsec / kArcsecPerRadian;
-  text += "Within tolerance: " + std::to_string(analysis.inexact) + " of the " +
-          std::to_string(analysis.reachable) +
-          " divisions reached land on a pair of holes only to within 0.0001 deg\n";
-  text += "Largest error: " + fixed_text(analysis.largest_error_arcsec, 3) +
-          " seconds of arc, at division " + std::to_string(analysis.worst_division) + "; " +
-          format_length(error_mm, setup.unit, 5) + " at the pitch circle\n";
+  text += "Within tolerance: " + std::to_string(analysis.inexact) + " of " +
+          std::to_string(analysis.reachable) + " divisions land within 0.0001 deg, not exactly\n";
+  text += "Largest error: " + fixed_text(analysis.largest_error_arcsec, 3) + " arc seconds, " +
+          format_length(error_mm, setup.unit, 5) + " at the pitch circle (division " +
+          std::to_string(analysis.worst_division) + ")\n";
   return text;
 }

@@ -114,12 +114,10 @@ TEST(DrillingSummary, WarnsWhenTheDrillWouldBreakIntoTheNextHole) {
     DrillingSetup setup;
     ASSERT_FALSE(make_drilling_setup(80, c.drill, false, &setup));
     const std::string summary = drilling_summary("T", table, analysis, setup);
-    EXPECT_EQ(summary.find("WARNING: holes A and B are closer") != std::string::npos,
-              c.letter_warning)
+    EXPECT_EQ(summary.find("WARNING: holes A and B overlap") != std::string::npos, c.letter_warning)
         << c.drill << "\n"
         << summary;
-    EXPECT_EQ(summary.find("WARNING: holes 1 and 2 are closer") != std::string::npos,
-              c.number_warning)
+    EXPECT_EQ(summary.find("WARNING: holes 1 and 2 overlap") != std::string::npos, c.number_warning)
         << c.drill << "\n"
         << summary;
   }

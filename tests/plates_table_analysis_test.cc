@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <numeric>
+#include <utility>
 
 #include "plates/table_analysis.h"
 #include "tests/plates_runner.h"
+#include "tests/program_runner.h"
 
 namespace {
 
@@ -109,6 +112,23 @@ TEST(TableAnalysis, ErrorsWithinTheToleranceAreMeasuredExactly) {
   EXPECT_NEAR(static_cast<double>(t.largest_error_arcsec), 0.3506496, 1e-6);
 }
 
+// A plan the planner itself selects (890 and 1413 holes for 2403 divisions,
+// B not exactly N*A/(N - A)) whose divisions mostly land only within the
+// tolerance.
+TEST(TableAnalysis, APlannedVernierTrueOnlyWithinTheTolerance) {
+  ProgramRun planner = run_vernier("2403\n");
+  ASSERT_EQ(planner.status, 0);
+  ASSERT_TRUE(planner.table_file() == plates_data("n2403.OUT"))
+      << "n2403.OUT is not the table the planner writes";
+  TableAnalysis t = analyse_table(load("n2403.OUT"));
+  EXPECT_EQ(t.reachable, 2404u);
+  EXPECT_TRUE(t.unreachable.empty());
+  EXPECT_EQ(t.inexact, 1602u);
+  EXPECT_EQ(t.worst_division, 1u);
+  EXPECT_GT(t.largest_error_arcsec, 0.34L);
+  EXPECT_LT(t.largest_error_arcsec, 0.36L) << "1e-4 deg is 0.36 arc seconds";
+}
+
 TEST(TableAnalysis, ErrorSignAndTheNearestWholeTurn) {
   // N = 4, A = 2, B = 3. Division 1 (90 deg) paired with letter hole 0 and
   // number hole 2 (240 deg): 240 + 90 = 330, 30 deg short of a full turn.
@@ -137,6 +157,35 @@ TEST(TableAnalysis, NearestNeighboursGoRoundThroughHoleZero) {
   EXPECT_EQ(p.letter.nearest_first, 0u);
   EXPECT_EQ(p.letter.nearest_second, 18u);
   EXPECT_EQ(p.number.nearest_steps, 20u);
+}
+
+}  // namespace
+
+namespace {
+
+// Every table in the planner's own golden runs passes the reader's checks and
+// reaches every division, as the planner promises; the tables stored for
+// these tests are the planner's own.
+TEST(TableAnalysis, EveryTableThePlannerWritesPassesTheCheck) {
+  size_t tables = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(GOLDEN_DIR)) {
+    const std::filesystem::path path = entry.path() / "VERNIER.OUT";
+    if (!std::filesystem::exists(path)) continue;
+    ++tables;
+    DivisionTable table;
+    TableError error;
+    ASSERT_TRUE(read_division_table(path.string(), &table, &error)) << describe_table_error(error);
+    TableAnalysis t = analyse_table(table);
+    EXPECT_EQ(t.reachable, t.division_count) << path;
+  }
+  EXPECT_GE(tables, 8u);
+  const std::pair<const char*, const char*> same[] = {
+      {"n6.OUT", "n0006"}, {"n360.OUT", "n0360"}, {"n851.OUT", "n0851"}};
+  for (auto [data, golden] : same) {
+    EXPECT_TRUE(plates_data(data) ==
+                read_file((std::filesystem::path(GOLDEN_DIR) / golden / "VERNIER.OUT").string()))
+        << data << " is not the table the planner writes";
+  }
 }
 
 }  // namespace

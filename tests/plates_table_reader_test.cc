@@ -82,7 +82,8 @@ TEST(TableReader, ReadsEveryStoredTable) {
   const Case cases[] = {{"n360.OUT", 361, 9, 40},
                         {"n851.OUT", 852, 23, 518},
                         {"n360_19_20.OUT", 21, 1, 20},
-                        {"n12_1999_2003.OUT", 13, 12, 12}};
+                        {"n12_1999_2003.OUT", 13, 12, 12},
+                        {"n2403.OUT", 2404, 267, 27}};
   for (const Case& c : cases) {
     Parsed p = parse(plates_data(c.file));
     ASSERT_TRUE(p.ok) << c.file << ": " << describe_table_error(p.error);
