@@ -184,8 +184,16 @@ std::optional<uint64_t> first_number_hole(const PlatePitches& p, double theta, u
   const Extended end = static_cast<Extended>(theta) + kTurn;
   const Extended margin = 1e-9L;
   std::optional<uint64_t> best;
+  const Extended pitch = p.number_pitch;
+  const Extended holes = static_cast<Extended>(p.number_holes);
   auto consider = [&](Branch branch, Extended window_lo, Extended window_hi) {
     if (window_hi + margin < start || window_lo - margin > end) return;
+    // Most letter holes have no number hole at all within the tolerance:
+    // when no whole k lies in the window's range of k, widened far beyond
+    // any rounding, there is nothing to bisect.
+    const Extended k_lo = (window_lo - margin - start) / pitch;
+    const Extended k_hi = (window_hi + margin - start) / pitch;
+    if (k_hi < 0 || k_lo >= holes || (k_hi - k_lo < 1 && std::floor(k_hi) < k_lo)) return;
     std::optional<uint64_t> k = first_in_branch(p, theta, a, branch);
     // The rule itself has the last word on every pair reported.
     if (k && (!best || *k < *best) && holes_aligned(p, theta, j, *k)) best = k;

@@ -3,14 +3,18 @@
 
 #include "vernier/hole_finder.h"
 
+uint64_t candidate_number_holes(uint32_t N, uint64_t A) {
+  // N < 2^32 and A < N, so N*A fits 64 bits and nothing wraps.
+  return uint64_t{N} * A / (N - A);
+}
+
 void run_plate_search(SolverState& state) {
   const uint64_t n = state.N;
   state.best_total = state.no_solution;
   state.best_A = 0;
   state.best_B = 0;
   for (uint64_t a = 2; a < n; ++a) {
-    // N < 2^32 and A < N, so N*A fits 64 bits and nothing below wraps.
-    uint64_t b = n * a / (n - a);
+    uint64_t b = candidate_number_holes(state.N, a);
     if (b == 0 || b == a || b == 1) continue;
     uint64_t total = a + b;
     if (total > state.best_total) {
