@@ -265,7 +265,12 @@ void vpr(const char* label, const void* value, const char* conversion) {
 void vin(const char* label, void* target, const char* conversion, double default_value,
          const char* units) {
   con_printf("%s [", label);
-  const std::string closing = *units != '\0' ? " " + std::string(units) + "] ? " : "] ? ";
+  std::string closing;
+  if (*units != '\0') {
+    closing = " ";
+    closing += units;
+  }
+  closing += "] ? ";
   const FormatClass code = cf(conversion);
   if (code < 0) {
     con_write_line("VIN ERROR");

@@ -38,10 +38,17 @@ size_t format_angle(char* out, double angle) {
     return static_cast<size_t>(snprintf(out, ROW_START_CAPACITY, "%10.4f", angle));
   }
   // angle = mantissa * 2^exponent exactly; round angle * 10^4 to an integer.
+  uint64_t bits;
+  memcpy(&bits, &angle, sizeof bits);
+  const auto biased = static_cast<int>(bits >> 52);  // the sign bit is 0 here
+  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
   int exponent;
-  const double fraction = std::frexp(angle, &exponent);
-  const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
-  exponent -= 53;
+  if (biased == 0) {
+    exponent = -1074;  // subnormal
+  } else {
+    mantissa |= uint64_t{1} << 52;
+    exponent = biased - 1075;
+  }
   const U128 scaled = static_cast<U128>(mantissa) * 10000;
   U128 units;
   if (exponent >= 0) {

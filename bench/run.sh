@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Measures the planner against its targets and prints each figure beside it:
+#   bench/run.sh [--quick]
+# --quick sweeps N up to 20000 instead of 65535.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build-bench
+last_n=65535
+[ "${1:-}" = "--quick" ] && last_n=20000
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVERNIER_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target vernier planner_bench vernier_sweep >/dev/null
+vernier=$build/vernier/vernier
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+echo "== Google Benchmark: fast hole finder against the plain scan"
+"$build/bench/planner_bench" --benchmark_format=csv 2>/dev/null >"$work/bench.csv"
+awk -F, 'NR > 1 { gsub(/"/, "", $1); printf "  %-28s %12.3f %s\n", $1, $4, $5; t[$1] = $4 }
+  END {
+    printf "  ratio rows of N=360 plain/fast:      %8.0fx\n", t["BM_RowsPlain"] / t["BM_RowsFast"]
+    printf "  ratio coverage of 36,40 plain/fast:  %8.0fx\n", t["BM_CoveragePlain"] / t["BM_CoverageFast"]
+    printf "  ratio search for 360 plain/fast:     %8.0fx\n", t["BM_SearchPlain360"] / t["BM_SearchFast360"]
+  }' "$work/bench.csv"
+
+echo "== Sweep: search and every row for each N from 2 to $last_n (target: 2..65535 within 300 CPU-s)"
+"$build/bench/vernier_sweep" 2 "$last_n" | sed 's/^/  /'
+
+# Wall time of one whole run, in milliseconds, with the table written.
+run_ms() {
+  local start end
+  start=$(date +%s%N)
+  (cd "$work" && printf '%s\n' "$1" | "$vernier" >/dev/null)
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000000))
+}
+
+echo "== Whole program, N up to 65535 (target: every run under 20 ms)"
+worst=0
+worst_n=0
+for n in 360 2609 21600 51945 60000 65521 65529 65531 65533 65534 65535 $(seq 64000 97 65535); do
+  ms=$(run_ms "$n")
+  if [ "$ms" -gt "$worst" ]; then worst=$ms; worst_n=$n; fi
+done
+echo "  slowest of the sample: N=$worst_n in $worst ms"
+
+echo "== Whole program, N = 1296000 (target: under 1 s)"
+ms=$(run_ms 1296000)
+size=$(stat -c %s "$work/VERNIER.OUT")
+echo "  $ms ms, VERNIER.OUT $((size / 1000000)) MB"
+
+if [ -x /usr/bin/time ]; then
+  echo "== Peak memory (target: does not grow with N)"
+  for n in 21600 1296000 20000000; do
+    kb=$(cd "$work" && printf '%s\n' "$n" | /usr/bin/time -f %M "$vernier" 2>&1 >/dev/null | tail -1)
+    echo "  N=$n: $kb KB"
+  done
+fi
+
+echo "== Growth with N (target: at most linear), search and every row"
+for n in 1000000 4000000 16000000; do
+  line=$("$build/bench/vernier_sweep" "$n" "$n" | tail -1)
+  seconds=$(echo "$line" | awk '{print $2}')
+  echo "  N=$n: $seconds s CPU, $(awk -v s="$seconds" -v n="$n" 'BEGIN { printf "%.0f", s * 1e9 / n }') ns per division"
+done
