@@ -337,8 +337,13 @@ std::vector<uint64_t> holes_used(const DivisionTable& table, Plate plate) {
 
 std::string describe_table_error(const TableError& error) {
   std::string text = error.file;
-  if (error.line != 0) text += ":" + std::to_string(error.line);
-  return text + ": " + error.message;
+  if (error.line != 0) {
+    text += ':';
+    text += std::to_string(error.line);
+  }
+  text += ": ";
+  text += error.message;
+  return text;
 }
 
 bool parse_division_table(std::FILE* in, const std::string& name, DivisionTable* table,
