@@ -362,7 +362,7 @@ struct Candidate {
 };
 
 // The multiples of the cursor's window that lie close enough to the
-// division, ordered by their smallest letter hole.
+// division, in the order of the multiples.
 void window_candidates(const DivisionCursor& cursor, std::vector<Candidate>& candidates) {
   const HoleLattice& lattice = *cursor.lattice;
   const auto n = static_cast<int64_t>(lattice.pitches.divisions);
@@ -374,15 +374,7 @@ void window_candidates(const DivisionCursor& cursor, std::vector<Candidate>& can
     const int64_t numerator = delta * n + remainder;
     const auto distance = static_cast<uint64_t>(numerator < 0 ? -numerator : numerator);
     if (distance <= lattice.outer_limit) {
-      // Insertion keeps the handful of candidates ordered at little cost.
-      const Candidate candidate{pairs, distance > lattice.inner_limit};
-      candidates.push_back(candidate);
-      size_t at = candidates.size() - 1;
-      while (at > 0 && candidate.pairs.first < candidates[at - 1].pairs.first) {
-        candidates[at] = candidates[at - 1];
-        --at;
-      }
-      candidates[at] = candidate;
+      candidates.push_back(Candidate{pairs, distance > lattice.inner_limit});
     }
     if (delta == lattice.last_multiple) break;
     apply_step(lattice, lattice.next_multiple, pairs);
@@ -398,20 +390,40 @@ std::optional<HolePair> first_pair_in_window(const DivisionCursor& cursor) {
   const uint64_t g = lattice.common;
   const uint64_t a = lattice.letter_co;
   const uint64_t b = lattice.number_co;
-  // Letter holes in ascending order: each turn of t visits first + t*(A/g)
-  // for every candidate; candidates sharing a letter hole are tried together
-  // so that the smallest number hole in line wins.
-  for (uint64_t t = 0; t < g; ++t) {
+  // The number hole that goes with letter hole first + t*(A/g).
+  auto number_hole = [&](const Candidate& c, uint64_t t) {
+    return c.pairs.k0 + (t + g - c.pairs.shift) % g * b;
+  };
+  auto may_align = [&](const Candidate& c, uint64_t j) {
+    return !c.reset_only || j < lattice.reset_letter_holes;
+  };
+  // Every candidate's smallest letter hole lies below A/g, every other one
+  // at or above it: the first pair is nearly always the best of the
+  // smallest ones, found without ordering anything.
+  std::optional<HolePair> best;
+  for (const Candidate& c : candidates) {
+    const uint64_t j = c.pairs.first;
+    if (!may_align(c, j) || (best && j > best->letter)) continue;
+    const uint64_t k = number_hole(c, 0);
+    if (best && j == best->letter && k >= best->number) continue;
+    if (holes_aligned(p, theta, j, k)) best = HolePair{j, k};
+  }
+  if (best || g == 1) return best;
+  // Otherwise the letter holes in ascending order: each turn of t visits
+  // first + t*(A/g) for every candidate; candidates sharing a letter hole are
+  // tried together so that the smallest number hole in line wins.
+  std::sort(candidates.begin(), candidates.end(),
+            [](const Candidate& x, const Candidate& y) { return x.pairs.first < y.pairs.first; });
+  for (uint64_t t = 1; t < g; ++t) {
     for (size_t c = 0; c < candidates.size();) {
       const uint64_t j = candidates[c].pairs.first + t * a;
-      std::optional<uint64_t> best;
+      std::optional<uint64_t> k_best;
       for (; c < candidates.size() && candidates[c].pairs.first + t * a == j; ++c) {
-        if (candidates[c].reset_only && j >= lattice.reset_letter_holes) continue;
-        const uint64_t s = (t + g - candidates[c].pairs.shift) % g;
-        const uint64_t k = candidates[c].pairs.k0 + s * b;
-        if ((!best || k < *best) && holes_aligned(p, theta, j, k)) best = k;
+        if (!may_align(candidates[c], j)) continue;
+        const uint64_t k = number_hole(candidates[c], t);
+        if ((!k_best || k < *k_best) && holes_aligned(p, theta, j, k)) k_best = k;
       }
-      if (best) return HolePair{j, *best};
+      if (k_best) return HolePair{j, *k_best};
     }
   }
   return std::nullopt;
