@@ -24,18 +24,6 @@ using tinyxml2::XMLElement;
 
 namespace {
 
-DivisionTable load(const std::string& name) {
-  std::FILE* in = std::tmpfile();
-  const std::string text = plates_data(name);
-  std::fwrite(text.data(), 1, text.size(), in);
-  std::rewind(in);
-  DivisionTable table;
-  TableError error;
-  EXPECT_TRUE(parse_division_table(in, name, &table, &error)) << describe_table_error(error);
-  std::fclose(in);
-  return table;
-}
-
 double attribute(const XMLElement* e, const char* name) {
   const char* text = e->Attribute(name);
   EXPECT_NE(text, nullptr) << "no " << name;
@@ -65,7 +53,7 @@ struct Drawing {
 };
 
 void draw(const std::string& file, double diameter, double drill, Drawing* d) {
-  d->table = load(file);
+  d->table = load_plates_table(file);
   d->analysis = analyse_table(d->table);
   ASSERT_FALSE(make_drilling_setup(diameter, drill, false, &d->setup));
   d->svg = plate_drawing_svg(file, d->table, d->analysis, d->setup);
@@ -184,7 +172,7 @@ TEST(PlateDrawing, HolesReadBackFromTheSvgWhereTheGeometryPutsThem) {
 }
 
 TEST(PlateDrawing, TextFromTheCommandLineIsEscaped) {
-  DivisionTable table = load("n6.OUT");
+  DivisionTable table = load_plates_table("n6.OUT");
   TableAnalysis analysis = analyse_table(table);
   DrillingSetup setup;
   ASSERT_FALSE(make_drilling_setup(40, std::nullopt, false, &setup));

@@ -16,18 +16,6 @@
 
 namespace {
 
-DivisionTable load(const std::string& name) {
-  std::FILE* in = std::tmpfile();
-  const std::string text = plates_data(name);
-  std::fwrite(text.data(), 1, text.size(), in);
-  std::rewind(in);
-  DivisionTable table;
-  TableError error;
-  EXPECT_TRUE(parse_division_table(in, name, &table, &error)) << describe_table_error(error);
-  std::fclose(in);
-  return table;
-}
-
 std::vector<std::string> fields_of(const std::string& line) {
   std::vector<std::string> fields;
   std::istringstream in(line);
@@ -40,7 +28,7 @@ std::vector<std::string> fields_of(const std::string& line) {
 TEST(DrillingList, EveryRowIsTheHoleItNamesWhereTheGeometryPutsIt) {
   for (bool inch : {false, true}) {
     SCOPED_TRACE(inch ? "inch" : "mm");
-    DivisionTable table = load("n851.OUT");
+    DivisionTable table = load_plates_table("n851.OUT");
     TableAnalysis analysis = analyse_table(table);
     DrillingSetup setup;
     ASSERT_FALSE(make_drilling_setup(inch ? 20 : 500, std::nullopt, inch, &setup));
@@ -102,7 +90,7 @@ TEST(DrillingSummary, HoleListsJoinRunsOfNeighbours) {
 // The clearance warning comes exactly when the nearest two holes stand
 // closer, centre to centre, than the drill is wide.
 TEST(DrillingSummary, WarnsWhenTheDrillWouldBreakIntoTheNextHole) {
-  DivisionTable table = load("n360.OUT");
+  DivisionTable table = load_plates_table("n360.OUT");
   TableAnalysis analysis = analyse_table(table);
   // At 80 mm the letter plate's nearest holes are 6.972 mm apart (10 deg),
   // the number plate's 6.277 mm (9 deg).

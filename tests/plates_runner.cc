@@ -2,6 +2,7 @@
 #include "tests/plates_runner.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,4 +72,16 @@ ProgramRun run_plates(const std::vector<std::string>& args,
   fs::remove(out_path);
   fs::remove(err_path);
   return run;
+}
+
+DivisionTable load_plates_table(const std::string& name) {
+  std::FILE* in = std::tmpfile();
+  const std::string text = plates_data(name);
+  std::fwrite(text.data(), 1, text.size(), in);
+  std::rewind(in);
+  DivisionTable table;
+  TableError error;
+  EXPECT_TRUE(parse_division_table(in, name, &table, &error)) << describe_table_error(error);
+  std::fclose(in);
+  return table;
 }

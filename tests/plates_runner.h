@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "plates/table_reader.h"
 #include "tests/program_runner.h"
 
 // setup, when given, runs in the fresh directory before the program starts.
@@ -20,5 +21,8 @@ std::vector<std::string> files_in(const std::string& dir);
 
 // A test table from tests/plates_data, whole.
 std::string plates_data(const std::string& name);
+
+// The same table parsed; a table that does not parse fails the test.
+DivisionTable load_plates_table(const std::string& name);
 
 #endif  // TESTS_PLATES_RUNNER_H_

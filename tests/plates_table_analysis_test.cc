@@ -14,18 +14,6 @@
 
 namespace {
 
-DivisionTable load(const std::string& name) {
-  std::FILE* in = std::tmpfile();
-  const std::string text = plates_data(name);
-  std::fwrite(text.data(), 1, text.size(), in);
-  std::rewind(in);
-  DivisionTable table;
-  TableError error;
-  EXPECT_TRUE(parse_division_table(in, name, &table, &error)) << describe_table_error(error);
-  std::fclose(in);
-  return table;
-}
-
 std::vector<uint64_t> first_holes(uint64_t count) {
   std::vector<uint64_t> holes(count);
   std::iota(holes.begin(), holes.end(), 0);
@@ -39,7 +27,7 @@ TEST(TableAnalysis, ExactVerniersReachEveryDivisionExactly) {
   };
   for (const Case& c :
        {Case{"n6.OUT", 7, 2, 3}, Case{"n360.OUT", 361, 9, 40}, Case{"n851.OUT", 852, 23, 518}}) {
-    TableAnalysis t = analyse_table(load(c.file));
+    TableAnalysis t = analyse_table(load_plates_table(c.file));
     EXPECT_EQ(t.division_count, c.divisions) << c.file;
     EXPECT_EQ(t.reachable, c.divisions) << c.file;
     EXPECT_TRUE(t.unreachable.empty()) << c.file;
@@ -58,7 +46,7 @@ TEST(TableAnalysis, ExactVerniersReachEveryDivisionExactly) {
 
 TEST(TableAnalysis, NamesTheDivisionsAPairDoesNotReach) {
   // 19 and 20 holes reach only every 18th division of 360.
-  TableAnalysis t = analyse_table(load("n360_19_20.OUT"));
+  TableAnalysis t = analyse_table(load_plates_table("n360_19_20.OUT"));
   EXPECT_EQ(t.reachable, 21u);
   ASSERT_EQ(t.unreachable.size(), 20u);
   for (uint64_t i = 0; i < 20; ++i) {
@@ -86,7 +74,7 @@ TEST(TableAnalysis, UnreachedDivisionsAtBothEndsAndMissingRows) {
 // hole angles, agrees with the exact fraction; the exact one is zero where
 // floating point would leave a crumb.
 TEST(TableAnalysis, ErrorsWithinTheToleranceAreMeasuredExactly) {
-  const DivisionTable table = load("n12_1999_2003.OUT");
+  const DivisionTable table = load_plates_table("n12_1999_2003.OUT");
   TableAnalysis t = analyse_table(table);
   EXPECT_EQ(t.reachable, 13u);
   EXPECT_EQ(t.inexact, 11u) << "all but divisions 0 and 12";
@@ -120,7 +108,7 @@ TEST(TableAnalysis, APlannedVernierTrueOnlyWithinTheTolerance) {
   ASSERT_EQ(planner.status, 0);
   ASSERT_TRUE(planner.table_file() == plates_data("n2403.OUT"))
       << "n2403.OUT is not the table the planner writes";
-  TableAnalysis t = analyse_table(load("n2403.OUT"));
+  TableAnalysis t = analyse_table(load_plates_table("n2403.OUT"));
   EXPECT_EQ(t.reachable, 2404u);
   EXPECT_TRUE(t.unreachable.empty());
   EXPECT_EQ(t.inexact, 1602u);
