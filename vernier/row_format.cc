@@ -62,8 +62,10 @@ size_t format_angle(char* out, double angle) {
     const U128 half = U128{1} << (shift - 1);
     if (remainder > half || (remainder == half && (units & 1) != 0)) ++units;
   }
-  const auto whole = static_cast<uint64_t>(units / 10000);
-  const auto decimals = static_cast<unsigned>(units % 10000);
+  // Below 1e9 degrees, units fit 64 bits: no 128-bit division per row.
+  const auto small_units = static_cast<uint64_t>(units);
+  const uint64_t whole = small_units / 10000;
+  const auto decimals = static_cast<unsigned>(small_units % 10000);
   size_t len = decimal_digits(out, whole);
   out[len++] = '.';
   out[len++] = static_cast<char>('0' + decimals / 1000);
