@@ -28,11 +28,10 @@ echo "== Sweep: search and every row for each N from 2 to $last_n (target: 2..65
 
 # Wall time of one whole run, in milliseconds, with the table written.
 run_ms() {
-  local start end
-  start=$(date +%s%N)
-  (cd "$work" && printf '%s\n' "$1" | "$vernier" >/dev/null)
-  end=$(date +%s%N)
-  echo $(((end - start) / 1000000))
+  printf '%s\n' "$1" >"$work/input"
+  local seconds
+  seconds=$(cd "$work" && { TIMEFORMAT=%3R; time "$vernier" <input >/dev/null; } 2>&1)
+  awk -v s="$seconds" 'BEGIN { printf "%d", s * 1000 + 0.5 }'
 }
 
 echo "== Whole program, N up to 65535 (target: every run under 20 ms)"

@@ -19,6 +19,10 @@ namespace {
 
 constexpr size_t LABEL_COLUMN_WIDTH = 14;
 
+// A table runs to megabytes; a large stream buffer saves most of the system
+// calls that the default one would make.
+constexpr size_t TABLE_STREAM_BUFFER_SIZE = 1 << 20;
+
 uint64_t holes_used(const std::vector<uint8_t>& record) {
   return static_cast<uint64_t>(std::count(record.begin(), record.end(), uint8_t{1}));
 }
@@ -76,22 +80,31 @@ bool write_division_rows(FILE* out, const PlatePitches& p, std::vector<uint8_t>&
                          std::vector<uint8_t>& number_hole_used) {
   letter_hole_used.assign(p.letter_holes, 0);
   number_hole_used.assign(p.number_holes + 1, 0);
-  // One row and one label, reused: "%8lu  %10.4lf  %14s\n" assembled by hand,
-  // since a table can have tens of millions of rows.
+  // Rows are "%8lu  %10.4lf  %14s\n" assembled by hand, since a table can
+  // have tens of millions of them, and handed to the stream a chunk at a time.
+  constexpr size_t chunk_size = 1 << 16;
   std::string label;
-  std::string row;
-  return for_each_division_row(p, [&](const DivisionRow& r) {
+  std::string chunk;
+  chunk.reserve(chunk_size + ROW_START_CAPACITY + 64);
+  auto flush_chunk = [&] {
+    const bool ok = fwrite(chunk.data(), 1, chunk.size(), out) == chunk.size();
+    chunk.clear();
+    return ok;
+  };
+  const bool rows_written = for_each_division_row(p, [&](const DivisionRow& r) {
     letter_hole_used[r.holes.letter] = 1;
     number_hole_used[r.holes.number + 1] = 1;
     build_hole_label(r.holes.letter, r.holes.number, label);
-    row.resize(ROW_START_CAPACITY);
-    row.resize(format_row_start(row.data(), r.division, r.angle));
+    const size_t start = chunk.size();
+    chunk.resize(start + ROW_START_CAPACITY);
+    chunk.resize(start + format_row_start(chunk.data() + start, r.division, r.angle));
     // A label longer than its column is written whole.
-    if (label.size() < LABEL_COLUMN_WIDTH) row.append(LABEL_COLUMN_WIDTH - label.size(), ' ');
-    row += label;
-    row += '\n';
-    return fwrite(row.data(), 1, row.size(), out) == row.size();
+    if (label.size() < LABEL_COLUMN_WIDTH) chunk.append(LABEL_COLUMN_WIDTH - label.size(), ' ');
+    chunk += label;
+    chunk += '\n';
+    return chunk.size() < chunk_size || flush_chunk();
   });
+  return rows_written && flush_chunk();
 }
 
 void write_division_table() {
@@ -104,6 +117,8 @@ void write_division_table() {
     sound_alarm(ALARM_FREQUENCY_HZ, ALARM_DURATION_MS);
     std::exit(EXIT_FAILURE);  // which closes every open stream
   }
+  // Without the larger buffer the stream keeps its default one; no harm.
+  setvbuf(s.table_file, nullptr, _IOFBF, TABLE_STREAM_BUFFER_SIZE);
 
   FILE* out = s.table_file;
   bool written = write_header(out, s.N, s.A, s.B) &&
