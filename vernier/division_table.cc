@@ -71,7 +71,7 @@ bool for_each_division_row(const PlatePitches& p,
     std::optional<HolePair> holes = cursor_first_pair(cursor);
     if (!holes) continue;
     const uint64_t d = cursor.division;
-    if (!row(DivisionRow{d, division_angle(p, d), *holes})) return false;
+    if (!row(DivisionRow{d, cursor.angle, *holes})) return false;
   }
   return true;
 }

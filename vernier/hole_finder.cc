@@ -323,7 +323,7 @@ bool cursor_covered(const DivisionCursor& cursor);
 }  // namespace
 
 DivisionCursor division_cursor(const HoleLattice& lattice, uint64_t i) {
-  DivisionCursor cursor{&lattice, i, 0, {}};
+  DivisionCursor cursor{&lattice, i, division_angle(lattice.pitches, i), 0, {}};
   if (lattice.scan_letter_holes) return cursor;
   // i*L = quotient*N + remainder; the reference multiple is -quotient mod L.
   const uint64_t lcm = static_cast<uint64_t>(lattice.lcm);
@@ -341,6 +341,7 @@ DivisionCursor division_cursor(const HoleLattice& lattice, uint64_t i) {
 void advance_cursor(DivisionCursor& cursor) {
   const HoleLattice& lattice = *cursor.lattice;
   ++cursor.division;
+  cursor.angle = division_angle(lattice.pitches, cursor.division);
   if (lattice.scan_letter_holes) return;
   // (i+1)*L = i*L + L: the quotient grows by floor(L/N), or one more when
   // the remainder passes N, and the reference multiple falls by as much.
@@ -384,7 +385,7 @@ void window_candidates(const DivisionCursor& cursor, std::vector<Candidate>& can
 std::optional<HolePair> first_pair_in_window(const DivisionCursor& cursor) {
   const HoleLattice& lattice = *cursor.lattice;
   const PlatePitches& p = lattice.pitches;
-  const double theta = division_angle(p, cursor.division);
+  const double theta = cursor.angle;
   thread_local std::vector<Candidate> candidates;
   window_candidates(cursor, candidates);
   const uint64_t g = lattice.common;
@@ -442,8 +443,7 @@ bool cursor_covered(const DivisionCursor& cursor) {
   }
   const uint64_t s = (lattice.common - pairs.shift) % lattice.common;
   const PlatePitches& p = lattice.pitches;
-  if (holes_aligned(p, division_angle(p, cursor.division), pairs.first,
-                    pairs.k0 + s * lattice.number_co)) {
+  if (holes_aligned(p, cursor.angle, pairs.first, pairs.k0 + s * lattice.number_co)) {
     return true;
   }
   return first_pair_in_window(cursor).has_value();
@@ -458,7 +458,7 @@ std::optional<HolePair> cursor_first_pair(const DivisionCursor& cursor) {
 #endif
   if (!lattice.scan_letter_holes) return first_pair_in_window(cursor);
   const PlatePitches& p = lattice.pitches;
-  const double theta = division_angle(p, cursor.division);
+  const double theta = cursor.angle;
   for (uint64_t j = 0; j < p.letter_holes; ++j) {
     if (auto k = first_number_hole(p, theta, j)) return HolePair{j, *k};
   }

@@ -69,6 +69,7 @@ struct HoleLattice {
 struct DivisionCursor {
   const HoleLattice* lattice;
   uint64_t division;
+  double angle;           // the division's angle, as the rule forms it
   uint64_t remainder;     // division * L mod N
   PairClass first_class;  // the pairs of the window's first multiple
 };
