@@ -30,8 +30,8 @@ constexpr Extended kTolerance = ALIGNMENT_TOLERANCE;
 // full-turn reset. Rounding adds far less than the slack.
 constexpr Extended kWindowDegrees = 2 * kTolerance + 1e-9L;
 
-// Above this many multiples of 1/L in a division's window, trying letter
-// holes one by one from hole 0 is the cheaper way to the first pair.
+// Up to this many multiples of 1/L in a division's window, the window is
+// always the cheaper way to the first pair.
 constexpr Extended kMaxWindowMultiples = 64;
 
 uint64_t gcd(uint64_t x, uint64_t y) {
@@ -286,9 +286,16 @@ HoleLattice make_hole_lattice(const PlatePitches& p) {
           ? static_cast<uint64_t>((static_cast<U128>(lattice.letter_co_inverse) * a - 1) / b)
           : p.letter_holes - 1;
   lattice.window = kWindowDegrees / kTurn * static_cast<Extended>(lattice.lcm);
-  // Few multiples per window keep N*L far inside 63 bits (L below 6e7), so
-  // the window arithmetic below runs in plain 64-bit integers.
-  lattice.scan_letter_holes = 2 * lattice.window > kMaxWindowMultiples;
+  // A window costs a few nanoseconds per multiple; trying letter holes in
+  // order costs tens per letter hole, and about (A/g) / window of them come
+  // before the first in line. So windows serve up to about sqrt(12 A/g)
+  // multiples, and always while N*L keeps the window arithmetic below within
+  // 63 bits.
+  const Extended multiples = 2 * lattice.window;
+  const bool window_pays =
+      multiples <= kMaxWindowMultiples || multiples * multiples <= 12 * static_cast<Extended>(a);
+  const bool fits = static_cast<Extended>(lattice.lcm) * p.divisions < 0x1p62L;
+  lattice.scan_letter_holes = !(window_pays && fits);
   if (lattice.scan_letter_holes) return lattice;
 
   const uint64_t lcm = static_cast<uint64_t>(lattice.lcm);
