@@ -3,11 +3,12 @@
 // where a stray "%n", "%s" or second conversion would read or write memory it
 // was never given; the value sits in a heap block of exactly its type's size.
 // Where vpr hands an integer or a string to the formatter, its text must be
-// what snprintf makes of the same format, apart from the commas of digit
-// grouping.
+// what snprintf makes of the same format, with the digits grouped by the
+// library's rule.
 //
 // Input: eight bytes of value, a label choice, then three NUL-ended texts
 // (the conversion, a string value, the units) and the answer line.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -122,12 +123,22 @@ std::string snprintf_text(const std::string& format, const PrintfConversion& par
 }
 #pragma GCC diagnostic pop
 
-std::string without_commas(const std::string& text) {
-  std::string plain;
-  for (char c : text) {
-    if (c != ',') plain.push_back(c);
+// Digit grouping as the library defines it, applied to the formatter's text:
+// the integer part ends at the last '.', else just past the last digit; from
+// there leftwards in steps of three, a comma goes before each position past
+// the first character that has a digit on its left.
+std::string grouped(std::string text) {
+  auto end = static_cast<std::ptrdiff_t>(text.rfind('.'));
+  if (text.rfind('.') == std::string::npos) {
+    const size_t last_digit = text.find_last_of("0123456789");
+    if (last_digit == std::string::npos) return text;
+    end = static_cast<std::ptrdiff_t>(last_digit) + 1;
   }
-  return plain;
+  for (std::ptrdiff_t at = end - 3; at >= 1; at -= 3) {
+    const char left = text[static_cast<size_t>(at - 1)];
+    if (left >= '0' && left <= '9') text.insert(static_cast<size_t>(at), 1, ',');
+  }
+  return text;
 }
 
 }  // namespace
@@ -176,16 +187,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(parse_conversion(format, &parsed));
       const int64_t v = code == FMT_STRING ? 0 : integer_value(value, code);
       std::string text = snprintf_text(format, parsed, v, reinterpret_cast<const char*>(value));
-      std::string expected = *label ? std::string(label) + " = " + text : text;
-      if (conversion.find('\n') != std::string::npos && text.find('\n') == std::string::npos) {
-        expected += "\n";
-      }
+      const bool newline_after =
+          conversion.find('\n') != std::string::npos && text.find('\n') == std::string::npos;
       // Only the codes from FMT_INT on are grouped.
-      if (code >= FMT_INT) {
-        FUZZ_CHECK(without_commas(output) == without_commas(expected));
-      } else {
-        FUZZ_CHECK(output == expected);
-      }
+      if (code >= FMT_INT) text = grouped(text);
+      std::string expected = *label ? std::string(label) + " = " + text : text;
+      if (newline_after) expected += "\n";
+      FUZZ_CHECK(output == expected);
     }
     if (code >= FMT_FLOAT && output != error) FUZZ_CHECK(!output.empty());
     delete[] value;
