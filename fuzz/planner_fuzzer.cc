@@ -4,15 +4,21 @@
 //
 // Input: a mode byte, then the numbers of that mode.
 //   mode 0: N below 20000. The whole plan: the search into a SolverState,
-//           then the rows of its table, written to /dev/null and walked.
+//           then the rows of its table, walked and written, against the
+//           plain scan and printf.
 //   mode 1: one division of any plan (N, A, B of up to 32 bits, plates of
 //           the search's own shape or of none).
 //   mode 2: the coverage test of a small plan.
+//   mode 3: the start of a table row for any division and angle, against
+//           printf.
 #include <algorithm>
+#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <numeric>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
@@ -20,6 +26,7 @@
 #include "vernier/division_table.h"
 #include "vernier/hole_finder.h"
 #include "vernier/plate_search.h"
+#include "vernier/row_format.h"
 #include "vernier/solver_state.h"
 
 namespace {
@@ -33,6 +40,15 @@ constexpr uint64_t kPlainBudget = 2'000'000;
 constexpr uint64_t kMaxLetterPass = 1'000'000;
 // Up to this N the search itself is repeated with the plain coverage test.
 constexpr uint32_t kMaxPlainSearchDivisions = 60;
+
+// One row of the table as printf writes it.
+std::string printf_row(uint64_t division, double angle, const std::string& label) {
+  char text[512];
+  const int length = std::snprintf(text, sizeof text, "%8" PRIu64 "  %10.4f  %14s\n", division,
+                                   angle, label.c_str());
+  FUZZ_CHECK(length > 0 && static_cast<size_t>(length) < sizeof text);
+  return std::string(text, static_cast<size_t>(length));
+}
 
 bool same(const std::optional<HolePair>& x, const std::optional<HolePair>& y) {
   if (x.has_value() != y.has_value()) return false;
@@ -88,22 +104,44 @@ void whole_plan(FuzzInput& in) {
   const PlatePitches p = plate_pitches(n, letter, number);
   const bool plain_rows = (uint64_t{n} + 1) * letter * number <= kPlainBudget;
   uint64_t expected = 0;
+  std::string printed;  // the rows as printf writes them
+  std::string label;
   FUZZ_CHECK(for_each_division_row(p, [&](const DivisionRow& row) {
     FUZZ_CHECK(row.division == expected);
     ++expected;
+    FUZZ_CHECK(row.angle == division_angle(p, row.division));
     FUZZ_CHECK(row.holes.letter < letter && row.holes.number < number);
     FUZZ_CHECK(holes_aligned(p, row.angle, row.holes.letter, row.holes.number));
     if (plain_rows) FUZZ_CHECK(same(row.holes, first_aligned_pair_plain(p, row.division)));
+    build_hole_label(row.holes.letter, row.holes.number, label);
+    printed += printf_row(row.division, row.angle, label);
     return true;
   }));
   FUZZ_CHECK(expected == uint64_t{n} + 1);
 
-  static FILE* null_file = std::fopen("/dev/null", "w");
-  FUZZ_CHECK(null_file != nullptr);
+  // The rows as the table writes them, byte for byte those of printf.
+  char* written = nullptr;
+  size_t written_size = 0;
+  FILE* out = open_memstream(&written, &written_size);
+  FUZZ_CHECK(out != nullptr);
   std::vector<uint8_t> letter_used, number_used;
-  FUZZ_CHECK(write_division_rows(null_file, p, letter_used, number_used));
+  FUZZ_CHECK(write_division_rows(out, p, letter_used, number_used));
+  std::fclose(out);
+  FUZZ_CHECK(std::string(written, written_size) == printed);
+  std::free(written);
   FUZZ_CHECK(letter_used.size() == letter && number_used.size() == number + 1);
   FUZZ_CHECK(number_used[0] == 0 && letter_used[0] == 1 && number_used[1] == 1);
+}
+
+// Any division and any angle, as the row formatter and printf write them.
+void row_start(FuzzInput& in) {
+  const uint64_t division = take_number(in, 8);
+  const double angle = take_double(in);
+  char start[ROW_START_CAPACITY];
+  const size_t length = format_row_start(start, division, angle);
+  FUZZ_CHECK(length <= ROW_START_CAPACITY);
+  const std::string row = printf_row(division, angle, "");
+  FUZZ_CHECK(std::string(start, length) == row.substr(0, row.size() - 15));
 }
 
 // A plate count of at least 2: small most of the time, since that is where
@@ -167,6 +205,7 @@ void one_division(FuzzInput& in) {
   DivisionCursor cursor = division_cursor(lattice, i);
   for (uint64_t d = i; d <= n && d < i + 8; ++d, advance_cursor(cursor)) {
     FUZZ_CHECK(cursor.division == d);
+    FUZZ_CHECK(cursor.angle == division_angle(p, d));
     FUZZ_CHECK(same(cursor_first_pair(cursor), first_aligned_pair(lattice, d)));
   }
 }
@@ -185,15 +224,18 @@ void coverage(FuzzInput& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in{data, size};
-  switch (take_byte(in) % 3) {
+  switch (take_byte(in) % 4) {
     case 0:
       whole_plan(in);
       break;
     case 1:
       one_division(in);
       break;
-    default:
+    case 2:
       coverage(in);
+      break;
+    default:
+      row_start(in);
       break;
   }
   return 0;
