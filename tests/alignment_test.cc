@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "vernier/hole_finder.h"
@@ -17,6 +18,12 @@ struct CoverageCase {
   uint64_t b;
   uint8_t fails;
 };
+
+// Without this the parameter is printed as its bytes, padding included,
+// which was never written.
+void PrintTo(const CoverageCase& c, std::ostream* out) {
+  *out << "N=" << c.n << " A=" << c.a << " B=" << c.b << " fails=" << int{c.fails};
+}
 
 class CoverageExample : public testing::TestWithParam<CoverageCase> {};
 

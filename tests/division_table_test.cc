@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <numeric>
 #include <string>
@@ -220,6 +221,21 @@ constexpr char kSixDivisionsConsole[] =
     "\n"
     "Number of angular subdivisions required [360] ? 6 = 2 ∙ 3\n"
     "selected 2,3\n";
+
+// A table from an earlier, larger run is replaced whole: no line of it may
+// survive past the end of the new table.
+TEST(DivisionTableFile, ReplacesAnEarlierFileWhole) {
+  const std::string golden_dir = std::string(GOLDEN_DIR) + "/n0006/";
+  ProgramRun run = run_vernier("6\n", [](const std::string& dir) {
+    std::ofstream earlier(fs::path(dir) / "VERNIER.OUT", std::ios::binary);
+    earlier << read_file(std::string(GOLDEN_DIR) + "/n0360/VERNIER.OUT");
+  });
+  EXPECT_EQ(run.output, read_file(golden_dir + "output"));
+  EXPECT_EQ(run.status, 0);
+  auto table = run.table_file();
+  ASSERT_TRUE(table.has_value());
+  EXPECT_TRUE(*table == read_file(golden_dir + "VERNIER.OUT")) << "VERNIER.OUT differs";
+}
 
 TEST(DivisionTableFile, CannotBeCreated) {
   ProgramRun run = run_vernier(

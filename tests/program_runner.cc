@@ -2,6 +2,7 @@
 #include "tests/program_runner.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,7 +25,8 @@ ProgramRun::ProgramRun(ProgramRun&& other) noexcept
     : directory(std::move(other.directory)),
       output(std::move(other.output)),
       errors(std::move(other.errors)),
-      status(other.status) {
+      status(other.status),
+      signal(other.signal) {
   other.directory.clear();
 }
 
@@ -63,13 +65,15 @@ std::vector<std::string> child_environment(
 
 ProgramRun run_vernier(const std::string& input,
                        const std::function<void(const std::string& dir)>& setup,
-                       const std::vector<std::pair<std::string, std::string>>& environment) {
-  return run_program(VERNIER_BINARY, input, setup, environment);
+                       const std::vector<std::pair<std::string, std::string>>& environment,
+                       StandardOutput standard_output) {
+  return run_program(VERNIER_BINARY, input, setup, environment, standard_output);
 }
 
 ProgramRun run_program(const std::string& binary, const std::string& input,
                        const std::function<void(const std::string& dir)>& setup,
-                       const std::vector<std::pair<std::string, std::string>>& environment) {
+                       const std::vector<std::pair<std::string, std::string>>& environment,
+                       StandardOutput standard_output) {
   ProgramRun run;
   std::string pattern = (fs::temp_directory_path() / "vernier-run-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -87,12 +91,39 @@ ProgramRun run_program(const std::string& binary, const std::string& input,
   if (child == 0) {
     if (chdir(run.directory.c_str()) != 0) _exit(126);
     int in = open(".stdin", O_RDONLY);
-    int out = open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int out = -1;
+    switch (standard_output) {
+      case StandardOutput::CAPTURED:
+        out = open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        break;
+      case StandardOutput::CLOSED:
+        out = open("/dev/null", O_WRONLY);  // a placeholder, closed below
+        break;
+      case StandardOutput::FULL_DEVICE:
+        out = open("/dev/full", O_WRONLY);
+        break;
+      case StandardOutput::BROKEN_PIPE:
+      case StandardOutput::BROKEN_PIPE_SIGPIPE_IGNORED: {
+        int ends[2];
+        if (pipe(ends) != 0) _exit(126);
+        close(ends[0]);
+        out = ends[1];
+        break;
+      }
+    }
     if (in < 0 || out < 0 || err < 0) _exit(126);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    // The descriptors above 2 must not stay open across exec: the closed
+    // standard output must be the lowest free descriptor.
+    for (int fd : {in, out, err}) {
+      if (fd > 2) close(fd);
+    }
+    if (standard_output == StandardOutput::CLOSED) close(1);
+    signal(SIGPIPE,
+           standard_output == StandardOutput::BROKEN_PIPE_SIGPIPE_IGNORED ? SIG_IGN : SIG_DFL);
     char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
     execve(binary.c_str(), argv, envp.data());
     _exit(127);
@@ -100,7 +131,9 @@ ProgramRun run_program(const std::string& binary, const std::string& input,
   int wstatus = 0;
   waitpid(child, &wstatus, 0);
   run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  run.output = read_file((dir / ".stdout").string());
+  run.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
+  if (standard_output == StandardOutput::CAPTURED)
+    run.output = read_file((dir / ".stdout").string());
   run.errors = read_file((dir / ".stderr").string());
   fs::remove(dir / ".stdin");
   fs::remove(dir / ".stdout");

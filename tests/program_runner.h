@@ -9,11 +9,23 @@
 #include <utility>
 #include <vector>
 
+// Where the program's standard output goes.
+enum class StandardOutput {
+  CAPTURED,     // a file, read back into ProgramRun::output
+  CLOSED,       // descriptor 1 is not open at all
+  FULL_DEVICE,  // /dev/full: every write fails for want of space
+  // A pipe whose reader has gone: a write raises SIGPIPE, which ends the
+  // program, or, where the program inherits SIGPIPE ignored, fails with EPIPE.
+  BROKEN_PIPE,
+  BROKEN_PIPE_SIGPIPE_IGNORED,
+};
+
 struct ProgramRun {
   std::string directory;  // the run's working directory, removed by the destructor
-  std::string output;     // standard output, byte for byte
+  std::string output;     // standard output, byte for byte, when captured
   std::string errors;     // standard error, which the program never writes
   int status = -1;        // exit status, or -1 when killed by a signal
+  int signal = 0;         // the signal that killed it, or 0
   ProgramRun() = default;
   ProgramRun(ProgramRun&& other) noexcept;
   ProgramRun& operator=(ProgramRun&&) = delete;
@@ -27,12 +39,14 @@ struct ProgramRun {
 // program reads none; the dynamic loader and the sanitizers do).
 ProgramRun run_vernier(const std::string& input,
                        const std::function<void(const std::string& dir)>& setup = nullptr,
-                       const std::vector<std::pair<std::string, std::string>>& environment = {});
+                       const std::vector<std::pair<std::string, std::string>>& environment = {},
+                       StandardOutput standard_output = StandardOutput::CAPTURED);
 
 // The same for another build of the program, such as the reference one.
 ProgramRun run_program(const std::string& binary, const std::string& input,
                        const std::function<void(const std::string& dir)>& setup = nullptr,
-                       const std::vector<std::pair<std::string, std::string>>& environment = {});
+                       const std::vector<std::pair<std::string, std::string>>& environment = {},
+                       StandardOutput standard_output = StandardOutput::CAPTURED);
 
 std::string read_file(const std::string& path);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -12,7 +13,7 @@
 namespace {
 
 std::string printf_row_start(uint64_t division, double angle) {
-  char text[128];
+  char text[512];
   snprintf(text, sizeof text, "%8" PRIu64 "  %10.4f  ", division, angle);
   return text;
 }
@@ -62,6 +63,18 @@ TEST(RowFormat, OutOfRangeAnglesFallBackToPrintf) {
   const double angles[] = {-1.5, -0.0, 1e12, HUGE_VAL, std::nan("")};
   for (double angle : angles) {
     EXPECT_EQ(row_start(1, angle), printf_row_start(1, angle)) << angle;
+  }
+}
+
+// printf's text of a large double runs to hundreds of characters; with the
+// longest division in front of it, it once ran past the buffer (found by the
+// planner fuzzer).
+TEST(RowFormat, AnyDoubleFitsTheRowStart) {
+  const double angles[] = {1e300, DBL_MAX, -DBL_MAX, 1e35, -HUGE_VAL};
+  for (double angle : angles) {
+    for (uint64_t division : {uint64_t{1}, UINT64_MAX}) {
+      EXPECT_EQ(row_start(division, angle), printf_row_start(division, angle)) << angle;
+    }
   }
 }
 

@@ -2,8 +2,11 @@
 # Installs what the build and the tests need, from Debian's packages, when it
 # is missing. Safe to run again: it installs nothing that is already there.
 set -euo pipefail
+# clang-14 with its runtimes builds the fuzz targets (libFuzzer, ASan, UBSan),
+# llvm-14 symbolizes their reports; valgrind serves tools/valgrind.sh.
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev libtinyxml2-dev libpng-dev librsvg2-bin)
+  libcli11-dev libtinyxml2-dev libpng-dev librsvg2-bin
+  clang-14 libclang-rt-14-dev llvm-14 valgrind)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

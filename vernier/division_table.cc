@@ -85,7 +85,8 @@ bool write_division_rows(FILE* out, const PlatePitches& p, std::vector<uint8_t>&
   constexpr size_t chunk_size = 1 << 16;
   std::string label;
   std::string chunk;
-  chunk.reserve(chunk_size + ROW_START_CAPACITY + 64);
+  chunk.reserve(chunk_size + 128);
+  char row_start[ROW_START_CAPACITY];
   auto flush_chunk = [&] {
     const bool ok = fwrite(chunk.data(), 1, chunk.size(), out) == chunk.size();
     chunk.clear();
@@ -95,9 +96,7 @@ bool write_division_rows(FILE* out, const PlatePitches& p, std::vector<uint8_t>&
     letter_hole_used[r.holes.letter] = 1;
     number_hole_used[r.holes.number + 1] = 1;
     build_hole_label(r.holes.letter, r.holes.number, label);
-    const size_t start = chunk.size();
-    chunk.resize(start + ROW_START_CAPACITY);
-    chunk.resize(start + format_row_start(chunk.data() + start, r.division, r.angle));
+    chunk.append(row_start, format_row_start(row_start, r.division, r.angle));
     // A label longer than its column is written whole.
     if (label.size() < LABEL_COLUMN_WIDTH) chunk.append(LABEL_COLUMN_WIDTH - label.size(), ' ');
     chunk += label;

@@ -33,9 +33,10 @@ size_t right_align(char* out, size_t len, size_t width) {
 }  // namespace
 
 size_t format_angle(char* out, double angle) {
-  // Angles of the table lie in [0, 360]; anything else goes to printf.
+  // Angles of the table lie in [0, 360]; anything else goes to printf, whose
+  // text of any double fits ANGLE_TEXT_CAPACITY.
   if (std::signbit(angle) || !(angle < 1e9)) {
-    return static_cast<size_t>(snprintf(out, ROW_START_CAPACITY, "%10.4f", angle));
+    return static_cast<size_t>(snprintf(out, ANGLE_TEXT_CAPACITY, "%10.4f", angle));
   }
   // angle = mantissa * 2^exponent exactly; round angle * 10^4 to an integer.
   uint64_t bits;

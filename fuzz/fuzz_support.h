@@ -1,0 +1,106 @@
+// What the fuzz targets share: reading the fuzzer's bytes as a short list of
+// choices, and a console dialogue in memory.
+//
+// Past the end of the input every read gives zeros or an empty text, so any
+// input, however short, is a complete case and no byte of it is wasted.
+#ifndef FUZZ_FUZZ_SUPPORT_H_
+#define FUZZ_FUZZ_SUPPORT_H_
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console/console_io.h"
+
+struct FuzzInput {
+  const uint8_t* data;
+  size_t size;
+};
+
+inline uint8_t take_byte(FuzzInput& in) {
+  if (in.size == 0) return 0;
+  --in.size;
+  return *in.data++;
+}
+
+// An unsigned number of the given count of bytes, least significant first.
+inline uint64_t take_number(FuzzInput& in, int bytes) {
+  uint64_t value = 0;
+  for (int i = 0; i < bytes; ++i) value |= uint64_t{take_byte(in)} << (8 * i);
+  return value;
+}
+
+inline double take_double(FuzzInput& in) {
+  const uint64_t bits = take_number(in, 8);
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// The bytes up to the next NUL (which is consumed) or the end.
+inline std::string take_text(FuzzInput& in) {
+  std::string text;
+  while (in.size > 0) {
+    const uint8_t c = take_byte(in);
+    if (c == 0) break;
+    text.push_back(static_cast<char>(c));
+  }
+  return text;
+}
+
+inline std::string take_rest(FuzzInput& in) {
+  std::string rest(reinterpret_cast<const char*>(in.data), in.size);
+  in.data += in.size;
+  in.size = 0;
+  return rest;
+}
+
+// Points the console at the given standard input and at output kept in
+// memory, for the life of the object.
+class MemoryConsole {
+ public:
+  explicit MemoryConsole(const std::string& input) : input_(input) {
+    // fmemopen refuses an empty buffer; an empty file stands in for it.
+    in_ =
+        input_.empty() ? std::fopen("/dev/null", "r") : fmemopen(input_.data(), input_.size(), "r");
+    out_ = open_memstream(&text_, &text_size_);
+    if (in_ == nullptr || out_ == nullptr) std::abort();
+    con_set_streams(in_, out_);
+  }
+  ~MemoryConsole() {
+    con_set_streams(nullptr, nullptr);
+    std::fclose(in_);
+    std::fclose(out_);
+    std::free(text_);
+  }
+  MemoryConsole(const MemoryConsole&) = delete;
+  MemoryConsole& operator=(const MemoryConsole&) = delete;
+
+  // Everything written to the console so far.
+  std::string output() {
+    std::fflush(out_);
+    return std::string(text_, text_size_);
+  }
+  // How many bytes of the input have been read.
+  long input_taken() { return std::ftell(in_); }
+
+ private:
+  std::string input_;
+  FILE* in_ = nullptr;
+  FILE* out_ = nullptr;
+  char* text_ = nullptr;
+  size_t text_size_ = 0;
+};
+
+// A failed check: the fuzzer records the input that led here.
+#define FUZZ_CHECK(condition)                                                            \
+  do {                                                                                   \
+    if (!(condition)) {                                                                  \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
+      std::abort();                                                                      \
+    }                                                                                    \
+  } while (0)
+
+#endif  // FUZZ_FUZZ_SUPPORT_H_

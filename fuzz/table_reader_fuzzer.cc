@@ -1,0 +1,63 @@
+// Fuzzes vernier-plates' reading of VERNIER.OUT with any file at all, and
+// everything it then makes of a table it accepts: the analysis, the console
+// summary, the drilling list and the drawing. A table that is accepted must
+// hold what the reader promises: rows in ascending order within the turn,
+// holes on their plates and in line by the alignment rule, totals that match
+// the rows.
+//
+// Input: a unit choice, then the bytes of the file.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "plates/drilling_list.h"
+#include "plates/drilling_setup.h"
+#include "plates/drilling_summary.h"
+#include "plates/plate_drawing.h"
+#include "plates/table_analysis.h"
+#include "plates/table_reader.h"
+#include "vernier/alignment.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzInput in{data, size};
+  const bool inch = (take_byte(in) & 1) != 0;
+  const std::string file = take_rest(in);
+
+  FILE* stream = file.empty() ? std::fopen("/dev/null", "rb")
+                              : fmemopen(const_cast<char*>(file.data()), file.size(), "rb");
+  FUZZ_CHECK(stream != nullptr);
+  DivisionTable table;
+  TableError error;
+  const bool accepted = parse_division_table(stream, "VERNIER.OUT", &table, &error);
+  std::fclose(stream);
+  if (!accepted) {
+    FUZZ_CHECK(!error.message.empty());
+    FUZZ_CHECK(describe_table_error(error).rfind("VERNIER.OUT", 0) == 0);
+    return 0;
+  }
+
+  FUZZ_CHECK(table.divisions >= 2);
+  FUZZ_CHECK(table.letter_holes >= 2 && table.letter_holes <= UINT32_MAX);
+  FUZZ_CHECK(table.number_holes >= 2 && table.number_holes <= UINT32_MAX);
+  const PlatePitches p = plate_pitches(table.divisions, table.letter_holes, table.number_holes);
+  for (size_t i = 0; i < table.rows.size(); ++i) {
+    const TableRow& row = table.rows[i];
+    FUZZ_CHECK(row.division <= table.divisions);
+    FUZZ_CHECK(i == 0 || row.division > table.rows[i - 1].division);
+    FUZZ_CHECK(row.letter < table.letter_holes && row.number < table.number_holes);
+    FUZZ_CHECK(holes_aligned(p, division_angle(p, row.division), row.letter, row.number));
+  }
+  FUZZ_CHECK(holes_used(table, Plate::letter).size() == table.letter_total);
+  FUZZ_CHECK(holes_used(table, Plate::number).size() == table.number_total);
+
+  const TableAnalysis analysis = analyse_table(table);
+  FUZZ_CHECK(analysis.division_count == uint64_t{table.divisions} + 1);
+  FUZZ_CHECK(analysis.reachable == table.rows.size());
+  DrillingSetup setup;
+  FUZZ_CHECK(!make_drilling_setup(inch ? 3.0 : 80.0, std::nullopt, inch, &setup).has_value());
+  FUZZ_CHECK(!drilling_summary("VERNIER.OUT", table, analysis, setup).empty());
+  FUZZ_CHECK(!drilling_list_csv(analysis, setup).empty());
+  FUZZ_CHECK(!plate_drawing_svg("VERNIER.OUT", table, analysis, setup).empty());
+  return 0;
+}
