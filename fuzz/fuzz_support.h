@@ -13,11 +13,43 @@
 #include <string>
 
 #include "console/console_io.h"
+#include "console/value_io.h"
 
 struct FuzzInput {
   const uint8_t* data;
   size_t size;
 };
+
+// The value an integer of the code holds at bytes, widened as its type's
+// sign says.
+inline int64_t stored_integer(const uint8_t* bytes, FormatClass code) {
+  switch (code) {
+    case FMT_CHAR:
+      return static_cast<int8_t>(bytes[0]);
+    case FMT_SHORT:
+    case FMT_INT: {
+      int16_t v;
+      std::memcpy(&v, bytes, sizeof v);
+      return v;
+    }
+    case FMT_USHORT:
+    case FMT_UINT: {
+      uint16_t v;
+      std::memcpy(&v, bytes, sizeof v);
+      return v;
+    }
+    case FMT_LONG: {
+      int32_t v;
+      std::memcpy(&v, bytes, sizeof v);
+      return v;
+    }
+    default: {
+      uint32_t v;
+      std::memcpy(&v, bytes, sizeof v);
+      return v;
+    }
+  }
+}
 
 inline uint8_t take_byte(FuzzInput& in) {
   if (in.size == 0) return 0;

@@ -55,36 +55,6 @@ size_t value_size(FormatClass code) {
   }
 }
 
-// The value of an integer code, widened as its type's sign says.
-int64_t integer_value(const uint8_t* bytes, FormatClass code) {
-  switch (code) {
-    case FMT_CHAR:
-      return static_cast<int8_t>(bytes[0]);
-    case FMT_SHORT:
-    case FMT_INT: {
-      int16_t v;
-      std::memcpy(&v, bytes, sizeof v);
-      return v;
-    }
-    case FMT_USHORT:
-    case FMT_UINT: {
-      uint16_t v;
-      std::memcpy(&v, bytes, sizeof v);
-      return v;
-    }
-    case FMT_LONG: {
-      int32_t v;
-      std::memcpy(&v, bytes, sizeof v);
-      return v;
-    }
-    default: {
-      uint32_t v;
-      std::memcpy(&v, bytes, sizeof v);
-      return v;
-    }
-  }
-}
-
 #pragma GCC diagnostic push
 // The oracle formats with the fuzzer's conversion, as vpr does; the argument
 // has the type that the parsed conversion asks for.
@@ -185,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           conversion.find('%') != std::string::npos ? conversion : "%" + conversion;
       PrintfConversion parsed;
       FUZZ_CHECK(parse_conversion(format, &parsed));
-      const int64_t v = code == FMT_STRING ? 0 : integer_value(value, code);
+      const int64_t v = code == FMT_STRING ? 0 : stored_integer(value, code);
       std::string text = snprintf_text(format, parsed, v, reinterpret_cast<const char*>(value));
       const bool newline_after =
           conversion.find('\n') != std::string::npos && text.find('\n') == std::string::npos;

@@ -102,36 +102,6 @@ uint64_t low_bits_of_whole(double value) {
   return value < 0 ? 0 - magnitude : magnitude;
 }
 
-// The value an integer target of the code holds, read as 64 bits.
-int64_t stored_integer(const uint8_t* target, FormatClass code) {
-  switch (code) {
-    case FMT_CHAR:
-      return static_cast<int8_t>(target[0]);
-    case FMT_SHORT:
-    case FMT_INT: {
-      int16_t v;
-      std::memcpy(&v, target, sizeof v);
-      return v;
-    }
-    case FMT_USHORT:
-    case FMT_UINT: {
-      uint16_t v;
-      std::memcpy(&v, target, sizeof v);
-      return v;
-    }
-    case FMT_LONG: {
-      int32_t v;
-      std::memcpy(&v, target, sizeof v);
-      return v;
-    }
-    default: {
-      uint32_t v;
-      std::memcpy(&v, target, sizeof v);
-      return v;
-    }
-  }
-}
-
 // The default's low bits as the code's type holds them.
 int64_t integer_default_of(double value, FormatClass code) {
   const uint64_t bits = low_bits_of_whole(value);
