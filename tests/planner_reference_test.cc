@@ -3,8 +3,9 @@
 // for byte for every N from 2 to 400.
 //
 // The plain scan needs minutes of processor time for this range, so the range
-// is split into shards that CTest runs in parallel; a sanitizer build, many
-// times slower still, leaves it to the optimised build.
+// is split into shards that CTest runs in parallel. A sanitizer build, many
+// times slower still, asks the reference only for the smaller N, while the
+// program itself, with the sanitizers watching, still runs for every N.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,16 +17,23 @@ namespace {
 constexpr uint32_t kFirstN = 2;
 constexpr uint32_t kLastN = 400;
 constexpr uint32_t kShards = 40;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr uint32_t kLastReferenceN = 150;
+#else
+constexpr uint32_t kLastReferenceN = kLastN;
+#endif
 
 class ReferenceRun : public testing::TestWithParam<uint32_t> {};
 
 TEST_P(ReferenceRun, ConsoleAndTableMatchThePlainScan) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the plain scan is too slow under the sanitizers";
-#endif
   for (uint32_t n = kFirstN + GetParam(); n <= kLastN; n += kShards) {
     const std::string input = std::to_string(n) + "\n";
     ProgramRun fast = run_vernier(input);
+    EXPECT_EQ(fast.errors, "") << "N=" << n;
+    if (n > kLastReferenceN) {
+      EXPECT_EQ(fast.status, 0) << "N=" << n;
+      continue;
+    }
     ProgramRun plain = run_program(VERNIER_REFERENCE_BINARY, input);
     EXPECT_EQ(fast.status, plain.status) << "N=" << n;
     EXPECT_EQ(fast.output, plain.output) << "N=" << n;
