@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Runs the test binary, and through it every run of the real program that
-# the tests make, under valgrind's memcheck, then a few whole-program runs
-# of its own. Any memcheck error fails the run (--error-exitcode=1): in the
-# test binary directly, in the program as a failed test (its status and
-# standard error are checked), in the runs below as their status.
+# Runs the test binary, and through it every run of the real programs
+# (vernier, vernier-plates) that the tests make, under valgrind's memcheck,
+# then a few whole-program runs of its own. Any memcheck error fails the run
+# (--error-exitcode=1): in the test binary directly, in a program it runs as
+# a failed test (its status and standard error are checked), in the runs
+# below as their status.
 #   tools/valgrind.sh
 # Not part of CI: it takes a few minutes. Uses its own plain build in
 # build-valgrind (no sanitizers, which cannot share a process with valgrind).
@@ -17,17 +18,32 @@ cmake --build "$build" -j"$(nproc)"
 
 memcheck=(valgrind --tool=memcheck --error-exitcode=1 --leak-check=full --track-origins=yes -q)
 
-# Three tests cannot hold under valgrind and say nothing about memory:
-# valgrind computes long double in double precision, and two tests check
-# subnormal doubles against an 80-bit oracle whose range then runs out (the
-# planner's own answers survive it); and valgrind puts its own allocator in
-# place of every malloc, so the preloaded one that refuses the sieve buffer
-# never runs.
-excluded=EngineeringParts.TinyValuesNormalizeWithoutOverflow:ShowRealProperty.RandomDoublesReadBack
-excluded+=:InsufficientMemory.RunEndsBeforeTheBanner
-echo "valgrind: the test suite, but for ${excluded//:/, }"
-"${memcheck[@]}" --trace-children=yes "$build/tests/vernier_tests" --gtest_brief=1 \
-  --gtest_filter="-$excluded"
+# Some tests cannot hold under valgrind and say nothing about memory.
+# valgrind computes long double in double precision: the planner's own
+# answers survive that, but these tests check subnormal doubles, exact
+# errors of a fraction of an arc second, or lengths (one drawing in inches
+# among them) to the last digit of an 80-bit computation. valgrind puts its
+# own allocator in place of every malloc, so the preloaded one that refuses
+# the sieve buffer never runs. And the whole runs against the plain scan
+# for every N up to 400 would take valgrind an hour; the program's runs in
+# the golden transcripts and the other tests are checked all the same.
+excluded=(
+  EngineeringParts.TinyValuesNormalizeWithoutOverflow
+  ShowRealProperty.RandomDoublesReadBack
+  TableAnalysis.ErrorsWithinTheToleranceAreMeasuredExactly
+  TableAnalysis.ErrorSignAndTheNearestWholeTurn
+  HoleGeometry.PositionsAgreeWithTheTrigonometryOfTheAngle
+  DrillingSetup.LengthsAndTheirLimits
+  Runs/PlatesGoldenRun.MatchesOutputsAndFiles/n360_inch
+  InsufficientMemory.RunEndsBeforeTheBanner
+  'EveryN/ReferenceRun.*'
+)
+filter=$(IFS=:; echo "${excluded[*]}")
+echo "valgrind: the test suite, but for ${excluded[*]}"
+# The shell and rsvg-convert, which one test runs to render a drawing, are
+# not ours; they run outside valgrind.
+"${memcheck[@]}" --trace-children=yes --trace-children-skip='*/sh,*/rsvg-convert' \
+  "$build/tests/vernier_tests" --gtest_brief=1 --gtest_filter="-$filter"
 
 echo "valgrind: whole-program runs"
 work=$(mktemp -d)
@@ -49,4 +65,12 @@ for answer in "" 1 2 3 6 360 851 2862 abc; do
 done
 run "end of input" /dev/null
 run "a megabyte line" "$long_line"
+printf '360\n' > "$work/input"
+run "answer '360' again" "$work/input"
+if ! (cd "$work" && "${memcheck[@]}" "$build/plates/vernier-plates" --diameter 80 --csv drill.csv \
+  --svg plates.svg > "$work/output"); then
+  echo "valgrind: FAILED on vernier-plates"
+  exit 1
+fi
+echo "  vernier-plates on the table of 360: clean"
 echo "valgrind: clean"
