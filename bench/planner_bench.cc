@@ -2,6 +2,8 @@
 // search with its coverage tests and for the rows of a table.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "bench/plan.h"
 #include "vernier/alignment.h"
 
@@ -12,8 +14,8 @@ void BM_Plan(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(plan_divisions(n));
   state.SetLabel("search + every row");
 }
-BENCHMARK(BM_Plan)->Arg(360)->Arg(2609)->Arg(21600)->Arg(65521)->Arg(1296000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plan)->Arg(360)->Arg(2609)->Arg(21600)->Arg(65521)->Arg(1296000)->Unit(
+    benchmark::kMillisecond);
 
 void BM_Search(benchmark::State& state) {
   const auto n = static_cast<uint32_t>(state.range(0));
@@ -37,6 +39,29 @@ void BM_RowsPlain(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RowsPlain);
+
+// Rows of one plan through the cursor, as the table writer walks them: per
+// division, for plans whose windows hold from under one multiple of 1/L to
+// thousands. Only the first divisions of the huge ones are walked.
+void BM_RowsOfPlan(benchmark::State& state) {
+  const auto n = static_cast<uint32_t>(state.range(0));
+  const HoleLattice lattice = make_hole_lattice(plate_pitches(
+      n, static_cast<uint64_t>(state.range(1)), static_cast<uint64_t>(state.range(2))));
+  const uint64_t rows = std::min<uint64_t>(n, 200000);
+  for (auto _ : state) {
+    for (DivisionCursor cursor = division_cursor(lattice, 0); cursor.division < rows;
+         advance_cursor(cursor)) {
+      benchmark::DoNotOptimize(cursor_first_pair(cursor));
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * rows));
+}
+BENCHMARK(BM_RowsOfPlan)
+    ->Args({61010, 1328, 1357})
+    ->Args({1296000, 1342, 1343})
+    ->Args({100000000, 10000, 10001})
+    ->Args({4294967295, 65536, 65537})
+    ->Unit(benchmark::kMillisecond);
 
 // The coverage test of the pair the default search selects, fast and plain.
 void BM_CoverageFast(benchmark::State& state) {

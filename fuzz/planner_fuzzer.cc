@@ -181,7 +181,8 @@ void one_division(FuzzInput& in) {
 
   const PlatePitches p = plate_pitches(n, a, b);
   const HoleLattice lattice = make_hole_lattice(p);
-  if ((lattice.scan_letter_holes ? a : lattice.common) > kMaxLetterPass) return;
+  if ((lattice.strategy == FinderStrategy::kLetterHoles ? a : lattice.common) > kMaxLetterPass)
+    return;
   const bool plain_is_cheap = a <= kPlainBudget && b <= kPlainBudget / a;
   const std::optional<HolePair> fast = first_aligned_pair(lattice, i);
   if (fast) {

@@ -3,6 +3,8 @@
 // search, and the rows computed into a counting sink instead of a file.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "vernier/division_table.h"
 #include "vernier/hole_finder.h"
 #include "vernier/plate_search.h"
@@ -109,6 +111,63 @@ TEST(HugeDivisions, WindowAndLetterHoleStrategiesAgreeOnLargePlates) {
       }
     }
   }
+}
+
+// Windows of hundreds to thousands of multiples, where the least of a
+// progression names the first letter hole: the search's own candidates for
+// turns of millions to billions of divisions, plates with a common factor,
+// a letter plate of one hole per period, and letter plates fine enough that
+// the full-turn reset brings a second letter hole into line.
+TEST(HugeDivisions, ProgressionAgreesWithLetterHolesOnManyPlans) {
+  struct Plan {
+    uint32_t n;
+    uint64_t a, b;
+  };
+  std::vector<Plan> plans = {{4294967295U, 65536, 65537},     {100000000, 10000, 10001},
+                             {4000000000U, 4000000, 4062500}, {3999999999U, 3700000, 3800000},
+                             {2000000000, 20000, 60000000},   {4294967295U, 300000, 450001}};
+  std::mt19937_64 random(4294967295U);
+  while (plans.size() < 60) {
+    const auto n = static_cast<uint32_t>(1000000 + random() % 4293967295U);
+    const uint64_t a = 2000 + random() % 200000;
+    if (a >= n) continue;
+    uint64_t b = candidate_number_holes(n, a);
+    if (plans.size() % 3 == 0) b = a + 1 + random() % (a / 4);  // any number plate
+    if (plans.size() % 3 == 1) b = a / 8 * (9 + random() % 3);  // a common factor
+    if (b <= a) continue;
+    plans.push_back(Plan{n, a, b});
+  }
+  int progressions = 0;
+  for (const Plan& plan : plans) {
+    const PlatePitches p = plate_pitches(plan.n, plan.a, plan.b);
+    const HoleLattice lattice = make_hole_lattice(p);
+    if (lattice.strategy != FinderStrategy::kProgression) continue;
+    // Keep the letter-hole scan that checks it affordable.
+    if (static_cast<long double>(lattice.letter_co) > 20000 * lattice.window) continue;
+    ++progressions;
+    const uint64_t start = random() % (uint64_t{plan.n} - 300);
+    DivisionCursor cursor = division_cursor(lattice, start);
+    for (int walked = 0; walked < 200; ++walked, advance_cursor(cursor)) {
+      const auto fast = cursor_first_pair(cursor);
+      const auto scan = by_letter_holes(p, cursor.division);
+      ASSERT_EQ(fast.has_value(), scan.has_value()) << plan.n << " " << cursor.division;
+      if (scan) {
+        ASSERT_EQ(fast->letter, scan->letter)
+            << plan.n << " " << plan.a << " " << plan.b << " " << cursor.division;
+        ASSERT_EQ(fast->number, scan->number) << plan.n << " " << cursor.division;
+      }
+    }
+    for (const uint64_t i : {uint64_t{0}, uint64_t{1}, uint64_t{plan.n} - 1, uint64_t{plan.n}}) {
+      const auto fast = first_aligned_pair(lattice, i);
+      const auto scan = by_letter_holes(p, i);
+      ASSERT_EQ(fast.has_value(), scan.has_value()) << plan.n << " " << i;
+      if (scan) {
+        ASSERT_EQ(fast->letter, scan->letter) << plan.n << " " << i;
+        ASSERT_EQ(fast->number, scan->number) << plan.n << " " << i;
+      }
+    }
+  }
+  EXPECT_GE(progressions, 20);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <limits>
 #include <vector>
 
+#include "vernier/least_residue.h"
+
 namespace {
 
 using Extended = long double;
@@ -33,6 +35,9 @@ constexpr Extended kWindowDegrees = 2 * kTolerance + 1e-9L;
 // Up to this many multiples of 1/L in a division's window, the window is
 // always the cheaper way to the first pair.
 constexpr Extended kMaxWindowMultiples = 64;
+
+// The most letter holes the progression strategy tries one by one.
+constexpr uint64_t kMaxProgressionTries = 32;
 
 uint64_t gcd(uint64_t x, uint64_t y) {
   while (y != 0) {
@@ -286,32 +291,47 @@ HoleLattice make_hole_lattice(const PlatePitches& p) {
           ? static_cast<uint64_t>((static_cast<U128>(lattice.letter_co_inverse) * a - 1) / b)
           : p.letter_holes - 1;
   lattice.window = kWindowDegrees / kTurn * static_cast<Extended>(lattice.lcm);
-  // A window costs a few nanoseconds per multiple; trying letter holes in
-  // order costs tens per letter hole, and about (A/g) / window of them come
-  // before the first in line. So windows serve up to about sqrt(12 A/g)
-  // multiples, and always while N*L keeps the window arithmetic below within
-  // 63 bits.
-  const Extended multiples = 2 * lattice.window;
-  const bool window_pays =
-      multiples <= kMaxWindowMultiples || multiples * multiples <= 12 * static_cast<Extended>(a);
-  const bool fits = static_cast<Extended>(lattice.lcm) * p.divisions < 0x1p62L;
-  lattice.scan_letter_holes = !(window_pays && fits);
-  if (lattice.scan_letter_holes) return lattice;
-
-  const uint64_t lcm = static_cast<uint64_t>(lattice.lcm);
-  // The centre lies less than one multiple below the reference multiple.
-  const auto reach = static_cast<int64_t>(std::ceil(lattice.window));
-  lattice.first_multiple = -reach - 2;
-  lattice.last_multiple = reach + 1;
-  const Extended span = static_cast<Extended>(lcm) * p.divisions / kTurn;
-  lattice.outer_limit = static_cast<uint64_t>(std::ceil(kWindowDegrees * span));
-  lattice.inner_limit = static_cast<uint64_t>(std::ceil((kTolerance + 1e-9L) * span));
+  const Extended span = static_cast<Extended>(lattice.lcm) * p.divisions / kTurn;
   uint64_t j = 0;
   while (j < p.letter_holes &&
          std::fabs(static_cast<Extended>(0.0) - letter_hole_angle(p, j)) < kTolerance) {
     ++j;
   }
   lattice.reset_letter_holes = j;
+  // The window arithmetic below works in 63 bits: L itself, the exact
+  // distances of the window's multiples, and their offsets times N.
+  const bool fits =
+      lattice.lcm < (U128{1} << 62) && kWindowDegrees * span < 0x1p62L && lattice.window < 0x1p30L;
+  // A window costs a few nanoseconds per multiple; trying letter holes in
+  // order costs tens per letter hole, and about (A/g) / window of them come
+  // before the first in line. The progression costs a fixed few hundred
+  // nanoseconds whatever the window, as long as only a few letter holes can
+  // align through the full-turn reset and only a few multiples lie at the
+  // edge of the tolerance.
+  const Extended multiples = 2 * lattice.window;
+  const Extended edge_multiples = 2e-9L * span / p.divisions;
+  if (!fits) {
+    lattice.strategy = FinderStrategy::kLetterHoles;
+  } else if (multiples <= kMaxWindowMultiples) {
+    lattice.strategy = FinderStrategy::kWindow;
+  } else if (lattice.reset_letter_holes <= kMaxProgressionTries &&
+             edge_multiples <= kMaxProgressionTries / 2) {
+    lattice.strategy = FinderStrategy::kProgression;
+  } else if (multiples * multiples <= 12 * static_cast<Extended>(a)) {
+    lattice.strategy = FinderStrategy::kWindow;
+  } else {
+    lattice.strategy = FinderStrategy::kLetterHoles;
+  }
+  if (lattice.strategy == FinderStrategy::kLetterHoles) return lattice;
+
+  const uint64_t lcm = static_cast<uint64_t>(lattice.lcm);
+  // The centre lies less than one multiple below the reference multiple.
+  const auto reach = static_cast<int64_t>(std::ceil(lattice.window));
+  lattice.first_multiple = -reach - 2;
+  lattice.last_multiple = reach + 1;
+  lattice.outer_limit = static_cast<uint64_t>(std::ceil(kWindowDegrees * span));
+  lattice.inner_limit = static_cast<uint64_t>(std::ceil((kTolerance + 1e-9L) * span));
+  lattice.sure_limit = static_cast<uint64_t>(std::floor((kTolerance - 1e-9L) * span));
   lattice.lcm_mod_n = lcm % p.divisions;
   lattice.next_multiple = step_by(lattice, 1);
   lattice.previous_multiple = step_by(lattice, lcm - 1);
@@ -331,13 +351,13 @@ bool cursor_covered(const DivisionCursor& cursor);
 
 DivisionCursor division_cursor(const HoleLattice& lattice, uint64_t i) {
   DivisionCursor cursor{&lattice, i, division_angle(lattice.pitches, i), 0, {}};
-  if (lattice.scan_letter_holes) return cursor;
+  if (lattice.strategy == FinderStrategy::kLetterHoles) return cursor;
   // i*L = quotient*N + remainder; the reference multiple is -quotient mod L.
   const uint64_t lcm = static_cast<uint64_t>(lattice.lcm);
   const uint64_t n = lattice.pitches.divisions;
-  const uint64_t product = i * lcm;
-  const uint64_t quotient = product / n;
-  cursor.remainder = product % n;
+  const U128 product = static_cast<U128>(i) * lcm;
+  const auto quotient = static_cast<uint64_t>(product / n % lcm);
+  cursor.remainder = static_cast<uint64_t>(product % n);
   const uint64_t reference = (lcm - quotient % lcm) % lcm;
   const auto back = static_cast<uint64_t>(-lattice.first_multiple) % lcm;
   const uint64_t first = (reference + lcm - back) % lcm;
@@ -349,7 +369,7 @@ void advance_cursor(DivisionCursor& cursor) {
   const HoleLattice& lattice = *cursor.lattice;
   ++cursor.division;
   cursor.angle = division_angle(lattice.pitches, cursor.division);
-  if (lattice.scan_letter_holes) return;
+  if (lattice.strategy == FinderStrategy::kLetterHoles) return;
   // (i+1)*L = i*L + L: the quotient grows by floor(L/N), or one more when
   // the remainder passes N, and the reference multiple falls by as much.
   apply_step(lattice, lattice.next_division, cursor.first_class);
@@ -437,6 +457,86 @@ std::optional<HolePair> first_pair_in_window(const DivisionCursor& cursor) {
   return std::nullopt;
 }
 
+// The letter holes in order, each with its first number hole: exact for any
+// plan, and cheap where few letter holes come before the first in line.
+std::optional<HolePair> first_pair_by_letter_holes(const PlatePitches& p, double theta) {
+  for (uint64_t j = 0; j < p.letter_holes; ++j) {
+    if (auto k = first_number_hole(p, theta, j)) return HolePair{j, *k};
+  }
+  return std::nullopt;
+}
+
+// The window strategy for windows of many multiples. Every multiple of the
+// sure range has all its pairs in line, so the first letter hole in line is
+// at most the least of their smallest letter holes, which form a progression
+// modulo A/g. Below that only three kinds of letter hole can be in line:
+// the smallest letter hole of a multiple at the edge of the tolerance, and
+// those that align only through the full-turn reset. Those few are tried in
+// order, then the least; the bisection gives each its first number hole, so
+// ties between multiples need no care. Rounding at the far end of the letter
+// plate can leave the least out of line after all; the letter holes in order
+// decide then.
+std::optional<HolePair> first_pair_by_progression(const DivisionCursor& cursor) {
+  const HoleLattice& lattice = *cursor.lattice;
+  const PlatePitches& p = lattice.pitches;
+  const auto n = static_cast<int64_t>(p.divisions);
+  const auto remainder = static_cast<int64_t>(cursor.remainder);
+  // The offsets of the multiples with |delta*N + remainder| <= limit.
+  auto lowest = [&](uint64_t limit) { return -((static_cast<int64_t>(limit) + remainder) / n); };
+  auto highest = [&](uint64_t limit) {
+    const int64_t rest = static_cast<int64_t>(limit) - remainder;
+    return rest >= 0 ? rest / n : -((-rest + n - 1) / n);
+  };
+  const int64_t sure_lo = lowest(lattice.sure_limit);
+  const int64_t sure_hi = highest(lattice.sure_limit);
+  if (sure_lo > sure_hi) return first_pair_by_letter_holes(p, cursor.angle);
+  const uint64_t a = lattice.letter_co;
+  const uint64_t step = lattice.next_multiple.d_first;
+  auto first_of = [&](int64_t delta) {
+    const auto offset = static_cast<uint64_t>(delta - lattice.first_multiple);
+    const uint64_t advance = a <= UINT32_MAX
+                                 ? step * offset % a
+                                 : static_cast<uint64_t>(static_cast<U128>(step) * offset % a);
+    const uint64_t first = cursor.first_class.first + advance;
+    return first >= a ? first - a : first;
+  };
+  const auto count = static_cast<uint64_t>(sure_hi - sure_lo + 1);
+  uint64_t least = 0;
+  if (count < a) {
+    least = a <= UINT32_MAX ? least_residue<uint64_t>(count, a, step, first_of(sure_lo))
+                            : least_residue<unsigned __int128>(count, a, step, first_of(sure_lo));
+  }
+  uint64_t tries[3 * kMaxProgressionTries];
+  size_t tried = 0;
+  for (int64_t delta = lowest(lattice.inner_limit); delta < sure_lo; ++delta) {
+    if (const uint64_t j = first_of(delta); j < least) tries[tried++] = j;
+  }
+  for (int64_t delta = sure_hi + 1, hi = highest(lattice.inner_limit); delta <= hi; ++delta) {
+    if (const uint64_t j = first_of(delta); j < least) tries[tried++] = j;
+  }
+  for (uint64_t j = 1; j < lattice.reset_letter_holes && j < least; ++j) tries[tried++] = j;
+  std::sort(tries, tries + tried);
+  tries[tried++] = least;
+  for (size_t t = 0; t < tried; ++t) {
+    if (t > 0 && tries[t] == tries[t - 1]) continue;
+    if (auto k = first_number_hole(p, cursor.angle, tries[t])) return HolePair{tries[t], *k};
+  }
+  return first_pair_by_letter_holes(p, cursor.angle);
+}
+
+// The first pair at the cursor's division by the lattice's strategy.
+std::optional<HolePair> first_pair_at(const DivisionCursor& cursor) {
+  switch (cursor.lattice->strategy) {
+    case FinderStrategy::kWindow:
+      return first_pair_in_window(cursor);
+    case FinderStrategy::kProgression:
+      return first_pair_by_progression(cursor);
+    case FinderStrategy::kLetterHoles:
+      break;
+  }
+  return first_pair_by_letter_holes(cursor.lattice->pitches, cursor.angle);
+}
+
 bool cursor_covered(const DivisionCursor& cursor) {
   const HoleLattice& lattice = *cursor.lattice;
   const auto n = static_cast<int64_t>(lattice.pitches.divisions);
@@ -453,23 +553,16 @@ bool cursor_covered(const DivisionCursor& cursor) {
   if (holes_aligned(p, cursor.angle, pairs.first, pairs.k0 + s * lattice.number_co)) {
     return true;
   }
-  return first_pair_in_window(cursor).has_value();
+  return first_pair_at(cursor).has_value();
 }
 
 }  // namespace
 
 std::optional<HolePair> cursor_first_pair(const DivisionCursor& cursor) {
-  const HoleLattice& lattice = *cursor.lattice;
 #ifdef VERNIER_REFERENCE_PLANNER
-  return first_aligned_pair_plain(lattice.pitches, cursor.division);
+  return first_aligned_pair_plain(cursor.lattice->pitches, cursor.division);
 #endif
-  if (!lattice.scan_letter_holes) return first_pair_in_window(cursor);
-  const PlatePitches& p = lattice.pitches;
-  const double theta = cursor.angle;
-  for (uint64_t j = 0; j < p.letter_holes; ++j) {
-    if (auto k = first_number_hole(p, theta, j)) return HolePair{j, *k};
-  }
-  return std::nullopt;
+  return first_pair_at(cursor);
 }
 
 std::optional<HolePair> first_aligned_pair(const HoleLattice& lattice, uint64_t i) {
@@ -549,7 +642,7 @@ uint8_t check_coverage(uint32_t N, uint64_t A, uint64_t B) {
   if (uint64_t worst = farthest_division(lattice); worst != 0) {
     if (!division_covered(lattice, worst)) return 1;
   }
-  if (lattice.scan_letter_holes) {
+  if (lattice.strategy == FinderStrategy::kLetterHoles) {
     for (uint64_t i = 1; i < N; ++i) {
       if (!division_covered(lattice, i)) return 1;
     }

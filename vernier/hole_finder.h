@@ -32,6 +32,21 @@ struct LatticeStep {
   uint64_t d_shift;
 };
 
+// How the first pair of a division is found.
+enum class FinderStrategy {
+  // Every multiple of the window is tried: few multiples.
+  kWindow,
+  // Many multiples: their smallest letter holes form an arithmetic
+  // progression modulo A/g, whose least term over the multiples surely in
+  // line is found in logarithmic time; only the few multiples at the edge of
+  // the tolerance are tried one by one.
+  kProgression,
+  // Letter holes in order, each with its first number hole by bisection:
+  // plans too large for the window arithmetic, or the fallback when the
+  // progression's answer is not in line.
+  kLetterHoles,
+};
+
 // What the finder precomputes for one plan (N, A, B).
 struct HoleLattice {
   PlatePitches pitches;
@@ -44,7 +59,7 @@ struct HoleLattice {
   // Half-width, in multiples of 1/L, of the window that holds every pair the
   // rule can accept; the count of multiples decides the strategy.
   long double window;
-  bool scan_letter_holes;  // too many multiples: try letter holes in order
+  FinderStrategy strategy;
 
   // The rest serves the window strategy only.
   // The multiples tried, relative to the reference multiple -floor(i*L/N):
@@ -55,8 +70,11 @@ struct HoleLattice {
   // outer_limit in that numerator no pair of it can line up; past
   // inner_limit only through the full-turn reset, which needs one of the
   // first reset_letter_holes letter holes (those within the tolerance of 0).
+  // Within sure_limit every pair is in line but for rounding at the far end
+  // of the letter plate.
   uint64_t outer_limit;
   uint64_t inner_limit;
+  uint64_t sure_limit;
   uint64_t reset_letter_holes;
   uint64_t lcm_mod_n;
   LatticeStep next_multiple;      // m to m + 1
