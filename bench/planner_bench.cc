@@ -59,6 +59,9 @@ void BM_RowsOfPlan(benchmark::State& state) {
 BENCHMARK(BM_RowsOfPlan)
     ->Args({61010, 1328, 1357})
     ->Args({1296000, 1342, 1343})
+    ->Args({10000000, 3163, 3164})
+    ->Args({20000000, 4472, 4473})
+    ->Args({40000000, 6325, 6326})
     ->Args({100000000, 10000, 10001})
     ->Args({4294967295, 65536, 65537})
     ->Unit(benchmark::kMillisecond);

@@ -117,7 +117,8 @@ TEST(HugeDivisions, WindowAndLetterHoleStrategiesAgreeOnLargePlates) {
 // progression names the first letter hole: the search's own candidates for
 // turns of millions to billions of divisions, plates with a common factor,
 // a letter plate of one hole per period, and letter plates fine enough that
-// the full-turn reset brings a second letter hole into line.
+// the full-turn reset brings a second letter hole into line (the first one
+// too when the number plate is coarser).
 TEST(HugeDivisions, ProgressionAgreesWithLetterHolesOnManyPlans) {
   struct Plan {
     uint32_t n;
@@ -125,7 +126,8 @@ TEST(HugeDivisions, ProgressionAgreesWithLetterHolesOnManyPlans) {
   };
   std::vector<Plan> plans = {{4294967295U, 65536, 65537},     {100000000, 10000, 10001},
                              {4000000000U, 4000000, 4062500}, {3999999999U, 3700000, 3800000},
-                             {2000000000, 20000, 60000000},   {4294967295U, 300000, 450001}};
+                             {2000000000, 20000, 60000000},   {4294967295U, 300000, 450001},
+                             {4294967295U, 4000000, 1562500}, {1000003, 4000000, 1562500}};
   std::mt19937_64 random(4294967295U);
   while (plans.size() < 60) {
     const auto n = static_cast<uint32_t>(1000000 + random() % 4293967295U);

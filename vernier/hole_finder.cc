@@ -34,10 +34,12 @@ constexpr Extended kWindowDegrees = 2 * kTolerance + 1e-9L;
 
 // Up to this many multiples of 1/L in a division's window, the window is
 // always the cheaper way to the first pair.
-constexpr Extended kMaxWindowMultiples = 64;
+constexpr Extended kMaxWindowMultiples = 12;
 
-// The most letter holes the progression strategy tries one by one.
-constexpr uint64_t kMaxProgressionTries = 32;
+// The progression strategy tries the multiples at the edge of the tolerance
+// one by one: at most this many on each side, widened by rounding.
+constexpr size_t kMaxEdgeMultiples = 16;
+constexpr size_t kMaxProgressionTries = 2 * (kMaxEdgeMultiples + 2) + 1;
 
 uint64_t gcd(uint64_t x, uint64_t y) {
   while (y != 0) {
@@ -150,15 +152,17 @@ uint64_t bisect(const PlatePitches& p, double theta, double a, Branch branch, ui
 std::optional<uint64_t> first_in_branch(const PlatePitches& p, double theta, double a,
                                         Branch branch) {
   const uint64_t holes = p.number_holes;
-  const Extended edge = (lower_edge(branch, a) - static_cast<Extended>(theta)) /
-                        static_cast<Extended>(p.number_pitch);
+  // The bracket is an estimate, so doubles do: extended floor and integer
+  // conversions would switch the x87 rounding mode, which costs more than
+  // the whole bisection.
+  const double edge = (static_cast<double>(lower_edge(branch, a)) - theta) / p.number_pitch;
   // The shifted angles carry rounding errors below 1e-12 degree.
-  const Extended slack = 2 + 1e-12L / static_cast<Extended>(p.number_pitch);
-  const Extended max_k = static_cast<Extended>(holes);
-  const Extended lo_estimate = std::clamp(std::floor(edge - slack), Extended{0}, max_k);
-  const Extended hi_estimate = std::clamp(std::ceil(edge + slack), Extended{0}, max_k);
-  uint64_t lo = static_cast<uint64_t>(lo_estimate);
-  uint64_t hi = static_cast<uint64_t>(hi_estimate);
+  const double slack = 3 + 1e-12 / p.number_pitch;
+  const auto max_k = static_cast<double>(holes);
+  const double lo_estimate = std::clamp(edge - slack, 0.0, max_k);
+  const double hi_estimate = std::clamp(edge + slack, 0.0, max_k);
+  uint64_t lo = std::min(static_cast<uint64_t>(lo_estimate), holes);
+  uint64_t hi = std::min(static_cast<uint64_t>(hi_estimate), holes);
   auto lower_at = [&](uint64_t k) {
     return lower_holds(branch, shifted_number_hole_angle(p, k, theta), a);
   };
@@ -184,30 +188,33 @@ std::optional<uint64_t> first_number_hole(const PlatePitches& p, double theta, u
   const bool near_zero =
       std::fabs(static_cast<Extended>(0.0) - static_cast<Extended>(a)) < kTolerance;
   // The shifted angles run from theta up to below theta + 360; a branch whose
-  // window lies clearly outside that range has nothing to find.
-  const Extended start = theta;
-  const Extended end = static_cast<Extended>(theta) + kTurn;
-  const Extended margin = 1e-9L;
+  // window lies clearly outside that range has nothing to find. These tests
+  // only rule out, with a margin far beyond the rounding of doubles, so they
+  // are made in doubles, which are cheaper to round to whole numbers.
+  const double start = theta;
+  const double end = theta + FULL_TURN;
+  const double margin = 1e-9;
   std::optional<uint64_t> best;
-  const Extended pitch = p.number_pitch;
-  const Extended holes = static_cast<Extended>(p.number_holes);
-  auto consider = [&](Branch branch, Extended window_lo, Extended window_hi) {
+  const double pitch = p.number_pitch;
+  const auto holes = static_cast<double>(p.number_holes);
+  auto consider = [&](Branch branch, double window_lo, double window_hi) {
     if (window_hi + margin < start || window_lo - margin > end) return;
     // Most letter holes have no number hole at all within the tolerance:
     // when no whole k lies in the window's range of k, widened far beyond
     // any rounding, there is nothing to bisect.
-    const Extended k_lo = (window_lo - margin - start) / pitch;
-    const Extended k_hi = (window_hi + margin - start) / pitch;
+    const double k_lo = (window_lo - margin - start) / pitch;
+    const double k_hi = (window_hi + margin - start) / pitch;
     if (k_hi < 0 || k_lo >= holes || (k_hi - k_lo < 1 && std::floor(k_hi) < k_lo)) return;
     std::optional<uint64_t> k = first_in_branch(p, theta, a, branch);
     // The rule itself has the last word on every pair reported.
     if (k && (!best || *k < *best) && holes_aligned(p, theta, j, *k)) best = k;
   };
-  consider(Branch::kBelowTurn, a - kTolerance, a + kTolerance);
-  consider(Branch::kPastTurn, kTurn + a - kTolerance, kTurn + a + kTolerance);
+  constexpr double tolerance = ALIGNMENT_TOLERANCE;
+  consider(Branch::kBelowTurn, a - tolerance, a + tolerance);
+  consider(Branch::kPastTurn, FULL_TURN + a - tolerance, FULL_TURN + a + tolerance);
   if (near_zero) {
-    consider(Branch::kResetBelowTurn, kTurn - kTolerance, kTurn);
-    consider(Branch::kResetPastTurn, 2 * kTurn - kTolerance, 2 * kTurn);
+    consider(Branch::kResetBelowTurn, FULL_TURN - tolerance, FULL_TURN);
+    consider(Branch::kResetPastTurn, 2 * FULL_TURN - tolerance, 2 * FULL_TURN);
   }
   return best;
 }
@@ -305,17 +312,16 @@ HoleLattice make_hole_lattice(const PlatePitches& p) {
   // A window costs a few nanoseconds per multiple; trying letter holes in
   // order costs tens per letter hole, and about (A/g) / window of them come
   // before the first in line. The progression costs a fixed few hundred
-  // nanoseconds whatever the window, as long as only a few letter holes can
-  // align through the full-turn reset and only a few multiples lie at the
-  // edge of the tolerance.
+  // nanoseconds whatever the window, as long as only a few multiples lie at
+  // the edge of the tolerance.
   const Extended multiples = 2 * lattice.window;
+  // The edge: from sure_limit to inner_limit, on either side.
   const Extended edge_multiples = 2e-9L * span / p.divisions;
   if (!fits) {
     lattice.strategy = FinderStrategy::kLetterHoles;
   } else if (multiples <= kMaxWindowMultiples) {
     lattice.strategy = FinderStrategy::kWindow;
-  } else if (lattice.reset_letter_holes <= kMaxProgressionTries &&
-             edge_multiples <= kMaxProgressionTries / 2) {
+  } else if (edge_multiples <= kMaxEdgeMultiples) {
     lattice.strategy = FinderStrategy::kProgression;
   } else if (multiples * multiples <= 12 * static_cast<Extended>(a)) {
     lattice.strategy = FinderStrategy::kWindow;
@@ -389,23 +395,39 @@ struct Candidate {
   bool reset_only;
 };
 
+// The offsets delta from the reference multiple of the multiples that lie
+// within limit of the cursor's division: |delta*N + remainder| <= limit.
+struct OffsetRange {
+  int64_t lo;
+  int64_t hi;  // below lo when there are none
+};
+
+OffsetRange offsets_within(const DivisionCursor& cursor, uint64_t limit) {
+  const auto n = static_cast<int64_t>(cursor.lattice->pitches.divisions);
+  const auto remainder = static_cast<int64_t>(cursor.remainder);
+  const int64_t rest = static_cast<int64_t>(limit) - remainder;
+  return OffsetRange{-((static_cast<int64_t>(limit) + remainder) / n),
+                     rest >= 0 ? rest / n : -((-rest + n - 1) / n)};
+}
+
 // The multiples of the cursor's window that lie close enough to the
 // division, in the order of the multiples.
 void window_candidates(const DivisionCursor& cursor, std::vector<Candidate>& candidates) {
   const HoleLattice& lattice = *cursor.lattice;
   const auto n = static_cast<int64_t>(lattice.pitches.divisions);
   const auto remainder = static_cast<int64_t>(cursor.remainder);
-  PairClass pairs = cursor.first_class;
   candidates.clear();
-  for (int64_t delta = lattice.first_multiple;; ++delta) {
+  const OffsetRange range = offsets_within(cursor, lattice.outer_limit);
+  PairClass pairs = cursor.first_class;
+  for (int64_t delta = lattice.first_multiple; delta < range.lo; ++delta) {
+    apply_step(lattice, lattice.next_multiple, pairs);
+  }
+  for (int64_t delta = range.lo; delta <= range.hi; ++delta) {
     // Exactly (reference + delta)*N + i*L = delta*N + remainder, over L*N.
     const int64_t numerator = delta * n + remainder;
     const auto distance = static_cast<uint64_t>(numerator < 0 ? -numerator : numerator);
-    if (distance <= lattice.outer_limit) {
-      candidates.push_back(Candidate{pairs, distance > lattice.inner_limit});
-    }
-    if (delta == lattice.last_multiple) break;
-    apply_step(lattice, lattice.next_multiple, pairs);
+    candidates.push_back(Candidate{pairs, distance > lattice.inner_limit});
+    if (delta < range.hi) apply_step(lattice, lattice.next_multiple, pairs);
   }
 }
 
@@ -469,27 +491,21 @@ std::optional<HolePair> first_pair_by_letter_holes(const PlatePitches& p, double
 // The window strategy for windows of many multiples. Every multiple of the
 // sure range has all its pairs in line, so the first letter hole in line is
 // at most the least of their smallest letter holes, which form a progression
-// modulo A/g. Below that only three kinds of letter hole can be in line:
-// the smallest letter hole of a multiple at the edge of the tolerance, and
-// those that align only through the full-turn reset. Those few are tried in
-// order, then the least; the bisection gives each its first number hole, so
-// ties between multiples need no care. Rounding at the far end of the letter
+// modulo A/g. Below that only the smallest letter hole of a multiple at the
+// edge of the tolerance can be in line. A pair far from its division that
+// aligns only through the full-turn reset never comes first: the reset
+// depends on the number hole alone, and brings it into line with letter hole
+// 0 as well, whose exact distance is within the tolerance. Those few are
+// tried in order, then the least; the bisection gives each its first number
+// hole, so ties between multiples need no care. Rounding at the far end of the letter
 // plate can leave the least out of line after all; the letter holes in order
 // decide then.
 std::optional<HolePair> first_pair_by_progression(const DivisionCursor& cursor) {
   const HoleLattice& lattice = *cursor.lattice;
   const PlatePitches& p = lattice.pitches;
-  const auto n = static_cast<int64_t>(p.divisions);
-  const auto remainder = static_cast<int64_t>(cursor.remainder);
-  // The offsets of the multiples with |delta*N + remainder| <= limit.
-  auto lowest = [&](uint64_t limit) { return -((static_cast<int64_t>(limit) + remainder) / n); };
-  auto highest = [&](uint64_t limit) {
-    const int64_t rest = static_cast<int64_t>(limit) - remainder;
-    return rest >= 0 ? rest / n : -((-rest + n - 1) / n);
-  };
-  const int64_t sure_lo = lowest(lattice.sure_limit);
-  const int64_t sure_hi = highest(lattice.sure_limit);
-  if (sure_lo > sure_hi) return first_pair_by_letter_holes(p, cursor.angle);
+  const OffsetRange sure = offsets_within(cursor, lattice.sure_limit);
+  if (sure.lo > sure.hi) return first_pair_by_letter_holes(p, cursor.angle);
+  const OffsetRange edge = offsets_within(cursor, lattice.inner_limit);
   const uint64_t a = lattice.letter_co;
   const uint64_t step = lattice.next_multiple.d_first;
   auto first_of = [&](int64_t delta) {
@@ -500,21 +516,20 @@ std::optional<HolePair> first_pair_by_progression(const DivisionCursor& cursor) 
     const uint64_t first = cursor.first_class.first + advance;
     return first >= a ? first - a : first;
   };
-  const auto count = static_cast<uint64_t>(sure_hi - sure_lo + 1);
+  const auto count = static_cast<uint64_t>(sure.hi - sure.lo + 1);
   uint64_t least = 0;
   if (count < a) {
-    least = a <= UINT32_MAX ? least_residue<uint64_t>(count, a, step, first_of(sure_lo))
-                            : least_residue<unsigned __int128>(count, a, step, first_of(sure_lo));
+    least = a <= UINT32_MAX ? least_residue<uint64_t>(count, a, step, first_of(sure.lo))
+                            : least_residue<unsigned __int128>(count, a, step, first_of(sure.lo));
   }
-  uint64_t tries[3 * kMaxProgressionTries];
+  uint64_t tries[kMaxProgressionTries];
   size_t tried = 0;
-  for (int64_t delta = lowest(lattice.inner_limit); delta < sure_lo; ++delta) {
+  for (int64_t delta = edge.lo; delta < sure.lo; ++delta) {
     if (const uint64_t j = first_of(delta); j < least) tries[tried++] = j;
   }
-  for (int64_t delta = sure_hi + 1, hi = highest(lattice.inner_limit); delta <= hi; ++delta) {
+  for (int64_t delta = sure.hi + 1; delta <= edge.hi; ++delta) {
     if (const uint64_t j = first_of(delta); j < least) tries[tried++] = j;
   }
-  for (uint64_t j = 1; j < lattice.reset_letter_holes && j < least; ++j) tries[tried++] = j;
   std::sort(tries, tries + tried);
   tries[tried++] = least;
   for (size_t t = 0; t < tried; ++t) {
