@@ -15,8 +15,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 echo "== Google Benchmark: fast hole finder against the plain scan"
+echo "   (rows of plans from 61010 to 4294967295 divisions: the cost of a row must not grow with N)"
 "$build/bench/planner_bench" --benchmark_format=csv 2>/dev/null >"$work/bench.csv"
-awk -F, 'NR > 1 { gsub(/"/, "", $1); printf "  %-28s %12.3f %s\n", $1, $4, $5; t[$1] = $4 }
+awk -F, 'NR > 1 { gsub(/"/, "", $1); t[$1] = $4
+    if ($7 != "") printf "  %-40s %8.0f ns per row\n", $1, 1e9 / $7
+    else printf "  %-40s %12.3f %s\n", $1, $4, $5 }
   END {
     printf "  ratio rows of N=360 plain/fast:      %8.0fx\n", t["BM_RowsPlain"] / t["BM_RowsFast"]
     printf "  ratio coverage of 36,40 plain/fast:  %8.0fx\n", t["BM_CoveragePlain"] / t["BM_CoverageFast"]

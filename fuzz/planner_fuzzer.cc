@@ -190,6 +190,17 @@ void one_division(FuzzInput& in) {
     FUZZ_CHECK(holes_aligned(p, division_angle(p, i), fast->letter, fast->number));
   }
   if (plain_is_cheap) FUZZ_CHECK(same(fast, first_aligned_pair_plain(p, i)));
+  // Windows of many multiples: against the letter holes tried in order,
+  // where few come before the first in line.
+  if (!plain_is_cheap && lattice.strategy != FinderStrategy::kLetterHoles &&
+      static_cast<long double>(lattice.letter_co) <= 1000 * lattice.window) {
+    const double theta = division_angle(p, i);
+    std::optional<HolePair> by_letters;
+    for (uint64_t j = 0; j < a && !by_letters; ++j) {
+      if (auto k = first_number_hole(p, theta, j)) by_letters = HolePair{j, *k};
+    }
+    FUZZ_CHECK(same(fast, by_letters));
+  }
 
   // The number hole of one letter hole, against a scan of the whole plate.
   if (b <= kPlainBudget) {

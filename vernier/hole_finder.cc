@@ -282,6 +282,15 @@ inline void apply_step(const HoleLattice& lattice, const LatticeStep& step, Pair
   c.shift = shift;
 }
 
+// The step by d1 + d2 from the steps by d1 and d2: a step adds to a class
+// just as a class of the multiple d1 would, carries and all.
+LatticeStep compose(const HoleLattice& lattice, const LatticeStep& first,
+                    const LatticeStep& second) {
+  PairClass sum{first.d_first, first.d_shift, first.dk};
+  apply_step(lattice, second, sum);
+  return LatticeStep{sum.k0, sum.first, sum.shift};
+}
+
 }  // namespace
 
 HoleLattice make_hole_lattice(const PlatePitches& p) {
@@ -343,6 +352,12 @@ HoleLattice make_hole_lattice(const PlatePitches& p) {
   lattice.previous_multiple = step_by(lattice, lcm - 1);
   const uint64_t drift = lcm / p.divisions % lcm;
   lattice.next_division = step_by(lattice, (lcm - drift) % lcm);
+  const auto width = static_cast<uint64_t>(lattice.last_multiple - lattice.first_multiple + 1);
+  const size_t jumps = std::min<uint64_t>(width, WINDOW_JUMPS);
+  for (size_t d = 1; d < jumps; ++d) {
+    lattice.jumps[d] = compose(lattice, lattice.jumps[d - 1], lattice.next_multiple);
+  }
+  lattice.to_reference = step_by(lattice, static_cast<uint64_t>(-lattice.first_multiple));
   return lattice;
 }
 
@@ -419,8 +434,13 @@ void window_candidates(const DivisionCursor& cursor, std::vector<Candidate>& can
   candidates.clear();
   const OffsetRange range = offsets_within(cursor, lattice.outer_limit);
   PairClass pairs = cursor.first_class;
-  for (int64_t delta = lattice.first_multiple; delta < range.lo; ++delta) {
-    apply_step(lattice, lattice.next_multiple, pairs);
+  const auto offset = static_cast<uint64_t>(range.lo - lattice.first_multiple);
+  if (offset < WINDOW_JUMPS) {
+    apply_step(lattice, lattice.jumps[offset], pairs);
+  } else {
+    for (int64_t delta = lattice.first_multiple; delta < range.lo; ++delta) {
+      apply_step(lattice, lattice.next_multiple, pairs);
+    }
   }
   for (int64_t delta = range.lo; delta <= range.hi; ++delta) {
     // Exactly (reference + delta)*N + i*L = delta*N + remainder, over L*N.
@@ -559,10 +579,8 @@ bool cursor_covered(const DivisionCursor& cursor) {
   // The reference multiple lies remainder/N above the centre, the one below
   // it (N - remainder)/N below; take the nearer.
   PairClass pairs = cursor.first_class;
-  const int64_t nearest = 2 * remainder > n ? -1 : 0;
-  for (int64_t delta = lattice.first_multiple; delta < nearest; ++delta) {
-    apply_step(lattice, lattice.next_multiple, pairs);
-  }
+  apply_step(lattice, lattice.to_reference, pairs);
+  if (2 * remainder > n) apply_step(lattice, lattice.previous_multiple, pairs);
   const uint64_t s = (lattice.common - pairs.shift) % lattice.common;
   const PlatePitches& p = lattice.pitches;
   if (holes_aligned(p, cursor.angle, pairs.first, pairs.k0 + s * lattice.number_co)) {

@@ -47,6 +47,9 @@ enum class FinderStrategy {
   kLetterHoles,
 };
 
+// How many multiples from its first a window reaches in one step.
+constexpr size_t WINDOW_JUMPS = 16;
+
 // What the finder precomputes for one plan (N, A, B).
 struct HoleLattice {
   PlatePitches pitches;
@@ -80,6 +83,10 @@ struct HoleLattice {
   LatticeStep next_multiple;      // m to m + 1
   LatticeStep previous_multiple;  // m to m - 1
   LatticeStep next_division;      // m to m - floor(L/N)
+  // From the window's first multiple to the multiple d later, for d below
+  // the window's width or WINDOW_JUMPS, so that no walk is needed.
+  LatticeStep jumps[WINDOW_JUMPS];
+  LatticeStep to_reference;  // to the reference multiple
 };
 
 // Walks the divisions in order, carrying the window from one to the next so
