@@ -7,6 +7,8 @@
 // The differences k/B - j/A are the multiples m/L of L = lcm(A, B), so the few
 // m in the window name the few letter holes worth trying, and for each letter
 // hole the monotone number-hole angle gives the first number hole by bisection.
+// Where the window holds many multiples, the least of their letter holes is
+// found without visiting them, so a row costs the same for any N.
 // holes_aligned() stays the only judge of every pair that is reported, and the
 // answer is always the one of first_aligned_pair_plain().
 #ifndef VERNIER_HOLE_FINDER_H_
@@ -64,7 +66,7 @@ struct HoleLattice {
   long double window;
   FinderStrategy strategy;
 
-  // The rest serves the window strategy only.
+  // The rest serves the window and progression strategies only.
   // The multiples tried, relative to the reference multiple -floor(i*L/N):
   // a fixed superset of the window wherever its centre falls.
   int64_t first_multiple;
