@@ -15,9 +15,10 @@ const char* const TABLE_FILE_NAME = "VERNIER.OUT";
 
 namespace {
 
-// A table runs to megabytes; a large stream buffer saves most of the system
-// calls that the default one would make.
-constexpr size_t TABLE_STREAM_BUFFER_SIZE = 1 << 20;
+// A table runs to megabytes. Its rows go to the stream in chunks of this
+// size, each one system call; at 64 KiB the calls of a 50 MB table cost a
+// few percent of the run.
+constexpr size_t ROW_CHUNK_SIZE = 1 << 18;
 
 uint64_t holes_used(const std::vector<uint8_t>& record) {
   return static_cast<uint64_t>(std::count(record.begin(), record.end(), uint8_t{1}));
@@ -63,9 +64,8 @@ bool write_division_rows(FILE* out, const PlatePitches& p, std::vector<uint8_t>&
   number_hole_used.assign(p.number_holes + 1, 0);
   // Each row is formatted in place at the end of a chunk, which goes to the
   // stream once it is full; the slack past the chunk holds any one row.
-  constexpr size_t chunk_size = 1 << 16;
   const auto buffer =
-      std::make_unique_for_overwrite<char[]>(chunk_size + row_capacity(p.letter_holes));
+      std::make_unique_for_overwrite<char[]>(ROW_CHUNK_SIZE + row_capacity(p.letter_holes));
   char* const chunk = buffer.get();
   size_t used = 0;
   auto flush_chunk = [&] {
@@ -77,7 +77,7 @@ bool write_division_rows(FILE* out, const PlatePitches& p, std::vector<uint8_t>&
     letter_hole_used[r.holes.letter] = 1;
     number_hole_used[r.holes.number + 1] = 1;
     used += format_row(chunk + used, r.division, r.angle, r.holes.letter, r.holes.number);
-    return used < chunk_size || flush_chunk();
+    return used < ROW_CHUNK_SIZE || flush_chunk();
   });
   return rows_written && flush_chunk();
 }
@@ -92,8 +92,10 @@ void write_division_table() {
     sound_alarm(ALARM_FREQUENCY_HZ, ALARM_DURATION_MS);
     std::exit(EXIT_FAILURE);  // which closes every open stream
   }
-  // Without the larger buffer the stream keeps its default one; no harm.
-  setvbuf(s.table_file, nullptr, _IOFBF, TABLE_STREAM_BUFFER_SIZE);
+  // The rows arrive in whole chunks, so a stream buffer would only copy
+  // them: unbuffered, each chunk goes straight to the system, and only the
+  // lines before and after the rows take a call each.
+  setvbuf(s.table_file, nullptr, _IONBF, 0);
 
   FILE* out = s.table_file;
   bool written = write_header(out, s.N, s.A, s.B) &&
