@@ -141,6 +141,30 @@ void BM_TableRowsWritten(benchmark::State& state) {
 }
 BENCHMARK(BM_TableRowsWritten)->Apply(plan_arguments);
 
+// The row text alone: the rows of a table, found once, formatted into one
+// chunk after another.
+void BM_TableRowsFormatted(benchmark::State& state) {
+  const PlatePitches p = plan_pitches(state);
+  std::vector<DivisionRow> rows;
+  for_each_division_row(p, [&](const DivisionRow& row) {
+    rows.push_back(row);
+    return true;
+  });
+  constexpr size_t chunk_size = 1 << 18;
+  std::vector<char> chunk(chunk_size + row_capacity(p.letter_holes));
+  for (auto _ : state) {
+    size_t used = 0;
+    for (const DivisionRow& r : rows) {
+      used += format_row(chunk.data() + used, r.division, r.angle, r.holes.letter, r.holes.number);
+      if (used >= chunk_size) used = 0;
+    }
+    benchmark::DoNotOptimize(chunk.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(rows.size()));
+}
+BENCHMARK(BM_TableRowsFormatted)->Apply(plan_arguments);
+
 }  // namespace
 
 BENCHMARK_MAIN();
