@@ -87,32 +87,15 @@ size_t format_division(char* out, uint64_t division) {
 }
 
 // angle * 10^4 rounded to an integer as printf rounds: to nearest, ties to
-// even, from the exact binary value. For 0 <= angle < 1e10, where
-// angle = mantissa * 2^-shift exactly with shift >= 19, so the result fits
-// 64 bits.
-uint64_t ten_thousandths(double angle) {
-  uint64_t bits;
-  memcpy(&bits, &angle, sizeof bits);
-  const auto biased = static_cast<int>(bits >> 52);  // the sign bit is 0 here
-  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
-  int shift;
-  if (biased == 0) {
-    shift = 1074;  // zero or subnormal
-  } else {
-    mantissa |= uint64_t{1} << 52;
-    shift = 1075 - biased;
-  }
-  const U128 scaled = static_cast<U128>(mantissa) * 10000;
-  if (shift < 64) {
-    // Every angle from 2^-11 degree up: the fraction shifted out fits one
-    // 64-bit word.
-    auto units = static_cast<uint64_t>(scaled >> shift);
-    const uint64_t remainder = static_cast<uint64_t>(scaled) & ((uint64_t{1} << shift) - 1);
-    const uint64_t half = uint64_t{1} << (shift - 1);
-    if (remainder > half || (remainder == half && (units & 1) != 0)) ++units;
-    return units;
-  }
+// even, from the exact binary value angle = mantissa * 2^-shift. With
+// 0 <= angle < 1e10, shift is at least 19 and the result fits 64 bits.
+//
+// Below 2^-11 degree (zero and the subnormals included) the shifted-out
+// fraction needs 128 bits; no table angle but those of the first divisions
+// of the largest N is that small, so that case is kept out of the row loop.
+[[gnu::noinline]] uint64_t ten_thousandths_of_tiny(uint64_t mantissa, int shift) {
   if (shift >= 127) return 0;  // below 2^-70: far below half a unit of the last decimal
+  const U128 scaled = static_cast<U128>(mantissa) * 10000;
   auto units = static_cast<uint64_t>(scaled >> shift);
   const U128 remainder = scaled & ((U128{1} << shift) - 1);
   const U128 half = U128{1} << (shift - 1);
@@ -120,7 +103,24 @@ uint64_t ten_thousandths(double angle) {
   return units;
 }
 
-size_t angle_text(char* out, double angle) {
+[[gnu::always_inline]] inline uint64_t ten_thousandths(double angle) {
+  uint64_t bits;
+  memcpy(&bits, &angle, sizeof bits);
+  const auto biased = static_cast<int>(bits >> 52);  // the sign bit is 0 here
+  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+  if (biased == 0) return ten_thousandths_of_tiny(mantissa, 1074);  // zero or subnormal
+  mantissa |= uint64_t{1} << 52;
+  const int shift = 1075 - biased;
+  if (shift >= 64) return ten_thousandths_of_tiny(mantissa, shift);
+  const U128 scaled = static_cast<U128>(mantissa) * 10000;
+  auto units = static_cast<uint64_t>(scaled >> shift);
+  const uint64_t remainder = static_cast<uint64_t>(scaled) & ((uint64_t{1} << shift) - 1);
+  const uint64_t half = uint64_t{1} << (shift - 1);
+  if (remainder > half || (remainder == half && (units & 1) != 0)) ++units;
+  return units;
+}
+
+[[gnu::always_inline]] inline size_t angle_text(char* out, double angle) {
   // Angles of the table lie in [0, 360]; anything else goes to printf, whose
   // text of any double fits ANGLE_TEXT_CAPACITY.
   if (std::signbit(angle) || !(angle < 1e10)) {
@@ -163,13 +163,8 @@ size_t format_label(char* out, uint64_t j, uint64_t k) {
   return length;
 }
 
-}  // namespace
-
-size_t format_angle(char* out, double angle) {
-  return angle_text(out, angle);
-}
-
-size_t format_row_start(char* out, uint64_t division, double angle) {
+// Inlined into both entry points: it is most of the work of a row.
+[[gnu::always_inline]] inline size_t row_start_text(char* out, uint64_t division, double angle) {
   size_t length = format_division(out, division);
   memcpy(out + length, "  ", 2);
   length += 2;
@@ -178,8 +173,18 @@ size_t format_row_start(char* out, uint64_t division, double angle) {
   return length + 2;
 }
 
+}  // namespace
+
+size_t format_angle(char* out, double angle) {
+  return angle_text(out, angle);
+}
+
+size_t format_row_start(char* out, uint64_t division, double angle) {
+  return row_start_text(out, division, angle);
+}
+
 size_t format_row(char* out, uint64_t division, double angle, uint64_t j, uint64_t k) {
-  size_t length = format_row_start(out, division, angle);
+  size_t length = row_start_text(out, division, angle);
   length += format_label(out + length, j, k);
   out[length] = '\n';
   return length + 1;
