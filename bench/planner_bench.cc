@@ -3,9 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
 #include "bench/plan.h"
 #include "vernier/alignment.h"
+#include "vernier/division_table.h"
 
 namespace {
 
@@ -99,6 +102,68 @@ void BM_SearchFast360(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(plan_divisions(360, false));
 }
 BENCHMARK(BM_SearchFast360)->Unit(benchmark::kMillisecond);
+
+// The rows of whole tables, found only and then also written to a stream
+// that discards them: the difference is the cost of the row text and its
+// writes. The plans are those the search selects for 61010, 65535 and
+// 1296000 divisions.
+void plan_arguments(benchmark::internal::Benchmark* b) {
+  b->Args({61010, 1328, 1357})->Args({65535, 510, 514})->Args({1296000, 1342, 1343});
+  b->Unit(benchmark::kMillisecond);
+}
+
+PlatePitches plan_pitches(const benchmark::State& state) {
+  return plate_pitches(static_cast<uint32_t>(state.range(0)), static_cast<uint64_t>(state.range(1)),
+                       static_cast<uint64_t>(state.range(2)));
+}
+
+void BM_TableRowsFound(benchmark::State& state) {
+  const PlatePitches p = plan_pitches(state);
+  for (auto _ : state) {
+    uint64_t checksum = 0;
+    for_each_division_row(p, [&](const DivisionRow& row) {
+      checksum = checksum * 31 + row.holes.letter * 131 + row.holes.number;
+      return true;
+    });
+    benchmark::DoNotOptimize(checksum);
+  }
+}
+BENCHMARK(BM_TableRowsFound)->Apply(plan_arguments);
+
+void BM_TableRowsWritten(benchmark::State& state) {
+  const PlatePitches p = plan_pitches(state);
+  FILE* out = std::fopen("/dev/null", "w");
+  std::vector<uint8_t> letter_used, number_used;
+  for (auto _ : state) {
+    if (!write_division_rows(out, p, letter_used, number_used)) state.SkipWithError("write");
+  }
+  std::fclose(out);
+}
+BENCHMARK(BM_TableRowsWritten)->Apply(plan_arguments);
+
+// The row text alone: the rows of a table, found once, formatted into one
+// chunk after another.
+void BM_TableRowsFormatted(benchmark::State& state) {
+  const PlatePitches p = plan_pitches(state);
+  std::vector<DivisionRow> rows;
+  for_each_division_row(p, [&](const DivisionRow& row) {
+    rows.push_back(row);
+    return true;
+  });
+  constexpr size_t chunk_size = 1 << 18;
+  std::vector<char> chunk(chunk_size + row_capacity(p.letter_holes));
+  for (auto _ : state) {
+    size_t used = 0;
+    for (const DivisionRow& r : rows) {
+      used += format_row(chunk.data() + used, r.division, r.angle, r.holes.letter, r.holes.number);
+      if (used >= chunk_size) used = 0;
+    }
+    benchmark::DoNotOptimize(chunk.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(rows.size()));
+}
+BENCHMARK(BM_TableRowsFormatted)->Apply(plan_arguments);
 
 }  // namespace
 

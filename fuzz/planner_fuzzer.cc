@@ -9,8 +9,8 @@
 //   mode 1: one division of any plan (N, A, B of up to 32 bits, plates of
 //           the search's own shape or of none).
 //   mode 2: the coverage test of a small plan.
-//   mode 3: the start of a table row for any division and angle, against
-//           printf.
+//   mode 3: a table row for any division, angle and pair of holes,
+//           against printf.
 #include <algorithm>
 #include <cinttypes>
 #include <cstdint>
@@ -43,11 +43,11 @@ constexpr uint32_t kMaxPlainSearchDivisions = 60;
 
 // One row of the table as printf writes it.
 std::string printf_row(uint64_t division, double angle, const std::string& label) {
-  char text[512];
-  const int length = std::snprintf(text, sizeof text, "%8" PRIu64 "  %10.4f  %14s\n", division,
-                                   angle, label.c_str());
-  FUZZ_CHECK(length > 0 && static_cast<size_t>(length) < sizeof text);
-  return std::string(text, static_cast<size_t>(length));
+  std::vector<char> text(512 + label.size());
+  const int length = std::snprintf(text.data(), text.size(), "%8" PRIu64 "  %10.4f  %14s\n",
+                                   division, angle, label.c_str());
+  FUZZ_CHECK(length > 0 && static_cast<size_t>(length) < text.size());
+  return std::string(text.data(), static_cast<size_t>(length));
 }
 
 bool same(const std::optional<HolePair>& x, const std::optional<HolePair>& y) {
@@ -133,7 +133,9 @@ void whole_plan(FuzzInput& in) {
   FUZZ_CHECK(number_used[0] == 0 && letter_used[0] == 1 && number_used[1] == 1);
 }
 
-// Any division and any angle, as the row formatter and printf write them.
+// Any division and any angle, as the row formatter and printf write them,
+// then the whole row with any pair of holes of a letter plate of up to
+// 65536 holes, in a buffer of just the room the row needs.
 void row_start(FuzzInput& in) {
   const uint64_t division = take_number(in, 8);
   const double angle = take_double(in);
@@ -142,6 +144,14 @@ void row_start(FuzzInput& in) {
   FUZZ_CHECK(length <= ROW_START_CAPACITY);
   const std::string row = printf_row(division, angle, "");
   FUZZ_CHECK(std::string(start, length) == row.substr(0, row.size() - 15));
+
+  const uint64_t j = take_number(in, 2);
+  const uint64_t k = take_number(in, 8);
+  std::string label;
+  build_hole_label(j, k, label);
+  std::vector<char> text(row_capacity(j + 1));
+  const size_t row_length = format_row(text.data(), division, angle, j, k);
+  FUZZ_CHECK(std::string(text.data(), row_length) == printf_row(division, angle, label));
 }
 
 // A plate count of at least 2: small most of the time, since that is where

@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
+
+#include "vernier/division_table.h"
 
 namespace {
 
@@ -56,6 +59,83 @@ TEST(RowFormat, MatchesPrintfOnRandomAnglesAndDivisions) {
     double angle = angles(rng);
     uint64_t division = rng() >> (rng() % 64);
     ASSERT_EQ(row_start(division, angle), printf_row_start(division, angle)) << angle;
+  }
+}
+
+// Beyond the table's angles: the whole range of the exact path, from the
+// smallest doubles to 1e10, ties at every magnitude (the odd multiples of
+// 1/32 are the only ones), and the edges where the arithmetic changes.
+TEST(RowFormat, MatchesPrintfOnAnglesOfAnyMagnitude) {
+  std::mt19937_64 rng(61010);
+  std::uniform_real_distribution<double> exponents(-40.0, 11.0);
+  for (int trial = 0; trial < 100000; ++trial) {
+    const double angle = std::pow(10.0, exponents(rng));
+    ASSERT_EQ(row_start(7, angle), printf_row_start(7, angle)) << angle;
+    const double tie = static_cast<double>(2 * (rng() >> 30) + 1) / 32;  // up to 2^34 / 32
+    ASSERT_EQ(row_start(7, tie), printf_row_start(7, tie)) << tie;
+  }
+  const double edges[] = {0x1p-11,     0x1p-12,     0x1p33,           0x1p34,       1e10,
+                          99999.99995, 99999.99994, 9999999999.99995, 9999999999.0, 1e5,
+                          1e-5,        4.9999e-5,   5.0001e-5};
+  for (double edge : edges) {
+    for (double angle : {std::nextafter(edge, 0.0), edge, std::nextafter(edge, HUGE_VAL)}) {
+      EXPECT_EQ(row_start(7, angle), printf_row_start(7, angle)) << angle;
+    }
+  }
+}
+
+std::string printf_row(uint64_t division, double angle, uint64_t j, uint64_t k) {
+  std::string label;
+  build_hole_label(j, k, label);
+  std::vector<char> text(512 + label.size());
+  snprintf(text.data(), text.size(), "%8" PRIu64 "  %10.4f  %14s\n", division, angle,
+           label.c_str());
+  return text.data();
+}
+
+// A whole row, in a buffer of exactly the room that it promises, so that
+// the sanitizers see a row that runs past it.
+std::string row(uint64_t division, double angle, uint64_t j, uint64_t k) {
+  std::vector<char> text(row_capacity(j + 1));
+  return std::string(text.data(), format_row(text.data(), division, angle, j, k));
+}
+
+// Labels of every length around the column's fourteen: a letter, up to
+// twenty apostrophes and up to twenty digits.
+TEST(RowFormat, WholeRowsMatchPrintfForLabelsOfAnyLength) {
+  const uint64_t numbers[] = {0, 8, 9, 98, 99, 998, 9999, 123456, 99999999999, UINT64_MAX - 1};
+  for (uint64_t j = 0; j < 21 * LABEL_CYCLE; j += 5) {
+    for (uint64_t k : numbers) {
+      ASSERT_EQ(row(j, 1.5, j, k), printf_row(j, 1.5, j, k)) << j << " " << k;
+    }
+  }
+  EXPECT_EQ(row(1, 60.0, 1, 1), "       1     60.0000              B2\n");
+  EXPECT_EQ(row(2861, 359.8742, 52, 53), "    2861    359.8742            A'54\n");
+  // Thirteen, fourteen and fifteen characters.
+  EXPECT_EQ(row(3, 0.5, 52 * 9, 99), "       3      0.5000   A'''''''''100\n");
+  EXPECT_EQ(row(3, 0.5, 52 * 9, 999), "       3      0.5000  A'''''''''1000\n");
+  EXPECT_EQ(row(3, 0.5, 52 * 10, 999), "       3      0.5000  A''''''''''1000\n");
+  // A letter plate with thousands of cycles: the label is written whole.
+  const uint64_t far = 52 * 5000 + 3;
+  EXPECT_EQ(row(5, 2.0, far, 6), printf_row(5, 2.0, far, 6));
+  EXPECT_EQ(row(5, 2.0, far, 6).size(), 8 + 2 + 10 + 2 + 5002 + 1u);
+}
+
+TEST(RowFormat, WholeRowsMatchPrintfForAnyDivision) {
+  const uint64_t divisions[] = {0,         9,          10,         99999999,  100000000,
+                                999999999, 4294967295, 4294967296, UINT64_MAX};
+  for (uint64_t division : divisions) {
+    for (double angle : {0.0, 359.99995, 1e12, -1.0}) {
+      EXPECT_EQ(row(division, angle, 26, 40), printf_row(division, angle, 26, 40)) << division;
+    }
+  }
+  std::mt19937_64 rng(1296000);
+  std::uniform_real_distribution<double> angles(0.0, 360.0);
+  for (int trial = 0; trial < 100000; ++trial) {
+    const uint64_t division = rng() >> (rng() % 64);
+    const double angle = angles(rng);
+    const uint64_t j = rng() % 2000, k = rng() % 2000;
+    ASSERT_EQ(row(division, angle, j, k), printf_row(division, angle, j, k)) << division;
   }
 }
 

@@ -5,23 +5,20 @@
 #include <charconv>
 #include <cinttypes>
 #include <cstdlib>
-#include <optional>
+#include <memory>
 
 #include "console/console_io.h"
 #include "vernier/alarm.h"
-#include "vernier/hole_finder.h"
-#include "vernier/row_format.h"
 #include "vernier/solver_state.h"
 
 const char* const TABLE_FILE_NAME = "VERNIER.OUT";
 
 namespace {
 
-constexpr size_t LABEL_COLUMN_WIDTH = 14;
-
-// A table runs to megabytes; a large stream buffer saves most of the system
-// calls that the default one would make.
-constexpr size_t TABLE_STREAM_BUFFER_SIZE = 1 << 20;
+// A table runs to megabytes. Its rows go to the stream in chunks of this
+// size, each one system call; at 64 KiB the calls of a 50 MB table cost a
+// few percent of the run.
+constexpr size_t ROW_CHUNK_SIZE = 1 << 18;
 
 uint64_t holes_used(const std::vector<uint8_t>& record) {
   return static_cast<uint64_t>(std::count(record.begin(), record.end(), uint8_t{1}));
@@ -61,47 +58,26 @@ void build_hole_label(uint64_t j, uint64_t k, std::string& label) {
   label.append(number, end);
 }
 
-bool for_each_division_row(const PlatePitches& p,
-                           const std::function<bool(const DivisionRow&)>& row) {
-  const HoleLattice lattice = make_hole_lattice(p);
-  // A 64-bit counter: the last division is N itself, which may be the
-  // largest 32-bit value.
-  for (DivisionCursor cursor = division_cursor(lattice, 0); cursor.division <= p.divisions;
-       advance_cursor(cursor)) {
-    std::optional<HolePair> holes = cursor_first_pair(cursor);
-    if (!holes) continue;
-    const uint64_t d = cursor.division;
-    if (!row(DivisionRow{d, cursor.angle, *holes})) return false;
-  }
-  return true;
-}
-
 bool write_division_rows(FILE* out, const PlatePitches& p, std::vector<uint8_t>& letter_hole_used,
                          std::vector<uint8_t>& number_hole_used) {
   letter_hole_used.assign(p.letter_holes, 0);
   number_hole_used.assign(p.number_holes + 1, 0);
-  // Rows are "%8lu  %10.4lf  %14s\n" assembled by hand, since a table can
-  // have tens of millions of them, and handed to the stream a chunk at a time.
-  constexpr size_t chunk_size = 1 << 16;
-  std::string label;
-  std::string chunk;
-  chunk.reserve(chunk_size + 128);
-  char row_start[ROW_START_CAPACITY];
+  // Each row is formatted in place at the end of a chunk, which goes to the
+  // stream once it is full; the slack past the chunk holds any one row.
+  const auto buffer =
+      std::make_unique_for_overwrite<char[]>(ROW_CHUNK_SIZE + row_capacity(p.letter_holes));
+  char* const chunk = buffer.get();
+  size_t used = 0;
   auto flush_chunk = [&] {
-    const bool ok = fwrite(chunk.data(), 1, chunk.size(), out) == chunk.size();
-    chunk.clear();
+    const bool ok = fwrite(chunk, 1, used, out) == used;
+    used = 0;
     return ok;
   };
   const bool rows_written = for_each_division_row(p, [&](const DivisionRow& r) {
     letter_hole_used[r.holes.letter] = 1;
     number_hole_used[r.holes.number + 1] = 1;
-    build_hole_label(r.holes.letter, r.holes.number, label);
-    chunk.append(row_start, format_row_start(row_start, r.division, r.angle));
-    // A label longer than its column is written whole.
-    if (label.size() < LABEL_COLUMN_WIDTH) chunk.append(LABEL_COLUMN_WIDTH - label.size(), ' ');
-    chunk += label;
-    chunk += '\n';
-    return chunk.size() < chunk_size || flush_chunk();
+    used += format_row(chunk + used, r.division, r.angle, r.holes.letter, r.holes.number);
+    return used < ROW_CHUNK_SIZE || flush_chunk();
   });
   return rows_written && flush_chunk();
 }
@@ -116,8 +92,10 @@ void write_division_table() {
     sound_alarm(ALARM_FREQUENCY_HZ, ALARM_DURATION_MS);
     std::exit(EXIT_FAILURE);  // which closes every open stream
   }
-  // Without the larger buffer the stream keeps its default one; no harm.
-  setvbuf(s.table_file, nullptr, _IOFBF, TABLE_STREAM_BUFFER_SIZE);
+  // The rows arrive in whole chunks, so a stream buffer would only copy
+  // them: unbuffered, each chunk goes straight to the system, and only the
+  // lines before and after the rows take a call each.
+  setvbuf(s.table_file, nullptr, _IONBF, 0);
 
   FILE* out = s.table_file;
   bool written = write_header(out, s.N, s.A, s.B) &&

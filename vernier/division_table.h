@@ -2,9 +2,7 @@
 // angle and the pair of holes to bring into line, then how many holes of each
 // plate the table uses, which are the only ones that need drilling.
 //
-// Letter-plate hole j is named by letter j mod 52 of LABEL_ALPHABET followed
-// by one apostrophe per full cycle of 52 (hole 52 is A', hole 105 B''), and
-// number-plate hole k by the number k + 1; the row for division 1 of a 2 and
+// Hole labels are those of row_format.h: the row for division 1 of a 2 and
 // 3 hole pair reads B2. Rows are found by the same alignment rule that the
 // plate search used to accept the pair, and written as they are found, so the
 // table needs no memory that grows with N.
@@ -17,17 +15,15 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "vernier/alignment.h"
+#include "vernier/hole_finder.h"
+#include "vernier/row_format.h"
 
 extern const char* const TABLE_FILE_NAME;
-
-// The letters of the letter plate, in order; hole 52 starts the next cycle.
-constexpr char LABEL_ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-constexpr uint64_t LABEL_CYCLE = sizeof LABEL_ALPHABET - 1;
 
 // One row of the table: a division that has a pair of holes in line.
 struct DivisionRow {
@@ -43,8 +39,19 @@ void build_hole_label(uint64_t j, uint64_t k, std::string& label);
 // Calls row() for every division from 0 to N, in order, that has a pair of
 // holes in line, with the first pair of the scan. Stops and returns false as
 // soon as row() returns false; returns true when all divisions were visited.
-bool for_each_division_row(const PlatePitches& p,
-                           const std::function<bool(const DivisionRow&)>& row);
+// A template, so that the table writer's row() is inlined into the loop.
+template <typename RowSink>
+bool for_each_division_row(const PlatePitches& p, RowSink&& row) {
+  const HoleLattice lattice = make_hole_lattice(p);
+  // A 64-bit counter: the last division is N itself, which may be the
+  // largest 32-bit value.
+  for (DivisionCursor cursor = division_cursor(lattice, 0); cursor.division <= p.divisions;
+       advance_cursor(cursor)) {
+    const std::optional<HolePair> holes = cursor_first_pair(cursor);
+    if (holes && !row(DivisionRow{cursor.division, cursor.angle, *holes})) return false;
+  }
+  return true;
+}
 
 // Writes the rows of the table for the pitches to out and records the holes
 // they name: letter-plate hole j at letter_hole_used[j], number-plate hole k
