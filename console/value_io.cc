@@ -113,8 +113,9 @@ bool format_string(std::string* text, const std::string& format, const char* val
 // from the value's own; a string can only go to %s and a number never can.
 bool plain_value_text(const void* value, FormatClass code, const char* conversion,
                       std::string* text) {
-  const std::string format =
-      std::strchr(conversion, '%') ? std::string(conversion) : "%" + std::string(conversion);
+  std::string format;
+  if (!std::strchr(conversion, '%')) format = '%';
+  format += conversion;
   PrintfConversion parsed;
   if (!parse_conversion(format, &parsed)) return false;
   if (code == FMT_STRING) {

@@ -41,8 +41,13 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, CoverageExample,
                                          CoverageCase{53, 51, 1351, 1}),
                          [](const testing::TestParamInfo<CoverageCase>& param_info) {
                            const CoverageCase& c = param_info.param;
-                           return "N" + std::to_string(c.n) + "_A" + std::to_string(c.a) + "_B" +
-                                  std::to_string(c.b);
+                           std::string name = "N";
+                           name += std::to_string(c.n);
+                           name += "_A";
+                           name += std::to_string(c.a);
+                           name += "_B";
+                           name += std::to_string(c.b);
+                           return name;
                          });
 
 TEST(AlignmentRule, FullTurnFoldsToHoleZero) {

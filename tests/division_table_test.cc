@@ -163,8 +163,9 @@ TEST(DivisionRows, PairWithGapsListsOnlyTheReachedDivisions) {
   std::vector<uint64_t> expected_divisions;
   std::vector<std::string> expected_labels{"A1"};
   for (uint64_t d = 0; d <= 360; d += 18) expected_divisions.push_back(d);
-  for (int number = 20; number >= 2; --number)
-    expected_labels.push_back("A" + std::to_string(number));
+  for (int number = 20; number >= 2; --number) {
+    expected_labels.push_back(std::string("A").append(std::to_string(number)));
+  }
   expected_labels.push_back("A1");
   EXPECT_EQ(divisions, expected_divisions);
   EXPECT_EQ(labels, expected_labels);
