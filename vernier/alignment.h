@@ -11,6 +11,7 @@
 #ifndef VERNIER_ALIGNMENT_H_
 #define VERNIER_ALIGNMENT_H_
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -33,15 +34,37 @@ struct HolePair {
 
 PlatePitches plate_pitches(uint32_t N, uint64_t A, uint64_t B);
 
+// The rule's steps are defined inline: the planner evaluates them millions
+// of times a second, and a call costs as much as the arithmetic.
+
 // theta = i * 360/N, rounded to a double.
-double division_angle(const PlatePitches& p, uint64_t i);
+inline double division_angle(const PlatePitches& p, uint64_t i) {
+  return static_cast<double>(static_cast<long double>(i) * p.division_step);
+}
+
 // a = j * 360/A, rounded to a double.
-double letter_hole_angle(const PlatePitches& p, uint64_t j);
+inline double letter_hole_angle(const PlatePitches& p, uint64_t j) {
+  return static_cast<double>(static_cast<long double>(j) * p.letter_pitch);
+}
+
 // t = k * 360/B + theta: the product stays extended, only the sum is rounded.
-double shifted_number_hole_angle(const PlatePitches& p, uint64_t k, double theta);
+inline double shifted_number_hole_angle(const PlatePitches& p, uint64_t k, double theta) {
+  return static_cast<double>(static_cast<long double>(k) * p.number_pitch +
+                             static_cast<long double>(theta));
+}
 
 // The alignment rule for letter hole j and number hole k at angle theta.
-bool holes_aligned(const PlatePitches& p, double theta, uint64_t j, uint64_t k);
+inline bool holes_aligned(const PlatePitches& p, double theta, uint64_t j, uint64_t k) {
+  constexpr long double turn = FULL_TURN;
+  constexpr long double tolerance = ALIGNMENT_TOLERANCE;
+  double t = shifted_number_hole_angle(p, k, theta);
+  if (t >= FULL_TURN) t = static_cast<double>(static_cast<long double>(t) - turn);
+  // Rounding can leave a full turn a hair below 360, which the fold above
+  // misses; it still means hole 0 of the letter plate.
+  if (std::fabs(static_cast<long double>(t) - turn) < tolerance) t = 0.0;
+  const double a = letter_hole_angle(p, j);
+  return std::fabs(static_cast<long double>(t) - static_cast<long double>(a)) < tolerance;
+}
 
 // The first aligned pair of division i in scan order (smallest j, then the
 // smallest k for that j), by trying every pair. The reference for the fast

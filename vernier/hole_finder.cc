@@ -32,9 +32,10 @@ constexpr Extended kTolerance = ALIGNMENT_TOLERANCE;
 // full-turn reset. Rounding adds far less than the slack.
 constexpr Extended kWindowDegrees = 2 * kTolerance + 1e-9L;
 
-// Up to this many multiples of 1/L in a division's window, the window is
-// always the cheaper way to the first pair.
-constexpr Extended kMaxWindowMultiples = 12;
+// Up to this many multiples of 1/L in a division's window, trying each of
+// them is the cheaper way to the first pair; beyond, the progression is
+// (measured by bench/planner_bench's rows of plans).
+constexpr Extended kMaxWindowMultiples = 6;
 
 // The progression strategy tries the multiples at the edge of the tolerance
 // one by one: at most this many on each side, widened by rounding.
@@ -344,9 +345,13 @@ HoleLattice make_hole_lattice(const PlatePitches& p) {
   const auto reach = static_cast<int64_t>(std::ceil(lattice.window));
   lattice.first_multiple = -reach - 2;
   lattice.last_multiple = reach + 1;
-  lattice.outer_limit = static_cast<uint64_t>(std::ceil(kWindowDegrees * span));
-  lattice.inner_limit = static_cast<uint64_t>(std::ceil((kTolerance + 1e-9L) * span));
-  lattice.sure_limit = static_cast<uint64_t>(std::floor((kTolerance - 1e-9L) * span));
+  auto limit = [&](Extended value) {
+    const auto whole = static_cast<uint64_t>(value);
+    return DistanceLimit{whole, whole / p.divisions, whole % p.divisions};
+  };
+  lattice.outer_limit = limit(std::ceil(kWindowDegrees * span));
+  lattice.inner_limit = limit(std::ceil((kTolerance + 1e-9L) * span));
+  lattice.sure_limit = limit(std::floor((kTolerance - 1e-9L) * span));
   lattice.lcm_mod_n = lcm % p.divisions;
   lattice.next_multiple = step_by(lattice, 1);
   lattice.previous_multiple = step_by(lattice, lcm - 1);
@@ -417,12 +422,15 @@ struct OffsetRange {
   int64_t hi;  // below lo when there are none
 };
 
-OffsetRange offsets_within(const DivisionCursor& cursor, uint64_t limit) {
-  const auto n = static_cast<int64_t>(cursor.lattice->pitches.divisions);
-  const auto remainder = static_cast<int64_t>(cursor.remainder);
-  const int64_t rest = static_cast<int64_t>(limit) - remainder;
-  return OffsetRange{-((static_cast<int64_t>(limit) + remainder) / n),
-                     rest >= 0 ? rest / n : -((-rest + n - 1) / n)};
+// No division is needed: with the limit q*N + r and the remainder below N,
+// (limit + remainder) / N is q or q + 1, and floor((limit - remainder) / N)
+// is q or q - 1.
+OffsetRange offsets_within(const DivisionCursor& cursor, const DistanceLimit& limit) {
+  const uint64_t n = cursor.lattice->pitches.divisions;
+  const auto q = static_cast<int64_t>(limit.quotient);
+  const int64_t carry = limit.rest >= n - cursor.remainder ? 1 : 0;
+  const int64_t borrow = limit.rest < cursor.remainder ? 1 : 0;
+  return OffsetRange{-(q + carry), q - borrow};
 }
 
 // The multiples of the cursor's window that lie close enough to the
@@ -446,7 +454,7 @@ void window_candidates(const DivisionCursor& cursor, std::vector<Candidate>& can
     // Exactly (reference + delta)*N + i*L = delta*N + remainder, over L*N.
     const int64_t numerator = delta * n + remainder;
     const auto distance = static_cast<uint64_t>(numerator < 0 ? -numerator : numerator);
-    candidates.push_back(Candidate{pairs, distance > lattice.inner_limit});
+    candidates.push_back(Candidate{pairs, distance > lattice.inner_limit.value});
     if (delta < range.hi) apply_step(lattice, lattice.next_multiple, pairs);
   }
 }

@@ -49,6 +49,14 @@ enum class FinderStrategy {
   kLetterHoles,
 };
 
+// A bound on the exact distance of a multiple from a division, kept with
+// its quotient and remainder by N.
+struct DistanceLimit {
+  uint64_t value;
+  uint64_t quotient;
+  uint64_t rest;
+};
+
 // How many multiples from its first a window reaches in one step.
 constexpr size_t WINDOW_JUMPS = 16;
 
@@ -77,9 +85,9 @@ struct HoleLattice {
   // first reset_letter_holes letter holes (those within the tolerance of 0).
   // Within sure_limit every pair is in line but for rounding at the far end
   // of the letter plate.
-  uint64_t outer_limit;
-  uint64_t inner_limit;
-  uint64_t sure_limit;
+  DistanceLimit outer_limit;
+  DistanceLimit inner_limit;
+  DistanceLimit sure_limit;
   uint64_t reset_letter_holes;
   uint64_t lcm_mod_n;
   LatticeStep next_multiple;      // m to m + 1
