@@ -27,7 +27,8 @@ awk -F, 'NR > 1 { gsub(/"/, "", $1); t[$1] = $4
   }' "$work/bench.csv"
 
 echo "== Sweep: search and every row for each N from 2 to $last_n (target: 2..65535 within 300 CPU-s)"
-"$build/bench/vernier_sweep" 2 "$last_n" | sed 's/^/  /'
+"$build/bench/vernier_sweep" 2 "$last_n" | tee "$work/sweep" | sed 's/^/  /'
+sweep_slowest=$(sed -n 's/.*slowest N \([0-9]*\).*/\1/p' "$work/sweep")
 
 # Wall time of one whole run, in milliseconds, with the table written.
 run_ms() {
@@ -38,9 +39,10 @@ run_ms() {
 }
 
 echo "== Whole program, N up to 65535 (target: every run under 20 ms)"
+echo "   (a spread of N, the largest ones, and the sweep's slowest plan)"
 worst=0
 worst_n=0
-for n in 360 2609 21600 51945 60000 65521 65529 65531 65533 65534 65535 $(seq 64000 97 65535); do
+for n in 360 2609 21600 51945 62405 65521 65535 $sweep_slowest $(seq 30011 311 65535); do
   ms=$(run_ms "$n")
   if [ "$ms" -gt "$worst" ]; then worst=$ms; worst_n=$n; fi
 done
@@ -60,7 +62,7 @@ if [ -x /usr/bin/time ]; then
 fi
 
 echo "== Growth with N (target: at most linear), search and every row"
-for n in 1000000 4000000 16000000; do
+for n in 1000000 4000000 16000000 64000000; do
   line=$("$build/bench/vernier_sweep" "$n" "$n" | tail -1)
   seconds=$(echo "$line" | awk '{print $2}')
   echo "  N=$n: $seconds s CPU, $(awk -v s="$seconds" -v n="$n" 'BEGIN { printf "%.0f", s * 1e9 / n }') ns per division"

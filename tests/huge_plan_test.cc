@@ -172,4 +172,36 @@ TEST(HugeDivisions, ProgressionAgreesWithLetterHolesOnManyPlans) {
   EXPECT_GE(progressions, 20);
 }
 
+// The coverage test of plans whose windows hold many multiples, against the
+// rows of their tables: a plan covers the turn exactly when every division
+// from 1 to N - 1 has a row.
+TEST(HugeDivisions, CoverageOfLargeWindowsAgreesWithTheRows) {
+  const struct {
+    uint32_t n;
+    uint64_t a, b;
+  } plans[] = {{8000000, 2829, 2830},
+               {8000000, 2829, 2831},
+               {8000000, 2000, 4001},
+               {9999991, 3163, 3164},
+               {9999991, 3163, 3166}};
+  for (const auto& plan : plans) {
+    const PlatePitches p = plate_pitches(plan.n, plan.a, plan.b);
+    ASSERT_EQ(make_hole_lattice(p).strategy, FinderStrategy::kProgression) << plan.n;
+    // Whether any division from `from` to `to` lies within 1 .. N - 1.
+    auto reaches_inside = [&](uint64_t from, uint64_t to) {
+      return std::max<uint64_t>(from, 1) <= std::min<uint64_t>(to, plan.n - 1);
+    };
+    uint64_t next = 0;
+    bool gap = false;
+    for_each_division_row(p, [&](const DivisionRow& row) {
+      if (row.division > next && reaches_inside(next, row.division - 1)) gap = true;
+      next = row.division + 1;
+      return !gap;
+    });
+    if (!gap && reaches_inside(next, plan.n)) gap = true;
+    EXPECT_EQ(check_coverage(plan.n, plan.a, plan.b), gap ? 1 : 0)
+        << plan.n << " " << plan.a << " " << plan.b;
+  }
+}
+
 }  // namespace
