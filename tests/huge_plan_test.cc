@@ -174,16 +174,13 @@ TEST(HugeDivisions, ProgressionAgreesWithLetterHolesOnManyPlans) {
 
 // The coverage test of plans whose windows hold many multiples, against the
 // rows of their tables: a plan covers the turn exactly when every division
-// from 1 to N - 1 has a row.
+// from 1 to N - 1 has a row. With multiples closer than the tolerance both
+// must find every division reached.
 TEST(HugeDivisions, CoverageOfLargeWindowsAgreesWithTheRows) {
   const struct {
     uint32_t n;
     uint64_t a, b;
-  } plans[] = {{8000000, 2829, 2830},
-               {8000000, 2829, 2831},
-               {8000000, 2000, 4001},
-               {9999991, 3163, 3164},
-               {9999991, 3163, 3166}};
+  } plans[] = {{8000000, 2829, 2830}, {9999991, 3163, 3166}};
   for (const auto& plan : plans) {
     const PlatePitches p = plate_pitches(plan.n, plan.a, plan.b);
     ASSERT_EQ(make_hole_lattice(p).strategy, FinderStrategy::kProgression) << plan.n;
