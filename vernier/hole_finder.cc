@@ -525,9 +525,9 @@ std::optional<HolePair> first_pair_by_letter_holes(const PlatePitches& p, double
 // depends on the number hole alone, and brings it into line with letter hole
 // 0 as well, whose exact distance is within the tolerance. Those few are
 // tried in order, then the least; the bisection gives each its first number
-// hole, so ties between multiples need no care. Rounding at the far end of the letter
-// plate can leave the least out of line after all; the letter holes in order
-// decide then.
+// hole, so ties between multiples need no care. Rounding at the far end of
+// the letter plate can leave the least out of line after all; the letter
+// holes in order decide then.
 std::optional<HolePair> first_pair_by_progression(const DivisionCursor& cursor) {
   const HoleLattice& lattice = *cursor.lattice;
   const PlatePitches& p = lattice.pitches;
