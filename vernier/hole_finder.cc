@@ -468,9 +468,12 @@ std::optional<HolePair> first_pair_in_window(const DivisionCursor& cursor) {
   const uint64_t g = lattice.common;
   const uint64_t a = lattice.letter_co;
   const uint64_t b = lattice.number_co;
-  // The number hole that goes with letter hole first + t*(A/g).
+  // The number hole that goes with letter hole first + t*(A/g); t and the
+  // shift are below g, so one subtraction takes the place of a division.
   auto number_hole = [&](const Candidate& c, uint64_t t) {
-    return c.pairs.k0 + (t + g - c.pairs.shift) % g * b;
+    uint64_t periods = t + g - c.pairs.shift;
+    if (periods >= g) periods -= g;
+    return c.pairs.k0 + periods * b;
   };
   auto may_align = [&](const Candidate& c, uint64_t j) {
     return !c.reset_only || j < lattice.reset_letter_holes;
@@ -589,7 +592,7 @@ bool cursor_covered(const DivisionCursor& cursor) {
   PairClass pairs = cursor.first_class;
   apply_step(lattice, lattice.to_reference, pairs);
   if (2 * remainder > n) apply_step(lattice, lattice.previous_multiple, pairs);
-  const uint64_t s = (lattice.common - pairs.shift) % lattice.common;
+  const uint64_t s = pairs.shift == 0 ? 0 : lattice.common - pairs.shift;
   const PlatePitches& p = lattice.pitches;
   if (holes_aligned(p, cursor.angle, pairs.first, pairs.k0 + s * lattice.number_co)) {
     return true;
