@@ -58,14 +58,15 @@ TEST(HugeDivisions, SearchSelectsAPairThatReachesEveryDivision) {
 
 TEST(HugeDivisions, RowsOfTheLargestTurnCountedNotWritten) {
   // The first candidate of the largest N: 65536 and 65537 holes, whose
-  // windows hold thousands of multiples, so the rows scan letter holes.
+  // windows hold thousands of multiples, so the rows take the least of a
+  // progression.
   const uint32_t n = 4294967295U;
   const uint64_t a = 65536;
   const uint64_t b = candidate_number_holes(n, a);
   const PlatePitches p = plate_pitches(n, a, b);
   const HoleLattice lattice = make_hole_lattice(p);
   uint64_t counted = 0;
-  const uint64_t sample = 3000;
+  const uint64_t sample = 1000000;
   for (DivisionCursor cursor = division_cursor(lattice, 0); cursor.division < sample;
        advance_cursor(cursor)) {
     auto pair = cursor_first_pair(cursor);
