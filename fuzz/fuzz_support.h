@@ -20,6 +20,30 @@ struct FuzzInput {
   size_t size;
 };
 
+// The bytes a value of the code takes: what vpr reads and vin writes. A
+// negative code names no value; one byte stands in for it.
+inline size_t value_size(FormatClass code) {
+  switch (code) {
+    case FMT_CHAR:
+      return 1;
+    case FMT_STRING:
+      return static_cast<size_t>(STRING_TARGET_SIZE);
+    case FMT_SHORT:
+    case FMT_USHORT:
+    case FMT_INT:
+    case FMT_UINT:
+      return 2;
+    case FMT_LONG:
+    case FMT_ULONG:
+    case FMT_FLOAT:
+      return 4;
+    case FMT_DOUBLE:
+      return 8;
+    default:
+      return 1;
+  }
+}
+
 // The value an integer of the code holds at bytes, widened as its type's
 // sign says.
 inline int64_t stored_integer(const uint8_t* bytes, FormatClass code) {

@@ -35,26 +35,6 @@ bool has_long_digit_run(const std::string& text) {
   return false;
 }
 
-size_t value_size(FormatClass code) {
-  switch (code) {
-    case FMT_CHAR:
-      return 1;
-    case FMT_SHORT:
-    case FMT_USHORT:
-    case FMT_INT:
-    case FMT_UINT:
-      return 2;
-    case FMT_DOUBLE:
-      return 8;
-    case FMT_LONG:
-    case FMT_ULONG:
-    case FMT_FLOAT:
-      return 4;
-    default:
-      return 1;  // no value is read
-  }
-}
-
 #pragma GCC diagnostic push
 // The oracle formats with the fuzzer's conversion, as vpr does; the argument
 // has the type that the parsed conversion asks for.
@@ -173,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     double default_value;
     std::memcpy(&default_value, value_bytes, sizeof default_value);
-    const size_t n = code == FMT_STRING ? STRING_TARGET_SIZE : value_size(code);
+    const size_t n = value_size(code);
     auto* target = new uint8_t[n];
     std::memset(target, 0, n);
     if (code == FMT_STRING) {

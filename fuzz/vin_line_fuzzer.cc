@@ -54,30 +54,12 @@ const char* const kUnits[] = {"", "mm", "degrees of arc",
 
 constexpr size_t kMaxRepeat = 100000;
 
-size_t type_size(FormatClass code) {
-  switch (code) {
-    case FMT_CHAR:
-      return 1;
-    case FMT_STRING:
-      return STRING_TARGET_SIZE;
-    case FMT_SHORT:
-    case FMT_USHORT:
-    case FMT_INT:
-    case FMT_UINT:
-      return 2;
-    case FMT_DOUBLE:
-      return 8;
-    default:
-      return 4;
-  }
-}
-
 bool is_signed(FormatClass code) {
   return code == FMT_CHAR || code == FMT_SHORT || code == FMT_INT || code == FMT_LONG;
 }
 
 int bits_of(FormatClass code) {
-  return static_cast<int>(type_size(code)) * 8;
+  return static_cast<int>(value_size(code)) * 8;
 }
 
 // The low 64 bits of the integer part of a double, in two's complement, read
@@ -207,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   FUZZ_CHECK(cf(conversion.text) == conversion.code);
   const FormatClass code = conversion.code;
-  const size_t size_of_target = type_size(code);
+  const size_t size_of_target = value_size(code);
   auto* target = new uint8_t[size_of_target];
   constexpr char kCurrent[] = "current string";
   if (code == FMT_STRING) {
