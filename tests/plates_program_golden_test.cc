@@ -6,26 +6,17 @@
 // write ("expected/", absent when it must write none).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/golden_cases.h"
 #include "tests/plates_runner.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> golden_cases() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(PLATES_GOLDEN_DIR)) {
-    if (entry.is_directory()) names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -65,7 +56,7 @@ TEST_P(PlatesGoldenRun, MatchesOutputsAndFiles) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, PlatesGoldenRun, testing::ValuesIn(golden_cases()),
+INSTANTIATE_TEST_SUITE_P(Runs, PlatesGoldenRun, testing::ValuesIn(golden_cases(PLATES_GOLDEN_DIR)),
                          [](const testing::TestParamInfo<std::string>& param_info) {
                            return param_info.param;
                          });

@@ -4,25 +4,16 @@
 // writes one, the expected VERNIER.OUT; a case without it must leave no file.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/golden_cases.h"
 #include "tests/program_runner.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> golden_cases() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(GOLDEN_DIR)) {
-    if (entry.is_directory()) names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 class GoldenRun : public testing::TestWithParam<std::string> {};
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GoldenRun);
@@ -45,7 +36,7 @@ TEST_P(GoldenRun, MatchesTranscriptAndTable) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Transcripts, GoldenRun, testing::ValuesIn(golden_cases()),
+INSTANTIATE_TEST_SUITE_P(Transcripts, GoldenRun, testing::ValuesIn(golden_cases(GOLDEN_DIR)),
                          [](const testing::TestParamInfo<std::string>& param_info) {
                            return param_info.param;
                          });
