@@ -176,24 +176,23 @@ struct Parser {
     if (!expect_count("Total number of holes = ", "", "the number of holes", &total)) return false;
     const uint64_t total_line = lines.number();
     if (!expect_text("", "the plate sizes")) return false;
-    if (!expect_count("Assume holes in plate with ", " holes are labeled with LETTERS.",
-                      "the plate sizes", &letters)) {
-      return false;
-    }
-    if (letters < 2 || letters > UINT32_MAX) {
-      return fail(lines.number(), "a letter plate of " + std::to_string(letters) +
-                                      " holes: a plate has 2 to " + std::to_string(UINT32_MAX) +
-                                      " holes");
-    }
-    if (!expect_count("Assume holes in plate with ", " holes are labeled with NUMBERS.",
-                      "the plate sizes", &numbers)) {
-      return false;
-    }
-    if (numbers < 2 || numbers > UINT32_MAX) {
-      return fail(lines.number(), "a number plate of " + std::to_string(numbers) +
-                                      " holes: a plate has 2 to " + std::to_string(UINT32_MAX) +
-                                      " holes");
-    }
+    // "Assume holes in plate with %lu holes are labeled with LETTERS." and
+    // its NUMBERS twin, each a plate of 2 to 2^32 - 1 holes.
+    auto expect_plate = [&](const char* labels, const char* plate, uint64_t* holes) {
+      if (!expect_count("Assume holes in plate with ",
+                        std::string(" holes are labeled with ") + labels + ".", "the plate sizes",
+                        holes)) {
+        return false;
+      }
+      if (*holes < 2 || *holes > UINT32_MAX) {
+        return fail(lines.number(), std::string("a ") + plate + " plate of " +
+                                        std::to_string(*holes) + " holes: a plate has 2 to " +
+                                        std::to_string(UINT32_MAX) + " holes");
+      }
+      return true;
+    };
+    if (!expect_plate("LETTERS", "letter", &letters)) return false;
+    if (!expect_plate("NUMBERS", "number", &numbers)) return false;
     if (total != letters + numbers) {
       return fail(total_line, "the table gives " + std::to_string(total) +
                                   " holes in all, but its plates have " + std::to_string(letters) +
