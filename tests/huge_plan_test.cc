@@ -181,7 +181,7 @@ TEST(HugeDivisions, CoverageOfLargeWindowsAgreesWithTheRows) {
   const struct {
     uint32_t n;
     uint64_t a, b;
-  } plans[] = {{8000000, 2829, 2830}, {9999991, 3163, 3166}};
+  } plans[] = {{12000007, 3465, 3466}, {11000000, 3000, 3701}};
   for (const auto& plan : plans) {
     const PlatePitches p = plate_pitches(plan.n, plan.a, plan.b);
     ASSERT_EQ(make_hole_lattice(p).strategy, FinderStrategy::kProgression) << plan.n;

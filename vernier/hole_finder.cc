@@ -27,10 +27,13 @@ using I128 = __int128;
 constexpr Extended kTurn = FULL_TURN;
 constexpr Extended kTolerance = ALIGNMENT_TOLERANCE;
 
-// Every pair the rule accepts has exact positions within twice the tolerance
-// of each other, modulo a turn: once for the comparison, once more for the
-// full-turn reset. Rounding adds far less than the slack.
-constexpr Extended kWindowDegrees = 2 * kTolerance + 1e-9L;
+// The first pair in line at a division has exact positions within the
+// tolerance of each other, modulo a turn; rounding adds far less than the
+// slack. A pair in line only through the full-turn reset can lie up to twice
+// as far, but never comes first: the reset depends on the number hole alone,
+// and brings it into line with letter hole 0 as well, at a distance within
+// the tolerance.
+constexpr Extended kWindowDegrees = kTolerance + 1e-9L;
 
 // Up to this many multiples of 1/L in a division's window, trying each of
 // them is the cheaper way to the first pair; beyond, the progression is
@@ -309,12 +312,6 @@ HoleLattice make_hole_lattice(const PlatePitches& p) {
           : p.letter_holes - 1;
   lattice.window = kWindowDegrees / kTurn * static_cast<Extended>(lattice.lcm);
   const Extended span = static_cast<Extended>(lattice.lcm) * p.divisions / kTurn;
-  uint64_t j = 0;
-  while (j < p.letter_holes &&
-         std::fabs(static_cast<Extended>(0.0) - letter_hole_angle(p, j)) < kTolerance) {
-    ++j;
-  }
-  lattice.reset_letter_holes = j;
   // The window arithmetic below works in 63 bits: L itself, the exact
   // distances of the window's multiples, and their offsets times N.
   const bool fits =
@@ -325,7 +322,7 @@ HoleLattice make_hole_lattice(const PlatePitches& p) {
   // nanoseconds whatever the window, as long as only a few multiples lie at
   // the edge of the tolerance.
   const Extended multiples = 2 * lattice.window;
-  // The edge: from sure_limit to inner_limit, on either side.
+  // The edge: from sure_limit to window_limit, on either side.
   const Extended edge_multiples = 2e-9L * span / p.divisions;
   if (!fits) {
     lattice.strategy = FinderStrategy::kLetterHoles;
@@ -349,8 +346,7 @@ HoleLattice make_hole_lattice(const PlatePitches& p) {
     const auto whole = static_cast<uint64_t>(value);
     return DistanceLimit{whole, whole / p.divisions, whole % p.divisions};
   };
-  lattice.outer_limit = limit(std::ceil(kWindowDegrees * span));
-  lattice.inner_limit = limit(std::ceil((kTolerance + 1e-9L) * span));
+  lattice.window_limit = limit(std::ceil(kWindowDegrees * span));
   lattice.sure_limit = limit(std::floor((kTolerance - 1e-9L) * span));
   lattice.lcm_mod_n = lcm % p.divisions;
   lattice.next_multiple = step_by(lattice, 1);
@@ -408,13 +404,6 @@ void advance_cursor(DivisionCursor& cursor) {
 
 namespace {
 
-// One multiple of the window with its pairs, and whether only the
-// full-turn reset could bring them into line.
-struct Candidate {
-  PairClass pairs;
-  bool reset_only;
-};
-
 // The offsets delta from the reference multiple of the multiples that lie
 // within limit of the cursor's division: |delta*N + remainder| <= limit.
 struct OffsetRange {
@@ -435,12 +424,10 @@ OffsetRange offsets_within(const DivisionCursor& cursor, const DistanceLimit& li
 
 // The multiples of the cursor's window that lie close enough to the
 // division, in the order of the multiples.
-void window_candidates(const DivisionCursor& cursor, std::vector<Candidate>& candidates) {
+void window_candidates(const DivisionCursor& cursor, std::vector<PairClass>& candidates) {
   const HoleLattice& lattice = *cursor.lattice;
-  const auto n = static_cast<int64_t>(lattice.pitches.divisions);
-  const auto remainder = static_cast<int64_t>(cursor.remainder);
   candidates.clear();
-  const OffsetRange range = offsets_within(cursor, lattice.outer_limit);
+  const OffsetRange range = offsets_within(cursor, lattice.window_limit);
   PairClass pairs = cursor.first_class;
   const auto offset = static_cast<uint64_t>(range.lo - lattice.first_multiple);
   if (offset < WINDOW_JUMPS) {
@@ -451,10 +438,7 @@ void window_candidates(const DivisionCursor& cursor, std::vector<Candidate>& can
     }
   }
   for (int64_t delta = range.lo; delta <= range.hi; ++delta) {
-    // Exactly (reference + delta)*N + i*L = delta*N + remainder, over L*N.
-    const int64_t numerator = delta * n + remainder;
-    const auto distance = static_cast<uint64_t>(numerator < 0 ? -numerator : numerator);
-    candidates.push_back(Candidate{pairs, distance > lattice.inner_limit.value});
+    candidates.push_back(pairs);
     if (delta < range.hi) apply_step(lattice, lattice.next_multiple, pairs);
   }
 }
@@ -463,28 +447,25 @@ std::optional<HolePair> first_pair_in_window(const DivisionCursor& cursor) {
   const HoleLattice& lattice = *cursor.lattice;
   const PlatePitches& p = lattice.pitches;
   const double theta = cursor.angle;
-  thread_local std::vector<Candidate> candidates;
+  thread_local std::vector<PairClass> candidates;
   window_candidates(cursor, candidates);
   const uint64_t g = lattice.common;
   const uint64_t a = lattice.letter_co;
   const uint64_t b = lattice.number_co;
   // The number hole that goes with letter hole first + t*(A/g); t and the
   // shift are below g, so one subtraction takes the place of a division.
-  auto number_hole = [&](const Candidate& c, uint64_t t) {
-    uint64_t periods = t + g - c.pairs.shift;
+  auto number_hole = [&](const PairClass& c, uint64_t t) {
+    uint64_t periods = t + g - c.shift;
     if (periods >= g) periods -= g;
-    return c.pairs.k0 + periods * b;
-  };
-  auto may_align = [&](const Candidate& c, uint64_t j) {
-    return !c.reset_only || j < lattice.reset_letter_holes;
+    return c.k0 + periods * b;
   };
   // Every candidate's smallest letter hole lies below A/g, every other one
   // at or above it: the first pair is nearly always the best of the
   // smallest ones, found without ordering anything.
   std::optional<HolePair> best;
-  for (const Candidate& c : candidates) {
-    const uint64_t j = c.pairs.first;
-    if (!may_align(c, j) || (best && j > best->letter)) continue;
+  for (const PairClass& c : candidates) {
+    const uint64_t j = c.first;
+    if (best && j > best->letter) continue;
     const uint64_t k = number_hole(c, 0);
     if (best && j == best->letter && k >= best->number) continue;
     if (holes_aligned(p, theta, j, k)) best = HolePair{j, k};
@@ -494,13 +475,12 @@ std::optional<HolePair> first_pair_in_window(const DivisionCursor& cursor) {
   // first + t*(A/g) for every candidate; candidates sharing a letter hole are
   // tried together so that the smallest number hole in line wins.
   std::sort(candidates.begin(), candidates.end(),
-            [](const Candidate& x, const Candidate& y) { return x.pairs.first < y.pairs.first; });
+            [](const PairClass& x, const PairClass& y) { return x.first < y.first; });
   for (uint64_t t = 1; t < g; ++t) {
     for (size_t c = 0; c < candidates.size();) {
-      const uint64_t j = candidates[c].pairs.first + t * a;
+      const uint64_t j = candidates[c].first + t * a;
       std::optional<uint64_t> k_best;
-      for (; c < candidates.size() && candidates[c].pairs.first + t * a == j; ++c) {
-        if (!may_align(candidates[c], j)) continue;
+      for (; c < candidates.size() && candidates[c].first + t * a == j; ++c) {
         const uint64_t k = number_hole(candidates[c], t);
         if ((!k_best || k < *k_best) && holes_aligned(p, theta, j, k)) k_best = k;
       }
@@ -523,11 +503,9 @@ std::optional<HolePair> first_pair_by_letter_holes(const PlatePitches& p, double
 // sure range has all its pairs in line, so the first letter hole in line is
 // at most the least of their smallest letter holes, which form a progression
 // modulo A/g. Below that only the smallest letter hole of a multiple at the
-// edge of the tolerance can be in line. A pair far from its division that
-// aligns only through the full-turn reset never comes first: the reset
-// depends on the number hole alone, and brings it into line with letter hole
-// 0 as well, whose exact distance is within the tolerance. Those few are
-// tried in order, then the least; the bisection gives each its first number
+// edge of the tolerance can come first (a pair farther off is in line only
+// through the full-turn reset, and never first: see kWindowDegrees). Those
+// few are tried in order, then the least; the bisection gives each its first number
 // hole, so ties between multiples need no care. Rounding at the far end of
 // the letter plate can leave the least out of line after all; the letter
 // holes in order decide then.
@@ -536,7 +514,7 @@ std::optional<HolePair> first_pair_by_progression(const DivisionCursor& cursor) 
   const PlatePitches& p = lattice.pitches;
   const OffsetRange sure = offsets_within(cursor, lattice.sure_limit);
   if (sure.lo > sure.hi) return first_pair_by_letter_holes(p, cursor.angle);
-  const OffsetRange edge = offsets_within(cursor, lattice.inner_limit);
+  const OffsetRange edge = offsets_within(cursor, lattice.window_limit);
   const uint64_t a = lattice.letter_co;
   const uint64_t step = lattice.next_multiple.d_first;
   auto first_of = [&](int64_t delta) {

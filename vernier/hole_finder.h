@@ -69,8 +69,9 @@ struct HoleLattice {
   unsigned __int128 lcm;
   uint64_t letter_co_inverse;  // u = (A/g)^-1 mod B/g, 0 when B/g is 1
   uint64_t letter_co_step;     // v = (u*(A/g) - 1) / (B/g), or A - 1 when B/g is 1
-  // Half-width, in multiples of 1/L, of the window that holds every pair the
-  // rule can accept; the count of multiples decides the strategy.
+  // Half-width, in multiples of 1/L, of the window that holds every pair
+  // that can be the first in line; the count of multiples decides the
+  // strategy.
   long double window;
   FinderStrategy strategy;
 
@@ -80,15 +81,11 @@ struct HoleLattice {
   int64_t first_multiple;
   int64_t last_multiple;
   // A multiple lies (m*N + i*L) / (L*N) turns from division i. Past
-  // outer_limit in that numerator no pair of it can line up; past
-  // inner_limit only through the full-turn reset, which needs one of the
-  // first reset_letter_holes letter holes (those within the tolerance of 0).
+  // window_limit in that numerator no pair of it can be the first in line.
   // Within sure_limit every pair is in line but for rounding at the far end
   // of the letter plate.
-  DistanceLimit outer_limit;
-  DistanceLimit inner_limit;
+  DistanceLimit window_limit;
   DistanceLimit sure_limit;
-  uint64_t reset_letter_holes;
   uint64_t lcm_mod_n;
   LatticeStep next_multiple;      // m to m + 1
   LatticeStep previous_multiple;  // m to m - 1
