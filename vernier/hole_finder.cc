@@ -38,7 +38,7 @@ constexpr Extended kWindowDegrees = kTolerance + 1e-9L;
 // Up to this many multiples of 1/L in a division's window, trying each of
 // them is the cheaper way to the first pair; beyond, the progression is
 // (measured by bench/planner_bench's rows of plans).
-constexpr Extended kMaxWindowMultiples = 6;
+constexpr Extended kMaxWindowMultiples = 4;
 
 // The progression strategy tries the multiples at the edge of the tolerance
 // one by one: at most this many on each side, widened by rounding.
