@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/program_runner.h"
+#include "tests/file_contents.h"
+#include "tests/process_runner.h"
 
 namespace fs = std::filesystem;
 
@@ -227,10 +228,11 @@ constexpr char kSixDivisionsConsole[] =
 // survive past the end of the new table.
 TEST(DivisionTableFile, ReplacesAnEarlierFileWhole) {
   const std::string golden_dir = std::string(GOLDEN_DIR) + "/n0006/";
-  ProgramRun run = run_vernier("6\n", [](const std::string& dir) {
-    std::ofstream earlier(fs::path(dir) / "VERNIER.OUT", std::ios::binary);
-    earlier << read_file(std::string(GOLDEN_DIR) + "/n0360/VERNIER.OUT");
-  });
+  ProgramRun run =
+      run_command({.program = VERNIER_BINARY, .input = "6\n", .setup = [](const std::string& dir) {
+                     std::ofstream earlier(fs::path(dir) / "VERNIER.OUT", std::ios::binary);
+                     earlier << read_file(std::string(GOLDEN_DIR) + "/n0360/VERNIER.OUT");
+                   }});
   EXPECT_EQ(run.output, read_file(golden_dir + "output"));
   EXPECT_EQ(run.status, 0);
   auto table = run.table_file();
@@ -239,8 +241,10 @@ TEST(DivisionTableFile, ReplacesAnEarlierFileWhole) {
 }
 
 TEST(DivisionTableFile, CannotBeCreated) {
-  ProgramRun run = run_vernier(
-      "6\n", [](const std::string& dir) { fs::create_directory(fs::path(dir) / "VERNIER.OUT"); });
+  ProgramRun run =
+      run_command({.program = VERNIER_BINARY, .input = "6\n", .setup = [](const std::string& dir) {
+                     fs::create_directory(fs::path(dir) / "VERNIER.OUT");
+                   }});
   EXPECT_EQ(run.output,
             std::string(kSixDivisionsConsole) + "FAILED TO OPEN OUTPUT FILE: VERNIER.OUT\n");
   EXPECT_EQ(run.status, 1);
@@ -248,9 +252,10 @@ TEST(DivisionTableFile, CannotBeCreated) {
 }
 
 TEST(DivisionTableFile, FullDiskLeavesNoTable) {
-  ProgramRun run = run_vernier("6\n", [](const std::string& dir) {
-    fs::create_symlink("/dev/full", fs::path(dir) / "VERNIER.OUT");
-  });
+  ProgramRun run =
+      run_command({.program = VERNIER_BINARY, .input = "6\n", .setup = [](const std::string& dir) {
+                     fs::create_symlink("/dev/full", fs::path(dir) / "VERNIER.OUT");
+                   }});
   EXPECT_EQ(run.output,
             std::string(kSixDivisionsConsole) + "FAILED TO WRITE OUTPUT FILE: VERNIER.OUT\n");
   EXPECT_EQ(run.status, 1);

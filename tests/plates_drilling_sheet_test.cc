@@ -12,7 +12,7 @@
 #include "plates/drilling_list.h"
 #include "plates/drilling_summary.h"
 #include "plates/table_analysis.h"
-#include "tests/plates_runner.h"
+#include "tests/plates_tables.h"
 
 namespace {
 

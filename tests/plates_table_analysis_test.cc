@@ -9,8 +9,9 @@
 #include <utility>
 
 #include "plates/table_analysis.h"
-#include "tests/plates_runner.h"
-#include "tests/program_runner.h"
+#include "tests/file_contents.h"
+#include "tests/plates_tables.h"
+#include "tests/process_runner.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "plates/table_reader.h"
-#include "tests/plates_runner.h"
+#include "tests/plates_tables.h"
 
 namespace {
 
