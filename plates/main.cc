@@ -2,11 +2,11 @@
 //
 // Reads the VERNIER.OUT that vernier wrote, checks every row against the
 // alignment rule, and gives what a machinist needs to make the two plates:
-// a summary on the console, a drilling list (--csv) and a drawing of both
-// plates at 1:1 (--svg). Input that is not a sound table, and lengths that
-// make no sense, are refused with one message on standard error and exit
-// status 2 before anything is written; an output file that cannot be written
-// gives status 1.
+// a summary on the console, a drilling list (--csv), a drawing of both
+// plates at 1:1 (--svg), a step sheet to tick off at the dividing head
+// (--pdf) and a drilling program for a CNC mill (--gcode). Input that is not a sound table, and
+// lengths that make no sense, are refused with one message on standard error and exit status 2
+// before anything is written; an output file that cannot be written gives status 1.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
@@ -15,10 +15,13 @@
 
 #include "console/console_io.h"
 #include "plates/drilling_list.h"
+#include "plates/drilling_program.h"
 #include "plates/drilling_setup.h"
 #include "plates/drilling_summary.h"
 #include "plates/output_file.h"
 #include "plates/plate_drawing.h"
+#include "plates/step_sheet.h"
+#include "plates/step_sheet_pdf.h"
 #include "plates/table_analysis.h"
 #include "plates/table_reader.h"
 
@@ -39,7 +42,7 @@ bool same_file(const std::string& a, const std::string& b) {
          std::filesystem::absolute(b, ec).lexically_normal();
 }
 
-enum class OutputKind { drilling_list, drawing };
+enum class OutputKind { drilling_list, drawing, step_sheet, drilling_program };
 
 struct Output {
   OutputKind kind;
@@ -53,7 +56,8 @@ struct Output {
 int main(int argc, char** argv) {
   CLI::App app{
       "Reads the division table that vernier wrote (VERNIER.OUT), checks it, and gives the\n"
-      "drilling summary of both plates, a drilling list and a 1:1 drawing.",
+      "drilling summary of both plates, a drilling list, a 1:1 drawing, a step sheet to print\n"
+      "and a drilling program.",
       PROGRAM};
   std::string table_path = "VERNIER.OUT";
   double diameter = 0, drill = 0;
@@ -72,6 +76,45 @@ int main(int argc, char** argv) {
       ->type_name("FILE");
   app.add_option("--svg", svg_path, "write a 1:1 drawing of both plates to FILE")
       ->type_name("FILE");
+  std::string pdf_path, paper_name = "a4";
+  std::optional<std::string> from_division, to_division;
+  app.add_option("--pdf", pdf_path,
+                 "write a printable step sheet to FILE: the plan, the plates, and every step "
+                 "with a box to tick")
+      ->type_name("FILE");
+  // Each of these means something only with its output; CLI11's needs()
+  // would say so on every line of --help, so the check is below.
+  const std::vector<CLI::Option*> sheet_options = {
+      app.add_option("--paper", paper_name, "the step sheet's paper: a4 or letter")
+          ->capture_default_str(),
+      app.add_option("--from", from_division,
+                     "the first division the step sheet prints (default 0)")
+          ->type_name("DIVISION"),
+      app.add_option("--to", to_division, "the last division the step sheet prints (default N)")
+          ->type_name("DIVISION")};
+  std::string gcode_path;
+  GivenProgramValues program_values;
+  app.add_option("--gcode", gcode_path, "write a drilling program (G-code) for both plates to FILE")
+      ->type_name("FILE");
+  const std::vector<CLI::Option*> program_options = {
+      app.add_flag("--rotary", program_values.rotary,
+                   "the program for a rotary axis: the A word turns each hole under the spindle"),
+      app.add_option("--depth", program_values.depth,
+                     "depth of the holes below the top face (default 6 mm)")
+          ->type_name("D"),
+      app.add_option("--peck", program_values.peck, "drill in pecks of Q with G83, not G81")
+          ->type_name("Q"),
+      app.add_option("--feed", program_values.feed, "drilling feed per minute (default 100 mm/min)")
+          ->type_name("F"),
+      app.add_option("--safe-height", program_values.safe_height,
+                     "height above the top face for moves between holes (default 5 mm)")
+          ->type_name("H"),
+      app.add_option("--retract", program_values.retract,
+                     "height above the top face where the feed begins, G81's R (default 1 mm)")
+          ->type_name("R"),
+      app.add_option("--spindle", program_values.spindle,
+                     "spindle speed, 0 to leave the spindle to the operator (default 1000 rpm)")
+          ->type_name("RPM")};
   app.set_version_flag("--version", std::string(PROGRAM) + " " + VERNIER_VERSION);
   app.footer("Exit status: 0 done, 1 an output could not be written, 2 bad input or options.");
 
@@ -94,17 +137,39 @@ int main(int argc, char** argv) {
     return refuse(*complaint);
   }
 
+  for (const CLI::Option* option : sheet_options) {
+    if (*option && pdf_path.empty()) return refuse(option->get_name() + " needs --pdf");
+  }
+  for (const CLI::Option* option : program_options) {
+    if (*option && gcode_path.empty()) return refuse(option->get_name() + " needs --gcode");
+  }
+  Paper paper = Paper::A4;
+  if (auto complaint = parse_paper(paper_name, &paper)) return refuse(*complaint);
+  ProgramOptions program;
+  if (auto complaint = make_program_options(program_values, setup.unit, &program)) {
+    return refuse(*complaint);
+  }
+
   std::vector<Output> outputs;
   if (!csv_path.empty()) outputs.push_back({OutputKind::drilling_list, "--csv", csv_path, {}});
   if (!svg_path.empty()) outputs.push_back({OutputKind::drawing, "--svg", svg_path, {}});
+  if (!pdf_path.empty()) outputs.push_back({OutputKind::step_sheet, "--pdf", pdf_path, {}});
+  if (!gcode_path.empty()) {
+    outputs.push_back({OutputKind::drilling_program, "--gcode", gcode_path, {}});
+  }
   for (const Output& out : outputs) {
     if (same_file(out.path, table_path)) {
       return refuse(std::string(out.option) + " " + out.path +
                     ": that is the table being read, and would be overwritten");
     }
   }
-  if (outputs.size() == 2 && same_file(outputs[0].path, outputs[1].path)) {
-    return refuse("--csv and --svg name the same file, " + csv_path);
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    for (size_t j = i + 1; j < outputs.size(); ++j) {
+      if (same_file(outputs[i].path, outputs[j].path)) {
+        return refuse(std::string(outputs[i].option) + " and " + outputs[j].option +
+                      " name the same file, " + outputs[i].path);
+      }
+    }
   }
 
   DivisionTable table;
@@ -113,11 +178,33 @@ int main(int argc, char** argv) {
     return refuse(describe_table_error(error));
   }
   const TableAnalysis analysis = analyse_table(table);
+  StepRange steps{};
+  if (auto complaint = make_step_range(from_division, to_division, table.divisions, &steps)) {
+    return refuse(*complaint);
+  }
 
   for (Output& out : outputs) {
-    out.text = out.kind == OutputKind::drilling_list
-                   ? drilling_list_csv(analysis, setup)
-                   : plate_drawing_svg(table_path, table, analysis, setup);
+    switch (out.kind) {
+      case OutputKind::drilling_list:
+        out.text = drilling_list_csv(analysis, setup);
+        break;
+      case OutputKind::drawing:
+        out.text = plate_drawing_svg(table_path, table, analysis, setup);
+        break;
+      case OutputKind::step_sheet:
+        if (auto why =
+                step_sheet_pdf(step_sheet_for_table(table_path, table, analysis, setup, steps),
+                               paper, &out.text)) {
+          std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM, out.path.c_str(),
+                       why->c_str());
+          return EXIT_FAILURE;
+        }
+        break;
+      case OutputKind::drilling_program:
+        out.text =
+            drilling_program_gcode(table_program_job(table_path, table, analysis), setup, program);
+        break;
+    }
   }
   for (size_t i = 0; i < outputs.size(); ++i) {
     std::string why;
