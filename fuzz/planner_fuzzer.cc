@@ -223,7 +223,7 @@ void one_division(FuzzInput& in) {
   for (uint64_t d = i; d <= n && d < i + 8; ++d, advance_cursor(cursor)) {
     FUZZ_CHECK(cursor.division == d);
     FUZZ_CHECK(cursor.angle == division_angle(p, d));
-    FUZZ_CHECK(same(cursor_first_pair(cursor), first_aligned_pair(lattice, d)));
+    FUZZ_CHECK(cursor_first_pair(cursor) == first_aligned_pair(lattice, d));
   }
 }
 
