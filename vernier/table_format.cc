@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 void append_pair_label(HolePair pair, std::string& out) {
   out += LABEL_ALPHABET[pair.letter % LABEL_CYCLE];
@@ -71,7 +72,7 @@ std::string angle_field(double degrees) {
   return text;
 }
 
-uint64_t* table_count(TableCounts& counts, TableField field) {
+const uint64_t* table_count(const TableCounts& counts, TableField field) {
   switch (field) {
     case TableField::NONE:
       return nullptr;
@@ -91,12 +92,15 @@ uint64_t* table_count(TableCounts& counts, TableField field) {
   return nullptr;
 }
 
+uint64_t* table_count(TableCounts& counts, TableField field) {
+  return const_cast<uint64_t*>(table_count(std::as_const(counts), field));
+}
+
 std::string table_lines_text(std::span<const TableLine> lines, const TableCounts& counts) {
-  TableCounts values = counts;
   std::string text;
   for (const TableLine& line : lines) {
     text += line.before;
-    if (const uint64_t* count = table_count(values, line.field)) text += std::to_string(*count);
+    if (const uint64_t* count = table_count(counts, line.field)) text += std::to_string(*count);
     text += line.after;
     text += '\n';
   }

@@ -142,6 +142,7 @@ struct TableCounts {
 };
 
 // The member of counts that holds the field's count; nullptr for NONE.
+const uint64_t* table_count(const TableCounts& counts, TableField field);
 uint64_t* table_count(TableCounts& counts, TableField field);
 
 // The lines, each ended by "\n", with the counts filled in.
