@@ -50,11 +50,6 @@ std::string printf_row(uint64_t division, double angle, const std::string& label
   return std::string(text.data(), static_cast<size_t>(length));
 }
 
-bool same(const std::optional<HolePair>& x, const std::optional<HolePair>& y) {
-  if (x.has_value() != y.has_value()) return false;
-  return !x || (x->letter == y->letter && x->number == y->number);
-}
-
 // The search as the plain coverage test decides it: every candidate is
 // tested, and the last of the smallest total wins.
 void plain_search(uint32_t n, uint64_t* best_a, uint64_t* best_b) {
@@ -112,7 +107,7 @@ void whole_plan(FuzzInput& in) {
     FUZZ_CHECK(row.angle == division_angle(p, row.division));
     FUZZ_CHECK(row.holes.letter < letter && row.holes.number < number);
     FUZZ_CHECK(holes_aligned(p, row.angle, row.holes.letter, row.holes.number));
-    if (plain_rows) FUZZ_CHECK(same(row.holes, first_aligned_pair_plain(p, row.division)));
+    if (plain_rows) FUZZ_CHECK(row.holes == first_aligned_pair_plain(p, row.division));
     build_hole_label(row.holes.letter, row.holes.number, label);
     printed += printf_row(row.division, row.angle, label);
     return true;
@@ -199,7 +194,7 @@ void one_division(FuzzInput& in) {
     FUZZ_CHECK(fast->letter < a && fast->number < b);
     FUZZ_CHECK(holes_aligned(p, division_angle(p, i), fast->letter, fast->number));
   }
-  if (plain_is_cheap) FUZZ_CHECK(same(fast, first_aligned_pair_plain(p, i)));
+  if (plain_is_cheap) FUZZ_CHECK(fast == first_aligned_pair_plain(p, i));
   // Windows of many multiples: against the letter holes tried in order,
   // where few come before the first in line.
   if (!plain_is_cheap && lattice.strategy != FinderStrategy::kLetterHoles &&
@@ -209,7 +204,7 @@ void one_division(FuzzInput& in) {
     for (uint64_t j = 0; j < a && !by_letters; ++j) {
       if (auto k = first_number_hole(p, theta, j)) by_letters = HolePair{j, *k};
     }
-    FUZZ_CHECK(same(fast, by_letters));
+    FUZZ_CHECK(fast == by_letters);
   }
 
   // The number hole of one letter hole, against a scan of the whole plate.
@@ -228,7 +223,7 @@ void one_division(FuzzInput& in) {
   for (uint64_t d = i; d <= n && d < i + 8; ++d, advance_cursor(cursor)) {
     FUZZ_CHECK(cursor.division == d);
     FUZZ_CHECK(cursor.angle == division_angle(p, d));
-    FUZZ_CHECK(same(cursor_first_pair(cursor), first_aligned_pair(lattice, d)));
+    FUZZ_CHECK(cursor_first_pair(cursor) == first_aligned_pair(lattice, d));
   }
 }
 

@@ -13,19 +13,15 @@ void remove_output_file(const std::string& path) {
   if (fs::is_regular_file(fs::symlink_status(path, ignored))) fs::remove(path, ignored);
 }
 
-bool write_output_file(const std::string& path, const std::string& text, std::string* error) {
+std::optional<std::string> write_output_file(const std::string& path, const std::string& text) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) {
-    *error = std::strerror(errno);
-    return false;
-  }
+  if (out == nullptr) return std::strerror(errno);
   bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
   ok = std::fflush(out) == 0 && ok;
   int saved = errno;
   ok = std::fclose(out) == 0 && ok;
-  if (!ok) {
-    *error = std::strerror(saved != 0 ? saved : errno);
-    remove_output_file(path);
-  }
-  return ok;
+  if (ok) return std::nullopt;
+  const std::string why = std::strerror(saved != 0 ? saved : errno);
+  remove_output_file(path);
+  return why;
 }

@@ -17,19 +17,9 @@ void expect_same_pairs(uint32_t n, uint64_t a, uint64_t b) {
   DivisionCursor cursor = division_cursor(lattice, 0);
   for (uint64_t i = 0; i <= n; ++i, advance_cursor(cursor)) {
     auto fast = first_aligned_pair(lattice, i);
-    auto walked = cursor_first_pair(cursor);
-    auto plain = first_aligned_pair_plain(p, i);
-    ASSERT_EQ(walked.has_value(), fast.has_value()) << "cursor at division " << i;
-    if (walked) {
-      ASSERT_EQ(walked->letter, fast->letter) << "cursor at division " << i;
-      ASSERT_EQ(walked->number, fast->number) << "cursor at division " << i;
-    }
-    ASSERT_EQ(fast.has_value(), plain.has_value())
+    ASSERT_EQ(cursor_first_pair(cursor), fast) << "cursor at division " << i;
+    ASSERT_EQ(fast, first_aligned_pair_plain(p, i))
         << "N=" << n << " A=" << a << " B=" << b << " division " << i;
-    if (plain) {
-      ASSERT_EQ(fast->letter, plain->letter) << "N=" << n << " A=" << a << " B=" << b << " i=" << i;
-      ASSERT_EQ(fast->number, plain->number) << "N=" << n << " A=" << a << " B=" << b << " i=" << i;
-    }
   }
 }
 

@@ -49,10 +49,8 @@ TEST(HugeDivisions, SearchSelectsAPairThatReachesEveryDivision) {
   const HoleLattice lattice = make_hole_lattice(p);
   for (uint64_t i = 0; i <= n; i += 99991) {
     auto window = first_aligned_pair(lattice, i);
-    auto scan = by_letter_holes(p, i);
-    ASSERT_TRUE(window && scan) << i;
-    EXPECT_EQ(window->letter, scan->letter) << i;
-    EXPECT_EQ(window->number, scan->number) << i;
+    ASSERT_TRUE(window) << i;
+    EXPECT_EQ(window, by_letter_holes(p, i)) << i;
   }
 }
 
@@ -82,8 +80,7 @@ TEST(HugeDivisions, RowsOfTheLargestTurnCountedNotWritten) {
     ASSERT_TRUE(pair.has_value()) << cursor.division;
     last = cursor.division;
     if (cursor.division == n) {
-      EXPECT_EQ(pair->letter, 0u);
-      EXPECT_EQ(pair->number, 0u) << "the full turn is hole A with hole 1";
+      EXPECT_EQ(pair, (HolePair{0, 0})) << "the full turn is hole A with hole 1";
     }
   }
   EXPECT_EQ(last, n);
@@ -103,13 +100,7 @@ TEST(HugeDivisions, WindowAndLetterHoleStrategiesAgreeOnLargePlates) {
     HoleLattice lattice = make_hole_lattice(p);
     DivisionCursor cursor = division_cursor(lattice, 0);
     for (uint64_t i = 0; i < 400; ++i, advance_cursor(cursor)) {
-      auto walked = cursor_first_pair(cursor);
-      auto scan = by_letter_holes(p, i);
-      ASSERT_EQ(walked.has_value(), scan.has_value()) << plan.n << " " << i;
-      if (scan) {
-        ASSERT_EQ(walked->letter, scan->letter) << plan.n << " " << i;
-        ASSERT_EQ(walked->number, scan->number) << plan.n << " " << i;
-      }
+      ASSERT_EQ(cursor_first_pair(cursor), by_letter_holes(p, i)) << plan.n << " " << i;
     }
   }
 }
@@ -151,23 +142,11 @@ TEST(HugeDivisions, ProgressionAgreesWithLetterHolesOnManyPlans) {
     const uint64_t start = random() % (uint64_t{plan.n} - 300);
     DivisionCursor cursor = division_cursor(lattice, start);
     for (int walked = 0; walked < 200; ++walked, advance_cursor(cursor)) {
-      const auto fast = cursor_first_pair(cursor);
-      const auto scan = by_letter_holes(p, cursor.division);
-      ASSERT_EQ(fast.has_value(), scan.has_value()) << plan.n << " " << cursor.division;
-      if (scan) {
-        ASSERT_EQ(fast->letter, scan->letter)
-            << plan.n << " " << plan.a << " " << plan.b << " " << cursor.division;
-        ASSERT_EQ(fast->number, scan->number) << plan.n << " " << cursor.division;
-      }
+      ASSERT_EQ(cursor_first_pair(cursor), by_letter_holes(p, cursor.division))
+          << plan.n << " " << plan.a << " " << plan.b << " " << cursor.division;
     }
     for (const uint64_t i : {uint64_t{0}, uint64_t{1}, uint64_t{plan.n} - 1, uint64_t{plan.n}}) {
-      const auto fast = first_aligned_pair(lattice, i);
-      const auto scan = by_letter_holes(p, i);
-      ASSERT_EQ(fast.has_value(), scan.has_value()) << plan.n << " " << i;
-      if (scan) {
-        ASSERT_EQ(fast->letter, scan->letter) << plan.n << " " << i;
-        ASSERT_EQ(fast->number, scan->number) << plan.n << " " << i;
-      }
+      ASSERT_EQ(first_aligned_pair(lattice, i), by_letter_holes(p, i)) << plan.n << " " << i;
     }
   }
   EXPECT_GE(progressions, 20);

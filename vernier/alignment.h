@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "vernier/hole_pair.h"
+
 constexpr double FULL_TURN = 360.0;
 constexpr double ALIGNMENT_TOLERANCE = 1e-4;  // degrees, strict
 
@@ -25,11 +27,6 @@ struct PlatePitches {
   double division_step;   // 360/N
   double letter_pitch;    // 360/A
   double number_pitch;    // 360/B
-};
-
-struct HolePair {
-  uint64_t letter;  // j, 0-based
-  uint64_t number;  // k, 0-based; the labels call it k + 1
 };
 
 PlatePitches plate_pitches(uint32_t N, uint64_t A, uint64_t B);

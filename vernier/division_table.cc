@@ -2,16 +2,13 @@
 #include "vernier/division_table.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cinttypes>
 #include <cstdlib>
 #include <memory>
+#include <span>
 
 #include "console/console_io.h"
 #include "vernier/alarm.h"
 #include "vernier/solver_state.h"
-
-const char* const TABLE_FILE_NAME = "VERNIER.OUT";
 
 namespace {
 
@@ -33,29 +30,15 @@ uint64_t holes_used(const std::vector<uint8_t>& record) {
   std::exit(EXIT_FAILURE);
 }
 
-bool write_header(FILE* out, uint32_t N, uint64_t A, uint64_t B) {
-  return fprintf(out, "DATA FOR %" PRIu32 " DIVISION TWO PLATE VERNIER\n\n", N) >= 0 &&
-         fprintf(out, "Total number of holes = %" PRIu64 "\n\n", A + B) >= 0 &&
-         fprintf(out, "Assume holes in plate with %" PRIu64 " holes are labeled with LETTERS.\n",
-                 A) >= 0 &&
-         fprintf(out, "Assume holes in plate with %" PRIu64 " holes are labeled with NUMBERS.\n",
-                 B) >= 0 &&
-         fputs(
-             "Either plate can be the movable plate.\n"
-             "Assume 'A' and '1' holes are aligned initially.\n"
-             "To reverse the direction of rotation, read the list backwards.\n\n"
-             "Division  Angle(deg)  Holes to Align\n\n",
-             out) >= 0;
+bool write_lines(FILE* out, std::span<const TableLine> lines, const TableCounts& counts) {
+  return fputs(table_lines_text(lines, counts).c_str(), out) >= 0;
 }
 
 }  // namespace
 
 void build_hole_label(uint64_t j, uint64_t k, std::string& label) {
-  label.assign(1, LABEL_ALPHABET[j % LABEL_CYCLE]);
-  label.append(j / LABEL_CYCLE, '\'');
-  char number[24];
-  const auto end = std::to_chars(number, number + sizeof number, k + 1).ptr;
-  label.append(number, end);
+  label.clear();
+  append_pair_label(HolePair{j, k}, label);
 }
 
 bool write_division_rows(FILE* out, const PlatePitches& p, std::vector<uint8_t>& letter_hole_used,
@@ -98,15 +81,19 @@ void write_division_table() {
   setvbuf(s.table_file, nullptr, _IONBF, 0);
 
   FILE* out = s.table_file;
-  bool written = write_header(out, s.N, s.A, s.B) &&
+  TableCounts counts;
+  counts.divisions = s.N;
+  counts.total_holes = s.A + s.B;
+  counts.letter_holes = s.A;
+  counts.number_holes = s.B;
+  bool written = write_lines(out, TABLE_HEADER, counts) &&
                  write_division_rows(out, p, s.letter_hole_used, s.number_hole_used);
   if (written) {
     s.letter_holes_drilled = holes_used(s.letter_hole_used);
     s.number_holes_drilled = holes_used(s.number_hole_used);
-    written = fprintf(out, "\nTotal holes to drill on letter plate = %" PRIu64 "\n",
-                      s.letter_holes_drilled) >= 0 &&
-              fprintf(out, "Total holes to drill on number plate = %" PRIu64 "\n",
-                      s.number_holes_drilled) >= 0;
+    counts.letter_holes_drilled = s.letter_holes_drilled;
+    counts.number_holes_drilled = s.number_holes_drilled;
+    written = write_lines(out, TABLE_FOOTER, counts);
   }
   // The console line that follows promises a complete file, so the data must
   // have reached the system, not only the stream's buffer.

@@ -2,8 +2,9 @@
 // angle and the pair of holes to bring into line, then how many holes of each
 // plate the table uses, which are the only ones that need drilling.
 //
-// Hole labels are those of row_format.h: the row for division 1 of a 2 and
-// 3 hole pair reads B2. Rows are found by the same alignment rule that the
+// The file's lines and the labels of its holes are those of table_format.h
+// (the row for division 1 of a 2 and 3 hole pair reads B2), its rows written
+// by row_format.h. Rows are found by the same alignment rule that the
 // plate search used to accept the pair, and written as they are found, so the
 // table needs no memory that grows with N.
 //
@@ -22,8 +23,7 @@
 #include "vernier/alignment.h"
 #include "vernier/hole_finder.h"
 #include "vernier/row_format.h"
-
-extern const char* const TABLE_FILE_NAME;
+#include "vernier/table_format.h"
 
 // One row of the table: a division that has a pair of holes in line.
 struct DivisionRow {
