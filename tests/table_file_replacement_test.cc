@@ -150,10 +150,11 @@ TEST(TableFileReplacement, ASignalWhileWritingKeepsTheOldTable) {
   }
 }
 
-// Two runs in one folder at the same time: each says its table is on file,
-// and the file is one of the two tables, whole, not a mixture.
+// Two runs in one folder at the same time: a short one starts while a long
+// one is writing its table. Each says its table is on file, and the file is
+// one of the two tables, whole, not the one's start over the other's rest.
 TEST(TableFileReplacement, TwoRunsAtOnceLeaveOneWholeTable) {
-  const char* inputs[] = {"1000000\n", "720720\n"};
+  const char* inputs[] = {"2000000\n", "2862\n"};
   std::string alone[2];
   for (int i = 0; i < 2; ++i) {
     ProgramRun run = run_vernier(inputs[i]);
@@ -162,8 +163,19 @@ TEST(TableFileReplacement, TwoRunsAtOnceLeaveOneWholeTable) {
   }
   Folder run;
   Child first = start_child(VERNIER_BINARY, {}, run.path, inputs[0]);
+  // Whatever the long run writes to, it is under way once a file grows.
+  bool writing = false;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!writing && std::chrono::steady_clock::now() < give_up) {
+    for (const auto& entry : fs::directory_iterator(run.path)) {
+      std::error_code gone;
+      writing = writing || entry.file_size(gone) > (1u << 20);
+    }
+    if (!writing) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  EXPECT_TRUE(writing);
   Child second = start_child(VERNIER_BINARY, {}, run.path, inputs[1]);
-  for (Child* child : {&first, &second}) {
+  for (Child* child : {&second, &first}) {
     ChildResult result = wait_child(*child);
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.output.find("YOUR OUTPUT IS ON FILE: VERNIER.OUT\n"), std::string::npos);
