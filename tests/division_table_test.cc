@@ -251,7 +251,9 @@ TEST(DivisionTableFile, CannotBeCreated) {
   EXPECT_EQ(run.errors, "");
 }
 
-TEST(DivisionTableFile, FullDiskLeavesNoTable) {
+// A device takes the table as it comes and has no old file to keep: it is
+// written in place, and the link to it stays.
+TEST(DivisionTableFile, AFullDeviceIsReportedAndLeftAlone) {
   ProgramRun run =
       run_command({.program = VERNIER_BINARY, .input = "6\n", .setup = [](const std::string& dir) {
                      fs::create_symlink("/dev/full", fs::path(dir) / "VERNIER.OUT");
@@ -260,8 +262,8 @@ TEST(DivisionTableFile, FullDiskLeavesNoTable) {
             std::string(kSixDivisionsConsole) + "FAILED TO WRITE OUTPUT FILE: VERNIER.OUT\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, "");
-  EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path(run.directory) / "VERNIER.OUT")))
-      << "the incomplete table was left behind";
+  EXPECT_TRUE(fs::is_symlink(fs::path(run.directory) / "VERNIER.OUT"));
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "console/console_io.h"
 #include "vernier/alarm.h"
+#include "vernier/atomic_output.h"
 #include "vernier/solver_state.h"
 
 namespace {
@@ -21,12 +23,12 @@ uint64_t holes_used(const std::vector<uint8_t>& record) {
   return static_cast<uint64_t>(std::count(record.begin(), record.end(), uint8_t{1}));
 }
 
-// Nothing of a table that failed may be left to drill from: the file goes,
-// the user is told and the run ends.
+// Nothing of a table that failed may be left to drill from: the new table
+// was never put in place (the caller has discarded it), the old one is as it
+// was, the user is told and the run ends.
 [[noreturn]] void fail_to_write() {
   con_printf("FAILED TO WRITE OUTPUT FILE: %s\n", TABLE_FILE_NAME);
   sound_alarm(ALARM_FREQUENCY_HZ, ALARM_DURATION_MS);
-  std::remove(TABLE_FILE_NAME);
   std::exit(EXIT_FAILURE);
 }
 
@@ -68,13 +70,17 @@ bool write_division_rows(FILE* out, const PlatePitches& p, std::vector<uint8_t>&
 void write_division_table() {
   SolverState& s = solver_state;
   const PlatePitches p = plate_pitches(s.N, s.A, s.B);
-  // Text mode: a newline is written as this system's line end.
-  s.table_file = fopen(TABLE_FILE_NAME, "wt");
-  if (s.table_file == nullptr) {
+  // The table goes to a file beside VERNIER.OUT that replaces it only once
+  // it is whole. Failing to create that file is failing to open the table:
+  // the folder, or the old file, may not be written.
+  AtomicOutput table;
+  std::string why;
+  if (!table.open(TABLE_FILE_NAME, &why)) {
     con_printf("FAILED TO OPEN OUTPUT FILE: %s\n", TABLE_FILE_NAME);
     sound_alarm(ALARM_FREQUENCY_HZ, ALARM_DURATION_MS);
-    std::exit(EXIT_FAILURE);  // which closes every open stream
+    std::exit(EXIT_FAILURE);
   }
+  s.table_file = table.stream();
   // The rows arrive in whole chunks, so a stream buffer would only copy
   // them: unbuffered, each chunk goes straight to the system, and only the
   // lines before and after the rows take a call each.
@@ -95,10 +101,10 @@ void write_division_table() {
     counts.number_holes_drilled = s.number_holes_drilled;
     written = write_lines(out, TABLE_FOOTER, counts);
   }
-  // The console line that follows promises a complete file, so the data must
-  // have reached the system, not only the stream's buffer.
-  written = fflush(out) == 0 && written && !ferror(out);
-  written = fclose(out) == 0 && written;
   s.table_file = nullptr;
-  if (!written) fail_to_write();
+  // The console line that follows promises a complete file, so the data must
+  // be on the disk and the file in place. A write, the sync, the close or the
+  // rename that fails is a table that was not written.
+  if (!written) table.discard();
+  if (!written || !table.commit(&why)) fail_to_write();
 }

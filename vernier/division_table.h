@@ -9,8 +9,8 @@
 // table needs no memory that grows with N.
 //
 // A machinist drills from this file, so a table that was not written whole is
-// never reported as written: every write is checked, and a file that failed
-// is removed.
+// never reported as written: every write is checked, and a table that failed
+// never takes the place of the file that was there before.
 #ifndef VERNIER_DIVISION_TABLE_H_
 #define VERNIER_DIVISION_TABLE_H_
 
@@ -63,7 +63,8 @@ bool write_division_rows(FILE* out, const PlatePitches& p, std::vector<uint8_t>&
 // Writes the table for N, A and B of the run record to VERNIER.OUT and closes
 // the file, filling the record's hole records and drilled totals. When the
 // file cannot be created or written whole, says so, sounds the alarm and ends
-// the process with status 1, leaving no incomplete file behind.
+// the process with status 1, leaving no incomplete file behind and an earlier
+// VERNIER.OUT as it was.
 void write_division_table();
 
 #endif  // VERNIER_DIVISION_TABLE_H_
