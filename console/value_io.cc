@@ -15,66 +15,12 @@
 #include "console/format_text.h"
 #include "console/printf_conversion.h"
 #include "console/real_format.h"
+#include "console/value_bytes.h"
 
 namespace {
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
-}
-
-template <typename T>
-T load(const void* address) {
-  T value;
-  std::memcpy(&value, address, sizeof value);
-  return value;
-}
-
-template <typename T>
-void store(void* address, T value) {
-  std::memcpy(address, &value, sizeof value);
-}
-
-// The integer value of one of the codes 0 and 2 to 7, widened as its type's
-// sign says.
-int64_t load_integer(const void* value, FormatClass code) {
-  switch (code) {
-    case FMT_CHAR:
-      return load<int8_t>(value);
-    case FMT_SHORT:
-    case FMT_INT:
-      return load<int16_t>(value);
-    case FMT_USHORT:
-    case FMT_UINT:
-      return load<uint16_t>(value);
-    case FMT_LONG:
-      return load<int32_t>(value);
-    default:
-      return load<uint32_t>(value);
-  }
-}
-
-// Stores the low-order bits of v that fit the code's width, in two's
-// complement.
-void store_integer(void* target, FormatClass code, uint64_t v) {
-  switch (code) {
-    case FMT_CHAR:
-      store(target, static_cast<int8_t>(v));
-      break;
-    case FMT_SHORT:
-    case FMT_INT:
-      store(target, static_cast<int16_t>(v));
-      break;
-    case FMT_USHORT:
-    case FMT_UINT:
-      store(target, static_cast<uint16_t>(v));
-      break;
-    case FMT_LONG:
-      store(target, static_cast<int32_t>(v));
-      break;
-    default:
-      store(target, static_cast<uint32_t>(v));
-      break;
-  }
 }
 
 #pragma GCC diagnostic push
@@ -224,20 +170,6 @@ void prompt_string(char* target) {
 }
 
 }  // namespace
-
-FormatClass cf(const char* conversion) {
-  auto holds = [conversion](char letter) { return std::strchr(conversion, letter) != nullptr; };
-  if (holds('c')) return FMT_CHAR;
-  if (holds('s')) return FMT_STRING;
-  int code = -1;
-  if (holds('d') || holds('i')) code = FMT_INT;
-  if (holds('u')) code = FMT_UINT;
-  if (std::strpbrk(conversion, "eEfFgG") != nullptr) code = FMT_FLOAT;
-  if (holds('h')) code -= 2;
-  if ((holds('l') || holds('L')) && code >= 0) code += code == FMT_FLOAT ? 1 : 2;
-  if (code < 0) con_write_line("cf ERROR");
-  return static_cast<FormatClass>(code);
-}
 
 void vpr(const char* label, const void* value, const char* conversion) {
   const FormatClass code = cf(conversion);
