@@ -2,7 +2,8 @@
 //
 // A line read from the console is taken as C text: it ends at its first NUL
 // byte, so a NUL stops a number the way it stops sscanf, and a line that
-// starts with a NUL holds no value. Lines are read whole, however long.
+// starts with a NUL holds no value. Lines are read whole, however long, and
+// only the part that can hold the value is kept (answer_line.h).
 #include "console/value_io.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/answer_line.h"
 #include "console/console_io.h"
 #include "console/format_text.h"
 #include "console/printf_conversion.h"
@@ -152,16 +154,9 @@ bool scan_integer(const char* text, FormatClass code, int64_t* value) {
   return true;
 }
 
-// Reads the answer line; end of input counts as an empty line.
-std::string read_answer() {
-  std::string line;
-  con_read_line(line);
-  return line;
-}
-
 void prompt_string(char* target) {
   con_printf("%s] ? ", target);
-  const std::string line = read_answer();
+  const std::string line = read_answer(AnswerScan::TEXT);
   const char* text = line.c_str();
   if (*text == '\0') return;
   const size_t length = std::min(std::strlen(text), static_cast<size_t>(STRING_TARGET_SIZE - 1));
@@ -219,14 +214,17 @@ void vin(const char* label, void* target, const char* conversion, double default
     vpr("", &fallback, conversion);
     con_write(closing.c_str());
     float scanned;
-    store(target, scan_float(read_answer().c_str(), letter, &scanned) ? scanned : fallback);
+    store(target,
+          scan_float(read_answer(AnswerScan::REAL).c_str(), letter, &scanned) ? scanned : fallback);
     return;
   }
   if (code == FMT_DOUBLE) {
     vpr("", &default_value, conversion);
     con_write(closing.c_str());
     double scanned;
-    store(target, scan_double(read_answer().c_str(), letter, &scanned) ? scanned : default_value);
+    store(target, scan_double(read_answer(AnswerScan::REAL).c_str(), letter, &scanned)
+                      ? scanned
+                      : default_value);
     return;
   }
   // The default is shown from a variable of the target's own type.
@@ -236,7 +234,8 @@ void vin(const char* label, void* target, const char* conversion, double default
   vpr("", fallback, conversion);
   con_write(closing.c_str());
   int64_t scanned;
-  if (scan_integer(read_answer().c_str(), code, &scanned)) {
+  const AnswerScan scan = code == FMT_CHAR ? AnswerScan::TEXT : AnswerScan::INTEGER;
+  if (scan_integer(read_answer(scan).c_str(), code, &scanned)) {
     store_integer(target, code, static_cast<uint64_t>(scanned));
   } else {
     store_integer(target, code, fallback_bits);
