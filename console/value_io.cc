@@ -1,4 +1,4 @@
-// The value library's three routines: see value_io.h.
+// Showing and prompting for values, vpr and vin: see value_io.h.
 //
 // A line read from the console is taken as C text: it ends at its first NUL
 // byte, so a NUL stops a number the way it stops sscanf, and a line that

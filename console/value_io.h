@@ -15,8 +15,9 @@
 constexpr int STRING_TARGET_SIZE = 40;
 // The dialogue is designed for a value text of at most 39 characters. The
 // library holds its texts in strings that grow, so a longer value text,
-// conversion string, answer line or units is used whole, never cut and never
-// written past any storage.
+// conversion string or units is used whole, never cut and never written past
+// any storage. The answer line is read whole, however long, and only the
+// part that can decide the value is kept (answer_line.h).
 constexpr int VALUE_TEXT_SIZE = 40;
 
 // Shows the value at `value` (for FMT_STRING, the string itself) as the
