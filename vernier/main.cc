@@ -5,6 +5,7 @@
 // into line at every division, and write the division table.
 #include <cinttypes>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 #include "console/console_io.h"
@@ -26,9 +27,17 @@ constexpr double DEFAULT_DIVISIONS = 360.0;
   std::exit(con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS);
 }
 
+// Any allocation that fails ends the run as a missing sieve buffer does: one
+// line, status 1, nothing on standard error.
+[[noreturn]] void out_of_memory() {
+  con_write_line("insufficient memory");
+  std::exit(EXIT_FAILURE);
+}
+
 }  // namespace
 
 int main() {
+  std::set_new_handler(out_of_memory);
   SolverState& s = solver_state;
   reserve_sieve_buffer();
   con_write_line("TWO PLATE ANGULAR VERNIER COMPUTATIONS\n");
