@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/program_runner.h"
+#include "tests/file_contents.h"
+#include "tests/process_runner.h"
 
 namespace fs = std::filesystem;
 
@@ -23,9 +24,11 @@ TEST(AllocationFailure, EveryFailedAllocationEndsWithInsufficientMemory) {
   // than that and ends as usual.
   for (int from = 1; from < 500; ++from) {
     SCOPED_TRACE("allocations fail from the " + std::to_string(from) + "th");
-    ProgramRun run = run_vernier("360\n", nullptr,
-                                 {{"LD_PRELOAD", FAIL_PROGRAM_ALLOCATIONS_LIBRARY},
-                                  {"VERNIER_FAIL_ALLOCATION_FROM", std::to_string(from)}});
+    ProgramRun run =
+        run_command({.program = VERNIER_BINARY,
+                     .input = "360\n",
+                     .environment = {{"LD_PRELOAD", FAIL_PROGRAM_ALLOCATIONS_LIBRARY},
+                                     {"VERNIER_FAIL_ALLOCATION_FROM", std::to_string(from)}}});
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.signal, 0);
     if (run.status == 0 && run.output == whole_run) break;

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/program_runner.h"
+#include "tests/file_contents.h"
 
 namespace fs = std::filesystem;
 
