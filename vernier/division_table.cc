@@ -2,7 +2,6 @@
 #include "vernier/division_table.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cinttypes>
 #include <cstdlib>
 #include <memory>
@@ -50,15 +49,8 @@ bool write_header(FILE* out, uint32_t N, uint64_t A, uint64_t B) {
 
 }  // namespace
 
-void build_hole_label(uint64_t j, uint64_t k, std::string& label) {
-  label.assign(1, LABEL_ALPHABET[j % LABEL_CYCLE]);
-  label.append(j / LABEL_CYCLE, '\'');
-  char number[24];
-  const auto end = std::to_chars(number, number + sizeof number, k + 1).ptr;
-  label.append(number, end);
-}
-
-bool write_division_rows(FILE* out, const PlatePitches& p, std::vector<uint8_t>& letter_hole_used,
+bool write_division_rows(FILE* out, const PlatePitches& p, PairFinder pair_finder,
+                         std::vector<uint8_t>& letter_hole_used,
                          std::vector<uint8_t>& number_hole_used) {
   letter_hole_used.assign(p.letter_holes, 0);
   number_hole_used.assign(p.number_holes + 1, 0);
@@ -73,7 +65,7 @@ bool write_division_rows(FILE* out, const PlatePitches& p, std::vector<uint8_t>&
     used = 0;
     return ok;
   };
-  const bool rows_written = for_each_division_row(p, [&](const DivisionRow& r) {
+  const bool rows_written = for_each_division_row(p, pair_finder, [&](const DivisionRow& r) {
     letter_hole_used[r.holes.letter] = 1;
     number_hole_used[r.holes.number + 1] = 1;
     used += format_row(chunk + used, r.division, r.angle, r.holes.letter, r.holes.number);
@@ -82,7 +74,7 @@ bool write_division_rows(FILE* out, const PlatePitches& p, std::vector<uint8_t>&
   return rows_written && flush_chunk();
 }
 
-void write_division_table() {
+void write_division_table(PairFinder pair_finder) {
   SolverState& s = solver_state;
   const PlatePitches p = plate_pitches(s.N, s.A, s.B);
   // Text mode: a newline is written as this system's line end.
@@ -99,7 +91,7 @@ void write_division_table() {
 
   FILE* out = s.table_file;
   bool written = write_header(out, s.N, s.A, s.B) &&
-                 write_division_rows(out, p, s.letter_hole_used, s.number_hole_used);
+                 write_division_rows(out, p, pair_finder, s.letter_hole_used, s.number_hole_used);
   if (written) {
     s.letter_holes_drilled = holes_used(s.letter_hole_used);
     s.number_holes_drilled = holes_used(s.number_hole_used);
