@@ -216,38 +216,12 @@ DivisionCursor division_cursor(const HoleLattice& lattice, uint64_t i) {
   return cursor;
 }
 
-void advance_cursor(DivisionCursor& cursor) {
-  const HoleLattice& lattice = *cursor.lattice;
-  ++cursor.division;
-  cursor.angle = division_angle(lattice.pitches, cursor.division);
-  if (lattice.strategy == FinderStrategy::LETTER_HOLES) return;
-  // (i+1)*L = i*L + L: the quotient grows by floor(L/N), or one more when
-  // the remainder passes N, and the reference multiple falls by as much.
-  apply_step(lattice, lattice.next_division, cursor.first_class);
-  cursor.remainder += lattice.lcm_mod_n;
-  if (cursor.remainder >= lattice.pitches.divisions) {
-    cursor.remainder -= lattice.pitches.divisions;
-    apply_step(lattice, lattice.previous_multiple, cursor.first_class);
-  }
-}
-
-HolePair nearest_pair(const DivisionCursor& cursor) {
-  const HoleLattice& lattice = *cursor.lattice;
-  const uint64_t n = lattice.pitches.divisions;
-  if (lattice.strategy == FinderStrategy::LETTER_HOLES) {
-    // No window is carried: the multiple is computed from the division, in
-    // 128 bits where i*L may not fit 64.
-    const bool fits = static_cast<U128>(n) * lattice.lcm <= std::numeric_limits<uint64_t>::max();
-    return fits ? solve_multiple(lattice, nearest_multiple<uint64_t>(lattice, cursor.division))
-                : solve_multiple(lattice, nearest_multiple<U128>(lattice, cursor.division));
-  }
-  // The reference multiple lies remainder/N above the centre, the one below
-  // it (N - remainder)/N below; take the nearer.
-  PairClass pairs = cursor.first_class;
-  apply_step(lattice, lattice.to_reference, pairs);
-  if (2 * cursor.remainder > n) apply_step(lattice, lattice.previous_multiple, pairs);
-  const uint64_t s = pairs.shift == 0 ? 0 : lattice.plates_gcd - pairs.shift;
-  return HolePair{pairs.first, pairs.k0 + s * lattice.number_period};
+HolePair nearest_pair_afresh(const HoleLattice& lattice, uint64_t i) {
+  // In 128 bits where i*L may not fit 64.
+  const bool fits = static_cast<U128>(lattice.pitches.divisions) * lattice.lcm <=
+                    std::numeric_limits<uint64_t>::max();
+  return fits ? solve_multiple(lattice, nearest_multiple<uint64_t>(lattice, i))
+              : solve_multiple(lattice, nearest_multiple<U128>(lattice, i));
 }
 
 uint64_t farthest_division(const HoleLattice& lattice) {

@@ -128,16 +128,15 @@ using PairFinder = std::optional<HolePair> (*)(const DivisionCursor& cursor);
 HoleLattice make_hole_lattice(const PlatePitches& p);
 
 DivisionCursor division_cursor(const HoleLattice& lattice, uint64_t i);
-void advance_cursor(DivisionCursor& cursor);
-
-// A pair of the multiple nearest the exact position of the cursor's division:
-// the likeliest of all to be in line there.
-HolePair nearest_pair(const DivisionCursor& cursor);
 
 // The division whose exact position lies farthest from every multiple of
 // 1/L: if any division is uncovered, it is most likely this one. 0 when every
 // division falls exactly on a multiple.
 uint64_t farthest_division(const HoleLattice& lattice);
+
+// nearest_pair() for the plans whose cursor carries no window: the multiple
+// computed from the division.
+HolePair nearest_pair_afresh(const HoleLattice& lattice, uint64_t i);
 
 // Moves the pairs c by the step.
 inline void apply_step(const HoleLattice& lattice, const LatticeStep& step, PairClass& c) {
@@ -175,6 +174,55 @@ inline OffsetRange offsets_within(const DivisionCursor& cursor, const DistanceLi
   const int64_t carry = limit.rest >= n - cursor.remainder ? 1 : 0;
   const int64_t borrow = limit.rest < cursor.remainder ? 1 : 0;
   return OffsetRange{-(q + carry), q - borrow};
+}
+
+// Whether the cursor carries the window from division to division: for every
+// strategy but the letter holes.
+inline bool carries_window(const HoleLattice& lattice) {
+  return lattice.strategy != FinderStrategy::LETTER_HOLES;
+}
+
+// The next division. Inline, with nearest_pair(), because the table and the
+// coverage test call it for every division; a loop that knows whether its
+// cursor carries the window passes that as a constant.
+[[gnu::always_inline]] inline void advance_cursor(DivisionCursor& cursor, bool window_carried) {
+  const HoleLattice& lattice = *cursor.lattice;
+  ++cursor.division;
+  cursor.angle = division_angle(lattice.pitches, cursor.division);
+  if (!window_carried) return;
+  // (i+1)*L = i*L + L: the quotient grows by floor(L/N), or one more when
+  // the remainder passes N, and the reference multiple falls by as much.
+  apply_step(lattice, lattice.next_division, cursor.first_class);
+  cursor.remainder += lattice.lcm_mod_n;
+  if (cursor.remainder >= lattice.pitches.divisions) {
+    cursor.remainder -= lattice.pitches.divisions;
+    apply_step(lattice, lattice.previous_multiple, cursor.first_class);
+  }
+}
+
+inline void advance_cursor(DivisionCursor& cursor) {
+  advance_cursor(cursor, carries_window(*cursor.lattice));
+}
+
+// A pair of the multiple nearest the exact position of the cursor's division:
+// the likeliest of all to be in line there.
+[[gnu::always_inline]] inline HolePair nearest_pair(const DivisionCursor& cursor,
+                                                    bool window_carried) {
+  const HoleLattice& lattice = *cursor.lattice;
+  if (!window_carried) return nearest_pair_afresh(lattice, cursor.division);
+  // The reference multiple lies remainder/N above the centre, the one below
+  // it (N - remainder)/N below; take the nearer.
+  PairClass pairs = cursor.first_class;
+  apply_step(lattice, lattice.to_reference, pairs);
+  if (2 * cursor.remainder > lattice.pitches.divisions) {
+    apply_step(lattice, lattice.previous_multiple, pairs);
+  }
+  const uint64_t s = pairs.shift == 0 ? 0 : lattice.plates_gcd - pairs.shift;
+  return HolePair{pairs.first, pairs.k0 + s * lattice.number_period};
+}
+
+inline HolePair nearest_pair(const DivisionCursor& cursor) {
+  return nearest_pair(cursor, carries_window(*cursor.lattice));
 }
 
 #endif  // VERNIER_HOLE_LATTICE_H_
