@@ -8,7 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "vernier/hole_finder.h"
+#include "reference/plain_scan.h"
+#include "vernier/coverage.h"
 
 namespace {
 

@@ -38,12 +38,8 @@ bool write_lines(FILE* out, std::span<const TableLine> lines, const TableCounts&
 
 }  // namespace
 
-void build_hole_label(uint64_t j, uint64_t k, std::string& label) {
-  label.clear();
-  append_pair_label(HolePair{j, k}, label);
-}
-
-bool write_division_rows(FILE* out, const PlatePitches& p, std::vector<uint8_t>& letter_hole_used,
+bool write_division_rows(FILE* out, const PlatePitches& p, PairFinder pair_finder,
+                         std::vector<uint8_t>& letter_hole_used,
                          std::vector<uint8_t>& number_hole_used) {
   letter_hole_used.assign(p.letter_holes, 0);
   number_hole_used.assign(p.number_holes + 1, 0);
@@ -58,7 +54,7 @@ bool write_division_rows(FILE* out, const PlatePitches& p, std::vector<uint8_t>&
     used = 0;
     return ok;
   };
-  const bool rows_written = for_each_division_row(p, [&](const DivisionRow& r) {
+  const bool rows_written = for_each_division_row(p, pair_finder, [&](const DivisionRow& r) {
     letter_hole_used[r.holes.letter] = 1;
     number_hole_used[r.holes.number + 1] = 1;
     used += format_row(chunk + used, r.division, r.angle, r.holes.letter, r.holes.number);
@@ -67,7 +63,7 @@ bool write_division_rows(FILE* out, const PlatePitches& p, std::vector<uint8_t>&
   return rows_written && flush_chunk();
 }
 
-void write_division_table() {
+void write_division_table(PairFinder pair_finder) {
   SolverState& s = solver_state;
   const PlatePitches p = plate_pitches(s.N, s.A, s.B);
   // The table goes to a file beside VERNIER.OUT that replaces it only once
@@ -93,7 +89,7 @@ void write_division_table() {
   counts.letter_holes = s.A;
   counts.number_holes = s.B;
   bool written = write_lines(out, TABLE_HEADER, counts) &&
-                 write_division_rows(out, p, s.letter_hole_used, s.number_hole_used);
+                 write_division_rows(out, p, pair_finder, s.letter_hole_used, s.number_hole_used);
   if (written) {
     s.letter_holes_drilled = holes_used(s.letter_hole_used);
     s.number_holes_drilled = holes_used(s.number_hole_used);

@@ -165,7 +165,7 @@ size_t format_label(char* out, uint64_t j, uint64_t k) {
   return length;
 }
 
-// Inlined into both entry points: it is most of the work of a row.
+// Most of the work of a row.
 [[gnu::always_inline]] inline size_t row_start_text(char* out, uint64_t division, double angle) {
   size_t length = format_division(out, division);
   memcpy(out + length, COLUMN_GAP.data(), COLUMN_GAP.size());
@@ -176,14 +176,6 @@ size_t format_label(char* out, uint64_t j, uint64_t k) {
 }
 
 }  // namespace
-
-size_t format_angle(char* out, double angle) {
-  return angle_text(out, angle);
-}
-
-size_t format_row_start(char* out, uint64_t division, double angle) {
-  return row_start_text(out, division, angle);
-}
 
 size_t format_row(char* out, uint64_t division, double angle, uint64_t j, uint64_t k) {
   size_t length = row_start_text(out, division, angle);

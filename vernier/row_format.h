@@ -34,13 +34,4 @@ constexpr size_t row_capacity(uint64_t letter_holes) {
 // row_capacity(j + 1) bytes; returns the length (no terminator written).
 size_t format_row(char* out, uint64_t division, double angle, uint64_t j, uint64_t k);
 
-// Writes "%8lu  %10.4lf  " for the division and its angle into out, which
-// has ROW_START_CAPACITY bytes; returns the length (no terminator written).
-size_t format_row_start(char* out, uint64_t division, double angle);
-
-// Writes angle as printf's "%10.4f" does (rounded to nearest, ties to even,
-// from the exact binary value) into out, which has ANGLE_TEXT_CAPACITY
-// bytes; returns the length.
-size_t format_angle(char* out, double angle);
-
 #endif  // VERNIER_ROW_FORMAT_H_
