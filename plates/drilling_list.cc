@@ -8,7 +8,7 @@
 namespace {
 
 void append_plate(const PlateDrilling& p, const DrillingSetup& setup, std::string* out) {
-  const char* plate = p.plate == Plate::letter ? "letter" : "number";
+  const char* plate = p.plate == Plate::LETTER ? "letter" : "number";
   for (const DrillPoint& at : drill_points(p, setup)) {
     DegreesMinutesSeconds dms = turn_fraction_dms(at.hole, p.holes);
     char seconds[32];
@@ -24,7 +24,7 @@ void append_plate(const PlateDrilling& p, const DrillingSetup& setup, std::strin
 }  // namespace
 
 std::vector<DrillPoint> drill_points(const PlateDrilling& p, const DrillingSetup& setup) {
-  const int decimals = setup.unit == LengthUnit::inch ? 5 : 4;
+  const int decimals = setup.unit == LengthUnit::INCH ? 5 : 4;
   const long double radius = length_in_unit(setup.diameter_mm, setup.unit) / 2;
   std::vector<DrillPoint> points;
   points.reserve(p.drilled.size());

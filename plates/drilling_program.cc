@@ -19,7 +19,7 @@ std::string number_text(double value) {
 // A length or a feed in the user's unit, as the program writes it: the
 // drilling list's decimals for lengths, one decimal for feeds.
 int length_decimals(LengthUnit unit) {
-  return unit == LengthUnit::inch ? 5 : 4;
+  return unit == LengthUnit::INCH ? 5 : 4;
 }
 
 std::string length_word(char letter, long double mm, LengthUnit unit) {
@@ -61,7 +61,7 @@ std::optional<std::string> checked_length(const char* option, const char* what,
     return std::nullopt;
   }
   const long double mm =
-      static_cast<long double>(*given) * (unit == LengthUnit::inch ? MM_PER_INCH : 1.0L);
+      static_cast<long double>(*given) * (unit == LengthUnit::INCH ? MM_PER_INCH : 1.0L);
   // Written so that a NaN fails as well.
   const bool above = low_allowed ? mm >= low_mm : mm > low_mm;
   if (!(above && mm <= high_mm)) {
@@ -112,11 +112,11 @@ std::vector<Move> mill_tour(const PlateDrilling& plate, const std::vector<DrillP
 }
 
 const char* plate_name(const PlateDrilling& p) {
-  return p.plate == Plate::letter ? "letter" : "number";
+  return p.plate == Plate::LETTER ? "letter" : "number";
 }
 
 std::string plate_title(const PlateDrilling& p) {
-  std::string name = p.plate == Plate::letter ? "Letter plate" : "Number plate";
+  std::string name = p.plate == Plate::LETTER ? "Letter plate" : "Number plate";
   return name + ", " + std::to_string(p.holes) + " holes: drill " +
          std::to_string(p.drilled.size());
 }
@@ -191,7 +191,7 @@ ProgramJob table_program_job(const std::string& table_name, const DivisionTable&
 std::string drilling_program_gcode(const ProgramJob& job, const DrillingSetup& setup,
                                    const ProgramOptions& options) {
   const LengthUnit unit = setup.unit;
-  const bool inch = unit == LengthUnit::inch;
+  const bool inch = unit == LengthUnit::INCH;
   const std::string unit_words = inch ? "inches" : "millimetres";
   const std::string safe = length_word('Z', options.safe_height_mm, unit);
   const long double radius_mm = setup.diameter_mm / 2;

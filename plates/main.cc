@@ -10,8 +10,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "console/console_io.h"
 #include "plates/drilling_list.h"
@@ -24,6 +24,7 @@
 #include "plates/step_sheet_pdf.h"
 #include "plates/table_analysis.h"
 #include "plates/table_reader.h"
+#include "vernier/table_format.h"
 
 namespace {
 
@@ -35,14 +36,7 @@ int refuse(const std::string& message) {
   return EXIT_BAD_INPUT;
 }
 
-bool same_file(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  if (std::filesystem::equivalent(a, b, ec)) return true;
-  return std::filesystem::absolute(a, ec).lexically_normal() ==
-         std::filesystem::absolute(b, ec).lexically_normal();
-}
-
-enum class OutputKind { drilling_list, drawing, step_sheet, drilling_program };
+enum class OutputKind { DRILLING_LIST, DRAWING, STEP_SHEET, DRILLING_PROGRAM };
 
 struct Output {
   OutputKind kind;
@@ -59,7 +53,7 @@ int main(int argc, char** argv) {
       "drilling summary of both plates, a drilling list, a 1:1 drawing, a step sheet to print\n"
       "and a drilling program.",
       PROGRAM};
-  std::string table_path = "VERNIER.OUT";
+  std::string table_path = TABLE_FILE_NAME;
   double diameter = 0, drill = 0;
   bool inch = false;
   std::string csv_path, svg_path;
@@ -151,21 +145,21 @@ int main(int argc, char** argv) {
   }
 
   std::vector<Output> outputs;
-  if (!csv_path.empty()) outputs.push_back({OutputKind::drilling_list, "--csv", csv_path, {}});
-  if (!svg_path.empty()) outputs.push_back({OutputKind::drawing, "--svg", svg_path, {}});
-  if (!pdf_path.empty()) outputs.push_back({OutputKind::step_sheet, "--pdf", pdf_path, {}});
+  if (!csv_path.empty()) outputs.push_back({OutputKind::DRILLING_LIST, "--csv", csv_path, {}});
+  if (!svg_path.empty()) outputs.push_back({OutputKind::DRAWING, "--svg", svg_path, {}});
+  if (!pdf_path.empty()) outputs.push_back({OutputKind::STEP_SHEET, "--pdf", pdf_path, {}});
   if (!gcode_path.empty()) {
-    outputs.push_back({OutputKind::drilling_program, "--gcode", gcode_path, {}});
+    outputs.push_back({OutputKind::DRILLING_PROGRAM, "--gcode", gcode_path, {}});
   }
   for (const Output& out : outputs) {
-    if (same_file(out.path, table_path)) {
+    if (same_output_file(out.path, table_path)) {
       return refuse(std::string(out.option) + " " + out.path +
                     ": that is the table being read, and would be overwritten");
     }
   }
   for (size_t i = 0; i < outputs.size(); ++i) {
     for (size_t j = i + 1; j < outputs.size(); ++j) {
-      if (same_file(outputs[i].path, outputs[j].path)) {
+      if (same_output_file(outputs[i].path, outputs[j].path)) {
         return refuse(std::string(outputs[i].option) + " and " + outputs[j].option +
                       " name the same file, " + outputs[i].path);
       }
@@ -173,9 +167,8 @@ int main(int argc, char** argv) {
   }
 
   DivisionTable table;
-  TableError error;
-  if (!read_division_table(table_path, &table, &error)) {
-    return refuse(describe_table_error(error));
+  if (auto error = read_division_table(table_path, &table)) {
+    return refuse(describe_table_error(*error));
   }
   const TableAnalysis analysis = analyse_table(table);
   StepRange steps{};
@@ -183,15 +176,16 @@ int main(int argc, char** argv) {
     return refuse(*complaint);
   }
 
+  std::vector<OutputText> texts;
   for (Output& out : outputs) {
     switch (out.kind) {
-      case OutputKind::drilling_list:
+      case OutputKind::DRILLING_LIST:
         out.text = drilling_list_csv(analysis, setup);
         break;
-      case OutputKind::drawing:
+      case OutputKind::DRAWING:
         out.text = plate_drawing_svg(table_path, table, analysis, setup);
         break;
-      case OutputKind::step_sheet:
+      case OutputKind::STEP_SHEET:
         if (auto why =
                 step_sheet_pdf(step_sheet_for_table(table_path, table, analysis, setup, steps),
                                paper, &out.text)) {
@@ -200,20 +194,17 @@ int main(int argc, char** argv) {
           return EXIT_FAILURE;
         }
         break;
-      case OutputKind::drilling_program:
+      case OutputKind::DRILLING_PROGRAM:
         out.text =
             drilling_program_gcode(table_program_job(table_path, table, analysis), setup, program);
         break;
     }
+    texts.push_back({out.path, std::move(out.text)});
   }
-  for (size_t i = 0; i < outputs.size(); ++i) {
-    std::string why;
-    if (!write_output_file(outputs[i].path, outputs[i].text, &why)) {
-      for (size_t done = 0; done < i; ++done) remove_output_file(outputs[done].path);
-      std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM, outputs[i].path.c_str(),
-                   why.c_str());
-      return EXIT_FAILURE;
-    }
+  if (auto failure = write_output_files(texts)) {
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM, texts[failure->index].path.c_str(),
+                 failure->why.c_str());
+    return EXIT_FAILURE;
   }
 
   con_write(drilling_summary(table_path, table, analysis, setup).c_str());

@@ -27,7 +27,7 @@ std::optional<uint64_t> whole_number(const std::string& text) {
 }
 
 std::string plate_line(const PlateDrilling& p) {
-  const bool letter = p.plate == Plate::letter;
+  const bool letter = p.plate == Plate::LETTER;
   std::string line = std::string(letter ? "Letter plate, " : "Number plate, ") +
                      std::to_string(p.holes) + " holes: drill " + std::to_string(p.drilled.size());
   const std::string list = hole_list(p.plate, p.drilled);
@@ -150,7 +150,7 @@ StepSheet step_sheet_for_table(const std::string& table_name, const DivisionTabl
   for (uint64_t d = range.from; d <= range.to; ++d) {
     std::string holes;
     if (row != table.rows.end() && row->division == d) {
-      holes = letter_label(row->letter) + number_label(row->number);
+      holes = pair_label(row->holes);
       ++row;
     }
     s.steps.push_back({d, 0, std::move(holes)});

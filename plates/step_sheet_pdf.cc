@@ -427,7 +427,7 @@ void draw_plates(cairo_t* cr, Text* text, const StepSheet& sheet, double x, doub
     const PlateDrilling& p = *sheet.plates[i];
     labelled = draw_plate(cr, text, p, sheet.setup, scale, px + d / 2, py + d / 2) && labelled;
     const std::string caption =
-        std::string(p.plate == Plate::letter ? "Letter plate: " : "Number plate: ") +
+        std::string(p.plate == Plate::LETTER ? "Letter plate: " : "Number plate: ") +
         std::to_string(p.holes) + " holes, drill " + std::to_string(p.drilled.size());
     text->set(SANS, TEXT_FONT, true, caption);
     text->show(px + (d - text->width()) / 2, py + d + 4);
@@ -439,7 +439,7 @@ void draw_plates(cairo_t* cr, Text* text, const StepSheet& sheet, double x, doub
   }
 
   const double ny = y + used_h + 6;
-  const bool inch = sheet.setup.unit == LengthUnit::inch;
+  const bool inch = sheet.setup.unit == LengthUnit::INCH;
   const std::string scale_text =
       scale == 1 ? "Drawing at 1:1: printed at actual size it matches the plates; check the bar."
                  : "Drawing at " + scale_name(scale) +

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "reference/row_text.h"
 #include "tests/file_contents.h"
 #include "tests/process_runner.h"
+#include "vernier/hole_finder.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +50,8 @@ struct WrittenRows {
 WrittenRows write_rows(uint32_t n, uint64_t a, uint64_t b) {
   WrittenRows rows;
   FILE* out = tmpfile();
-  rows.ok = write_division_rows(out, plate_pitches(n, a, b), rows.letter_used, rows.number_used);
+  rows.ok = write_division_rows(out, plate_pitches(n, a, b), cursor_first_pair, rows.letter_used,
+                                rows.number_used);
   rewind(out);
   char buffer[256];
   while (fgets(buffer, sizeof buffer, out)) {
@@ -155,7 +158,7 @@ TEST(DivisionRows, PairWithGapsListsOnlyTheReachedDivisions) {
   std::vector<std::string> labels;
   const PlatePitches p = plate_pitches(360, 19, 20);
   std::string text;
-  ASSERT_TRUE(for_each_division_row(p, [&](const DivisionRow& row) {
+  ASSERT_TRUE(for_each_division_row(p, cursor_first_pair, [&](const DivisionRow& row) {
     divisions.push_back(row.division);
     build_hole_label(row.holes.letter, row.holes.number, text);
     labels.push_back(text);
@@ -180,13 +183,14 @@ TEST(DivisionRows, PairWithGapsListsOnlyTheReachedDivisions) {
 
 TEST(DivisionRows, StopsAtTheFirstFailedRow) {
   int calls = 0;
-  EXPECT_FALSE(for_each_division_row(plate_pitches(12, 3, 4),
+  EXPECT_FALSE(for_each_division_row(plate_pitches(12, 3, 4), cursor_first_pair,
                                      [&](const DivisionRow&) { return ++calls < 3; }));
   EXPECT_EQ(calls, 3);
 
   FILE* read_only = fopen("/dev/null", "r");
   std::vector<uint8_t> letter_used, number_used;
-  EXPECT_FALSE(write_division_rows(read_only, plate_pitches(12, 3, 4), letter_used, number_used));
+  EXPECT_FALSE(write_division_rows(read_only, plate_pitches(12, 3, 4), cursor_first_pair,
+                                   letter_used, number_used));
   fclose(read_only);
 }
 
@@ -209,8 +213,8 @@ TEST(DivisionRows, LongLabelsAreWrittenWhole) {
   std::vector<char> file(40000);
   FILE* out = fmemopen(file.data(), file.size(), "w");
   std::vector<uint8_t> letter_used, number_used;
-  EXPECT_FALSE(
-      write_division_rows(out, plate_pitches(620 * 621, 620, 621), letter_used, number_used))
+  EXPECT_FALSE(write_division_rows(out, plate_pitches(620 * 621, 620, 621), cursor_first_pair,
+                                   letter_used, number_used))
       << "the full file was not noticed";
   fclose(out);
   const std::string text(file.data(), file.size());
@@ -251,7 +255,9 @@ TEST(DivisionTableFile, CannotBeCreated) {
   EXPECT_EQ(run.errors, "");
 }
 
-TEST(DivisionTableFile, FullDiskLeavesNoTable) {
+// A device takes the table as it comes and has no old file to keep: it is
+// written in place, and the link to it stays.
+TEST(DivisionTableFile, AFullDeviceIsReportedAndLeftAlone) {
   ProgramRun run =
       run_command({.program = VERNIER_BINARY, .input = "6\n", .setup = [](const std::string& dir) {
                      fs::create_symlink("/dev/full", fs::path(dir) / "VERNIER.OUT");
@@ -260,8 +266,8 @@ TEST(DivisionTableFile, FullDiskLeavesNoTable) {
             std::string(kSixDivisionsConsole) + "FAILED TO WRITE OUTPUT FILE: VERNIER.OUT\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, "");
-  EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path(run.directory) / "VERNIER.OUT")))
-      << "the incomplete table was left behind";
+  EXPECT_TRUE(fs::is_symlink(fs::path(run.directory) / "VERNIER.OUT"));
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 }  // namespace

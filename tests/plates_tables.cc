@@ -18,8 +18,8 @@ DivisionTable load_plates_table(const std::string& name) {
   std::fwrite(text.data(), 1, text.size(), in);
   std::rewind(in);
   DivisionTable table;
-  TableError error;
-  EXPECT_TRUE(parse_division_table(in, name, &table, &error)) << describe_table_error(error);
+  const std::optional<TableError> error = parse_division_table(in, name, &table);
+  EXPECT_FALSE(error) << describe_table_error(*error);
   std::fclose(in);
   return table;
 }
