@@ -216,10 +216,12 @@ std::string drilling_program_gcode(const ProgramJob& job, const DrillingSetup& s
   } else {
     g += comment("Work origin: X0 Y0 at the plate's centre; 0 deg on +Y, angles clockwise");
   }
-  g += comment("Z0 on the top face; holes " + format_length(options.depth_mm, unit, 3) +
-               " deep, R plane " + format_length(options.retract_mm, unit, 3) + ", safe height " +
-               format_length(options.safe_height_mm, unit, 3) +
-               (options.peck_mm ? ", pecks of " + format_length(*options.peck_mm, unit, 3) : ""));
+  g += comment("Z0 on the top face; holes " + short_length(options.depth_mm, unit) +
+               " deep, R plane " + short_length(options.retract_mm, unit) + ", safe height " +
+               short_length(options.safe_height_mm, unit) +
+               (options.peck_mm ? ", pecks of " + short_length(*options.peck_mm, unit) : "") +
+               ", feed " + fixed_text(length_in_unit(options.feed_mm_per_min, unit), 1) + " " +
+               unit_name(unit) + "/min");
   g += std::string(inch ? "G20" : "G21") + " (" + unit_words + ")\n";
   g += "G90 G94 G17 G98 (absolute, feed per minute, XY plane, back to the safe height after each "
        "hole)\n";
@@ -250,9 +252,9 @@ std::string drilling_program_gcode(const ProgramJob& job, const DrillingSetup& s
       const std::string y = length_word('Y', radius_mm, unit);
       g += "G0 X0 " + y + "\n";
       for (const DrillPoint& p : points) {
-        g += "G0 A" + p.angle_deg + " (" + plate_name(plate) + " " + comment_text(p.label) + ", " +
-             p.angle_deg + " deg)\n";
-        g += cycle_code + " X0 " + y + cycle + "\n";
+        g += "G0 A" + p.angle_deg + "\n";
+        g += cycle_code + " X0 " + y + cycle + " (" + plate_name(plate) + " " +
+             comment_text(p.label) + ", " + p.angle_deg + " deg)\n";
         g += "G80\n";
       }
     } else {
