@@ -23,7 +23,9 @@ int length_decimals(LengthUnit unit) {
 }
 
 std::string length_word(char letter, long double mm, LengthUnit unit) {
-  return std::string(1, letter) + fixed_text(length_in_unit(mm, unit), length_decimals(unit));
+  std::string word(1, letter);
+  word += fixed_text(length_in_unit(mm, unit), length_decimals(unit));
+  return word;
 }
 
 // A length in the user's unit without the zeros a fixed format would add:
@@ -47,7 +49,10 @@ std::string comment_text(const std::string& text) {
 }
 
 std::string comment(const std::string& text) {
-  return "(" + comment_text(text) + ")\n";
+  std::string line = "(";
+  line += comment_text(text);
+  line += ")\n";
+  return line;
 }
 
 // Checks a length given in the user's unit against [low, high] in mm (low
@@ -247,7 +252,11 @@ std::string drilling_program_gcode(const ProgramJob& job, const DrillingSetup& s
     } else {
       g += comment("MSG," + title);
     }
-    if (options.spindle_rpm > 0) g += "S" + std::to_string(options.spindle_rpm) + " M3\n";
+    if (options.spindle_rpm > 0) {
+      g += "S";
+      g += std::to_string(options.spindle_rpm);
+      g += " M3\n";
+    }
     if (options.rotary) {
       const std::string y = length_word('Y', radius_mm, unit);
       g += "G0 X0 " + y + "\n";

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Measures vernier-plates' step sheet and drilling program against their
+# targets and prints each figure beside it:
+#   bench/step_sheet.sh
+# The sheet of N = 21600 (21,601 steps, over a hundred pages) must be
+# written in well under a second; the whole run is timed, reading and
+# checking the table included, best of five.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build-bench
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVERNIER_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target vernier vernier-plates >/dev/null
+vernier=$build/vernier/vernier
+plates=$build/plates/vernier-plates
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Wall time of the best of five runs of the command, in milliseconds.
+best_ms() {
+  local best=0 seconds ms
+  for _ in 1 2 3 4 5; do
+    seconds=$(cd "$work" && { TIMEFORMAT=%3R; time "$@" >/dev/null; } 2>&1)
+    ms=$(awk -v s="$seconds" 'BEGIN { printf "%d", s * 1000 + 0.5 }')
+    if [ "$best" -eq 0 ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+  done
+  echo "$best"
+}
+
+for n in 360 21600; do
+  (cd "$work" && printf '%s\n' "$n" | "$vernier" >/dev/null)
+  table_only=$(best_ms "$plates" -d 400)
+  echo "== N = $n (target for 21600: the sheet in well under 1 s)"
+  ms=$(best_ms "$plates" -d 400 --pdf sheet.pdf)
+  pages=$(pdfinfo "$work/sheet.pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }')
+  size=$(stat -c %s "$work/sheet.pdf")
+  echo "  --pdf: $ms ms in all ($table_only ms of it reading and checking the table)," \
+    "${pages:-?} pages, $((size / 1000)) kB"
+  ms=$(best_ms "$plates" -d 400 --gcode plates.nc)
+  echo "  --gcode: $ms ms in all, $(wc -l <"$work/plates.nc") lines"
+done
