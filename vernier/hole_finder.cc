@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "vernier/least_residue.h"
+#include "vernier/progress.h"
 
 namespace {
 
@@ -667,12 +668,14 @@ uint8_t check_coverage(uint32_t N, uint64_t A, uint64_t B) {
   if (lattice.strategy == FinderStrategy::kLetterHoles) {
     for (uint64_t i = 1; i < N; ++i) {
       if (!division_covered(lattice, i)) return 1;
+      if ((i & (PROGRESS_STRIDE - 1)) == 0) progress_search_division(i);
     }
     return 0;
   }
   for (DivisionCursor cursor = division_cursor(lattice, 1); cursor.division < N;
        advance_cursor(cursor)) {
     if (!cursor_covered(cursor)) return 1;
+    if ((cursor.division & (PROGRESS_STRIDE - 1)) == 0) progress_search_division(cursor.division);
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 // into line at every division, and write the division table.
 #include <cinttypes>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "console/console_io.h"
@@ -13,6 +14,7 @@
 #include "vernier/division_table.h"
 #include "vernier/factorization.h"
 #include "vernier/plate_search.h"
+#include "vernier/progress.h"
 #include "vernier/solver_state.h"
 
 namespace {
@@ -54,6 +56,8 @@ int main() {
   con_printf("selected %" PRIu64 ",%" PRIu64 "\n", s.A, s.B);
 
   if (s.best_total <= s.N) {
+    const std::string action = std::string("Writing ") + TABLE_FILE_NAME;
+    progress_begin_rows(action.c_str(), uint64_t{s.N} + 1);
     write_division_table();
     con_printf("YOUR OUTPUT IS ON FILE: %s\n", TABLE_FILE_NAME);
   } else {

@@ -2,6 +2,7 @@
 #include "vernier/plate_search.h"
 
 #include "vernier/hole_finder.h"
+#include "vernier/progress.h"
 
 uint64_t candidate_number_holes(uint32_t N, uint64_t A) {
   // N < 2^32 and A < N, so N*A fits 64 bits and nothing wraps.
@@ -13,6 +14,7 @@ void run_plate_search(SolverState& state) {
   state.best_total = state.no_solution;
   state.best_A = 0;
   state.best_B = 0;
+  progress_begin_search(n);
   for (uint64_t a = 2; a < n; ++a) {
     uint64_t b = candidate_number_holes(state.N, a);
     if (b == 0 || b == a || b == 1) continue;
@@ -25,6 +27,7 @@ void run_plate_search(SolverState& state) {
     }
     state.A = a;
     state.B = b;
+    progress_search_candidate(a, b);
     if (check_coverage(state.N, a, b)) continue;
     state.best_total = total;
     state.best_A = a;
