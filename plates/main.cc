@@ -21,6 +21,7 @@
 #include "plates/plate_drawing.h"
 #include "plates/table_analysis.h"
 #include "plates/table_reader.h"
+#include "vernier/progress.h"
 
 namespace {
 
@@ -109,9 +110,11 @@ int main(int argc, char** argv) {
 
   DivisionTable table;
   TableError error;
-  if (!read_division_table(table_path, &table, &error)) {
-    return refuse(describe_table_error(error));
-  }
+  progress_begin_run();
+  progress_begin_rows("Checking the table", 0);
+  const bool table_read = read_division_table(table_path, &table, &error);
+  progress_end();
+  if (!table_read) return refuse(describe_table_error(error));
   const TableAnalysis analysis = analyse_table(table);
 
   for (Output& out : outputs) {

@@ -43,6 +43,7 @@ class ProgressTest : public testing::Test {
     clears = 0;
     clock_reads = 0;
     set_progress_host(&fake_host);
+    progress_begin_run();
   }
   void TearDown() override {
     progress_end();
@@ -160,6 +161,7 @@ TEST_F(ProgressTest, RowsCountTheirBytes) {
 
 TEST_F(ProgressTest, NeverOnARedirectedConsole) {
   fake_terminal = false;
+  progress_begin_run();
   progress_begin_search(20000000);
   fake_now += 10000;
   progress_search_division(PROGRESS_STRIDE);
@@ -179,11 +181,19 @@ TEST_F(ProgressTest, AQuickRunShowsAndClearsNothing) {
   EXPECT_EQ(clears, 0);
 }
 
-// Reports before any task, or of another task, are ignored.
+// Reports before any task, or of another task, or outside a run, are
+// ignored.
 TEST_F(ProgressTest, ReportsOutsideTheirTaskAreIgnored) {
   fake_now += 10000;
   progress_search_division(PROGRESS_STRIDE);
   progress_rows(10, 20, 30);
+  progress_end();
+  progress_begin_search(20000000);
+  progress_search_division(PROGRESS_STRIDE);
+  progress_begin_rows("Writing VERNIER.OUT", 100);
+  progress_rows(10, 20, 30);
+  EXPECT_TRUE(shown.empty());
+  progress_begin_run();
   progress_begin_rows("Writing VERNIER.OUT", 100);
   fake_now += 10000;
   progress_search_candidate(2, 3);
@@ -210,6 +220,7 @@ TEST_F(ProgressTest, TheSearchReportsItsPair) {
   static const ProgressHost ticking{fake_is_terminal, [] { return ticking_now += 100; }, fake_show,
                                     fake_clear};
   set_progress_host(&ticking);
+  progress_begin_run();
   SolverState state{};
   state.N = 1296000;
   state.no_solution = UINT64_MAX;

@@ -44,6 +44,7 @@ int main() {
   }
 
   print_factor_line(s.N);
+  progress_begin_run();
   run_plate_search(s);
   if (s.best_total == s.no_solution) {
     con_write_line("NO SOLUTION WAS FOUND");

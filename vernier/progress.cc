@@ -41,8 +41,8 @@ const ProgressHost* installed = nullptr;
 
 struct Meter {
   ProgressState state;
-  bool running;  // a run's clock is going
-  bool enabled;  // its console is a terminal
+  bool running;  // between progress_begin_run() and progress_end()
+  bool enabled;  // the run's console is a terminal
   bool shown;    // a line was shown in this run
   uint64_t run_started_ms;
   uint64_t next_update_ms;
@@ -51,18 +51,11 @@ struct Meter {
 
 Meter meter;
 
-// Starts the run on its first task; the meter then stays with the same
-// terminal until progress_end().
+// Outside a run the tasks report nothing, so the planner's functions stay
+// silent wherever else they are used (benchmarks, tests).
 void begin_task(ProgressTask task) {
-  const ProgressHost& host = progress_host();
-  const uint64_t now = host.clock_ms();
-  if (!meter.running) {
-    meter.running = true;
-    meter.enabled = host.is_terminal();
-    meter.shown = false;
-    meter.run_started_ms = now;
-    meter.next_update_ms = now + PROGRESS_DELAY_MS;
-  }
+  if (!meter.running) return;
+  const uint64_t now = progress_host().clock_ms();
   meter.state = ProgressState{};
   meter.state.task = task;
   meter.state.started_ms = now;
@@ -161,6 +154,15 @@ std::string format_progress_line(const ProgressState& state, uint64_t now_ms) {
     }
   }
   return line;
+}
+
+void progress_begin_run() {
+  const ProgressHost& host = progress_host();
+  meter = Meter{};
+  meter.running = true;
+  meter.enabled = host.is_terminal();
+  meter.run_started_ms = host.clock_ms();
+  meter.next_update_ms = meter.run_started_ms + PROGRESS_DELAY_MS;
 }
 
 void progress_begin_search(uint64_t divisions) {

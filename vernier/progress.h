@@ -69,8 +69,12 @@ std::string format_progress_line(const ProgressState& state, uint64_t now_ms);
 // "12 s", "3 min 20 s", "2 h 5 min": a time left, rounded up to the second.
 std::string format_time_left(uint64_t seconds);
 
-// The search for N divisions begins. The first task of a run starts its
-// clock, and the terminal is asked then whether the line may show.
+// The program's long work begins: the run's clock starts, and the terminal
+// is asked whether the line may show. Without a run the tasks below show
+// nothing.
+void progress_begin_run();
+
+// The search for N divisions begins.
 void progress_begin_search(uint64_t divisions);
 // The search tests the pair A, B next. Once per candidate.
 void progress_search_candidate(uint64_t letter_holes, uint64_t number_holes);
