@@ -61,6 +61,16 @@ TEST(ConsoleStatusLine, NoneShownNoneErased) {
   EXPECT_EQ(console.output(), "TWO PLATE\n");
 }
 
+// A run ended by a signal erases the line with one write(2), once.
+TEST(ConsoleStatusLine, ErasedFromASignalHandler) {
+  ConsoleCapture console;
+  con_show_status("Writing VERNIER.OUT: 50%");
+  con_clear_status_from_signal();
+  con_clear_status_from_signal();
+  con_clear_status();
+  EXPECT_EQ(console.output(), "\rWriting VERNIER.OUT: 50%\x1b[K\r\x1b[K");
+}
+
 TEST(ConsoleStatusLine, InMemoryConsoleIsNoTerminal) {
   ConsoleCapture console;
   EXPECT_FALSE(con_output_is_terminal());
