@@ -19,7 +19,8 @@
 #include <string>
 
 // The hot loops report every PROGRESS_STRIDE iterations: a power of two, so
-// the test is a mask.
+// the test is a mask. The reports they call are marked cold, so the
+// compiler keeps the rare call out of the loop's way.
 constexpr uint64_t PROGRESS_STRIDE = uint64_t{1} << 16;
 // Nothing shows before the run has taken this long.
 constexpr uint64_t PROGRESS_DELAY_MS = 1000;
@@ -80,14 +81,14 @@ void progress_begin_search(uint64_t divisions);
 void progress_search_candidate(uint64_t letter_holes, uint64_t number_holes);
 // The test of the current pair has found divisions 1 to division in line.
 // Every PROGRESS_STRIDE divisions.
-void progress_search_division(uint64_t division);
+[[gnu::cold]] void progress_search_division(uint64_t division);
 
 // Work on total rows begins; action names it on the line.
 void progress_begin_rows(const char* action, uint64_t total);
 // done rows of total are finished; more_bytes were added since the last
 // report (0 where the work does not count them). Every PROGRESS_STRIDE rows
 // or every block of output.
-void progress_rows(uint64_t done, uint64_t total, uint64_t more_bytes);
+[[gnu::cold]] void progress_rows(uint64_t done, uint64_t total, uint64_t more_bytes);
 
 // The long work is over: the line goes, and the next run starts afresh.
 void progress_end();
