@@ -36,11 +36,11 @@ struct LongRun {
   const char* transcript;  // the dialogue, as a redirected run writes it
 };
 
-const LongRun LONG_RUN = SLOW_BUILD ? LongRun{"4000000\n",
+const LongRun LONG_RUN = SLOW_BUILD ? LongRun{"3000000\n",
                                               "TWO PLATE ANGULAR VERNIER COMPUTATIONS\n\n"
                                               "Number of angular subdivisions required [360] ? "
-                                              "4,000,000 = 2^8 \xE2\x88\x99 5^6\n"
-                                              "selected 2000,2001\n"
+                                              "3,000,000 = 2^6 \xE2\x88\x99 3 \xE2\x88\x99 5^6\n"
+                                              "selected 1732,1733\n"
                                               "YOUR OUTPUT IS ON FILE: VERNIER.OUT\n"}
                                     : LongRun{"20000000\n",
                                               "TWO PLATE ANGULAR VERNIER COMPUTATIONS\n\n"
