@@ -21,6 +21,7 @@
 #include "plates/plate_drawing.h"
 #include "plates/table_analysis.h"
 #include "plates/table_reader.h"
+#include "vernier/progress.h"
 #include "vernier/table_format.h"
 
 namespace {
@@ -102,9 +103,11 @@ int main(int argc, char** argv) {
   }
 
   DivisionTable table;
-  if (auto error = read_division_table(table_path, &table)) {
-    return refuse(describe_table_error(*error));
-  }
+  progress_begin_run();
+  progress_begin_rows("Checking the table", 0);
+  const std::optional<TableError> error = read_division_table(table_path, &table);
+  progress_end();
+  if (error) return refuse(describe_table_error(*error));
   const TableAnalysis analysis = analyse_table(table);
 
   std::vector<OutputText> texts;
