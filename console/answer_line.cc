@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console_io.h"
-#include "console/value_io.h"
+#include "console/format_class.h"
 
 namespace {
 

@@ -23,6 +23,11 @@ constexpr FormatClass FMT_ULONG = 7;   // 32-bit unsigned
 constexpr FormatClass FMT_FLOAT = 8;   // IEEE single
 constexpr FormatClass FMT_DOUBLE = 9;  // IEEE double
 
+// Strings are the one kind of value whose target is the caller's fixed
+// buffer, not a string that grows: its capacity, terminator included. vin
+// keeps at most the first 39 characters of the line there, plus the NUL.
+constexpr int STRING_TARGET_SIZE = 40;
+
 // The type code of a conversion string, from the letters it holds anywhere
 // (literal text included); negative, after the line "cf ERROR", when it names
 // no type.

@@ -9,10 +9,7 @@
 
 #include "console/format_class.h"
 
-// The one exception to strings that grow is the string target of vin,
-// which is the caller's fixed buffer: its capacity, terminator included. vin
-// keeps at most the first 39 characters of the line there, plus the NUL.
-constexpr int STRING_TARGET_SIZE = 40;
+// STRING_TARGET_SIZE, the capacity of vin's string target, is format_class.h's.
 // The dialogue is designed for a value text of at most 39 characters. The
 // library holds its texts in strings that grow, so a longer value text,
 // conversion string or units is used whole, never cut and never written past

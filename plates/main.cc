@@ -24,6 +24,7 @@
 #include "plates/step_sheet_pdf.h"
 #include "plates/table_analysis.h"
 #include "plates/table_reader.h"
+#include "vernier/progress.h"
 #include "vernier/table_format.h"
 
 namespace {
@@ -167,9 +168,11 @@ int main(int argc, char** argv) {
   }
 
   DivisionTable table;
-  if (auto error = read_division_table(table_path, &table)) {
-    return refuse(describe_table_error(*error));
-  }
+  progress_begin_run();
+  progress_begin_rows("Checking the table", 0);
+  const std::optional<TableError> error = read_division_table(table_path, &table);
+  progress_end();
+  if (error) return refuse(describe_table_error(*error));
   const TableAnalysis analysis = analyse_table(table);
   StepRange steps{};
   if (auto complaint = make_step_range(from_division, to_division, table.divisions, &steps)) {

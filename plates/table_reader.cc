@@ -9,6 +9,7 @@
 
 #include "plates/hole_label.h"
 #include "vernier/alignment.h"
+#include "vernier/progress.h"
 #include "vernier/table_format.h"
 
 namespace {
@@ -238,6 +239,8 @@ struct Parser {
                             std::to_string(*division) + " (" + expected_angle + " deg)");
       }
       table->rows.push_back(TableRow{*division, *pair});
+      if ((*division & (PROGRESS_STRIDE - 1)) == 0)
+        progress_rows(*division + 1, table->divisions + uint64_t{1}, 0);
       previous = *division;
       any = true;
     }

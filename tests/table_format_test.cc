@@ -36,7 +36,7 @@ TEST(TableFormat, LabelsSpellLetterApostrophesAndNumber) {
   append_pair_label({52, 53}, reused);
   append_pair_label({1, 1}, reused);
   EXPECT_EQ(reused, "A'54B2");
-  EXPECT_EQ(testing::PrintToString(HolePair{1, 1}), "B2 (letter 1, number 1)");
+  EXPECT_EQ(testing::PrintToString(HolePair{1, 1}), "(letter 1, number 1)");
 }
 
 TEST(TableFormat, EveryLabelReadsBackAsItsPair) {

@@ -3,8 +3,8 @@
 
 #include <ostream>
 
-#include "vernier/table_format.h"
-
 std::ostream& operator<<(std::ostream& out, const HolePair& pair) {
-  return out << pair_label(pair) << " (letter " << pair.letter << ", number " << pair.number << ")";
+  // The label a table would show is table_format.h's, which builds on this
+  // file; the 0-based holes say the same without it.
+  return out << "(letter " << pair.letter << ", number " << pair.number << ")";
 }

@@ -15,8 +15,8 @@ struct HolePair {
   bool operator==(const HolePair&) const = default;
 };
 
-// "B2 (letter 1, number 1)": the label the table gives the pair and its two
-// 0-based holes, so that a test that fails shows both.
+// "(letter 1, number 1)": the pair's two 0-based holes, so that a test that
+// fails shows them (the label a table gives them, B2, is table_format.h's).
 std::ostream& operator<<(std::ostream& out, const HolePair& pair);
 
 #endif  // VERNIER_HOLE_PAIR_H_
