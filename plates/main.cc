@@ -84,9 +84,9 @@ int main(int argc, char** argv) {
           ->capture_default_str(),
       app.add_option("--from", from_division,
                      "the first division the step sheet prints (default 0)")
-          ->type_name("DIVISION"),
+          ->type_name("FIRST"),
       app.add_option("--to", to_division, "the last division the step sheet prints (default N)")
-          ->type_name("DIVISION")};
+          ->type_name("LAST")};
   std::string gcode_path;
   GivenProgramValues program_values;
   app.add_option("--gcode", gcode_path, "write a drilling program (G-code) for both plates to FILE")
