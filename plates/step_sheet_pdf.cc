@@ -7,6 +7,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -59,7 +60,15 @@ cairo_status_t append_to_string(void* closure, const unsigned char* data, unsign
 // One pango layout, reused for every piece of text.
 class Text {
  public:
-  explicit Text(cairo_t* cr) : cr_(cr), layout_(pango_cairo_create_layout(cr)) {
+  // The font map is the sheet's own, not pango's shared default, so that
+  // all it holds goes when the sheet is done.
+  explicit Text(cairo_t* cr)
+      : cr_(cr),
+        font_map_(pango_cairo_font_map_new()),
+        context_(pango_font_map_create_context(font_map_)),
+        layout_(nullptr) {
+    pango_cairo_update_context(cr, context_);
+    layout_ = pango_layout_new(context_);
     // Metrics as the font designs them, not snapped to a screen's pixels.
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
@@ -70,6 +79,8 @@ class Text {
   }
   ~Text() {
     g_object_unref(layout_);
+    g_object_unref(context_);
+    g_object_unref(font_map_);
     for (auto& [key, font] : fonts_) pango_font_description_free(font);
   }
   Text(const Text&) = delete;
@@ -122,6 +133,8 @@ class Text {
   }
 
   cairo_t* cr_;
+  PangoFontMap* font_map_;
+  PangoContext* context_;
   PangoLayout* layout_;
   std::vector<std::pair<std::string, PangoFontDescription*>> fonts_;
 };
@@ -566,6 +579,10 @@ std::optional<std::string> step_sheet_pdf(const StepSheet& sheet, Paper paper, s
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
+  // What cairo and fontconfig keep for the next text, released: a run makes
+  // one sheet, and leaves nothing behind it.
+  cairo_debug_reset_static_data();
+  FcFini();
   if (!failure && status != CAIRO_STATUS_SUCCESS) failure = cairo_status_to_string(status);
   if (failure) {
     pdf->clear();
