@@ -92,27 +92,15 @@ class Text {
     pango_layout_set_font_description(layout_, font(family, size, bold));
     pango_layout_set_width(layout_, wrap_width > 0 ? pango_units_from_double(wrap_width) : -1);
     pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_spacing(layout_, 0);
     pango_layout_set_text(layout_, text.data(), static_cast<int>(text.size()));
-  }
-  void set_line_pitch(double pitch) {
-    pango_layout_set_spacing(layout_, pango_units_from_double(pitch - line_height()));
   }
   double width() const { return extent(true); }
   double height() const { return extent(false); }
-  // The height of one line of the font set last.
-  double line_height() const {
-    PangoLayoutIter* iter = pango_layout_get_iter(layout_);
-    PangoRectangle logical;
-    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-    pango_layout_iter_free(iter);
-    return pango_units_to_double(logical.height);
-  }
   void show(double x, double y) {
     cairo_move_to(cr_, x, y);
     pango_cairo_show_layout(cr_, layout_);
   }
-  PangoContext* context() const { return pango_layout_get_context(layout_); }
+  PangoContext* context() const { return context_; }
   PangoFontDescription* font(const char* family, double size, bool bold) {
     const std::string key = std::string(family) + (bold ? " bold " : " ") + std::to_string(size);
     for (auto& [k, f] : fonts_) {
