@@ -15,11 +15,11 @@
 
 #include "console/console_io.h"
 #include "plates/drilling_list.h"
-#include "plates/drilling_program.h"
 #include "plates/drilling_setup.h"
 #include "plates/drilling_summary.h"
 #include "plates/output_file.h"
 #include "plates/plate_drawing.h"
+#include "plates/sheet_program_options.h"
 #include "plates/step_sheet.h"
 #include "plates/step_sheet_pdf.h"
 #include "plates/table_analysis.h"
@@ -71,45 +71,8 @@ int main(int argc, char** argv) {
       ->type_name("FILE");
   app.add_option("--svg", svg_path, "write a 1:1 drawing of both plates to FILE")
       ->type_name("FILE");
-  std::string pdf_path, paper_name = "a4";
-  std::optional<std::string> from_division, to_division;
-  app.add_option("--pdf", pdf_path,
-                 "write a printable step sheet to FILE: the plan, the plates, and every step "
-                 "with a box to tick")
-      ->type_name("FILE");
-  // Each of these means something only with its output; CLI11's needs()
-  // would say so on every line of --help, so the check is below.
-  const std::vector<CLI::Option*> sheet_options = {
-      app.add_option("--paper", paper_name, "the step sheet's paper: a4 or letter")
-          ->capture_default_str(),
-      app.add_option("--from", from_division,
-                     "the first division the step sheet prints (default 0)")
-          ->type_name("FIRST"),
-      app.add_option("--to", to_division, "the last division the step sheet prints (default N)")
-          ->type_name("LAST")};
-  std::string gcode_path;
-  GivenProgramValues program_values;
-  app.add_option("--gcode", gcode_path, "write a drilling program (G-code) for both plates to FILE")
-      ->type_name("FILE");
-  const std::vector<CLI::Option*> program_options = {
-      app.add_flag("--rotary", program_values.rotary,
-                   "the program for a rotary axis: the A word turns each hole under the spindle"),
-      app.add_option("--depth", program_values.depth,
-                     "depth of the holes below the top face (default 6 mm)")
-          ->type_name("D"),
-      app.add_option("--peck", program_values.peck, "drill in pecks of Q with G83, not G81")
-          ->type_name("Q"),
-      app.add_option("--feed", program_values.feed, "drilling feed per minute (default 100 mm/min)")
-          ->type_name("F"),
-      app.add_option("--safe-height", program_values.safe_height,
-                     "height above the top face for moves between holes (default 5 mm)")
-          ->type_name("H"),
-      app.add_option("--retract", program_values.retract,
-                     "height above the top face where the feed begins, G81's R (default 1 mm)")
-          ->type_name("R"),
-      app.add_option("--spindle", program_values.spindle,
-                     "spindle speed, 0 to leave the spindle to the operator (default 1000 rpm)")
-          ->type_name("RPM")};
+  SheetProgramArgs sheet_program;
+  add_sheet_program_options(&app, &sheet_program);
   app.set_version_flag("--version", std::string(PROGRAM) + " " + VERNIER_VERSION);
   app.footer("Exit status: 0 done, 1 an output could not be written, 2 bad input or options.");
 
@@ -132,25 +95,19 @@ int main(int argc, char** argv) {
     return refuse(*complaint);
   }
 
-  for (const CLI::Option* option : sheet_options) {
-    if (*option && pdf_path.empty()) return refuse(option->get_name() + " needs --pdf");
-  }
-  for (const CLI::Option* option : program_options) {
-    if (*option && gcode_path.empty()) return refuse(option->get_name() + " needs --gcode");
-  }
-  Paper paper = Paper::A4;
-  if (auto complaint = parse_paper(paper_name, &paper)) return refuse(*complaint);
-  ProgramOptions program;
-  if (auto complaint = make_program_options(program_values, setup.unit, &program)) {
+  SheetProgramSettings settings;
+  if (auto complaint = check_sheet_program_options(sheet_program, setup.unit, &settings)) {
     return refuse(*complaint);
   }
 
   std::vector<Output> outputs;
   if (!csv_path.empty()) outputs.push_back({OutputKind::DRILLING_LIST, "--csv", csv_path, {}});
   if (!svg_path.empty()) outputs.push_back({OutputKind::DRAWING, "--svg", svg_path, {}});
-  if (!pdf_path.empty()) outputs.push_back({OutputKind::STEP_SHEET, "--pdf", pdf_path, {}});
-  if (!gcode_path.empty()) {
-    outputs.push_back({OutputKind::DRILLING_PROGRAM, "--gcode", gcode_path, {}});
+  if (!sheet_program.pdf_path.empty()) {
+    outputs.push_back({OutputKind::STEP_SHEET, "--pdf", sheet_program.pdf_path, {}});
+  }
+  if (!sheet_program.gcode_path.empty()) {
+    outputs.push_back({OutputKind::DRILLING_PROGRAM, "--gcode", sheet_program.gcode_path, {}});
   }
   for (const Output& out : outputs) {
     if (same_output_file(out.path, table_path)) {
@@ -175,7 +132,8 @@ int main(int argc, char** argv) {
   if (error) return refuse(describe_table_error(*error));
   const TableAnalysis analysis = analyse_table(table);
   StepRange steps{};
-  if (auto complaint = make_step_range(from_division, to_division, table.divisions, &steps)) {
+  if (auto complaint =
+          make_step_range(sheet_program.from, sheet_program.to, table.divisions, &steps)) {
     return refuse(*complaint);
   }
 
@@ -191,15 +149,15 @@ int main(int argc, char** argv) {
       case OutputKind::STEP_SHEET:
         if (auto why =
                 step_sheet_pdf(step_sheet_for_table(table_path, table, analysis, setup, steps),
-                               paper, &out.text)) {
+                               settings.paper, &out.text)) {
           std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM, out.path.c_str(),
                        why->c_str());
           return EXIT_FAILURE;
         }
         break;
       case OutputKind::DRILLING_PROGRAM:
-        out.text =
-            drilling_program_gcode(table_program_job(table_path, table, analysis), setup, program);
+        out.text = drilling_program_gcode(table_program_job(table_path, table, analysis), setup,
+                                          settings.program);
         break;
     }
     texts.push_back({out.path, std::move(out.text)});
