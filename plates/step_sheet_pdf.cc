@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <numbers>
 
@@ -533,6 +534,12 @@ bool step_page(cairo_t* cr, Text* text, StepLines* lines, const StepSheet& sheet
 }  // namespace
 
 std::optional<std::string> step_sheet_pdf(const StepSheet& sheet, Paper paper, std::string* pdf) {
+  // Fontconfig keeps its configuration and caches for the life of the
+  // process, and loses a little of it along the way; they are released at
+  // its end, when no text can need them again, so that a run ends with
+  // everything it took given back.
+  static const bool released_at_exit = std::atexit(FcFini) == 0;
+  (void)released_at_exit;
   pdf->clear();
   const PaperSize size = paper_size(paper);
   cairo_surface_t* surface =
@@ -567,10 +574,6 @@ std::optional<std::string> step_sheet_pdf(const StepSheet& sheet, Paper paper, s
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  // What cairo and fontconfig keep for the next text, released: a run makes
-  // one sheet, and leaves nothing behind it.
-  cairo_debug_reset_static_data();
-  FcFini();
   if (!failure && status != CAIRO_STATUS_SUCCESS) failure = cairo_status_to_string(status);
   if (failure) {
     pdf->clear();
