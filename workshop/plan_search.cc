@@ -182,7 +182,9 @@ class Search {
     }
     if (l.multiples % positions_ == 0) {
       if (hole_count_exact(l, rule, positions_) > max_holes) return std::nullopt;
-    } else if (holes_lower_bound(l, rule, positions_, letter_gap, number_gap) > max_holes) {
+    } else if (const uint64_t least =
+                   holes_lower_bound(l, rule, positions_, letter_gap, number_gap);
+               least == UNBOUNDED || least > max_holes) {
       return std::nullopt;
     }
     if (l.a_inverse == 0 && l.b_inverse == 0) {
@@ -190,6 +192,14 @@ class Search {
       l.a_inverse = inverse_mod(l.a, l.b);
     }
     return drill_holes(l, rule, positions_, {letter_gap, number_gap, max_holes}, scratch_);
+  }
+
+  // The holes the rule drills on these plates where a closed form gives
+  // them, else the lower bound, with the pitch circle's gaps.
+  uint64_t holes_floor(const PlateLattice& l, Labelling rule) const {
+    if (l.multiples <= positions_) return hole_count_full_lattice(l, rule);
+    if (l.multiples % positions_ == 0) return hole_count_exact(l, rule, positions_);
+    return holes_lower_bound(l, rule, positions_, gaps_[l.letter_holes], gaps_[l.number_holes]);
   }
 
   // The same with the pitch circle's own least gaps.
@@ -238,6 +248,16 @@ class OptionList {
   // The most holes an option may need and still make the list.
   uint64_t bound() const {
     return options_.size() < PLAN_OPTIONS ? UNBOUNDED : options_.back().holes_to_drill;
+  }
+  // Whether a pair of plates that needs at least holes, with this error,
+  // cannot make the list: more holes than the last option, or as many and
+  // neither a smaller error nor fewer holes in the plates.
+  bool shuts_out(uint64_t holes, Fraction error, uint64_t plate_holes) const {
+    if (options_.size() < PLAN_OPTIONS) return false;
+    if (holes > bound()) return true;
+    if (holes < bound()) return false;
+    const PlanOption& last = options_.back();
+    return compare_fractions(last.error, error) <= 0 && plate_holes_of(last) < plate_holes;
   }
   bool has_exact() const { return std::any_of(options_.begin(), options_.end(), option_is_exact); }
   const std::vector<PlanOption>& options() const { return options_; }
@@ -293,14 +313,19 @@ void search_pairs(Search& search, ArcSeconds tolerance, OptionList& options,
     const bool in_options = !wider || within_tolerance(error, search.ratio(), tolerance);
     const bool in_frontier = frontier != nullptr && within_tolerance(error, search.ratio(), most);
     for (Labelling rule : RULES) {
+      const uint64_t floor = search.holes_floor(l, rule);
+      if (floor == UNBOUNDED) continue;  // the plates have no room for the pairs
+      const bool to_options =
+          in_options && !options.shuts_out(floor, error, l.letter_holes + l.number_holes);
+      const bool to_frontier = in_frontier && floor <= frontier->bound(error);
+      if (!to_options && !to_frontier) continue;
       const uint64_t bound =
-          std::max(in_options ? options.bound() : 0, in_frontier ? frontier->bound(error) : 0);
-      if (bound == 0) continue;
+          std::max(to_options ? options.bound() : 0, to_frontier ? frontier->bound(error) : 0);
       auto d = search.drillable(l, rule, bound);
       if (!d) continue;
       const PlanOption o = two_plate_option(l, rule, *d, error);
-      if (in_options && o.holes_to_drill <= options.bound()) options.offer(o);
-      if (in_frontier) frontier->offer(o);
+      if (to_options && o.holes_to_drill <= options.bound()) options.offer(o);
+      if (to_frontier) frontier->offer(o);
     }
   });
 }
@@ -336,6 +361,22 @@ PlanOption widest_plan(Search& search, ArcSeconds tolerance) {
     }
   });
   return widest;
+}
+
+// The drillable pair with the least error, within the largest tolerance
+// the user can give; empty when none.
+std::optional<PlanOption> least_error_plan(Search& search) {
+  std::optional<PlanOption> best;
+  search.for_each_pair({TOLERANCE_MAX_ARCSEC, 1}, [&](PlateLattice& l, Fraction error) {
+    if (best && compare_fractions(error, best->error) >= 0) return;
+    for (Labelling rule : RULES) {
+      if (auto d = search.drillable(l, rule, UNBOUNDED)) {
+        best = two_plate_option(l, rule, *d, error);
+        return;
+      }
+    }
+  });
+  return best;
 }
 
 // The least diameter, in tenths of a mm rounded up, on which the option's
@@ -417,10 +458,15 @@ WorkshopPlan make_workshop_plan(const PlanRequest& request) {
     hint.widest = widest_plan(search, request.tolerance);
     hint.diameter_mm = least_diameter_mm(hint.widest, request.spacing);
     hint.drill_mm = largest_drill_mm(hint.widest, request.spacing);
+    // The frontier holds the least error when it is within the suggestions'
+    // range; beyond it, the pass for the least error alone.
+    std::optional<PlanOption> finest;
     if (!frontier.points().empty()) {
-      hint.tolerance_centiarcsec =
-          work_error_centiarcsec(frontier.points().front().error, request.ratio);
+      finest = frontier.points().front();
+    } else {
+      finest = least_error_plan(search);
     }
+    if (finest) hint.tolerance_centiarcsec = work_error_centiarcsec(finest->error, request.ratio);
     plan.hint = hint;
   }
   return plan;

@@ -96,7 +96,8 @@ struct FitHint {
   double diameter_mm;  // the least pitch circle on which it can be drilled
   double drill_mm;     // the largest drill for it on this circle; 0 if none
   // The least tolerance with which a drillable plan appears, in hundredths
-  // of a second of arc at the work; empty when none within SUGGESTION_MAX_ARCSEC.
+  // of a second of arc at the work; empty when none within
+  // TOLERANCE_MAX_ARCSEC.
   std::optional<uint64_t> tolerance_centiarcsec;
 };
 
