@@ -25,7 +25,9 @@
 // [0, a), the number holes of the other rule in [0, b)). Only the pairs this
 // leaves are visited, with the limit of holes that could still matter.
 //
-// When no exact plan is drillable, the suggestions are the drillable pairs
+// When no exact plan is drillable, the options within a tolerance of up to
+// SUGGESTION_MAX_ARCSEC are the best few of that frontier within it (the
+// plan with the fewest holes is always among them), and the suggestions are the drillable pairs
 // of plates with the least error for their holes (each suggestion needs more
 // holes than the one after it and has a smaller error), with the tolerance
 // each needs. When nothing fits, the hint says what would: the pitch circle
