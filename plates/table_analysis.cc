@@ -7,7 +7,7 @@ namespace {
 
 using Wide = __int128;
 
-constexpr long double kArcsecPerTurn = 360.0L * 3600.0L;
+constexpr long double ARCSEC_PER_TURN = 360.0L * 3600.0L;
 
 // The row's misalignment as e/M of a turn, e in (-M/2, M/2], M = A*B*N. The
 // reader keeps A, B and N below 2^32, so M and every product below are under
@@ -20,8 +20,8 @@ struct TurnFraction {
 TurnFraction row_error(const DivisionTable& table, const TableRow& row) {
   const Wide n = table.divisions, a = table.letter_holes, b = table.number_holes;
   const Wide m = a * b * n;
-  Wide e = static_cast<Wide>(row.number) * a * n + static_cast<Wide>(row.division) * a * b -
-           static_cast<Wide>(row.letter) * b * n;
+  Wide e = static_cast<Wide>(row.holes.number) * a * n + static_cast<Wide>(row.division) * a * b -
+           static_cast<Wide>(row.holes.letter) * b * n;
   e %= m;
   if (e < 0) e += m;
   if (2 * e > m) e -= m;
@@ -30,7 +30,7 @@ TurnFraction row_error(const DivisionTable& table, const TableRow& row) {
 
 PlateDrilling plate_drilling(const DivisionTable& table, Plate plate) {
   PlateDrilling p{plate,
-                  plate == Plate::letter ? table.letter_holes : table.number_holes,
+                  plate == Plate::LETTER ? table.letter_holes : table.number_holes,
                   holes_used(table, plate),
                   0,
                   0,
@@ -54,7 +54,7 @@ PlateDrilling plate_drilling(const DivisionTable& table, Plate plate) {
 
 long double row_error_arcsec(const DivisionTable& table, const TableRow& row) {
   TurnFraction e = row_error(table, row);
-  return static_cast<long double>(e.numerator) * kArcsecPerTurn /
+  return static_cast<long double>(e.numerator) * ARCSEC_PER_TURN /
          static_cast<long double>(e.denominator);
 }
 
@@ -64,8 +64,8 @@ bool row_is_exact(const DivisionTable& table, const TableRow& row) {
 
 TableAnalysis analyse_table(const DivisionTable& table) {
   TableAnalysis t{};
-  t.letter = plate_drilling(table, Plate::letter);
-  t.number = plate_drilling(table, Plate::number);
+  t.letter = plate_drilling(table, Plate::LETTER);
+  t.number = plate_drilling(table, Plate::NUMBER);
   t.division_count = static_cast<uint64_t>(table.divisions) + 1;
   t.reachable = table.rows.size();
 

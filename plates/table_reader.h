@@ -6,22 +6,31 @@
 // the planner's own alignment rule. A table that fails any of this is refused
 // with the file name and the line, because someone would otherwise drill two
 // steel plates from it.
+//
+// What the lines must say, how a pair of holes is spelt and what the counts
+// are is the table's format, vernier/table_format.h, which the planner writes
+// by; nothing of it is repeated here.
+//
+// Like every fallible step of vernier-plates, the reader returns what went
+// wrong, or nothing when all is well.
 #ifndef PLATES_TABLE_READER_H_
 #define PLATES_TABLE_READER_H_
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "plates/hole_label.h"
+#include "vernier/hole_pair.h"
 
-// One row of the table: the division and its pair of holes, both 0-based (the
-// labels call number-plate hole k by the number k + 1).
+// One row of the table: the division and its pair of holes.
 struct TableRow {
   uint64_t division;
-  uint64_t letter;
-  uint64_t number;
+  HolePair holes;
+
+  bool operator==(const TableRow&) const = default;
 };
 
 struct DivisionTable {
@@ -47,11 +56,13 @@ std::vector<uint64_t> holes_used(const DivisionTable& table, Plate plate);
 // "FILE:LINE: message", or "FILE: message" without a line.
 std::string describe_table_error(const TableError& error);
 
-// Reads and checks the table in the file at path.
-bool read_division_table(const std::string& path, DivisionTable* table, TableError* error);
+// Reads and checks the table in the file at path into table. Returns why it
+// was refused, or nothing when it is sound.
+[[nodiscard]] std::optional<TableError> read_division_table(const std::string& path,
+                                                            DivisionTable* table);
 
 // The same from an open stream; name is what the messages call it.
-bool parse_division_table(std::FILE* in, const std::string& name, DivisionTable* table,
-                          TableError* error);
+[[nodiscard]] std::optional<TableError> parse_division_table(std::FILE* in, const std::string& name,
+                                                             DivisionTable* table);
 
 #endif  // PLATES_TABLE_READER_H_

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/file_contents.h"
 #include "tests/golden_cases.h"
-#include "tests/plates_runner.h"
+#include "tests/process_runner.h"
 
 namespace fs = std::filesystem;
 
