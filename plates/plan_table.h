@@ -19,12 +19,13 @@
 #include <string>
 #include <string_view>
 
+#include "plates/output_file.h"
 #include "vernier/table_format.h"
 #include "workshop/plan_search.h"
 
 // Takes the next piece of the text; returns false when it could not be
 // written, which ends the table.
-using TextSink = std::function<bool(std::string_view)>;
+using TextSink = PieceSink;
 
 // Whether the plan's table is the planned variant.
 bool plan_table_is_planned(const CrankSteps& steps, const PlanOption& option);
