@@ -96,7 +96,7 @@ std::string indexing_text(const PlanOption& o, const CrankSteps& s) {
     text = "Plan: simple indexing on the " + std::to_string(x.circle) +
            "-hole circle: nothing to drill\n";
   } else {
-    text = "Plan: one plate of " + std::to_string(x.circle) + " holes, " +
+    text = "Plan: one plate of " + plural(x.circle, "hole", "holes") + ", " +
            plural(o.holes_to_drill, "hole", "holes") + " to drill\n";
   }
   if (s.positions == 1) {
@@ -144,9 +144,10 @@ std::string hint_text(const WorkshopPlan& plan, const PlanContext& c) {
                 centiarcsec_text(
                     ceil_scaled({c.request.tolerance.num, c.request.tolerance.den}, 100)) +
                 " seconds of arc";
-  std::string text = "No plan fits: no plate of up to " + std::to_string(plan.plate_limit) +
-                     " holes, alone or in a pair, reaches every position " + within +
-                     " with its holes drillable on this circle.\n";
+  std::string text = "No plan fits: neither a pair of plates of up to " +
+                     std::to_string(plan.plate_limit) + " holes each nor one plate of " +
+                     plural(plan.steps.positions, "hole", "holes") + " reaches every position " +
+                     within + " with holes that can be drilled on this circle.\n";
   text += "What would fit:\n";
   if (h.diameter_mm <= MAX_DIAMETER_MM) {
     text += "  a pitch circle of " + format_length(h.diameter_mm, c.setup.unit, 1) + " (" +

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <sstream>
 #include <tuple>
 
 namespace {
@@ -135,4 +136,93 @@ std::optional<uint64_t> oracle_fewest_holes(uint64_t divisions, uint64_t ratio,
     }
   }
   return fewest;
+}
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string x; in >> x;) w.push_back(x);
+  return w;
+}
+
+// The number after prefix in line, or 0.
+uint64_t number_after(const std::string& line, const std::string& prefix) {
+  if (line.rfind(prefix, 0) != 0) return 0;
+  return std::stoull(line.substr(prefix.size()));
+}
+
+}  // namespace
+
+std::string oracle_check_table(const std::string& text, uint64_t N, uint64_t R,
+                               uint64_t max_error_centiarcsec) {
+  std::istringstream in(text);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  uint64_t A = 0, B = 0, total = 0, letters_stated = 0, numbers_stated = 0, stated_n = 0;
+  size_t first_row = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    if (l.rfind("DATA FOR ", 0) == 0) stated_n = number_after(l, "DATA FOR ");
+    if (l.rfind("Total number of holes = ", 0) == 0)
+      total = number_after(l, "Total number of holes = ");
+    if (l.rfind("Assume holes in plate with ", 0) == 0) {
+      const uint64_t n = number_after(l, "Assume holes in plate with ");
+      (l.find("LETTERS") != std::string::npos ? A : B) = n;
+    }
+    if (l.rfind("Division  Angle(deg)", 0) == 0) first_row = i + 2;
+    letters_stated =
+        std::max(letters_stated, number_after(l, "Total holes to drill on letter plate = "));
+    numbers_stated =
+        std::max(numbers_stated, number_after(l, "Total holes to drill on number plate = "));
+  }
+  if (stated_n != N) return "the table is not for " + std::to_string(N) + " divisions";
+  if (A == 0 || B == 0 || total != A + B) return "the plates are not stated right";
+  const bool turns_column = R != 1 || text.find("Turns") != std::string::npos;
+  std::set<uint64_t> letters, numbers;
+  for (uint64_t d = 0; d <= N; ++d) {
+    if (first_row + d >= lines.size()) return "the table ends before division " + std::to_string(d);
+    const std::string& row = lines[first_row + d];
+    const std::vector<std::string> w = words(row);
+    if (w.size() != (turns_column ? 4u : 3u)) return "row " + row + " has the wrong fields";
+    if (std::stoull(w[0]) != d) return "row " + row + " is not division " + std::to_string(d);
+    // The angle to four decimals: within half a unit of the fourth.
+    const double angle = std::stod(w[1]);
+    const double exact = 360.0 * static_cast<double>(d) / static_cast<double>(N);
+    if (std::fabs(angle - exact) > 0.00005 + 1e-9) return "row " + row + ": wrong angle";
+    if (turns_column) {
+      const uint64_t turns = d == 0 ? 0 : d * R / N - (d - 1) * R / N;
+      if (std::stoull(w[2]) != turns) return "row " + row + ": wrong turns";
+    }
+    // The label: a letter, apostrophes, a number.
+    const std::string& label = w.back();
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const size_t letter = alphabet.find(label[0]);
+    size_t at = 1;
+    while (at < label.size() && label[at] == '\'') ++at;
+    if (letter == std::string::npos || at == label.size()) return "row " + row + ": bad label";
+    const uint64_t j = letter + 52 * (at - 1);
+    const uint64_t k = std::stoull(label.substr(at)) - 1;
+    if (j >= A || k >= B) return "row " + row + ": a hole beyond its plate";
+    letters.insert(j);
+    numbers.insert(k);
+    // The pair's angle j/A - k/B against the crank's (d*R mod N)/N, over A*B*N.
+    const u128 turn = static_cast<u128>(A) * B * N;
+    const u128 pair = (static_cast<u128>(j) * B * N + turn - static_cast<u128>(k) * A * N) % turn;
+    const u128 crank = static_cast<u128>(d * R % N) * A * B;
+    const u128 diff = pair > crank ? pair - crank : crank - pair;
+    const u128 off = std::min(diff, turn - diff);
+    // off/turn turns at the crank is off/turn*1296000/R seconds at the work.
+    if (off * 1296000 * 100 > static_cast<u128>(max_error_centiarcsec) * R * turn) {
+      return "row " + row + ": the pair is not in line";
+    }
+  }
+  if (first_row + N + 1 >= lines.size() || !lines[first_row + N + 1].empty()) {
+    return "no blank line after the last division";
+  }
+  if (letters.size() != letters_stated || numbers.size() != numbers_stated) {
+    return "the totals are not the holes the rows use";
+  }
+  return "";
 }

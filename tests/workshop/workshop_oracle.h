@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "workshop/plan_search.h"
@@ -59,5 +60,14 @@ bool oracle_within(uint64_t num, uint64_t den, uint64_t ratio, ArcSeconds tolera
 std::optional<uint64_t> oracle_fewest_holes(uint64_t divisions, uint64_t ratio,
                                             const DrillSpacing& spacing, ArcSeconds tolerance,
                                             uint64_t max_plate);
+
+// Checks a division table's text row by row, from its own words: every
+// division 0 to N once and in order, its angle d*360/N to four decimals,
+// for a table on a dividing head the crank's whole turns since the previous
+// division, the pair of holes in line at the crank's position (d*R mod N)/N
+// within max_error_centiarcsec hundredths of a second of arc at the work,
+// and the totals. Returns what is wrong, or an empty string.
+std::string oracle_check_table(const std::string& text, uint64_t divisions, uint64_t ratio,
+                               uint64_t max_error_centiarcsec);
 
 #endif  // TESTS_WORKSHOP_WORKSHOP_ORACLE_H_
