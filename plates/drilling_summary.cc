@@ -84,9 +84,13 @@ std::string hole_list(Plate plate, const std::vector<uint64_t>& holes) {
 
 std::string drilling_summary(const std::string& table_name, const DivisionTable& table,
                              const TableAnalysis& analysis, const DrillingSetup& setup) {
-  std::string text = table_name + ": two-plate vernier for " + std::to_string(table.divisions) +
-                     " divisions, plates of " + std::to_string(table.letter_holes) + " and " +
-                     std::to_string(table.number_holes) + " holes\n";
+  std::string text =
+      table_name + ": two-plate vernier for " + std::to_string(table.divisions) +
+      " divisions, plates of " + std::to_string(table.letter_holes) + " and " +
+      std::to_string(table.number_holes) + " holes" +
+      (table.planned ? ", on the crank of a " + std::to_string(table.ratio) + ":1 dividing head"
+                     : "") +
+      "\n";
   text += "Pitch circle " + format_length(setup.diameter_mm, setup.unit, 3) + " across, drill " +
           format_length(setup.drill_mm, setup.unit, 3) + "\n\n";
   text += plate_section(analysis.letter, setup);
@@ -111,8 +115,15 @@ std::string drilling_summary(const std::string& table_name, const DivisionTable&
   }
   const long double error_mm =
       setup.diameter_mm / 2 * analysis.largest_error_arcsec / ARCSEC_PER_RADIAN;
+  const std::string tolerance =
+      table.planned
+          ? "the table's " + std::to_string(table.largest_error_centiarcsec / 100) + "." +
+                std::to_string(table.largest_error_centiarcsec % 100 / 10) +
+                std::to_string(table.largest_error_centiarcsec % 10) + " arc seconds at the work"
+          : "0.0001 deg";
   text += "Within tolerance: " + std::to_string(analysis.inexact) + " of " +
-          std::to_string(analysis.reachable) + " divisions land within 0.0001 deg, not exactly\n";
+          std::to_string(analysis.reachable) + " divisions land within " + tolerance +
+          ", not exactly\n";
   text += "Largest error: " + fixed_text(analysis.largest_error_arcsec, 3) + " arc seconds, " +
           format_length(error_mm, setup.unit, 5) + " at the pitch circle (division " +
           std::to_string(analysis.worst_division) + ")\n";

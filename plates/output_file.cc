@@ -17,8 +17,16 @@ std::optional<OutputFailure> write_output_files(const std::vector<OutputText>& o
       failure.index = i;
       return failure;  // the files opened so far are discarded as they go
     }
-    std::setvbuf(files[i].stream(), nullptr, _IONBF, 0);
-    files[i].write(outputs[i].text.data(), outputs[i].text.size());
+    if (outputs[i].writer) {
+      // Pieces go through the stream's own buffer; a failed write is kept
+      // for the commit to report.
+      AtomicOutput& file = files[i];
+      outputs[i].writer(
+          [&](std::string_view piece) { return file.write(piece.data(), piece.size()); });
+    } else {
+      std::setvbuf(files[i].stream(), nullptr, _IONBF, 0);
+      files[i].write(outputs[i].text.data(), outputs[i].text.size());
+    }
     pending.push_back(&files[i]);
   }
   if (commit_outputs(pending, &failure.index, &failure.why)) return std::nullopt;

@@ -3,14 +3,22 @@
 #define PLATES_OUTPUT_FILE_H_
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// One file to write and all of its text.
+// Takes the next piece of a text; false when it could not be written.
+using PieceSink = std::function<bool(std::string_view)>;
+
+// One file to write and all of its text; or, for a text too large to hold
+// (a division table of millions of rows), a writer that hands it to the
+// sink piece by piece and returns false when the sink refused one.
 struct OutputText {
   std::string path;
   std::string text;
+  std::function<bool(const PieceSink&)> writer = {};
 };
 
 // Which output could not be written, and why.

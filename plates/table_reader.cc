@@ -11,6 +11,8 @@
 #include "vernier/alignment.h"
 #include "vernier/progress.h"
 #include "vernier/table_format.h"
+#include "workshop/plan_rows.h"
+#include "workshop/plan_search.h"
 
 namespace {
 
@@ -71,6 +73,10 @@ std::vector<std::string_view> split_fields(std::string_view line) {
   return fields;
 }
 
+std::string two_digits(uint64_t v) {
+  return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10);
+}
+
 std::string quoted(std::string_view text) {
   std::string q = "\"";
   q.append(text);
@@ -102,9 +108,16 @@ struct Parser {
     return false;
   }
 
+  // Set when the line in hand has been read but not yet matched.
+  bool pending = false;
+
   // Reads the next line; what names what should have come, for the message
   // when the file ends first.
   bool next(std::string_view what) {
+    if (pending) {
+      pending = false;
+      return true;
+    }
     switch (lines.next(line)) {
       case LineReader::LINE:
         return true;
@@ -159,6 +172,16 @@ struct Parser {
         return check_total_holes();
       case TableField::TOTAL_HOLES:
         return check_total_holes();
+      case TableField::RATIO:
+        if (count >= 1 && count <= RATIO_MAX) return true;
+        return fail(lines.number(), "a dividing head of ratio " + std::to_string(count) +
+                                        ": the planner takes ratios from 1 to " +
+                                        std::to_string(RATIO_MAX));
+      case TableField::LARGEST_ERROR:
+        if (count <= TOLERANCE_MAX_ARCSEC * 100) return true;
+        return fail(lines.number(), "a largest error of " + std::to_string(count / 100) +
+                                        " seconds of arc: the planner allows at most " +
+                                        std::to_string(TOLERANCE_MAX_ARCSEC));
       default:
         return true;
     }
@@ -178,7 +201,21 @@ struct Parser {
   }
 
   bool read_header(DivisionTable* table) {
-    if (!read_lines(TABLE_HEADER)) return false;
+    // Both kinds of table begin alike; the line after the plate sizes tells
+    // a planned one.
+    if (!read_lines(std::span(TABLE_HEADER).first(PLANNED_HEADER_SHARED))) return false;
+    if (!next(TABLE_HEADER[PLANNED_HEADER_SHARED].part)) return false;
+    pending = true;
+    table->planned =
+        match_table_line(PLANNED_TABLE_HEADER[PLANNED_HEADER_SHARED], line).has_value();
+    if (!read_lines(table->planned ? std::span(PLANNED_TABLE_HEADER).subspan(PLANNED_HEADER_SHARED)
+                                   : std::span(TABLE_HEADER).subspan(PLANNED_HEADER_SHARED))) {
+      return false;
+    }
+    if (table->planned) {
+      table->ratio = counts.ratio;
+      table->largest_error_centiarcsec = counts.largest_error;
+    }
     table->divisions = static_cast<uint32_t>(counts.divisions);
     table->letter_holes = counts.letter_holes;
     table->number_holes = counts.number_holes;
@@ -190,6 +227,12 @@ struct Parser {
     static_assert(TABLE_FOOTER[0].field == TableField::NONE && TABLE_FOOTER[0].before.empty());
     const PlatePitches pitches =
         plate_pitches(table->divisions, table->letter_holes, table->number_holes);
+    if (table->planned &&
+        (table->letter_holes > PLANNED_PLATE_MAX || table->number_holes > PLANNED_PLATE_MAX)) {
+      return fail(count_lines.letter_holes, "a planned table's plates have at most " +
+                                                std::to_string(PLANNED_PLATE_MAX) + " holes");
+    }
+    const CrankSteps steps = crank_steps(table->divisions, table->ratio);
     bool any = false;
     uint64_t previous = 0;
     for (;;) {
@@ -197,12 +240,15 @@ struct Parser {
       if (line.empty()) return true;
       const uint64_t at = lines.number();
       std::vector<std::string_view> fields = split_fields(line);
+      const size_t columns = table->planned ? 4 : 3;
       const std::optional<uint64_t> division =
-          fields.size() == 3 ? parse_count(fields[0]) : std::nullopt;
+          fields.size() == columns ? parse_count(fields[0]) : std::nullopt;
       if (!division) {
-        return fail(at,
-                    "not a row of the table: expected a division, its angle and a pair of "
-                    "holes, as \"1  60.0000  B2\"");
+        return fail(at, table->planned
+                            ? "not a row of the table: expected a division, its angle, the crank "
+                              "turns and a pair of holes, as \"1  0.0167  0  H8\""
+                            : "not a row of the table: expected a division, its angle and a pair "
+                              "of holes, as \"1  60.0000  B2\"");
       }
       if (*division > table->divisions) {
         return fail(at, "division " + std::to_string(*division) + " is beyond the table's " +
@@ -211,6 +257,20 @@ struct Parser {
       if (any && *division <= previous) {
         return fail(at, "division " + std::to_string(*division) + " comes after division " +
                             std::to_string(previous) + ": the rows must ascend");
+      }
+      if (table->planned) {
+        // The turns column; the pair is then the last field, as in a
+        // table of the planner's own.
+        const std::optional<uint64_t> turns = parse_count(fields[2]);
+        const uint64_t expected_turns = turns_from_previous(steps, *division);
+        if (!turns || *turns != expected_turns) {
+          return fail(at, "crank turns " + std::string(fields[2]) +
+                              " are not those from the "
+                              "previous division to division " +
+                              std::to_string(*division) + " (" + std::to_string(expected_turns) +
+                              ")");
+        }
+        fields.erase(fields.begin() + 2);
       }
       const double theta = division_angle(pitches, *division);
       const std::string expected_angle = angle_field(theta);
@@ -234,7 +294,17 @@ struct Parser {
                             " is not on a number plate of " + std::to_string(table->number_holes) +
                             " holes");
       }
-      if (!holes_aligned(pitches, theta, pair->letter, pair->number)) {
+      if (table->planned) {
+        const Fraction off = planned_row_error(table->divisions, table->ratio, table->letter_holes,
+                                               table->number_holes, *division, *pair);
+        const uint64_t off_centiarcsec = work_error_centiarcsec(off, table->ratio);
+        if (!planned_row_within(off, table->ratio, table->largest_error_centiarcsec)) {
+          return fail(at, "holes " + std::string(fields[2]) + " are not in line at division " +
+                              std::to_string(*division) + " within the table's largest error (" +
+                              std::to_string(off_centiarcsec / 100) + "." +
+                              two_digits(off_centiarcsec % 100) + " seconds of arc at the work)");
+        }
+      } else if (!holes_aligned(pitches, theta, pair->letter, pair->number)) {
         return fail(at, "holes " + std::string(fields[2]) + " are not in line at division " +
                             std::to_string(*division) + " (" + expected_angle + " deg)");
       }

@@ -3,7 +3,11 @@
 // The reader takes nothing on trust. Every header line must be the planner's,
 // every row must name a division in ascending order with that division's own
 // angle, and the pair of holes it names must be in line at that division by
-// the planner's own alignment rule. A table that fails any of this is refused
+// the planner's own alignment rule. A planned table (the workshop planner's,
+// for a dividing head) is checked by its own rule instead: each row's crank
+// turns must be those from the previous division, and its pair must be in
+// line at the crank's position within the largest error the header states,
+// decided with integers. A table that fails any of this is refused
 // with the file name and the line, because someone would otherwise drill two
 // steel plates from it.
 //
@@ -40,6 +44,11 @@ struct DivisionTable {
   std::vector<TableRow> rows;  // ascending by division; divisions without a pair have none
   uint64_t letter_total;       // holes to drill on each plate, as the table states them
   uint64_t number_total;
+  // A planned table's: the head's ratio (1 for the planner's own tables)
+  // and the largest error it states, in hundredths of a second of arc.
+  bool planned = false;
+  uint64_t ratio = 1;
+  uint64_t largest_error_centiarcsec = 0;
 };
 
 // Where and why a table was refused. line is 0 when the fault is not on a line

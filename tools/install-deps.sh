@@ -7,7 +7,7 @@ set -euo pipefail
 # cairo and pango make vernier-plates' step sheet, in the DejaVu fonts;
 # poppler-utils reads it back in the tests.
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev libtinyxml2-dev libpng-dev librsvg2-bin
+  libcli11-dev nlohmann-json3-dev libtinyxml2-dev libpng-dev librsvg2-bin
   libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils
   clang-14 libclang-rt-14-dev llvm-14 valgrind)
 missing=()

@@ -88,6 +88,10 @@ const uint64_t* table_count(const TableCounts& counts, TableField field) {
       return &counts.letter_holes_drilled;
     case TableField::NUMBER_HOLES_DRILLED:
       return &counts.number_holes_drilled;
+    case TableField::RATIO:
+      return &counts.ratio;
+    case TableField::LARGEST_ERROR:
+      return &counts.largest_error;
   }
   return nullptr;
 }
@@ -96,11 +100,38 @@ uint64_t* table_count(TableCounts& counts, TableField field) {
   return const_cast<uint64_t*>(table_count(std::as_const(counts), field));
 }
 
+namespace {
+
+// Hundredths as a decimal with two places: 931 is "9.31".
+std::string hundredths_text(uint64_t hundredths) {
+  std::string text = std::to_string(hundredths / 100) + ".";
+  text += static_cast<char>('0' + hundredths % 100 / 10);
+  text += static_cast<char>('0' + hundredths % 10);
+  return text;
+}
+
+std::optional<uint64_t> parse_hundredths(std::string_view text) {
+  const size_t point = text.size() >= 3 ? text.size() - 3 : std::string_view::npos;
+  if (point == std::string_view::npos || point == 0 || text[point] != '.') return std::nullopt;
+  const std::optional<uint64_t> whole = parse_count(text.substr(0, point));
+  const std::optional<uint64_t> part = parse_count(text.substr(point + 1));
+  if (!whole || !part || *whole > UINT64_MAX / 100 - 1) return std::nullopt;
+  // No leading zeros but for a lone 0, as hundredths_text writes it.
+  if (point > 1 && text[0] == '0') return std::nullopt;
+  return *whole * 100 + *part;
+}
+
+}  // namespace
+
 std::string table_lines_text(std::span<const TableLine> lines, const TableCounts& counts) {
   std::string text;
   for (const TableLine& line : lines) {
     text += line.before;
-    if (const uint64_t* count = table_count(counts, line.field)) text += std::to_string(*count);
+    if (line.field == TableField::LARGEST_ERROR) {
+      text += hundredths_text(counts.largest_error);
+    } else if (const uint64_t* count = table_count(counts, line.field)) {
+      text += std::to_string(*count);
+    }
     text += line.after;
     text += '\n';
   }
@@ -116,14 +147,25 @@ std::optional<uint64_t> match_table_line(const TableLine& line, std::string_view
       !text.ends_with(line.after)) {
     return std::nullopt;
   }
-  return parse_count(
-      text.substr(line.before.size(), text.size() - line.before.size() - line.after.size()));
+  const std::string_view field =
+      text.substr(line.before.size(), text.size() - line.before.size() - line.after.size());
+  return line.field == TableField::LARGEST_ERROR ? parse_hundredths(field) : parse_count(field);
 }
 
 std::string table_line_pattern(const TableLine& line) {
   std::string pattern(line.before);
-  if (line.field == TableField::DIVISIONS) pattern += "<N>";
-  if (line.field != TableField::DIVISIONS && line.field != TableField::NONE) pattern += "<count>";
+  switch (line.field) {
+    case TableField::NONE:
+      break;
+    case TableField::DIVISIONS:
+      pattern += "<N>";
+      break;
+    case TableField::LARGEST_ERROR:
+      pattern += "<seconds>";
+      break;
+    default:
+      pattern += "<count>";
+  }
   pattern += line.after;
   return pattern;
 }

@@ -22,6 +22,19 @@
 // its input against the same lists, so a change of wording is made here
 // once; a table of another kind is another list of lines.
 //
+// The workshop planner's tables for a dividing head are such a kind
+// (PLANNED_TABLE_HEADER): their header names the head's ratio and the
+// largest error of a pair at the work, and each row has one more column,
+// the whole crank turns from the previous division:
+//
+//   Division  Angle(deg)  Turns  Holes to Align
+//
+//          0      0.0000      0              A1
+//          1      0.0167      0              H8
+//
+// The angle is the work's. A plan for the plates on the spindle (ratio 1)
+// that is exact is written as the planner writes its own tables.
+//
 // A row is what printf writes for "%8lu  %10.4f  %14s\n": the division, its
 // angle in degrees with four decimals, and the label of its pair of holes,
 // each right-aligned in its column (a longer one written whole) and the
@@ -79,6 +92,8 @@ constexpr size_t ANGLE_WIDTH = 10;
 constexpr int ANGLE_DECIMALS = 4;
 constexpr size_t LABEL_COLUMN_WIDTH = 14;
 constexpr std::string_view COLUMN_GAP = "  ";
+// The crank turns of a planned table's row.
+constexpr size_t TURNS_WIDTH = 5;
 
 // The angle column's text without its padding: "60.0000".
 std::string angle_field(double degrees);
@@ -94,6 +109,8 @@ enum class TableField {
   NUMBER_HOLES,          // B
   LETTER_HOLES_DRILLED,  // the letter-plate holes that the rows name
   NUMBER_HOLES_DRILLED,  // the number-plate holes that the rows name
+  RATIO,                 // R: crank turns per turn of the work
+  LARGEST_ERROR,         // in hundredths of a second of arc, written "9.31"
 };
 
 // One line: before, then for a field its count in decimal, then after.
@@ -124,6 +141,28 @@ constexpr TableLine TABLE_HEADER[] = {
     {"", TableField::NONE, "", "the rows"},
 };
 
+// A planned table's header: the first PLANNED_HEADER_SHARED lines are those
+// of TABLE_HEADER, then its own.
+constexpr TableLine PLANNED_TABLE_HEADER[] = {
+    TABLE_HEADER[0],
+    TABLE_HEADER[1],
+    TABLE_HEADER[2],
+    TABLE_HEADER[3],
+    TABLE_HEADER[4],
+    TABLE_HEADER[5],
+    {"The plates turn with the crank of a dividing head: ", TableField::RATIO,
+     " crank turns make one turn of the work.", "the dividing head"},
+    {"Largest error of a pair at the work: ", TableField::LARGEST_ERROR, " seconds of arc.",
+     "the dividing head"},
+    TABLE_HEADER[6],
+    TABLE_HEADER[7],
+    TABLE_HEADER[8],
+    TABLE_HEADER[9],
+    {"Division  Angle(deg)  Turns  Holes to Align", TableField::NONE, "", "the column heads"},
+    TABLE_HEADER[11],
+};
+constexpr size_t PLANNED_HEADER_SHARED = 6;
+
 // Its first line is blank, as no row is: it ends the rows.
 constexpr TableLine TABLE_FOOTER[] = {
     {"", TableField::NONE, "", "the totals"},
@@ -139,6 +178,8 @@ struct TableCounts {
   uint64_t number_holes = 0;
   uint64_t letter_holes_drilled = 0;
   uint64_t number_holes_drilled = 0;
+  uint64_t ratio = 0;
+  uint64_t largest_error = 0;  // hundredths of a second of arc
 };
 
 // The member of counts that holds the field's count; nullptr for NONE.
@@ -153,7 +194,7 @@ std::string table_lines_text(std::span<const TableLine> lines, const TableCounts
 std::optional<uint64_t> match_table_line(const TableLine& line, std::string_view text);
 
 // The line as a message shows what was expected: the count as <N> for the
-// divisions, else as <count>.
+// divisions, <seconds> for the error, else as <count>.
 std::string table_line_pattern(const TableLine& line);
 
 #endif  // VERNIER_TABLE_FORMAT_H_
