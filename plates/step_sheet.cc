@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <numbers>
 
 #include "plates/drilling_summary.h"
@@ -28,8 +29,8 @@ std::optional<uint64_t> whole_number(const std::string& text) {
 
 std::string plate_line(const PlateDrilling& p) {
   const bool letter = p.plate == Plate::LETTER;
-  std::string line = std::string(letter ? "Letter plate, " : "Number plate, ") +
-                     std::to_string(p.holes) + " holes: drill " + std::to_string(p.drilled.size());
+  std::string line = letter ? "Letter plate (" : "Number plate (";
+  line += std::to_string(p.holes) + " holes): drill " + std::to_string(p.drilled.size());
   const std::string list = hole_list(p.plate, p.drilled);
   if (list.empty()) return line + ".";
   if (list.size() > MAX_LISTED_CHARS) return line + " (see the drilling list and the drawing).";
@@ -90,59 +91,93 @@ uint64_t crank_turns(uint64_t division, uint64_t divisions, uint64_t ratio) {
   return static_cast<uint64_t>(d * r / n - (d - 1) * r / n);
 }
 
-StepSheet step_sheet_for_table(const std::string& table_name, const DivisionTable& table,
-                               const TableAnalysis& analysis, const DrillingSetup& setup,
-                               StepRange range) {
+StepSheet step_sheet_words(const SheetPlan& p) {
   StepSheet s{};
-  const std::string n = std::to_string(table.divisions);
-  const std::string a = std::to_string(table.letter_holes);
-  const std::string b = std::to_string(table.number_holes);
-  const bool exact = analysis.inexact == 0;
-  s.divisions = table.divisions;
-  s.show_turns = false;
+  const std::string n = std::to_string(p.divisions);
+  const std::string a = std::to_string(p.letter->holes);
+  const std::string b = std::to_string(p.number->holes);
+  const std::string r = std::to_string(p.ratio);
+  const bool head = p.ratio > 1;
+  const DrillingSetup& setup = p.setup;
+  s.divisions = p.divisions;
+  s.show_turns = head;
   s.setup = setup;
-  s.plates = {&analysis.letter, &analysis.number};
-  s.title = "Two-plate vernier for " + n + " divisions: plates of " + a + " and " + b + " holes";
-  s.summary = "Plates on the spindle. " +
-              std::string(exact ? "Exact." : "Within the 0.0001 degree tolerance.") +
-              " Division 0: holes A and 1 in line.";
+  s.plates = {p.letter, p.number};
+  // The bound of the error, to hundredths of a second: rounded up, so that
+  // no division is off by more than it says.
+  const std::string within = fixed_text(std::ceil(p.largest_error_arcsec * 100 - 1e-9L) / 100, 2);
+  s.title = "Two-plate vernier for " + n + " divisions: plates of " + a + " and " + b + " holes" +
+            (head ? " on a " + r + ":1 dividing head" : "");
+  s.summary = std::string(head ? "Plates on the crank, " + r + " turns to a turn of the work. "
+                               : "Plates on the spindle. ") +
+              (p.exact ? "Exact." : "Within " + within + " seconds of arc at the work.") +
+              " Division 0: holes A and 1 in line" + (head ? ", crank at zero." : ".");
 
-  s.plan.push_back("From " + table_name + ". The letter plate has " + a +
+  s.plan.push_back(p.source + " The letter plate has " + a +
                    " holes, labelled A, B, C, ...; the number plate " + b +
                    " holes, labelled 1, 2, 3, .... Either plate can be the movable one. Pitch "
                    "circle " +
                    format_length(setup.diameter_mm, setup.unit, 3) + ", drill " +
                    format_length(setup.drill_mm, setup.unit, 3) + ".");
-  s.plan.push_back("Holes to drill: " +
-                   std::to_string(analysis.letter.drilled.size() + analysis.number.drilled.size()) +
-                   " in all. " + plate_line(analysis.letter) + " " + plate_line(analysis.number));
   s.plan.push_back(
-      "Ratio 1: the plates sit on the spindle and turn with the work, so no crank turns are "
-      "counted.");
-  if (exact) {
-    s.plan.push_back("Exact: every division lands exactly on a pair of holes.");
+      "Holes to drill: " + std::to_string(p.letter->drilled.size() + p.number->drilled.size()) +
+      " in all. " + plate_line(*p.letter) + " " + plate_line(*p.number));
+  if (head) {
+    s.plan.push_back("Ratio " + r + ": the plates sit on the crank of the dividing head, and " + r +
+                     " turns of the crank make one turn of the work. Each step gives the "
+                     "whole turns of the crank to make first, counted from where it stands.");
   } else {
-    const long double error_mm =
-        setup.diameter_mm / 2 * analysis.largest_error_arcsec / ARCSEC_PER_RADIAN;
-    s.plan.push_back("Within tolerance: " + std::to_string(analysis.inexact) + " of " +
-                     std::to_string(analysis.reachable) +
+    s.plan.push_back(
+        "Ratio 1: the plates sit on the spindle and turn with the work, so no crank turns are "
+        "counted.");
+  }
+  // The plates turn with the crank: an error there is R times the work's.
+  const long double error_mm = setup.diameter_mm / 2 * p.largest_error_arcsec *
+                               static_cast<long double>(p.ratio) / ARCSEC_PER_RADIAN;
+  const std::string at_pitch_circle =
+      format_length(error_mm, setup.unit, 5) + " at the pitch circle";
+  if (p.exact) {
+    s.plan.push_back("Exact: every division lands exactly on a pair of holes.");
+  } else if (p.inexact) {
+    s.plan.push_back("Within tolerance: " + std::to_string(*p.inexact) + " of " +
+                     std::to_string(p.reached) +
                      " divisions are off by a little; the largest error at the work is " +
-                     fixed_text(analysis.largest_error_arcsec, 3) + " seconds of arc (division " +
-                     std::to_string(analysis.worst_division) + "), " +
-                     format_length(error_mm, setup.unit, 5) + " at the pitch circle.");
+                     fixed_text(p.largest_error_arcsec, 3) + " seconds of arc (division " +
+                     std::to_string(p.worst_division) + "), " + at_pitch_circle + ".");
+  } else {
+    s.plan.push_back("Within tolerance: the largest error at the work is at most " + within +
+                     " seconds of arc, " + at_pitch_circle + ".");
   }
-  s.plan.push_back(
-      "To start: turn the plates until holes A and 1 are in line; that is division "
-      "0. For each step, turn until the pair of holes it names is in line, and tick "
-      "its box. Division " +
-      n +
-      " is the full turn, back at division 0. To turn the other way, work the "
-      "steps from the end.");
-  if (!analysis.unreachable.empty()) {
+  s.plan.push_back(std::string("To start: turn the plates until holes A and 1 are in line") +
+                   (head ? ", with the crank at zero" : "") +
+                   "; that is division 0. For each step, " +
+                   (head ? "make the crank turns it gives, then turn on" : "turn") +
+                   " until the pair of holes it names is in line, and tick its box. Division " + n +
+                   " is the full turn, back at division 0. To turn the other way, work the steps "
+                   "from the end.");
+  if (!p.unreachable.empty()) {
     s.warnings.push_back("The plates do not reach every division: not reached " +
-                         range_text(analysis.unreachable) + ".");
+                         range_text(p.unreachable) + ".");
   }
+  return s;
+}
 
+StepSheet step_sheet_for_table(const std::string& table_name, const DivisionTable& table,
+                               const TableAnalysis& analysis, const DrillingSetup& setup,
+                               StepRange range) {
+  SheetPlan plan{"From " + table_name + ".",
+                 table.divisions,
+                 table.ratio,
+                 &analysis.letter,
+                 &analysis.number,
+                 analysis.inexact == 0,
+                 analysis.largest_error_arcsec,
+                 analysis.inexact,
+                 analysis.reachable,
+                 analysis.worst_division,
+                 analysis.unreachable,
+                 setup};
+  StepSheet s = step_sheet_words(plan);
   s.steps.reserve(range.to - range.from + 1);
   auto row =
       std::lower_bound(table.rows.begin(), table.rows.end(), range.from,
@@ -153,7 +188,7 @@ StepSheet step_sheet_for_table(const std::string& table_name, const DivisionTabl
       holes = pair_label(row->holes);
       ++row;
     }
-    s.steps.push_back({d, 0, std::move(holes)});
+    s.steps.push_back({d, crank_turns(d, table.divisions, table.ratio), std::move(holes)});
   }
   return s;
 }

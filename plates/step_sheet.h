@@ -62,6 +62,29 @@ struct StepSheet {
 // the work: floor(d R / N) - floor((d - 1) R / N), and 0 at division 0.
 uint64_t crank_turns(uint64_t division, uint64_t divisions, uint64_t ratio);
 
+// What the words of a sheet say: the plan as a table gives it, or as the
+// workshop planner made it.
+struct SheetPlan {
+  std::string source;  // "From VERNIER.OUT.", the first words of the plan
+  uint64_t divisions;  // N
+  uint64_t ratio;      // R: crank turns for a turn of the work; 1 on the spindle
+  const PlateDrilling* letter;
+  const PlateDrilling* number;
+  bool exact;
+  long double largest_error_arcsec;  // at the work, when not exact
+  // Where the table tells them: how many divisions are within the
+  // tolerance only, of how many reached, and the first with the largest
+  // error.
+  std::optional<uint64_t> inexact;
+  uint64_t reached;
+  uint64_t worst_division;
+  std::vector<DivisionRange> unreachable;
+  DrillingSetup setup;
+};
+
+// The sheet's title, plan in words and drawing; no steps yet.
+StepSheet step_sheet_words(const SheetPlan& plan);
+
 // The sheet of a checked division table, its steps those of range.
 StepSheet step_sheet_for_table(const std::string& table_name, const DivisionTable& table,
                                const TableAnalysis& analysis, const DrillingSetup& setup,

@@ -95,6 +95,15 @@ class Text {
     pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_text(layout_, text.data(), static_cast<int>(text.size()));
   }
+  // The same on one line, in a smaller size where it needs one to fit the
+  // width, down to two thirds of the size; wrapped beyond that.
+  void fit(const char* family, double size, bool bold, const std::string& text, double width) {
+    for (double s = size; s >= size * 2 / 3; s -= 0.25) {
+      set(family, s, bold, text);
+      if (extent(true) <= width) return;
+    }
+    set(family, size * 2 / 3, bold, text, width);
+  }
   double width() const { return extent(true); }
   double height() const { return extent(false); }
   void show(double x, double y) {
@@ -288,9 +297,9 @@ void header(cairo_t* cr, Text* text, const StepSheet& sheet, PaperSize paper, si
   const double page_width = text->width();
   text->show(right - page_width, MARGIN);
   cairo_set_source_rgb(cr, 0, 0, 0);
-  text->set(SANS, 10, true, sheet.title, right - MARGIN - page_width - 12);
+  text->fit(SANS, 10, true, sheet.title, right - MARGIN - page_width - 12);
   text->show(MARGIN, MARGIN);
-  text->set(SANS, 8.5, false, sheet.summary, right - MARGIN);
+  text->fit(SANS, 8.5, false, sheet.summary, right - MARGIN);
   text->show(MARGIN, MARGIN + 14);
   cairo_set_line_width(cr, 0.6);
   cairo_move_to(cr, MARGIN, MARGIN + HEADER_HEIGHT - 6);

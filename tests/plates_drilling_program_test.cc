@@ -48,8 +48,8 @@ void put(const fs::path& path, const std::string& text) {
 
 struct ProgramCase {
   const char* name;
-  const char* table;
-  std::vector<std::string> args;  // beside --csv and --gcode
+  const char* table;              // none for a plan, which writes its own
+  std::vector<std::string> args;  // before --csv and --gcode
   bool inch;
   bool rotary;
   bool peck;
@@ -61,10 +61,10 @@ class DrillingProgram : public testing::TestWithParam<ProgramCase> {};
 
 TEST_P(DrillingProgram, DrillsEveryHoleOfTheListOnceFromTheSafeHeight) {
   const ProgramCase c = GetParam();
-  std::vector<std::string> args = {"--csv", "drill.csv", "--gcode", "plates.nc"};
-  args.insert(args.end(), c.args.begin(), c.args.end());
+  std::vector<std::string> args = c.args;
+  args.insert(args.end(), {"--csv", "drill.csv", "--gcode", "plates.nc"});
   ProgramRun run = run_plates(args, [&](const std::string& dir) {
-    put(fs::path(dir) / "VERNIER.OUT", plates_data(c.table));
+    if (c.table != nullptr) put(fs::path(dir) / "VERNIER.OUT", plates_data(c.table));
   });
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_NE(run.output.find("\nWrote plates.nc\n"), std::string::npos);
@@ -172,6 +172,18 @@ INSTANTIATE_TEST_SUITE_P(
                     40,
                     6,
                     0,
+                    5},
+        // The workshop planner's plates for a dividing head.
+        ProgramCase{"plan_127_on_a_40_to_1_head",
+                    nullptr,
+                    {"plan", "127", "--ratio", "40", "-d", "150", "--tolerance", "10"},
+                    false,
+                    false,
+                    false,
+                    true,
+                    150,
+                    6,
+                    1,
                     5},
         ProgramCase{"n360_rotary_inch",
                     "n360.OUT",

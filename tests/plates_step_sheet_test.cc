@@ -68,6 +68,7 @@ std::vector<SheetTextPage> sheet_text(const std::string& path, bool with_turns) 
 struct TableText {
   uint64_t divisions = 0;
   std::map<uint64_t, std::string> holes;
+  std::map<uint64_t, uint64_t> turns;  // a table for a dividing head has them
 };
 
 TableText read_table_text(const std::string& text) {
@@ -82,8 +83,10 @@ TableText read_table_text(const std::string& text) {
   bool rows = false;
   while (std::getline(in, line)) {
     if (line.rfind("Division  Angle(deg)", 0) == 0) rows = true;
-    if (rows && std::regex_match(line, m, std::regex(R"(\s*(\d+)\s+\d+\.\d{4}\s+(\S+))"))) {
-      t.holes[std::stoull(m[1])] = m[2];
+    if (rows &&
+        std::regex_match(line, m, std::regex(R"(\s*(\d+)\s+\d+\.\d{4}\s+(?:(\d+)\s+)?(\S+))"))) {
+      t.holes[std::stoull(m[1])] = m[3];
+      if (m[2].matched) t.turns[std::stoull(m[1])] = std::stoull(m[2]);
     }
   }
   return t;
@@ -334,6 +337,65 @@ TEST(StepSheet, CrankTurnsAddUpToTheRatioOverAFullTurn) {
     }
     EXPECT_EQ(crank_turns(0, h.divisions, h.ratio), 0u);
   }
+}
+
+// The workshop planner's plates for a dividing head: the sheet of the plan,
+// and the sheet of the table the plan wrote, read back, both give every step
+// of the table with its whole crank turns.
+TEST(StepSheet, ThePlanAndItsTableGiveTheStepsWithTheirCrankTurns) {
+  REQUIRE_POPPLER();
+  ProgramRun plan = run_plates(
+      {"plan", "127", "--ratio", "40", "-d", "150", "--tolerance", "10", "--pdf", "plan.pdf"});
+  ASSERT_EQ(plan.status, 0) << plan.errors;
+  EXPECT_NE(plan.output.find("\nWrote plan.pdf\n"), std::string::npos) << plan.output;
+  ProgramRun read = run_command(Command{.program = PLATES_BINARY,
+                                        .args = {"-d", "150", "--pdf", "table.pdf"},
+                                        .directory = plan.directory});
+  ASSERT_EQ(read.status, 0) << read.errors;
+
+  const TableText t = read_table_text(read_file(plan.directory + "/VERNIER.OUT"));
+  ASSERT_EQ(t.divisions, 127u);
+  ASSERT_EQ(t.turns.size(), 128u) << "the planned table has a turns column";
+  for (const char* pdf : {"plan.pdf", "table.pdf"}) {
+    const std::vector<SheetTextPage> pages = sheet_text(plan.directory + "/" + pdf, true);
+    ASSERT_GE(pages.size(), 2u) << pdf;
+    EXPECT_NE(pages[0].text.find("40:1 dividing head"), std::string::npos) << pdf;
+    EXPECT_NE(pages[0].text.find("with the crank at zero"), std::string::npos) << pdf;
+    EXPECT_NE(pages[0].text.find("Within tolerance"), std::string::npos) << pdf;
+    EXPECT_TRUE(pages.back().full_turn) << pdf;
+    const std::vector<SheetTextStep> steps = steps_in_order(pages);
+    ASSERT_EQ(steps.size(), 128u) << pdf;
+    uint64_t turns = 0;
+    for (uint64_t d = 0; d <= 127; ++d) {
+      ASSERT_EQ(steps[d].division, d) << pdf;
+      EXPECT_EQ(steps[d].angle, expected_angle(d, 127)) << pdf << " division " << d;
+      EXPECT_EQ(steps[d].holes, t.holes.at(d)) << pdf << " division " << d;
+      ASSERT_TRUE(steps[d].turns) << pdf;
+      EXPECT_EQ(*steps[d].turns, t.turns.at(d)) << pdf << " division " << d;
+      turns += *steps[d].turns;
+    }
+    EXPECT_EQ(turns, 40u) << pdf << ": a turn of the work is 40 of the crank";
+  }
+}
+
+// A plan with nothing to drill writes no sheet and no program, and says so.
+TEST(StepSheet, APlanWithNothingToDrillWritesNoSheet) {
+  ProgramRun run = run_plates(
+      {"plan", "360", "--ratio", "40", "-d", "150", "--pdf", "sheet.pdf", "--gcode", "plates.nc"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.output.find("18-hole circle"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("no table, drilling list, drawing, step sheet or drilling program "
+                            "written\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_TRUE(files_in(run.directory).empty());
+
+  ProgramRun bad = run_plates({"plan", "360", "-d", "150", "--pdf", "sheet.pdf", "--to", "361"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.errors,
+            "vernier-plates plan: --to 361: the last step must be a division from 0 to "
+            "360\n");
+  EXPECT_TRUE(files_in(bad.directory).empty());
 }
 
 // A sheet that cannot be written leaves nothing, and the other outputs of the
