@@ -39,3 +39,11 @@ for n in 360 21600; do
   ms=$(best_ms "$plates" -d 400 --gcode plates.nc)
   echo "  --gcode: $ms ms in all, $(wc -l <"$work/plates.nc") lines"
 done
+
+echo "== plan 21600 --ratio 40 (the planner's search and table included)"
+rm -f "$work/VERNIER.OUT"
+ms=$(best_ms "$plates" plan 21600 --ratio 40 -d 150)
+echo "  the plan and its table alone: $ms ms"
+ms=$(best_ms "$plates" plan 21600 --ratio 40 -d 150 --pdf sheet.pdf --gcode plates.nc)
+pages=$(pdfinfo "$work/sheet.pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }')
+echo "  with --pdf and --gcode: $ms ms, ${pages:-?} pages"
