@@ -189,7 +189,11 @@ ProgramJob table_program_job(const std::string& table_name, const DivisionTable&
   return ProgramJob{{"vernier-plates: drilling programs for a two-plate vernier of " +
                          std::to_string(table.divisions) + " divisions",
                      "Plates of " + std::to_string(table.letter_holes) + " and " +
-                         std::to_string(table.number_holes) + " holes, from " + table_name},
+                         std::to_string(table.number_holes) + " holes" +
+                         (table.ratio > 1 ? ", on the crank of a " + std::to_string(table.ratio) +
+                                                ":1 dividing head"
+                                          : "") +
+                         ", from " + table_name},
                     {&analysis.letter, &analysis.number}};
 }
 
