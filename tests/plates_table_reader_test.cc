@@ -17,15 +17,18 @@ namespace {
 struct Parsed {
   bool ok;
   DivisionTable table;
+  std::vector<TableRow> rows;  // as the reader showed them
   TableError error;
 };
 
 Parsed parse(const std::string& text) {
-  Parsed p{false, {}, {}};
+  Parsed p{false, {}, {}, {}};
   std::FILE* in = std::tmpfile();
   std::fwrite(text.data(), 1, text.size(), in);
   std::rewind(in);
-  const std::optional<TableError> error = parse_division_table(in, "T.OUT", &p.table);
+  const std::optional<TableError> error = parse_division_table(
+      in, "T.OUT", &p.table,
+      [&](const DivisionTable&, const TableRow& row) { p.rows.push_back(row); });
   std::fclose(in);
   p.ok = !error;
   if (error) p.error = *error;
@@ -63,15 +66,15 @@ TEST(TableReader, ReadsTheSixDivisionTable) {
   // A1 B2 A3 B1 A2 B3 A1, 0-based.
   const uint64_t letters[] = {0, 1, 0, 1, 0, 1, 0};
   const uint64_t numbers[] = {0, 1, 2, 0, 1, 2, 0};
-  ASSERT_EQ(p.table.rows.size(), 7u);
+  ASSERT_EQ(p.rows.size(), 7u);
   for (uint64_t d = 0; d < 7; ++d) {
-    EXPECT_EQ(p.table.rows[d].division, d);
-    EXPECT_EQ(p.table.rows[d].holes, (HolePair{letters[d], numbers[d]})) << "division " << d;
+    EXPECT_EQ(p.rows[d].division, d);
+    EXPECT_EQ(p.rows[d].holes, (HolePair{letters[d], numbers[d]})) << "division " << d;
   }
   EXPECT_EQ(p.table.letter_total, 2u);
   EXPECT_EQ(p.table.number_total, 3u);
-  EXPECT_EQ(holes_used(p.table, Plate::LETTER), (std::vector<uint64_t>{0, 1}));
-  EXPECT_EQ(holes_used(p.table, Plate::NUMBER), (std::vector<uint64_t>{0, 1, 2}));
+  EXPECT_EQ(holes_used(p.table, Plate::LETTER).holes(), (std::vector<uint64_t>{0, 1}));
+  EXPECT_EQ(holes_used(p.table, Plate::NUMBER).holes(), (std::vector<uint64_t>{0, 1, 2}));
 }
 
 TEST(TableReader, ReadsEveryStoredTable) {
@@ -88,7 +91,7 @@ TEST(TableReader, ReadsEveryStoredTable) {
   for (const Case& c : cases) {
     Parsed p = parse(plates_data(c.file));
     ASSERT_TRUE(p.ok) << c.file << ": " << describe_table_error(p.error);
-    EXPECT_EQ(p.table.rows.size(), c.rows) << c.file;
+    EXPECT_EQ(p.rows.size(), c.rows) << c.file;
     EXPECT_EQ(p.table.letter_total, c.letter_total) << c.file;
     EXPECT_EQ(p.table.number_total, c.number_total) << c.file;
   }
@@ -104,7 +107,7 @@ TEST(TableReader, TakesWindowsLineEndsAMissingLastLineEndAndTrailingBlankLines) 
   for (const std::string& text : {crlf, unterminated, six() + "\n\n"}) {
     Parsed p = parse(text);
     EXPECT_TRUE(p.ok) << describe_table_error(p.error);
-    EXPECT_EQ(p.table.rows.size(), 7u);
+    EXPECT_EQ(p.rows.size(), 7u);
   }
 }
 
