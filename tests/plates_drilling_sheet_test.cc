@@ -87,6 +87,49 @@ TEST(DrillingSummary, HoleListsJoinRunsOfNeighbours) {
   for (const Case& c : cases) EXPECT_EQ(hole_list(c.plate, c.holes), c.text);
 }
 
+// A table that reaches one division in four of a hundred thousand: the list
+// of those it does not reach stops after a screenful, and what it lists and
+// what it counts of the rest add up to every range and every division.
+TEST(DrillingSummary, ListsAScreenfulOfTheDivisionsNotReached) {
+  std::vector<TableRow> rows;
+  for (uint64_t d = 0; d <= 100000; d += 4) rows.push_back({d, {0, 0}});
+  const LoadedTable t = table_of_rows(100000, 2, 3, rows);
+  DrillingSetup setup;
+  ASSERT_FALSE(make_drilling_setup(80, std::nullopt, false, &setup));
+  std::istringstream summary(drilling_summary("T", t.table, t.analysis, setup));
+  std::string line;
+  while (std::getline(summary, line) && line.rfind("Divisions reached", 0) != 0) {
+  }
+  EXPECT_EQ(line, "Divisions reached: 25001 of 100001; not reached:");
+  uint64_t listed_ranges = 0, listed_divisions = 0, next = 1;
+  size_t list_lines = 0;
+  while (std::getline(summary, line) && line.rfind("    and ", 0) != 0) {
+    ++list_lines;
+    EXPECT_LE(line.size(), 78u) << line;
+    std::istringstream items(line);
+    uint64_t first, last;
+    std::string to;
+    while (items >> first >> to >> last) {
+      EXPECT_EQ(to, "to");
+      EXPECT_EQ(first, next) << line;
+      next = last + 2;
+      ++listed_ranges;
+      listed_divisions += last - first + 1;
+      items.ignore(1);  // the comma
+    }
+  }
+  EXPECT_EQ(list_lines, 20u);
+  uint64_t more_ranges = 0, more_divisions = 0;
+  ASSERT_EQ(std::sscanf(line.c_str(), "    and %lu more ranges of %lu divisions", &more_ranges,
+                        &more_divisions),
+            2)
+      << line;
+  EXPECT_EQ(listed_ranges + more_ranges, 25000u);
+  EXPECT_EQ(listed_divisions + more_divisions, 75000u);
+  std::getline(summary, line);
+  EXPECT_EQ(line, "WARNING: the plates do not reach every division");
+}
+
 // The drill is refused exactly when the nearest two holes of a plate stand
 // closer, centre to centre, than the drill is wide. The complaint names the
 // holes, and the drill and the pitch circle it offers are the ones that do

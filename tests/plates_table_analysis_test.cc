@@ -72,6 +72,19 @@ TEST(TableAnalysis, UnreachedDivisionsAtBothEndsAndMissingRows) {
   EXPECT_EQ(t.unreachable[2].last, 12u);
 }
 
+// A table of millions of gaps keeps the first of them and counts the rest.
+TEST(TableAnalysis, KeepsTheFirstRangesNotReachedAndCountsThemAll) {
+  std::vector<TableRow> rows;
+  for (uint64_t d = 0; d <= 99999; d += 3) rows.push_back({d, {0, 0}});
+  const TableAnalysis t = table_of_rows(99999, 2, 3, rows).analysis;
+  EXPECT_EQ(t.reachable, 33334u);
+  EXPECT_EQ(t.unreachable_ranges, 33333u);
+  ASSERT_EQ(t.unreachable.size(), MAX_KEPT_RANGES);
+  for (uint64_t i = 0; i < MAX_KEPT_RANGES; ++i) {
+    EXPECT_EQ(t.unreachable[i], (DivisionRange{3 * i + 1, 3 * i + 2}));
+  }
+}
+
 // The error of each row, worked out independently in floating point from the
 // hole angles, agrees with the exact fraction; the exact one is zero where
 // floating point would leave a crumb.

@@ -205,6 +205,40 @@ const Refusal kRefusals[] = {
 
 INSTANTIATE_TEST_SUITE_P(Faults, TableRefusal, testing::ValuesIn(kRefusals));
 
+// The planner writes a row for every division its plates reach. A row gone,
+// the totals as they were, is a damaged table where the plates reach that
+// division: at either end, in the middle, in a table that reaches every
+// division and in one that reaches few. The message names the line where
+// the row should be and the pair the plates have there.
+TEST(TableReader, RefusesATableWithARowGone) {
+  struct Case {
+    const char* file;
+    uint64_t division;
+  };
+  const Case cases[] = {{"n360.OUT", 0},        {"n360.OUT", 1},   {"n360.OUT", 100},
+                        {"n360.OUT", 360},      {"n851.OUT", 425}, {"n360_19_20.OUT", 18},
+                        {"n360_19_20.OUT", 360}};
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = split_lines(plates_data(c.file));
+    // The rows begin on line 13, but for the 19 and 20 hole plates every
+    // 18th division alone has one.
+    size_t index = 12;
+    while (std::stoull(lines[index]) != c.division) ++index;
+    const std::string label = lines[index].substr(lines[index].find_last_of(' ') + 1);
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
+    Parsed p = parse(join_lines(lines));
+    ASSERT_FALSE(p.ok) << c.file << " without division " << c.division;
+    EXPECT_EQ(p.error.line, index + 1) << c.file << " " << c.division;
+    EXPECT_EQ(p.error.message, "the table is damaged: it has no row for division " +
+                                   std::to_string(c.division) + ", though holes " + label +
+                                   " are in line there")
+        << c.file;
+  }
+  // What the 19 and 20 hole plates do not reach has no row, rightly.
+  EXPECT_TRUE(parse(plates_data("n360_19_20.OUT")).ok);
+  EXPECT_EQ(planned_table(360, 19, 20), plates_data("n360_19_20.OUT"));
+}
+
 TEST(TableReader, RefusesTextAfterTheTotalsAndEndlessLines) {
   Parsed after = parse(six() + "\nTotal holes to drill on number plate = 3\n");
   ASSERT_FALSE(after.ok);

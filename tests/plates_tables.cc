@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "tests/file_contents.h"
+#include "vernier/division_table.h"
+#include "vernier/table_format.h"
 
 std::string plates_data(const std::string& name) {
   return read_file((std::filesystem::path(PLATES_DATA_DIR) / name).string());
@@ -53,4 +56,26 @@ LoadedTable table_of_rows(uint32_t divisions, uint64_t letter_holes, uint64_t nu
   loaded.rows = rows;
   loaded.analysis = analyser.result(table);
   return loaded;
+}
+
+std::string planned_table(uint32_t divisions, uint64_t letter_holes, uint64_t number_holes) {
+  TableCounts counts;
+  counts.divisions = divisions;
+  counts.total_holes = letter_holes + number_holes;
+  counts.letter_holes = letter_holes;
+  counts.number_holes = number_holes;
+  std::FILE* rows = std::tmpfile();
+  std::vector<uint8_t> letters_used, numbers_used;
+  EXPECT_TRUE(write_division_rows(rows, plate_pitches(divisions, letter_holes, number_holes),
+                                  letters_used, numbers_used));
+  std::string text = table_lines_text(TABLE_HEADER, counts);
+  std::rewind(rows);
+  char buffer[1 << 16];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, rows)) > 0;) text.append(buffer, n);
+  std::fclose(rows);
+  counts.letter_holes_drilled =
+      static_cast<uint64_t>(std::count(letters_used.begin(), letters_used.end(), 1));
+  counts.number_holes_drilled =
+      static_cast<uint64_t>(std::count(numbers_used.begin(), numbers_used.end(), 1));
+  return text + table_lines_text(TABLE_FOOTER, counts);
 }

@@ -34,4 +34,9 @@ LoadedTable load_plates_table(const std::string& name);
 LoadedTable table_of_rows(uint32_t divisions, uint64_t letter_holes, uint64_t number_holes,
                           const std::vector<TableRow>& rows);
 
+// The table the planner's own writer makes for N divisions and plates of A
+// and B holes, whole: any plates, also those that do not reach every
+// division, which the planner itself would never choose.
+std::string planned_table(uint32_t divisions, uint64_t letter_holes, uint64_t number_holes);
+
 #endif  // TESTS_PLATES_TABLES_H_
