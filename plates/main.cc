@@ -3,10 +3,10 @@
 // Reads the VERNIER.OUT that vernier wrote, checks every row against the
 // alignment rule, and gives what a machinist needs to make the two plates:
 // a summary on the console, a drilling list (--csv) and a drawing of both
-// plates at 1:1 (--svg). Input that is not a sound table, and lengths that
-// make no sense, are refused with one message on standard error and exit
-// status 2 before anything is written; an output file that cannot be written
-// gives status 1.
+// plates at 1:1 (--svg). Input that is not a sound table, lengths and names
+// that make no sense, and a drill too wide for the holes, are refused with
+// one message on standard error and exit status 2 before anything is
+// written; an output file that cannot be written gives status 1.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>

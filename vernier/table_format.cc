@@ -54,7 +54,11 @@ std::optional<HolePair> parse_pair_label(std::string_view text) {
   size_t at = 1;
   // The label of a hole of a large plate is mostly apostrophes, and a table
   // has millions of labels: eight at a time.
-  while (text.size() - at >= 8 && std::memcmp(text.data() + at, "''", 8) == 0) at += 8;
+  constexpr char EIGHT_APOSTROPHES[] = "''''''''";
+  static_assert(sizeof EIGHT_APOSTROPHES == 9);
+  while (text.size() - at >= 8 && std::memcmp(text.data() + at, EIGHT_APOSTROPHES, 8) == 0) {
+    at += 8;
+  }
   while (at < text.size() && text[at] == '\'') ++at;
   const uint64_t cycles = at - 1;
   if (at == text.size() || text[at] == '0') return std::nullopt;
