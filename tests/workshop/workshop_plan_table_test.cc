@@ -41,8 +41,8 @@ DivisionTable read_back(const std::string& text, uint64_t* rows = nullptr) {
   std::FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
   DivisionTable table;
   uint64_t counted = 0;
-  const auto error = parse_division_table(in, "table", &table,
-                                          [&](const DivisionTable&, const TableRow&) { ++counted; });
+  const auto error = parse_division_table(
+      in, "table", &table, [&](const DivisionTable&, const TableRow&) { ++counted; });
   if (rows != nullptr) *rows = counted;
   std::fclose(in);
   EXPECT_FALSE(error) << (error ? describe_table_error(*error) : "");
@@ -128,3 +128,23 @@ TEST(PlanTable, ASinkThatRefusesEndsTheTable) {
 }
 
 }  // namespace
+
+// A planned table lists every division, so a row lost is damage, found by
+// the planned table's own rule.
+TEST(PlanTable, ARowLostIsDamage) {
+  const CrankSteps s = crank_steps(21600, 40);
+  const std::string good =
+      plan_table_text(s, forced(21600, 40, 20, 27, Labelling::FIRST_LETTER_HOLE));
+  const size_t row = good.find("\n     100 ");
+  ASSERT_NE(row, std::string::npos);
+  std::string lost = good;
+  lost.erase(row + 1, good.find('\n', row + 1) - row);
+  std::FILE* in = fmemopen(lost.data(), lost.size(), "rb");
+  DivisionTable table;
+  const auto error = parse_division_table(in, "table", &table);
+  std::fclose(in);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->message,
+            "the table is damaged: it has no row for division 100, though holes A23 are in line "
+            "there");
+}
