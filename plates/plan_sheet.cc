@@ -36,6 +36,7 @@ StepSheet plan_step_sheet(const WorkshopPlan& plan, const TableAnalysis& drillin
                   drilling.reachable,
                   0,
                   {},
+                  false,
                   setup};
   StepSheet sheet = step_sheet_words(words);
   const PlanRows rows(plan.steps, option.plates);

@@ -3,10 +3,11 @@
 #include "plates/sheet_program_options.h"
 
 void add_sheet_program_options(CLI::App* app, SheetProgramArgs* args) {
-  app->add_option("--pdf", args->pdf_path,
-                  "write a printable step sheet to FILE: the plan, the plates, and every step "
-                  "with a box to tick")
-      ->type_name("FILE");
+  args->pdf_option =
+      app->add_option("--pdf", args->pdf_path,
+                      "write a printable step sheet to FILE: the plan, the plates, and every step "
+                      "with a box to tick")
+          ->type_name("FILE");
   // Each of these means something only with its output; CLI11's needs()
   // would say so on every line of --help, so the check is below.
   args->sheet_only = {
@@ -16,12 +17,14 @@ void add_sheet_program_options(CLI::App* app, SheetProgramArgs* args) {
           ->type_name("FIRST"),
       app->add_option("--to", args->to, "the last division the step sheet prints (default N)")
           ->type_name("LAST")};
-  app->add_option("--gcode", args->gcode_path,
-                  "write a drilling program (G-code) for both plates to FILE")
-      ->type_name("FILE");
-  GivenProgramValues& p = args->program;
+  args->gcode_option = app->add_option("--gcode", args->gcode_path,
+                                       "write a drilling program (G-code) for both plates to FILE")
+                           ->type_name("FILE");
+  // The numbers are taken as text and read as decimal numbers only, as the
+  // lengths of the job are: CLI11 would take 0x50 for 80.
+  SheetProgramArgs::ProgramText& p = args->program;
   args->program_only = {
-      app->add_flag("--rotary", p.rotary,
+      app->add_flag("--rotary", args->rotary,
                     "the program for a rotary axis: the A word turns each hole under the spindle"),
       app->add_option("--depth", p.depth, "depth of the holes below the top face (default 6 mm)")
           ->type_name("D"),
@@ -43,14 +46,29 @@ std::optional<std::string> check_sheet_program_options(const SheetProgramArgs& a
                                                        LengthUnit unit,
                                                        SheetProgramSettings* settings) {
   for (const CLI::Option* option : args.sheet_only) {
-    if (*option && args.pdf_path.empty()) return option->get_name() + " needs --pdf";
+    if (*option && !*args.pdf_option) return option->get_name() + " needs --pdf";
   }
   for (const CLI::Option* option : args.program_only) {
-    if (*option && args.gcode_path.empty()) return option->get_name() + " needs --gcode";
+    if (*option && !*args.gcode_option) return option->get_name() + " needs --gcode";
   }
   SheetProgramSettings s{};
   if (auto complaint = parse_paper(args.paper, &s.paper)) return complaint;
-  if (auto complaint = make_program_options(args.program, unit, &s.program)) return complaint;
+  GivenProgramValues values;
+  values.rotary = args.rotary;
+  const std::pair<const char*, std::pair<const std::optional<std::string>*, std::optional<double>*>>
+      numbers[] = {{"--depth", {&args.program.depth, &values.depth}},
+                   {"--peck", {&args.program.peck, &values.peck}},
+                   {"--feed", {&args.program.feed, &values.feed}},
+                   {"--safe-height", {&args.program.safe_height, &values.safe_height}},
+                   {"--retract", {&args.program.retract, &values.retract}},
+                   {"--spindle", {&args.program.spindle, &values.spindle}}};
+  for (const auto& [option, text_and_value] : numbers) {
+    const auto& [text, value] = text_and_value;
+    if (!*text) continue;
+    *value = parse_length(**text);
+    if (!*value) return "Could not convert: " + std::string(option) + " = " + **text;
+  }
+  if (auto complaint = make_program_options(values, unit, &s.program)) return complaint;
   *settings = s;
   return std::nullopt;
 }

@@ -16,11 +16,17 @@
 
 // What the command line said.
 struct SheetProgramArgs {
+  CLI::Option* pdf_option = nullptr;  // given, if only with an empty name
+  CLI::Option* gcode_option = nullptr;
   std::string pdf_path;
   std::string paper = "a4";
   std::optional<std::string> from, to;
   std::string gcode_path;
-  GivenProgramValues program;
+  bool rotary = false;
+  // The program's numbers as given, in the user's unit.
+  struct ProgramText {
+    std::optional<std::string> depth, peck, feed, safe_height, retract, spindle;
+  } program;
   // The options that mean something only with --pdf, and only with --gcode.
   std::vector<CLI::Option*> sheet_only;
   std::vector<CLI::Option*> program_only;

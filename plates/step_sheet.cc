@@ -8,6 +8,7 @@
 
 #include "plates/drilling_summary.h"
 #include "plates/hole_label.h"
+#include "plates/outside_text.h"
 
 namespace {
 
@@ -157,15 +158,17 @@ StepSheet step_sheet_words(const SheetPlan& p) {
                    "from the end.");
   if (!p.unreachable.empty()) {
     s.warnings.push_back("The plates do not reach every division: not reached " +
-                         range_text(p.unreachable) + ".");
+                         range_text(p.unreachable) + (p.more_unreachable ? ", and more" : "") +
+                         ".");
   }
   return s;
 }
 
-StepSheet step_sheet_for_table(const std::string& table_name, const DivisionTable& table,
-                               const TableAnalysis& analysis, const DrillingSetup& setup,
-                               StepRange range) {
-  SheetPlan plan{"From " + table_name + ".",
+std::optional<TableError> step_sheet_for_table(const std::string& path, const DivisionTable& table,
+                                               const TableAnalysis& analysis,
+                                               const DrillingSetup& setup, StepRange range,
+                                               StepSheet* sheet) {
+  SheetPlan plan{"From " + printable_text(path) + ".",
                  table.divisions,
                  table.ratio,
                  &analysis.letter,
@@ -176,19 +179,20 @@ StepSheet step_sheet_for_table(const std::string& table_name, const DivisionTabl
                  analysis.reachable,
                  analysis.worst_division,
                  analysis.unreachable,
+                 analysis.unreachable_ranges > analysis.unreachable.size(),
                  setup};
   StepSheet s = step_sheet_words(plan);
   s.steps.reserve(range.to - range.from + 1);
-  auto row =
-      std::lower_bound(table.rows.begin(), table.rows.end(), range.from,
-                       [](const TableRow& r, uint64_t division) { return r.division < division; });
   for (uint64_t d = range.from; d <= range.to; ++d) {
-    std::string holes;
-    if (row != table.rows.end() && row->division == d) {
-      holes = pair_label(row->holes);
-      ++row;
-    }
-    s.steps.push_back({d, crank_turns(d, table.divisions, table.ratio), std::move(holes)});
+    s.steps.push_back({d, crank_turns(d, table.divisions, table.ratio), ""});
   }
-  return s;
+  DivisionTable again;
+  auto visit = [&](const DivisionTable&, const TableRow& row) {
+    if (row.division >= range.from && row.division <= range.to) {
+      s.steps[row.division - range.from].holes = pair_label(row.holes);
+    }
+  };
+  if (auto error = read_division_table(path, &again, visit)) return error;
+  *sheet = std::move(s);
+  return std::nullopt;
 }

@@ -78,16 +78,21 @@ struct SheetPlan {
   std::optional<uint64_t> inexact;
   uint64_t reached;
   uint64_t worst_division;
-  std::vector<DivisionRange> unreachable;
+  std::vector<DivisionRange> unreachable;  // the first of them, where there are many
+  bool more_unreachable;                   // more ranges than those
   DrillingSetup setup;
 };
 
 // The sheet's title, plan in words and drawing; no steps yet.
 StepSheet step_sheet_words(const SheetPlan& plan);
 
-// The sheet of a checked division table, its steps those of range.
-StepSheet step_sheet_for_table(const std::string& table_name, const DivisionTable& table,
-                               const TableAnalysis& analysis, const DrillingSetup& setup,
-                               StepRange range);
+// The sheet of the division table at path, read and analysed already into
+// table and analysis, its steps those of range: the rows of the range are
+// read again, as the reader keeps none. Returns why that second reading
+// failed (the file changed in between), or nothing.
+std::optional<TableError> step_sheet_for_table(const std::string& path, const DivisionTable& table,
+                                               const TableAnalysis& analysis,
+                                               const DrillingSetup& setup, StepRange range,
+                                               StepSheet* sheet);
 
 #endif  // PLATES_STEP_SHEET_H_

@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                     5},
         ProgramCase{"n2403",
                     "n2403.OUT",
-                    {"-d", "250", "--spindle", "0"},
+                    {"-d", "250", "--drill", "0.5", "--spindle", "0"},
                     false,
                     false,
                     false,
@@ -210,7 +210,8 @@ double bearing(double x, double y) {
 TEST(DrillingProgram, GoesRoundTheCircleFromTheNearestHole) {
   for (bool rotary : {false, true}) {
     for (const char* table : {"n360.OUT", "n851.OUT", "n360_19_20.OUT"}) {
-      std::vector<std::string> args = {"-d", "100", "--gcode", "plates.nc"};
+      // A fine drill, for the crowded plates of 851.
+      std::vector<std::string> args = {"-d", "100", "--drill", "0.5", "--gcode", "plates.nc"};
       if (rotary) args.push_back("--rotary");
       ProgramRun run = run_plates(args, [&](const std::string& dir) {
         put(fs::path(dir) / "VERNIER.OUT", plates_data(table));

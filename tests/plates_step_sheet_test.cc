@@ -127,6 +127,7 @@ void put(const fs::path& path, const std::string& text) {
 struct SheetCase {
   const char* table;
   const char* diameter;
+  const char* drill;
   const char* page_one_says;  // a phrase of the plan in words
 };
 
@@ -139,7 +140,7 @@ TEST_P(StepSheetOfTable, HasEveryStepOfTheTable) {
   const SheetCase c = GetParam();
   const std::string table = plates_data(c.table);
   ProgramRun run =
-      run_plates({"-d", c.diameter, "--pdf", "sheet.pdf"},
+      run_plates({"-d", c.diameter, "--drill", c.drill, "--pdf", "sheet.pdf"},
                  [&](const std::string& dir) { put(fs::path(dir) / "VERNIER.OUT", table); });
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_NE(run.output.find("\nWrote sheet.pdf\n"), std::string::npos);
@@ -173,12 +174,12 @@ TEST_P(StepSheetOfTable, HasEveryStepOfTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, StepSheetOfTable,
-    testing::Values(SheetCase{"n360.OUT", "80", "Exact: every division lands exactly"},
-                    SheetCase{"n6.OUT", "40", "holes A and 1 are in line"},
+    testing::Values(SheetCase{"n360.OUT", "80", "3", "Exact: every division lands exactly"},
+                    SheetCase{"n6.OUT", "40", "3", "holes A and 1 are in line"},
                     // Divisions the plates do not reach: "not reached", and a warning.
-                    SheetCase{"n360_19_20.OUT", "100", "WARNING: The plates do not reach"},
+                    SheetCase{"n360_19_20.OUT", "100", "3", "WARNING: The plates do not reach"},
                     // Several pages of steps, and pairs only within the tolerance.
-                    SheetCase{"n2403.OUT", "250", "largest error at the work"}),
+                    SheetCase{"n2403.OUT", "250", "0.5", "largest error at the work"}),
     [](const testing::TestParamInfo<SheetCase>& param_info) {
       std::string name = param_info.param.table;
       name = name.substr(0, name.find('.'));
