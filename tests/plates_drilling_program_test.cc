@@ -283,6 +283,8 @@ TEST(DrillingProgram, RefusesOptionsThatMakeNoSense) {
            {"--depth", "3"},
            {"--peck", "1"},
            {"--gcode", "plates.nc", "--csv", "plates.nc"},
+           {"--gcode", ""},
+           {"--gcode", "--depth", "3"},
        }) {
     // 3 mm, or 3 inches with --inch.
     std::vector<std::string> full = {"-d", "3"};
@@ -297,8 +299,7 @@ TEST(DrillingProgram, RefusesOptionsThatMakeNoSense) {
     EXPECT_EQ(run.errors.rfind("vernier-plates: ", 0), 0u) << what << run.errors;
     bool named = false;  // the message names an option of the case
     for (const std::string& a : args) {
-      if (a.rfind("--", 0) == 0 && a != "--gcode")
-        named = named || run.errors.find(a) != std::string::npos;
+      if (a.rfind("--", 0) == 0 && run.errors.find(a) != std::string::npos) named = true;
     }
     EXPECT_TRUE(named) << what << run.errors;
     EXPECT_EQ(files_in(run.directory), (std::vector<std::string>{"VERNIER.OUT"})) << what;

@@ -430,6 +430,7 @@ TEST(StepSheet, RefusesOptionsThatMakeNoSense) {
            {"--from", "3"},
            {"--pdf", "sheet.pdf", "--svg", "./sheet.pdf"},
            {"--pdf", "VERNIER.OUT"},
+           {"--pdf", ""},
        }) {
     std::vector<std::string> full = {"-d", "80"};
     full.insert(full.end(), args.begin(), args.end());
