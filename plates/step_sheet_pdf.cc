@@ -7,13 +7,11 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 #include <numbers>
 
@@ -542,13 +540,29 @@ bool step_page(cairo_t* cr, Text* text, StepLines* lines, const StepSheet& sheet
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define STEP_SHEET_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STEP_SHEET_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef STEP_SHEET_LEAK_CHECKED
+// Fontconfig, which pango asks for the fonts, loses a few hundred bytes of
+// its configuration as it parses it, once a process. Releasing it at the
+// end (FcFini) would cure that only while no font of cairo's caches still
+// refers to it, and fontconfig asserts when one does; so the leak
+// detector of a sanitizer build is told of it instead.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+// Said quietly: the run's standard error is its own.
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
+#endif
+
 std::optional<std::string> step_sheet_pdf(const StepSheet& sheet, Paper paper, std::string* pdf) {
-  // Fontconfig keeps its configuration and caches for the life of the
-  // process, and loses a little of it along the way; they are released at
-  // its end, when no text can need them again, so that a run ends with
-  // everything it took given back.
-  static const bool released_at_exit = std::atexit(FcFini) == 0;
-  (void)released_at_exit;
   pdf->clear();
   const PaperSize size = paper_size(paper);
   cairo_surface_t* surface =
