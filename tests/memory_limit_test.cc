@@ -73,7 +73,7 @@ class MemoryLimit : public testing::Test {
     std::error_code ignored;
     if (!dir_.empty()) fs::remove_all(dir_, ignored);
   }
-  fs::path dir_;
+  fs::path dir_;  // the answer lines; each run has a directory of its own
 };
 
 TEST_F(MemoryLimit, AnAnswerLineOfManyMegabytesGivesTheRunOfItsNumber) {
