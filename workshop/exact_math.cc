@@ -1,0 +1,51 @@
+// Exact arithmetic: see exact_math.h.
+#include "workshop/exact_math.h"
+
+#include <numeric>
+
+uint64_t gcd_u64(uint64_t a, uint64_t b) {
+  return std::gcd(a, b);
+}
+
+uint64_t inverse_mod(uint64_t x, uint64_t n) {
+  if (n <= 1) return 0;
+  // The extended Euclidean algorithm on signed values: the coefficients stay
+  // within n in size.
+  int64_t r0 = static_cast<int64_t>(n), r1 = static_cast<int64_t>(x % n);
+  int64_t t0 = 0, t1 = 1;
+  while (r1 != 0) {
+    const int64_t q = r0 / r1;
+    const int64_t r2 = r0 - q * r1;
+    r0 = r1;
+    r1 = r2;
+    const int64_t t2 = t0 - q * t1;
+    t0 = t1;
+    t1 = t2;
+  }
+  if (t0 < 0) t0 += static_cast<int64_t>(n);
+  return static_cast<uint64_t>(t0);
+}
+
+uint64_t isqrt_u64(uint64_t v) {
+  uint64_t lo = 0, hi = 1ULL << 32;  // hi * hi exceeds every 64-bit v
+  while (hi - lo > 1) {
+    const uint64_t mid = lo + (hi - lo) / 2;
+    if (static_cast<u128>(mid) * mid <= v) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
+int compare_fractions(Fraction x, Fraction y) {
+  const u128 left = static_cast<u128>(x.num) * y.den;
+  const u128 right = static_cast<u128>(y.num) * x.den;
+  return left < right ? -1 : left > right ? 1 : 0;
+}
+
+uint64_t ceil_scaled(Fraction x, uint64_t scale) {
+  const u128 product = static_cast<u128>(x.num) * scale;
+  return static_cast<uint64_t>((product + x.den - 1) / x.den);
+}

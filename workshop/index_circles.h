@@ -1,0 +1,46 @@
+// Simple indexing on a circle the machinist already owns.
+//
+// When M, the number of crank positions, divides the holes C of a circle,
+// every division is q = floor(R/N) whole crank turns and r = (R mod N)*C/N
+// holes on that circle: no plate needs drilling at all. The sector arms are
+// set to take in r spaces, r + 1 holes counting the one the pin is in.
+#ifndef WORKSHOP_INDEX_CIRCLES_H_
+#define WORKSHOP_INDEX_CIRCLES_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "workshop/crank_steps.h"
+
+// The circles of the Brown & Sharpe plates 1 to 3 and of the Cincinnati
+// plate (both sides), ascending.
+extern const std::vector<uint64_t> BROWN_SHARPE_CIRCLES;
+extern const std::vector<uint64_t> CINCINNATI_CIRCLES;
+
+// The circles owned when nothing is said: both sets, ascending, each once.
+std::vector<uint64_t> default_index_circles();
+
+// Reads a --have list: comma-separated hole counts (2 to 100000), "bs" and
+// "cincinnati" for those sets, or "none" alone for no circles. Returns the
+// circles ascending, each once, or the complaint.
+struct CircleList {
+  std::vector<uint64_t> circles;
+  std::string complaint;  // empty when the list was read
+};
+CircleList parse_index_circles(std::string_view text);
+
+struct SimpleIndexing {
+  uint64_t circle;  // C, the holes of the circle used
+  uint64_t turns;   // q, whole crank turns per division
+  uint64_t holes;   // r, holes on the circle per division
+};
+
+// The smallest owned circle that the M positions divide, and the crank's
+// steps on it; empty when none does. For M = 1 any circle serves with r = 0.
+std::optional<SimpleIndexing> simple_indexing(const CrankSteps& steps,
+                                              const std::vector<uint64_t>& circles);
+
+#endif  // WORKSHOP_INDEX_CIRCLES_H_

@@ -1,0 +1,427 @@
+// The workshop planner's search: see plan_search.h.
+#include "workshop/plan_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "workshop/plate_drilling.h"
+
+namespace {
+
+constexpr Fraction NO_ERROR{0, 1};
+constexpr Fraction WHOLE_TURN{1, 1};
+constexpr uint64_t UNBOUNDED = UINT64_MAX;
+constexpr Labelling RULES[] = {Labelling::FIRST_LETTER_HOLE, Labelling::FIRST_NUMBER_HOLE};
+
+Fraction smaller(Fraction x, Fraction y) {
+  return compare_fractions(x, y) <= 0 ? x : y;
+}
+
+uint64_t plate_holes_of(const PlanOption& o) {
+  switch (o.kind) {
+    case PlanKind::TWO_PLATE:
+      return o.plates.letter_holes + o.plates.number_holes;
+    case PlanKind::SINGLE_PLATE:
+      return o.indexing.circle;
+    default:
+      return 0;
+  }
+}
+
+Fraction two_plate_spacing(const TwoPlates& p) {
+  Fraction s = WHOLE_TURN;
+  if (p.letter_gap != 0) s = smaller(s, {p.letter_gap, p.letter_holes});
+  if (p.number_gap != 0) s = smaller(s, {p.number_gap, p.number_holes});
+  return s;
+}
+
+PlanOption two_plate_option(const PlateLattice& l, Labelling rule, const DrilledHoles& d,
+                            Fraction error) {
+  PlanOption o{};
+  o.kind = PlanKind::TWO_PLATE;
+  o.holes_to_drill = d.letter + d.number;
+  o.plates = {l.letter_holes, l.number_holes, rule, d.letter, d.number, d.letter_gap, d.number_gap};
+  o.error = error;
+  o.spacing = two_plate_spacing(o.plates);
+  return o;
+}
+
+// The unordered pair of plates, so that a pair and its mirror (the plates
+// swapped, the other rule) count as one option.
+bool same_plates(const PlanOption& x, const PlanOption& y) {
+  if (x.kind != PlanKind::TWO_PLATE || y.kind != PlanKind::TWO_PLATE) return false;
+  const uint64_t xa = x.plates.letter_holes, xb = x.plates.number_holes;
+  const uint64_t ya = y.plates.letter_holes, yb = y.plates.number_holes;
+  return (xa == ya && xb == yb) || (xa == yb && xb == ya);
+}
+
+// How many holes of a plate of n holes can be drilled with gaps of at least
+// gap: on the whole circle, or within its first span holes.
+uint64_t circle_room(uint64_t n, uint64_t gap) {
+  return gap == NO_SECOND_HOLE ? 1 : n / gap;
+}
+uint64_t arc_room(uint64_t span, uint64_t n, uint64_t gap) {
+  if (gap == NO_SECOND_HOLE) return 1;
+  return std::min((span - 1) / gap + 1, n / gap);
+}
+
+uint64_t ceil_div(uint64_t x, uint64_t y) {
+  return x / y + (x % y != 0);
+}
+
+// The integer square root by the double's, settled exactly.
+uint64_t root_of(uint64_t v) {
+  auto r = static_cast<uint64_t>(std::sqrt(static_cast<double>(v)));
+  while (r > 0 && static_cast<u128>(r) * r > v) --r;
+  while (static_cast<u128>(r + 1) * (r + 1) <= v) ++r;
+  return r;
+}
+
+// A lower bound on the holes the rule drills on these plates, from the
+// pairs it must name and the room on each plate; UNBOUNDED when the room
+// cannot hold that many pairs.
+uint64_t holes_lower_bound(const PlateLattice& l, Labelling rule, uint64_t positions,
+                           uint64_t letter_gap, uint64_t number_gap) {
+  const uint64_t needed = std::min(positions, l.multiples);
+  uint64_t letters, numbers;  // the most holes each plate can take
+  if (rule == Labelling::FIRST_LETTER_HOLE) {
+    letters = std::min(l.a, arc_room(l.a, l.letter_holes, letter_gap));
+    numbers = circle_room(l.number_holes, number_gap);
+  } else {
+    letters = circle_room(l.letter_holes, letter_gap);
+    numbers = std::min(l.b, arc_room(l.b, l.number_holes, number_gap));
+  }
+  if (static_cast<u128>(letters) * numbers < needed) return UNBOUNDED;
+  // x + ceil(needed/x) over x in [ceil(needed/numbers), letters]: x + needed/x
+  // is convex, so the least is at the integer square root or next to it.
+  const uint64_t lo = ceil_div(needed, numbers), hi = letters;
+  uint64_t best = UNBOUNDED;
+  const uint64_t root = root_of(needed);
+  for (uint64_t x : {root, root + 1}) {
+    const uint64_t at = std::clamp(x, lo, hi);
+    best = std::min(best, at + ceil_div(needed, at));
+  }
+  return best;
+}
+
+// The holes drilled when L <= M, where each plate's holes are a block of
+// neighbours or the whole plate: drillable when neighbours are.
+std::optional<DrilledHoles> full_lattice_holes(const PlateLattice& l, Labelling rule,
+                                               uint64_t letter_gap, uint64_t number_gap) {
+  const bool letter_first = rule == Labelling::FIRST_LETTER_HOLE;
+  const uint64_t letters = letter_first ? l.a : l.letter_holes;
+  const uint64_t numbers = letter_first ? l.number_holes : l.b;
+  if ((letters > 1 && letter_gap > 1) || (numbers > 1 && number_gap > 1)) return std::nullopt;
+  return DrilledHoles{letters, numbers, letters > 1 ? 1u : 0u, numbers > 1 ? 1u : 0u};
+}
+
+// The least L whose largest error is sure to be within the tolerance: every
+// error is at most 1/(2L) turn. UNBOUNDED for an exact-only tolerance.
+uint64_t sure_multiples(uint64_t ratio, ArcSeconds tolerance) {
+  if (tolerance.num == 0) return UNBOUNDED;
+  const u128 need = static_cast<u128>(ARCSEC_PER_TURN) * tolerance.den;
+  const u128 have = static_cast<u128>(2) * ratio * tolerance.num;
+  return static_cast<uint64_t>(std::min<u128>((need + have - 1) / have, UNBOUNDED));
+}
+
+class Search {
+ public:
+  explicit Search(const PlanRequest& request)
+      : request_(request),
+        steps_(crank_steps(request.divisions, request.ratio)),
+        positions_(steps_.positions),
+        limit_(plate_holes_limit(request.spacing)),
+        gaps_(limit_ + 1),
+        gcds_((limit_ + 1) * (limit_ + 1)) {
+    for (uint64_t p = 0; p <= limit_; ++p) gaps_[p] = least_drillable_gap(request.spacing, p);
+    // gcd(a, b) = gcd(b mod a, a): row b mod a < a is complete before row a.
+    for (uint64_t a = 0; a <= limit_; ++a) {
+      for (uint64_t b = 0; b <= limit_; ++b) {
+        gcds_[a * (limit_ + 1) + b] =
+            static_cast<uint16_t>(a == 0 ? b : gcds_[(b % a) * (limit_ + 1) + a]);
+      }
+    }
+  }
+
+  const CrankSteps& steps() const { return steps_; }
+  uint64_t positions() const { return positions_; }
+  uint64_t limit() const { return limit_; }
+  uint64_t ratio() const { return request_.ratio; }
+
+  // Calls visit(lattice, error) for every ordered pair of plates whose
+  // largest error is within the tolerance. The lattice's inverses are left
+  // for visit to fill when it needs them.
+  template <typename Visit>
+  void for_each_pair(ArcSeconds tolerance, Visit&& visit) {
+    const uint64_t sure = sure_multiples(request_.ratio, tolerance);
+    for (uint64_t a = 2; a <= limit_; ++a) {
+      for (uint64_t b = 2; b <= limit_; ++b) {
+        const uint64_t g = gcds_[a * (limit_ + 1) + b];
+        const uint64_t multiples = a / g * b;
+        if (multiples < sure && multiples % positions_ != 0) {
+          // Only a lattice that comes near every position can be within it.
+          if (tolerance.num == 0 ||
+              !within_tolerance(largest_error(positions_, multiples), request_.ratio, tolerance)) {
+            continue;
+          }
+        }
+        PlateLattice l{a, b, g, a / g, b / g, multiples, 0, 0};
+        visit(l, largest_error(positions_, multiples));
+      }
+    }
+  }
+
+  // The drilling of the rule on these plates within max_holes, with the
+  // given least gaps, or empty; the closed forms first where they apply.
+  std::optional<DrilledHoles> drilling(PlateLattice& l, Labelling rule, uint64_t letter_gap,
+                                       uint64_t number_gap, uint64_t max_holes) {
+    if (l.multiples <= positions_) {
+      if (hole_count_full_lattice(l, rule) > max_holes) return std::nullopt;
+      return full_lattice_holes(l, rule, letter_gap, number_gap);
+    }
+    if (l.multiples % positions_ == 0) {
+      if (hole_count_exact(l, rule, positions_) > max_holes) return std::nullopt;
+    } else if (holes_lower_bound(l, rule, positions_, letter_gap, number_gap) > max_holes) {
+      return std::nullopt;
+    }
+    if (l.a_inverse == 0 && l.b_inverse == 0) {
+      l.b_inverse = inverse_mod(l.b, l.a);
+      l.a_inverse = inverse_mod(l.a, l.b);
+    }
+    return drill_holes(l, rule, positions_, {letter_gap, number_gap, max_holes}, scratch_);
+  }
+
+  // The same with the pitch circle's own least gaps.
+  std::optional<DrilledHoles> drillable(PlateLattice& l, Labelling rule, uint64_t max_holes) {
+    return drilling(l, rule, gaps_[l.letter_holes], gaps_[l.number_holes], max_holes);
+  }
+
+  // One plate of M holes, drillable or not.
+  PlanOption single_plate() const {
+    PlanOption o{};
+    o.kind = PlanKind::SINGLE_PLATE;
+    o.holes_to_drill = positions_;
+    o.indexing = {positions_, steps_.turns_per_step, steps_.step_position};
+    o.error = NO_ERROR;
+    o.spacing = positions_ == 1 ? WHOLE_TURN : Fraction{1, positions_};
+    return o;
+  }
+
+  bool single_plate_drillable() const {
+    return positions_ == 1 || least_drillable_gap(request_.spacing, positions_) <= 1;
+  }
+
+ private:
+  const PlanRequest& request_;
+  CrankSteps steps_;
+  uint64_t positions_;
+  uint64_t limit_;
+  std::vector<uint64_t> gaps_;
+  std::vector<uint16_t> gcds_;
+  DrillingScratch scratch_;
+};
+
+// The best few options, one per pair of plates, best first.
+class OptionList {
+ public:
+  void offer(const PlanOption& o) {
+    for (auto it = options_.begin(); it != options_.end(); ++it) {
+      if (!same_plates(*it, o)) continue;
+      if (!better_option(o, *it)) return;
+      options_.erase(it);
+      break;
+    }
+    options_.insert(std::upper_bound(options_.begin(), options_.end(), o, better_option), o);
+    if (options_.size() > PLAN_OPTIONS) options_.resize(PLAN_OPTIONS);
+  }
+  // The most holes an option may need and still make the list.
+  uint64_t bound() const {
+    return options_.size() < PLAN_OPTIONS ? UNBOUNDED : options_.back().holes_to_drill;
+  }
+  bool has_exact() const { return std::any_of(options_.begin(), options_.end(), option_is_exact); }
+  const std::vector<PlanOption>& options() const { return options_; }
+
+ private:
+  std::vector<PlanOption> options_;
+};
+
+// The drillable pairs with the least error for their holes, least error
+// first: each needs more holes than the next.
+class ErrorFrontier {
+ public:
+  // The most holes a pair of this error may need and still join.
+  uint64_t bound(Fraction error) const {
+    uint64_t limit = UNBOUNDED;
+    for (const PlanOption& p : points_) {
+      if (compare_fractions(p.error, error) > 0) break;
+      limit = p.holes_to_drill;
+    }
+    return limit;
+  }
+  void offer(const PlanOption& o) {
+    for (const PlanOption& p : points_) {
+      if (compare_fractions(p.error, o.error) <= 0 && p.holes_to_drill <= o.holes_to_drill &&
+          !better_option(o, p)) {
+        return;
+      }
+    }
+    std::erase_if(points_, [&](const PlanOption& p) {
+      return compare_fractions(o.error, p.error) <= 0 && o.holes_to_drill <= p.holes_to_drill;
+    });
+    points_.insert(std::upper_bound(points_.begin(), points_.end(), o,
+                                    [](const PlanOption& x, const PlanOption& y) {
+                                      return compare_fractions(x.error, y.error) < 0;
+                                    }),
+                   o);
+  }
+  const std::vector<PlanOption>& points() const { return points_; }
+
+ private:
+  std::vector<PlanOption> points_;
+};
+
+// One pass over the pairs within the wider of the two tolerances, feeding
+// the options (within the request's tolerance) and, when asked, the
+// frontier (within SUGGESTION_MAX_ARCSEC).
+void search_pairs(Search& search, ArcSeconds tolerance, OptionList& options,
+                  ErrorFrontier* frontier) {
+  const ArcSeconds most{SUGGESTION_MAX_ARCSEC, 1};
+  const bool wider = frontier != nullptr &&
+                     compare_fractions({most.num, most.den}, {tolerance.num, tolerance.den}) > 0;
+  search.for_each_pair(wider ? most : tolerance, [&](PlateLattice& l, Fraction error) {
+    const bool in_options = !wider || within_tolerance(error, search.ratio(), tolerance);
+    const bool in_frontier = frontier != nullptr && within_tolerance(error, search.ratio(), most);
+    for (Labelling rule : RULES) {
+      const uint64_t bound =
+          std::max(in_options ? options.bound() : 0, in_frontier ? frontier->bound(error) : 0);
+      if (bound == 0) continue;
+      auto d = search.drillable(l, rule, bound);
+      if (!d) continue;
+      const PlanOption o = two_plate_option(l, rule, *d, error);
+      if (in_options && o.holes_to_drill <= options.bound()) options.offer(o);
+      if (in_frontier) frontier->offer(o);
+    }
+  });
+}
+
+// At most PLAN_SUGGESTIONS points of the frontier, spread evenly over it,
+// the least error and the fewest holes always among them.
+std::vector<PlanOption> spread(const std::vector<PlanOption>& frontier) {
+  if (frontier.size() <= PLAN_SUGGESTIONS) return frontier;
+  std::vector<PlanOption> picked;
+  const size_t last = frontier.size() - 1;
+  for (size_t i = 0; i < PLAN_SUGGESTIONS; ++i) {
+    picked.push_back(frontier[i * last / (PLAN_SUGGESTIONS - 1)]);
+  }
+  return picked;
+}
+
+// The plan within the tolerance, drillable or not, whose nearest drilled
+// holes are farthest apart.
+PlanOption widest_plan(Search& search, ArcSeconds tolerance) {
+  PlanOption widest = search.single_plate();
+  search.for_each_pair(tolerance, [&](PlateLattice& l, Fraction error) {
+    for (Labelling rule : RULES) {
+      // Each plate's gaps must be wider than the widest spacing so far.
+      const auto gap_over = [&](uint64_t n) {
+        const uint64_t d =
+            static_cast<uint64_t>(static_cast<u128>(widest.spacing.num) * n / widest.spacing.den) +
+            1;
+        return d > n / 2 ? NO_SECOND_HOLE : d;
+      };
+      auto d =
+          search.drilling(l, rule, gap_over(l.letter_holes), gap_over(l.number_holes), UNBOUNDED);
+      if (d) widest = two_plate_option(l, rule, *d, error);
+    }
+  });
+  return widest;
+}
+
+// The least diameter, in tenths of a mm rounded up, on which the option's
+// nearest holes are drillable.
+double least_diameter_mm(const PlanOption& o, const DrillSpacing& s) {
+  const double clearance = s.drill_mm + s.web_mm;
+  const double angle =
+      std::numbers::pi * static_cast<double>(o.spacing.num) / static_cast<double>(o.spacing.den);
+  double tenths = std::ceil(clearance / std::sin(angle) * 10.0);
+  while (hole_distance_mm(tenths / 10.0, o.spacing.num, o.spacing.den) < clearance) ++tenths;
+  return tenths / 10.0;
+}
+
+// The largest drill, in hundredths of a mm rounded down, that the option's
+// nearest holes allow on the circle; 0 when none.
+double largest_drill_mm(const PlanOption& o, const DrillSpacing& s) {
+  const double distance = hole_distance_mm(s.diameter_mm, o.spacing.num, o.spacing.den);
+  double hundredths = std::floor((distance - s.web_mm) * 100.0);
+  while (hundredths > 0 && hundredths / 100.0 + s.web_mm > distance) --hundredths;
+  return hundredths > 0 ? hundredths / 100.0 : 0.0;
+}
+
+}  // namespace
+
+uint64_t plate_holes_limit(const DrillSpacing& spacing) {
+  const uint64_t capacity = circle_capacity(spacing);
+  if (capacity >= PLATE_HOLES_MAX / 3) return PLATE_HOLES_MAX;
+  return std::max(PLATE_HOLES_MIN, 3 * capacity);
+}
+
+bool option_is_exact(const PlanOption& option) {
+  return option.error.num == 0;
+}
+
+bool better_option(const PlanOption& x, const PlanOption& y) {
+  if (x.holes_to_drill != y.holes_to_drill) return x.holes_to_drill < y.holes_to_drill;
+  if (const int c = compare_fractions(x.error, y.error); c != 0) return c < 0;
+  if (plate_holes_of(x) != plate_holes_of(y)) return plate_holes_of(x) < plate_holes_of(y);
+  if (const int c = compare_fractions(x.spacing, y.spacing); c != 0) return c > 0;
+  if (x.kind != y.kind) return x.kind < y.kind;
+  if (x.plates.letter_holes != y.plates.letter_holes) {
+    return x.plates.letter_holes < y.plates.letter_holes;
+  }
+  if (x.plates.number_holes != y.plates.number_holes) {
+    return x.plates.number_holes < y.plates.number_holes;
+  }
+  return x.plates.rule < y.plates.rule;
+}
+
+double nearest_spacing_mm(const PlanOption& option, double diameter_mm) {
+  if (option.kind == PlanKind::STANDARD_CIRCLE || option.kind == PlanKind::NONE) return 0;
+  if (option.spacing.num == option.spacing.den) return 0;
+  return hole_distance_mm(diameter_mm, option.spacing.num, option.spacing.den);
+}
+
+WorkshopPlan make_workshop_plan(const PlanRequest& request) {
+  Search search(request);
+  WorkshopPlan plan{};
+  plan.steps = search.steps();
+  plan.plate_limit = search.limit();
+  OptionList options;
+  if (auto indexing = simple_indexing(plan.steps, request.circles)) {
+    options.offer({PlanKind::STANDARD_CIRCLE, 0, *indexing, {}, NO_ERROR, WHOLE_TURN});
+  }
+  if (search.single_plate_drillable()) options.offer(search.single_plate());
+  // The exact pairs first: few, and they settle whether suggestions are due.
+  search_pairs(search, EXACT_ONLY, options, nullptr);
+  const bool exact_found = options.has_exact();
+  ErrorFrontier frontier;
+  if (request.tolerance.num != 0 || !exact_found) {
+    search_pairs(search, request.tolerance, options, exact_found ? nullptr : &frontier);
+  }
+  plan.options = options.options();
+  plan.chosen = plan.options.empty() ? PlanOption{PlanKind::NONE, 0, {}, {}, NO_ERROR, WHOLE_TURN}
+                                     : plan.options.front();
+  if (!exact_found) plan.suggestions = spread(frontier.points());
+  if (plan.chosen.kind == PlanKind::NONE) {
+    FitHint hint{};
+    hint.widest = widest_plan(search, request.tolerance);
+    hint.diameter_mm = least_diameter_mm(hint.widest, request.spacing);
+    hint.drill_mm = largest_drill_mm(hint.widest, request.spacing);
+    if (!frontier.points().empty()) {
+      hint.tolerance_centiarcsec =
+          work_error_centiarcsec(frontier.points().front().error, request.ratio);
+    }
+    plan.hint = hint;
+  }
+  return plan;
+}

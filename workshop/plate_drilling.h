@@ -1,0 +1,74 @@
+// Which holes a two-plate plan drills, and whether they can be drilled.
+//
+// The table serves every crank position p/M by its nearest multiple of 1/L
+// (plate_lattice.h) and names the pair the labelling rule picks; the holes to
+// drill are the distinct holes those pairs use. When L <= M every multiple
+// is used; otherwise each position takes a multiple of its own.
+//
+// The drilling is worked out by visiting the multiples in the order of the
+// positions and marking their holes, and it stops as soon as the answer can
+// no longer matter: two marked holes of a plate closer than its least
+// drillable gap, or more holes than the caller can use. Each step either
+// marks a hole or visits a multiple whose pair is already among the marked
+// ones, so a visit never takes more than (holes/2)^2 + 1 steps past the last
+// new hole: the cost is bounded by the caller's hole limit, not by M.
+//
+// For the two families that the search meets most, the counts also have
+// closed forms (hole_count_*), which let the search skip a pair without
+// visiting it.
+#ifndef WORKSHOP_PLATE_DRILLING_H_
+#define WORKSHOP_PLATE_DRILLING_H_
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "workshop/plate_lattice.h"
+
+struct DrillingLimits {
+  uint64_t letter_gap;  // least allowed gap between drilled holes, in holes;
+  uint64_t number_gap;  // NO_SECOND_HOLE allows one hole only
+  uint64_t max_holes;   // give up beyond this many holes in all
+};
+
+struct DrilledHoles {
+  uint64_t letter;      // holes to drill on the letter plate
+  uint64_t number;      // and on the number plate
+  uint64_t letter_gap;  // least gap between two drilled holes, in holes;
+  uint64_t number_gap;  // 0 when the plate has fewer than two
+};
+
+// Reused between visits, so that the search neither allocates nor clears
+// per pair: a hole is marked when its stamp is the visit's own.
+struct DrillingScratch {
+  uint32_t visit = 0;
+  std::vector<uint32_t> letter_used, letter_blocked;
+  std::vector<uint32_t> number_used, number_blocked;
+};
+
+// The holes the plan drills, or empty when they break the limits.
+std::optional<DrilledHoles> drill_holes(const PlateLattice& lattice, Labelling rule,
+                                        uint64_t positions, const DrillingLimits& limits,
+                                        DrillingScratch& scratch);
+
+// The drilled holes themselves, ascending (0-based), without limits.
+struct DrilledHoleLists {
+  std::vector<uint64_t> letter;
+  std::vector<uint64_t> number;
+};
+DrilledHoleLists drilled_hole_lists(const PlateLattice& lattice, Labelling rule,
+                                    uint64_t positions);
+
+// Holes to drill when L <= M, so that every multiple is used:
+// a + B with the first letter hole (all of [0, a) and every number hole),
+// A + b with the first number hole.
+uint64_t hole_count_full_lattice(const PlateLattice& lattice, Labelling rule);
+
+// Holes to drill when L is a multiple of M = L/c, so that the multiples of c
+// are used. With the first letter hole, e = gcd(a, c) and f = c/e: the
+// letter holes are the multiples of e below a, a/e of them; their number
+// holes are n cosets of f in Z_B, n = min(a/e, f/gcd(b, f)), B/f holes each.
+// With the first number hole the same with the plates' roles swapped.
+uint64_t hole_count_exact(const PlateLattice& lattice, Labelling rule, uint64_t positions);
+
+#endif  // WORKSHOP_PLATE_DRILLING_H_

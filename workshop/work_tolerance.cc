@@ -1,0 +1,52 @@
+// The tolerance at the work: see work_tolerance.h.
+#include "workshop/work_tolerance.h"
+
+std::optional<ArcSeconds> parse_arcseconds(std::string_view text) {
+  uint64_t num = 0, den = 1;
+  bool point = false, digits = false;
+  int decimals = 0;
+  for (char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return std::nullopt;
+    if (point && ++decimals > TOLERANCE_MAX_DECIMALS) return std::nullopt;
+    digits = true;
+    num = num * 10 + static_cast<uint64_t>(c - '0');
+    if (point) den *= 10;
+    // Checked as it grows, so that a long run of digits cannot wrap.
+    if (num > TOLERANCE_MAX_ARCSEC * den) return std::nullopt;
+  }
+  if (!digits) return std::nullopt;
+  return ArcSeconds{num, den};
+}
+
+bool within_tolerance(Fraction crank_error, uint64_t ratio, ArcSeconds tolerance) {
+  // e*1296000/R <= num/den  <=>  e.num*1296000*den <= num*R*e.den. The left
+  // side stays below 2^63 * 2^21 * 2^20, the right below 2^32 * 2^32 * 2^63;
+  // both are split so that no product overflows 128 bits.
+  const u128 left = static_cast<u128>(crank_error.num) * ARCSEC_PER_TURN * tolerance.den;
+  const u128 right_factor = static_cast<u128>(tolerance.num) * ratio;
+  // right = right_factor * e.den; compare without forming it when it would
+  // not fit: right_factor * e.den >= left  <=>  right_factor >= ceil(left / e.den).
+  const u128 needed = (left + crank_error.den - 1) / crank_error.den;
+  return right_factor >= needed;
+}
+
+uint64_t work_error_centiarcsec(Fraction crank_error, uint64_t ratio) {
+  const u128 scaled = static_cast<u128>(crank_error.num) * ARCSEC_PER_TURN * 100;
+  const u128 den = static_cast<u128>(crank_error.den) * ratio;
+  return static_cast<uint64_t>((scaled + den - 1) / den);
+}
+
+std::string centiarcsec_text(uint64_t hundredths) {
+  std::string text = std::to_string(hundredths / 100);
+  const uint64_t rest = hundredths % 100;
+  if (rest != 0) {
+    text += '.';
+    text += static_cast<char>('0' + rest / 10);
+    if (rest % 10 != 0) text += static_cast<char>('0' + rest % 10);
+  }
+  return text;
+}
