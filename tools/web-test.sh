@@ -10,6 +10,14 @@ plates=${1:-$root/build/plates/vernier-plates}
 [ -x "$plates" ] || { echo "no $plates: build it first (tools/test.sh)" >&2; exit 2; }
 "$root/tools/web.sh"
 
+# The module's integer x87 roundings against the x87 unit itself.
+if [ "$(uname -m)" = x86_64 ]; then
+  g++ -std=c++20 -O2 -Wall -Wextra -Wconversion -I"$root" -I"$root/web/portable" \
+    "$root/web/test/x87_rounding_check.cc" "$root/vernier/alignment.cc" \
+    -o "$root/build-web/x87_rounding_check"
+  "$root/build-web/x87_rounding_check"
+fi
+
 driver=$root/web/test
 stamp=$driver/node_modules/.package-lock.json
 if [ ! -f "$stamp" ] || [ "$driver/package-lock.json" -nt "$stamp" ]; then

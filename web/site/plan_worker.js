@@ -9,6 +9,8 @@
 // for one left empty, and inch true or false. The answer is {id, errors} for
 // bad input (a list of {field, message}), {id, plan} with the texts of a plan,
 // or {id, failure} when the module itself failed (it is then loaded afresh).
+// The table comes as bytes, with the offset where each of its lines starts,
+// both transferred rather than copied: a table can be hundreds of megabytes.
 'use strict';
 
 // The order of web_plan's arguments and the texts web_text gives; they match
@@ -16,28 +18,60 @@
 const FIELD_ORDER = ['n', 'ratio', 'diameter', 'drill', 'web', 'tolerance', 'have'];
 const TEXT = { json: 0, console: 1, table: 2, csv: 3, svg: 4, errors: 5 };
 const PLAN_OK = 0;
+const NEWLINE = 10;
 
 let planner = null;
 
 function loadPlanner() {
   planner = createPlannerModule().then((module) => ({
+    module,
     plan: module.cwrap('web_plan', 'number', FIELD_ORDER.map(() => 'string').concat(['number'])),
-    text: module.cwrap('web_text', 'string', ['number']),
   }));
 }
 
+// A text of the last plan as bytes of the module's memory, copied out.
+function textBytes(module, which) {
+  const start = module._web_text(which);
+  return module.HEAPU8.slice(start, start + module._web_text_size(which));
+}
+
+function textString(module, which) {
+  return new TextDecoder().decode(textBytes(module, which));
+}
+
+// Where each line starts, and one entry more: where the text ends.
+function lineStarts(bytes) {
+  let count = 0;
+  for (let i = 0; i < bytes.length; i++) if (bytes[i] === NEWLINE) count++;
+  const last = bytes.length && bytes[bytes.length - 1] !== NEWLINE;
+  const starts = new Uint32Array(count + (last ? 1 : 0) + 1);
+  let line = 1;
+  for (let i = 0; i < bytes.length; i++) {
+    if (bytes[i] === NEWLINE && i + 1 < bytes.length) starts[line++] = i + 1;
+  }
+  starts[starts.length - 1] = bytes.length;
+  return starts;
+}
+
 function runPlan(p, fields) {
+  const m = p.module;
   const status = p.plan(...FIELD_ORDER.map((name) => String(fields[name] ?? '')),
                         fields.inch ? 1 : 0);
-  if (status !== PLAN_OK) return { errors: JSON.parse(p.text(TEXT.errors)) };
+  if (status !== PLAN_OK) return { answer: { errors: JSON.parse(textString(m, TEXT.errors)) } };
+  const table = textBytes(m, TEXT.table);
+  const starts = lineStarts(table);
   return {
-    plan: {
-      json: p.text(TEXT.json),
-      console: p.text(TEXT.console),
-      table: p.text(TEXT.table),
-      csv: p.text(TEXT.csv),
-      svg: p.text(TEXT.svg),
+    answer: {
+      plan: {
+        json: textString(m, TEXT.json),
+        console: textString(m, TEXT.console),
+        table,
+        tableLineStarts: starts,
+        csv: textString(m, TEXT.csv),
+        svg: textString(m, TEXT.svg),
+      },
     },
+    transfer: [table.buffer, starts.buffer],
   };
 }
 
@@ -45,8 +79,8 @@ self.onmessage = async (event) => {
   const { id, fields } = event.data;
   try {
     if (!planner) loadPlanner();
-    const answer = runPlan(await planner, fields);
-    self.postMessage({ id, ...answer });
+    const { answer, transfer } = runPlan(await planner, fields);
+    self.postMessage({ id, ...answer }, transfer || []);
   } catch (error) {
     planner = null;
     self.postMessage({ id, failure: String(error && error.message ? error.message : error) });

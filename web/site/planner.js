@@ -20,7 +20,8 @@
   let worker = null;
   let lastId = 0;
   let plansShown = 0;
-  let tableLines = [];
+  let table = new Uint8Array(0);     // the table's bytes, as the download holds them
+  let lineStarts = new Uint32Array(1);  // where each line starts, then the end
   let tablePage = 0;
   const downloadUrls = [];
 
@@ -60,13 +61,11 @@
   function showUnits() {
     const unit = $('inch').checked ? 'in' : 'mm';
     for (const span of document.querySelectorAll('.unit')) span.textContent = unit;
-    $('drill').placeholder = $('inch').checked ? '3 mm (0.1181 in)' : '3 mm';
-    $('web').placeholder = $('inch').checked ? '1 mm (0.0394 in)' : '1 mm';
   }
 
   function setDownload(id, text, type) {
     const link = $(id);
-    if (!text) {
+    if (!text.length) {
       link.hidden = true;
       link.removeAttribute('href');
       return;
@@ -88,28 +87,53 @@
     drawing.appendChild(document.importNode(svg, true));
   }
 
-  // The table a page of rows at a time: a table of millions of lines would
+  const lineCount = () => lineStarts.length - 1;
+
+  function tableLines(first, last) {
+    const text = new TextDecoder().decode(table.subarray(lineStarts[first], lineStarts[last]));
+    return text.replace(/\n$/, '');
+  }
+
+  // The table a page of lines at a time: a table of millions of lines would
   // take the browser seconds to lay out as one block.
   function showTablePage(page) {
-    const pages = Math.max(1, Math.ceil(tableLines.length / ROWS_PER_PAGE));
+    const lines = lineCount();
+    const pages = Math.max(1, Math.ceil(lines / ROWS_PER_PAGE));
     tablePage = Math.min(Math.max(page, 0), pages - 1);
     const first = tablePage * ROWS_PER_PAGE;
-    const last = Math.min(first + ROWS_PER_PAGE, tableLines.length);
-    $('table-text').textContent = tableLines.slice(first, last).join('\n');
-    $('page-info').textContent = tableLines.length
+    const last = Math.min(first + ROWS_PER_PAGE, lines);
+    $('table-text').textContent = tableLines(first, last);
+    $('page-info').textContent = lines
       ? `lines ${(first + 1).toLocaleString('en')}–${last.toLocaleString('en')} of ` +
-        `${tableLines.length.toLocaleString('en')}`
+        `${lines.toLocaleString('en')}`
       : '';
     const single = pages === 1;
     $('page-first').disabled = $('page-prev').disabled = single || tablePage === 0;
     $('page-next').disabled = $('page-last').disabled = single || tablePage === pages - 1;
   }
 
+  // The division a line of the table is the row of, or -1 for the lines of
+  // the header and the footer.
+  function rowDivision(line) {
+    const match = /^\s*(\d+)\s/.exec(tableLines(line, line + 1));
+    return match ? Number(match[1]) : -1;
+  }
+
+  // The rows are in ascending order between the header and the footer, so
+  // a division is found by bisection, however long the table.
   function goToDivision(text) {
     if (!/^\d+$/.test(text)) return;
-    const row = new RegExp('^\\s*' + Number(text) + '\\s');
-    const line = tableLines.findIndex((l) => row.test(l));
-    if (line >= 0) showTablePage(Math.floor(line / ROWS_PER_PAGE));
+    const wanted = Number(text);
+    let low = 0;
+    while (low < lineCount() && rowDivision(low) < 0) low++;
+    let high = lineCount() - 1;
+    while (high > low && rowDivision(high) < 0) high--;
+    while (low < high) {
+      const middle = Math.floor((low + high) / 2);
+      if (rowDivision(middle) < wanted) low = middle + 1;
+      else high = middle;
+    }
+    if (low < lineCount()) showTablePage(Math.floor(low / ROWS_PER_PAGE));
   }
 
   function showPlan(plan) {
@@ -121,8 +145,9 @@
     setDownload('download-csv', plan.csv, 'text/csv');
     setDownload('download-svg', plan.svg, 'image/svg+xml');
     showDrawing(plan.svg);
-    tableLines = plan.table ? plan.table.replace(/\n$/, '').split('\n') : [];
-    $('table-section').hidden = !plan.table;
+    table = plan.table;
+    lineStarts = plan.tableLineStarts;
+    $('table-section').hidden = table.length === 0;
     showTablePage(0);
   }
 
@@ -162,6 +187,12 @@
 
   function plan(fields) {
     clearErrors();
+    // A worker still busy with the last plan would answer this one only
+    // after it: start afresh instead.
+    if (document.body.dataset.state === 'planning') {
+      worker.terminate();
+      startWorker();
+    }
     lastId += 1;
     setState('planning', 'Planning…');
     worker.postMessage({ id: lastId, fields });

@@ -38,8 +38,40 @@ const CASES = [
   { name: 'inches, own plates (100 on a 40:1 head)', query: 'n=100&ratio=40&diameter=6&inch=1&have=17,19,23' },
 ];
 
-// The case whose downloads are compared, and the phone-sized screen.
-const DOWNLOAD_CASE = 'n=360&diameter=150';
+// The cases whose downloads are compared: the table of plates on the
+// spindle, a dividing head's table with its turns, one within a tolerance,
+// and lengths in inches. The drawing's and the drilling list's coordinates
+// are worked out in long double, which is x87's 80 bits for the command and
+// 128 bits in WebAssembly: where a coordinate lies on a tie of its last
+// printed digit (the inch case has three), the two round it apart. Such a
+// case (lastDigit) allows exactly that: numbers one unit apart in the last
+// digit, every other byte the same; the table must match to the byte always.
+const DOWNLOAD_CASES = [
+  { query: 'n=360&diameter=150' },
+  { query: 'n=21600&ratio=40&diameter=150' },
+  { query: 'n=127&ratio=40&diameter=150&tolerance=10' },
+  { query: 'n=21600&ratio=40&diameter=6&drill=0.125&web=0.04&inch=1', lastDigit: true },
+];
+
+// How two texts differ: "same", "last digit" when only numbers one unit
+// apart in their last digit differ, else a description of the first
+// difference.
+function compareTexts(got, want) {
+  if (got.equals(want)) return 'same';
+  const NUMBER = /(-?\d+\.\d+)/;
+  const a = got.toString('latin1').split(NUMBER);
+  const b = want.toString('latin1').split(NUMBER);
+  if (a.length !== b.length) return `${got.length} bytes, the command's ${want.length}`;
+  for (let i = 0; i < a.length; i++) {
+    if (a[i] === b[i]) continue;
+    const decimals = (t) => t.length - t.indexOf('.') - 1;
+    const units = (t) => BigInt(t.replace('.', ''));
+    const diff = i % 2 === 1 && decimals(a[i]) === decimals(b[i]) ? units(a[i]) - units(b[i]) : 2n;
+    if (diff !== 1n && diff !== -1n) return `"${a[i]}" where the command has "${b[i]}"`;
+  }
+  return 'last digit';
+}
+// A phone-sized screen.
 const PHONE = { width: 375, height: 740, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 
 function parseArguments(argv) {
@@ -210,45 +242,55 @@ function defineTests(harness) {
       const page = await harness.open(bad.query);
       assert.equal(await Harness.answer(page, 1), 'invalid');
       const message = await Harness.text(page, `#${bad.field}-error`);
-      assert.equal(message, cli.stderr.replace(/^vernier-plates: /, '').trim());
+      // The command's refusal, without its name; a parse error's hint to
+      // run --help is the command line's own.
+      assert.equal(message, cli.stderr.replace(/^vernier-plates plan: /, '').split('\n')[0]);
       assert.equal(await page.$eval(`#${bad.field}`, (e) => e.getAttribute('aria-invalid')), 'true');
       assert.equal(await page.$eval('#results', (e) => e.hidden), true, 'no results for bad input');
       await page.close();
     });
   }
 
-  test('downloads hold the bytes of --table, --csv and --svg', async () => {
-    const cli = runPlates(options, commandFor(DOWNLOAD_CASE).concat(
-      ['--table', 'plan.out', '--csv', 'plan.csv', '--svg', 'plan.svg']));
-    assert.equal(cli.status, 0, cli.stderr);
-    const page = await harness.open(DOWNLOAD_CASE);
-    assert.equal(await Harness.answer(page, 1), 'done');
-    const dir = fs.mkdtempSync(path.join(options.out, 'downloads-'));
-    const session = await page.createCDPSession();
-    await session.send('Browser.setDownloadBehavior',
-      { behavior: 'allowAndName', downloadPath: dir, eventsEnabled: true });
-    const expected = { '#download-table': 'plan.out', '#download-csv': 'plan.csv', '#download-svg': 'plan.svg' };
-    for (const [link, cliFile] of Object.entries(expected)) {
-      const done = new Promise((resolve, reject) => {
-        const listener = (event) => {
-          if (event.state === 'completed') {
-            session.off('Browser.downloadProgress', listener);
-            resolve(event.guid);
-          } else if (event.state === 'canceled') {
-            reject(new Error(`download of ${link} canceled`));
-          }
-        };
-        session.on('Browser.downloadProgress', listener);
-      });
-      await page.click(link);
-      const guid = await done;
-      const got = fs.readFileSync(path.join(dir, guid));
-      const want = cli.read(cliFile);
-      assert.ok(want, `vernier-plates wrote ${cliFile}`);
-      assert.ok(got.equals(want), `${link}: ${got.length} bytes, the command's ${want.length}`);
-    }
-    await page.close();
-  });
+  for (const { query, lastDigit } of DOWNLOAD_CASES) {
+    test(`downloads hold the bytes of --table, --csv and --svg (${query})`, async () => {
+      // The table under its default name, which the drawing's title names.
+      const cli = runPlates(options, commandFor(query).concat(['--csv', 'plan.csv', '--svg', 'plan.svg']));
+      assert.equal(cli.status, 0, cli.stderr);
+      const page = await harness.open(query);
+      assert.equal(await Harness.answer(page, 1), 'done');
+      const dir = fs.mkdtempSync(path.join(options.out, 'downloads-'));
+      const session = await page.createCDPSession();
+      await session.send('Browser.setDownloadBehavior',
+        { behavior: 'allowAndName', downloadPath: dir, eventsEnabled: true });
+      const expected = {
+        '#download-table': 'VERNIER.OUT',
+        '#download-csv': 'plan.csv',
+        '#download-svg': 'plan.svg',
+      };
+      for (const [link, cliFile] of Object.entries(expected)) {
+        const done = new Promise((resolve, reject) => {
+          const listener = (event) => {
+            if (event.state === 'completed') {
+              session.off('Browser.downloadProgress', listener);
+              resolve(event.guid);
+            } else if (event.state === 'canceled') {
+              reject(new Error(`download of ${link} canceled`));
+            }
+          };
+          session.on('Browser.downloadProgress', listener);
+        });
+        await page.click(link);
+        const got = fs.readFileSync(path.join(dir, await done));
+        const want = cli.read(cliFile);
+        assert.ok(want, `vernier-plates wrote ${cliFile}`);
+        const how = compareTexts(got, want);
+        const allowed = lastDigit && link !== '#download-table' ? ['same', 'last digit'] : ['same'];
+        assert.ok(allowed.includes(how), `${link}: ${how}`);
+        if (how !== 'same') console.log(`      note: ${link} differs from the command in last digits`);
+      }
+      await page.close();
+    });
+  }
 
   test('long tables are paged', async () => {
     const query = 'n=21600&diameter=150&ratio=40';
