@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "vernier/coverage.h"
 #include "vernier/hole_finder.h"
 #include "vernier/plate_search.h"
 
@@ -19,8 +20,7 @@ struct PlanSummary {
 inline PlanSummary plan_divisions(uint32_t n, bool with_rows = true) {
   SolverState state{};
   state.N = n;
-  state.no_solution = UINT64_MAX;
-  run_plate_search(state);
+  run_plate_search(state, check_coverage);
   PlanSummary summary;
   if (state.best_total == state.no_solution) return summary;
   summary.letter_holes = state.best_A < state.best_B ? state.best_A : state.best_B;

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "bench/plan.h"
+#include "reference/plain_scan.h"
 #include "vernier/alignment.h"
+#include "vernier/coverage.h"
 #include "vernier/division_table.h"
+#include "vernier/hole_finder.h"
 
 namespace {
 
@@ -30,7 +33,8 @@ BENCHMARK(BM_Search)->Arg(360)->Arg(2609)->Arg(21600)->Arg(65521)->Unit(benchmar
 void BM_RowsFast(benchmark::State& state) {
   const HoleLattice lattice = make_hole_lattice(plate_pitches(360, 36, 40));
   for (auto _ : state) {
-    for (uint64_t d = 0; d <= 360; ++d) benchmark::DoNotOptimize(first_aligned_pair(lattice, d));
+    for (uint64_t d = 0; d <= 360; ++d)
+      benchmark::DoNotOptimize(cursor_first_pair(division_cursor(lattice, d)));
   }
 }
 BENCHMARK(BM_RowsFast);
@@ -80,20 +84,14 @@ void BM_CoveragePlain(benchmark::State& state) {
 }
 BENCHMARK(BM_CoveragePlain);
 
-// The whole default search with the plain scan: it finishes quickly only for
-// plans that are exact verniers found early.
+// The whole default search with the plain coverage test: it finishes quickly
+// only for plans that are exact verniers found early.
 void BM_SearchPlain360(benchmark::State& state) {
   for (auto _ : state) {
-    uint64_t best = 0;
-    for (uint64_t a = 2; a < 360; ++a) {
-      uint64_t b = 360 * a / (360 - a);
-      if (b == a) continue;
-      if (!check_coverage_plain(360, a, b)) {
-        best = a;
-        break;
-      }
-    }
-    benchmark::DoNotOptimize(best);
+    SolverState search{};
+    search.N = 360;
+    run_plate_search(search, check_coverage_plain);
+    benchmark::DoNotOptimize(search.best_A);
   }
 }
 BENCHMARK(BM_SearchPlain360)->Unit(benchmark::kMillisecond);
@@ -121,7 +119,7 @@ void BM_TableRowsFound(benchmark::State& state) {
   const PlatePitches p = plan_pitches(state);
   for (auto _ : state) {
     uint64_t checksum = 0;
-    for_each_division_row(p, [&](const DivisionRow& row) {
+    for_each_division_row(p, cursor_first_pair, [&](const DivisionRow& row) {
       checksum = checksum * 31 + row.holes.letter * 131 + row.holes.number;
       return true;
     });
@@ -135,7 +133,8 @@ void BM_TableRowsWritten(benchmark::State& state) {
   FILE* out = std::fopen("/dev/null", "w");
   std::vector<uint8_t> letter_used, number_used;
   for (auto _ : state) {
-    if (!write_division_rows(out, p, letter_used, number_used)) state.SkipWithError("write");
+    if (!write_division_rows(out, p, cursor_first_pair, letter_used, number_used))
+      state.SkipWithError("write");
   }
   std::fclose(out);
 }
@@ -146,7 +145,7 @@ BENCHMARK(BM_TableRowsWritten)->Apply(plan_arguments);
 void BM_TableRowsFormatted(benchmark::State& state) {
   const PlatePitches p = plan_pitches(state);
   std::vector<DivisionRow> rows;
-  for_each_division_row(p, [&](const DivisionRow& row) {
+  for_each_division_row(p, cursor_first_pair, [&](const DivisionRow& row) {
     rows.push_back(row);
     return true;
   });

@@ -45,17 +45,31 @@ void con_printf(const char* format, ...) {
   flush_output();
 }
 
-bool con_read_line(std::string& line) {
-  line.clear();
+bool con_read_line(const std::function<void(std::string_view)>& take) {
   FILE* stream = in();
-  int c;
+  char piece[4096];
+  size_t size = 0;
+  auto put = [&](char c) {
+    if (size == sizeof piece) {
+      take(std::string_view(piece, size));
+      size = 0;
+    }
+    piece[size++] = c;
+  };
+  // A '\r' is held back until the next character shows whether it ends the
+  // line as part of "\r\n".
+  bool held_return = false;
   bool any = false;
+  int c;
   while ((c = getc(stream)) != EOF) {
     any = true;
     if (c == '\n') break;
-    line.push_back(static_cast<char>(c));
+    if (held_return) put('\r');
+    held_return = c == '\r';
+    if (!held_return) put(static_cast<char>(c));
   }
-  if (!line.empty() && line.back() == '\r' && c == '\n') line.pop_back();
+  if (held_return && c != '\n') put('\r');
+  if (size > 0) take(std::string_view(piece, size));
   return any;
 }
 

@@ -8,7 +8,8 @@
 #define CONSOLE_CONSOLE_IO_H_
 
 #include <cstdio>
-#include <string>
+#include <functional>
+#include <string_view>
 
 // Redirects the console; nullptr restores stdin or stdout.
 void con_set_streams(FILE* in, FILE* out);
@@ -21,9 +22,11 @@ void con_write_line(const char* text);
 void con_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Reads one line, whole, without its terminator ("\n", or "\r\n" from a
-// Windows-made file). NUL bytes stay in the line. Returns false only when end
-// of input comes before any character.
-bool con_read_line(std::string& line);
+// Windows-made file), and hands it to take() in pieces as it arrives, so a
+// line of any length is read in the same small memory. NUL bytes stay in
+// the line. Returns false only when end of input comes before any
+// character.
+bool con_read_line(const std::function<void(std::string_view)>& take);
 
 // True once any write or flush to the console has failed (closed or full
 // output); the program must not then end as if it had succeeded.

@@ -10,15 +10,9 @@
 
 #include "console/format_text.h"
 #include "console/printf_conversion.h"
+#include "console/value_bytes.h"
 
 namespace {
-
-template <typename T>
-T load(const void* address) {
-  T value;
-  std::memcpy(&value, address, sizeof value);
-  return value;
-}
 
 // x under "%.<precision>" and the letter. The formatter treats a double the
 // same with and without an l before the letter, so "%.3lf" is "%.3f" here.
@@ -93,13 +87,14 @@ void split_engineering(Real value, Real* mantissa, int16_t* exponent) {
   *exponent = e;
 }
 
+// The mantissa is shown under f, with the fewest decimals for its own type.
 template <typename Real>
-std::string engineering_text_of(Real value, const char* mantissa_conversion,
-                                const std::string& tail, size_t* integer_end) {
+std::string engineering_text_of(Real value, const std::string& tail, size_t* integer_end) {
   Real m;
   int16_t e;
-  split_engineering(value, &m, &e);
-  const int precision = shortest_precision(&m, mantissa_conversion);
+  engineering_parts(value, &m, &e);
+  constexpr FormatClass MANTISSA_CODE = sizeof(Real) == sizeof(float) ? FMT_FLOAT : FMT_DOUBLE;
+  const int precision = shortest_precision(&m, MANTISSA_CODE, 'f');
   std::string text;
   format_text(&text, "%.*f E%-d", precision, static_cast<double>(m), static_cast<int>(e));
   const size_t mantissa_end = text.find(" E");
@@ -155,9 +150,7 @@ char real_conversion_letter(const char* conversion) {
   return letter ? *letter : 0;
 }
 
-int16_t shortest_precision(const void* value, const char* conversion) {
-  const FormatClass code = cf(conversion);
-  char letter = real_conversion_letter(conversion);
+int16_t shortest_precision(const void* value, FormatClass code, char letter) {
   if (letter == 0) letter = 'f';
   const bool is_float = code == FMT_FLOAT;
   const float xf = is_float ? load<float>(value) : 0.0f;
@@ -191,11 +184,11 @@ void engineering_parts(double value, double* mantissa, int16_t* exponent) {
 }
 
 std::string engineering_text(float value, const std::string& tail, size_t* integer_end) {
-  return engineering_text_of(value, "f", tail, integer_end);
+  return engineering_text_of(value, tail, integer_end);
 }
 
 std::string engineering_text(double value, const std::string& tail, size_t* integer_end) {
-  return engineering_text_of(value, "lf", tail, integer_end);
+  return engineering_text_of(value, tail, integer_end);
 }
 
 bool real_value_text(const void* value, FormatClass code, const char* conversion, std::string* text,
@@ -213,7 +206,7 @@ bool real_value_text(const void* value, FormatClass code, const char* conversion
     // shortest precision; only the letter and the tail are kept.
     const char* letter = std::strpbrk(conversion, "eEfFgG");
     if (letter == nullptr) return false;
-    *text = format_with_letter(*letter, shortest_precision(value, conversion), x);
+    *text = format_with_letter(*letter, shortest_precision(value, code, *letter), x);
     after_exponent = letter + 1;
     *text += after_exponent;
   } else {

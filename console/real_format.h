@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/value_io.h"
+#include "console/format_class.h"
 
 // A trial text reads back as the value when it differs by less than this,
 // absolutely, whatever the size of the value.
@@ -23,18 +23,17 @@ constexpr int16_t PRECISION_FALLBACK = 10;
 // characters. A large double under an f conversion needs up to 320; the
 // trial is then formatted whole, never cut, since a cut text would read back
 // as another number.
-constexpr int TRIAL_TEXT_SIZE = 80;
 constexpr double ENGINEERING_BASE = 10.0;
 
 // The first of e E f F g G in the conversion string, or 0 when there is none.
 char real_conversion_letter(const char* conversion);
 
 // The fewest decimals, 0 to 9, with which the value formatted under the
-// conversion's letter reads back within PRECISION_TOLERANCE; 10 when none
-// does. value points to a float when cf classifies the conversion as
-// FMT_FLOAT, to a double otherwise. A conversion without a real letter is
-// tried as f.
-int16_t shortest_precision(const void* value, const char* conversion);
+// conversion letter (real_conversion_letter of the caller's conversion)
+// reads back within PRECISION_TOLERANCE; 10 when none does. value points to
+// a float when the code is FMT_FLOAT, to a double otherwise. No letter (0)
+// is tried as f.
+int16_t shortest_precision(const void* value, FormatClass code, char letter);
 
 // The nearest float, as the hardware rounds: an infinity beyond the largest
 // float's rounding range, NaN for NaN.

@@ -1,8 +1,9 @@
-// The value library's three routines: see value_io.h.
+// Showing and prompting for values, vpr and vin: see value_io.h.
 //
 // A line read from the console is taken as C text: it ends at its first NUL
 // byte, so a NUL stops a number the way it stops sscanf, and a line that
-// starts with a NUL holds no value. Lines are read whole, however long.
+// starts with a NUL holds no value. Lines are read whole, however long, and
+// only the part that can hold the value is kept (answer_line.h).
 #include "console/value_io.h"
 
 #include <algorithm>
@@ -11,70 +12,17 @@
 #include <cstring>
 #include <string>
 
+#include "console/answer_line.h"
 #include "console/console_io.h"
 #include "console/format_text.h"
 #include "console/printf_conversion.h"
 #include "console/real_format.h"
+#include "console/value_bytes.h"
 
 namespace {
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
-}
-
-template <typename T>
-T load(const void* address) {
-  T value;
-  std::memcpy(&value, address, sizeof value);
-  return value;
-}
-
-template <typename T>
-void store(void* address, T value) {
-  std::memcpy(address, &value, sizeof value);
-}
-
-// The integer value of one of the codes 0 and 2 to 7, widened as its type's
-// sign says.
-int64_t load_integer(const void* value, FormatClass code) {
-  switch (code) {
-    case FMT_CHAR:
-      return load<int8_t>(value);
-    case FMT_SHORT:
-    case FMT_INT:
-      return load<int16_t>(value);
-    case FMT_USHORT:
-    case FMT_UINT:
-      return load<uint16_t>(value);
-    case FMT_LONG:
-      return load<int32_t>(value);
-    default:
-      return load<uint32_t>(value);
-  }
-}
-
-// Stores the low-order bits of v that fit the code's width, in two's
-// complement.
-void store_integer(void* target, FormatClass code, uint64_t v) {
-  switch (code) {
-    case FMT_CHAR:
-      store(target, static_cast<int8_t>(v));
-      break;
-    case FMT_SHORT:
-    case FMT_INT:
-      store(target, static_cast<int16_t>(v));
-      break;
-    case FMT_USHORT:
-    case FMT_UINT:
-      store(target, static_cast<uint16_t>(v));
-      break;
-    case FMT_LONG:
-      store(target, static_cast<int32_t>(v));
-      break;
-    default:
-      store(target, static_cast<uint32_t>(v));
-      break;
-  }
 }
 
 #pragma GCC diagnostic push
@@ -206,16 +154,9 @@ bool scan_integer(const char* text, FormatClass code, int64_t* value) {
   return true;
 }
 
-// Reads the answer line; end of input counts as an empty line.
-std::string read_answer() {
-  std::string line;
-  con_read_line(line);
-  return line;
-}
-
 void prompt_string(char* target) {
   con_printf("%s] ? ", target);
-  const std::string line = read_answer();
+  const std::string line = read_answer(AnswerScan::TEXT);
   const char* text = line.c_str();
   if (*text == '\0') return;
   const size_t length = std::min(std::strlen(text), static_cast<size_t>(STRING_TARGET_SIZE - 1));
@@ -224,20 +165,6 @@ void prompt_string(char* target) {
 }
 
 }  // namespace
-
-FormatClass cf(const char* conversion) {
-  auto holds = [conversion](char letter) { return std::strchr(conversion, letter) != nullptr; };
-  if (holds('c')) return FMT_CHAR;
-  if (holds('s')) return FMT_STRING;
-  int code = -1;
-  if (holds('d') || holds('i')) code = FMT_INT;
-  if (holds('u')) code = FMT_UINT;
-  if (std::strpbrk(conversion, "eEfFgG") != nullptr) code = FMT_FLOAT;
-  if (holds('h')) code -= 2;
-  if ((holds('l') || holds('L')) && code >= 0) code += code == FMT_FLOAT ? 1 : 2;
-  if (code < 0) con_write_line("cf ERROR");
-  return static_cast<FormatClass>(code);
-}
 
 void vpr(const char* label, const void* value, const char* conversion) {
   const FormatClass code = cf(conversion);
@@ -287,14 +214,17 @@ void vin(const char* label, void* target, const char* conversion, double default
     vpr("", &fallback, conversion);
     con_write(closing.c_str());
     float scanned;
-    store(target, scan_float(read_answer().c_str(), letter, &scanned) ? scanned : fallback);
+    store(target,
+          scan_float(read_answer(AnswerScan::REAL).c_str(), letter, &scanned) ? scanned : fallback);
     return;
   }
   if (code == FMT_DOUBLE) {
     vpr("", &default_value, conversion);
     con_write(closing.c_str());
     double scanned;
-    store(target, scan_double(read_answer().c_str(), letter, &scanned) ? scanned : default_value);
+    store(target, scan_double(read_answer(AnswerScan::REAL).c_str(), letter, &scanned)
+                      ? scanned
+                      : default_value);
     return;
   }
   // The default is shown from a variable of the target's own type.
@@ -304,7 +234,8 @@ void vin(const char* label, void* target, const char* conversion, double default
   vpr("", fallback, conversion);
   con_write(closing.c_str());
   int64_t scanned;
-  if (scan_integer(read_answer().c_str(), code, &scanned)) {
+  const AnswerScan scan = code == FMT_CHAR ? AnswerScan::TEXT : AnswerScan::INTEGER;
+  if (scan_integer(read_answer(scan).c_str(), code, &scanned)) {
     store_integer(target, code, static_cast<uint64_t>(scanned));
   } else {
     store_integer(target, code, fallback_bits);

@@ -1,46 +1,21 @@
 // Prompting for and showing single values of the basic types.
 //
 // A value's type is described only by a printf-style conversion string such
-// as "lu" or "%ld": cf() classifies it, vpr() shows a value with its digits
+// as "lu" or "%ld": cf() (format_class.h) classifies it, vpr() shows a value with its digits
 // grouped by commas, and vin() asks for a value with a default in brackets.
 // None of them keeps any state from one call to the next.
 #ifndef CONSOLE_VALUE_IO_H_
 #define CONSOLE_VALUE_IO_H_
 
-#include <cstdint>
+#include "console/format_class.h"
 
-typedef int8_t FormatClass;
-
-constexpr FormatClass FMT_CHAR = 0;    // one 8-bit character
-constexpr FormatClass FMT_STRING = 1;  // terminated string
-constexpr FormatClass FMT_SHORT = 2;   // 16-bit signed
-constexpr FormatClass FMT_USHORT = 3;  // 16-bit unsigned
-constexpr FormatClass FMT_INT = 4;     // 16-bit signed
-constexpr FormatClass FMT_UINT = 5;    // 16-bit unsigned
-constexpr FormatClass FMT_LONG = 6;    // 32-bit signed
-constexpr FormatClass FMT_ULONG = 7;   // 32-bit unsigned
-constexpr FormatClass FMT_FLOAT = 8;   // IEEE single
-constexpr FormatClass FMT_DOUBLE = 9;  // IEEE double
-
-// The sizes the dialogue is designed for, terminator included: a value text
-// of 39 characters, a format of 19, an input line of 39, units of 34 (in a
-// prompt tail of 39). The library holds its texts in strings that grow, so a
-// longer value text, conversion string, input line or units is used whole,
-// never cut and never written past any storage. The one exception is the
-// string target of vin, which is the caller's fixed buffer.
+// STRING_TARGET_SIZE, the capacity of vin's string target, is format_class.h's.
+// The dialogue is designed for a value text of at most 39 characters. The
+// library holds its texts in strings that grow, so a longer value text,
+// conversion string or units is used whole, never cut and never written past
+// any storage. The answer line is read whole, however long, and only the
+// part that can decide the value is kept (answer_line.h).
 constexpr int VALUE_TEXT_SIZE = 40;
-constexpr int FORMAT_TEXT_SIZE = 20;
-constexpr int INPUT_LINE_SIZE = 40;
-constexpr int PROMPT_TAIL_SIZE = 40;
-
-// Capacity of a FMT_STRING target: vin keeps at most the first 39
-// characters of the line, plus the NUL.
-constexpr int STRING_TARGET_SIZE = INPUT_LINE_SIZE;
-
-// The type code of a conversion string, from the letters it holds anywhere
-// (literal text included); negative, after the line "cf ERROR", when it names
-// no type.
-FormatClass cf(const char* conversion);
 
 // Shows the value at `value` (for FMT_STRING, the string itself) as the
 // conversion describes it, after "label = " when the label is not empty.

@@ -22,9 +22,14 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "reference/plain_scan.h"
+#include "reference/row_text.h"
 #include "vernier/alignment.h"
+#include "vernier/coverage.h"
 #include "vernier/division_table.h"
 #include "vernier/hole_finder.h"
+#include "vernier/hole_lattice.h"
+#include "vernier/number_hole_search.h"
 #include "vernier/plate_search.h"
 #include "vernier/row_format.h"
 #include "vernier/solver_state.h"
@@ -50,33 +55,11 @@ std::string printf_row(uint64_t division, double angle, const std::string& label
   return std::string(text.data(), static_cast<size_t>(length));
 }
 
-bool same(const std::optional<HolePair>& x, const std::optional<HolePair>& y) {
-  if (x.has_value() != y.has_value()) return false;
-  return !x || (x->letter == y->letter && x->number == y->number);
-}
-
-// The search as the plain coverage test decides it: every candidate is
-// tested, and the last of the smallest total wins.
-void plain_search(uint32_t n, uint64_t* best_a, uint64_t* best_b) {
-  uint64_t best_total = UINT64_MAX;
-  *best_a = 0;
-  *best_b = 0;
-  for (uint64_t a = 2; a < n; ++a) {
-    const uint64_t b = uint64_t{n} * a / (n - a);
-    if (b == 0 || b == a || b == 1 || a + b > best_total) continue;
-    if (check_coverage_plain(n, a, b)) continue;
-    best_total = a + b;
-    *best_a = a;
-    *best_b = b;
-  }
-}
-
 void whole_plan(FuzzInput& in) {
   const auto n = static_cast<uint32_t>(2 + take_number(in, 2) % (kMaxSearchDivisions - 2));
   static SolverState state;
   state.N = n;
-  state.no_solution = UINT64_MAX;
-  run_plate_search(state);
+  run_plate_search(state, check_coverage);
 
   if (n == 2) {
     FUZZ_CHECK(state.best_total == state.no_solution);
@@ -90,9 +73,12 @@ void whole_plan(FuzzInput& in) {
   FUZZ_CHECK(state.best_total == a + b);
   FUZZ_CHECK(check_coverage(n, a, b) == 0);
   if (n <= kMaxPlainSearchDivisions) {
-    uint64_t plain_a, plain_b;
-    plain_search(n, &plain_a, &plain_b);
-    FUZZ_CHECK(plain_a == a && plain_b == b);
+    // The search itself with the plain coverage test, from a zero-filled
+    // record.
+    SolverState plain{};
+    plain.N = n;
+    run_plate_search(plain, check_coverage_plain);
+    FUZZ_CHECK(plain.best_A == a && plain.best_B == b && plain.best_total == state.best_total);
   } else if (uint64_t{n} * a * b <= kPlainBudget) {
     FUZZ_CHECK(check_coverage_plain(n, a, b) == 0);
   }
@@ -106,13 +92,13 @@ void whole_plan(FuzzInput& in) {
   uint64_t expected = 0;
   std::string printed;  // the rows as printf writes them
   std::string label;
-  FUZZ_CHECK(for_each_division_row(p, [&](const DivisionRow& row) {
+  FUZZ_CHECK(for_each_division_row(p, cursor_first_pair, [&](const DivisionRow& row) {
     FUZZ_CHECK(row.division == expected);
     ++expected;
     FUZZ_CHECK(row.angle == division_angle(p, row.division));
     FUZZ_CHECK(row.holes.letter < letter && row.holes.number < number);
     FUZZ_CHECK(holes_aligned(p, row.angle, row.holes.letter, row.holes.number));
-    if (plain_rows) FUZZ_CHECK(same(row.holes, first_aligned_pair_plain(p, row.division)));
+    if (plain_rows) FUZZ_CHECK(row.holes == first_aligned_pair_plain(p, row.division));
     build_hole_label(row.holes.letter, row.holes.number, label);
     printed += printf_row(row.division, row.angle, label);
     return true;
@@ -125,7 +111,7 @@ void whole_plan(FuzzInput& in) {
   FILE* out = open_memstream(&written, &written_size);
   FUZZ_CHECK(out != nullptr);
   std::vector<uint8_t> letter_used, number_used;
-  FUZZ_CHECK(write_division_rows(out, p, letter_used, number_used));
+  FUZZ_CHECK(write_division_rows(out, p, cursor_first_pair, letter_used, number_used));
   std::fclose(out);
   FUZZ_CHECK(std::string(written, written_size) == printed);
   std::free(written);
@@ -191,25 +177,20 @@ void one_division(FuzzInput& in) {
 
   const PlatePitches p = plate_pitches(n, a, b);
   const HoleLattice lattice = make_hole_lattice(p);
-  if ((lattice.strategy == FinderStrategy::kLetterHoles ? a : lattice.common) > kMaxLetterPass)
+  if ((lattice.strategy == FinderStrategy::LETTER_HOLES ? a : lattice.plates_gcd) > kMaxLetterPass)
     return;
   const bool plain_is_cheap = a <= kPlainBudget && b <= kPlainBudget / a;
-  const std::optional<HolePair> fast = first_aligned_pair(lattice, i);
+  const std::optional<HolePair> fast = cursor_first_pair(division_cursor(lattice, i));
   if (fast) {
     FUZZ_CHECK(fast->letter < a && fast->number < b);
     FUZZ_CHECK(holes_aligned(p, division_angle(p, i), fast->letter, fast->number));
   }
-  if (plain_is_cheap) FUZZ_CHECK(same(fast, first_aligned_pair_plain(p, i)));
+  if (plain_is_cheap) FUZZ_CHECK(fast == first_aligned_pair_plain(p, i));
   // Windows of many multiples: against the letter holes tried in order,
   // where few come before the first in line.
-  if (!plain_is_cheap && lattice.strategy != FinderStrategy::kLetterHoles &&
-      static_cast<long double>(lattice.letter_co) <= 1000 * lattice.window) {
-    const double theta = division_angle(p, i);
-    std::optional<HolePair> by_letters;
-    for (uint64_t j = 0; j < a && !by_letters; ++j) {
-      if (auto k = first_number_hole(p, theta, j)) by_letters = HolePair{j, *k};
-    }
-    FUZZ_CHECK(same(fast, by_letters));
+  if (!plain_is_cheap && lattice.strategy != FinderStrategy::LETTER_HOLES &&
+      static_cast<long double>(lattice.letter_period) <= 1000 * lattice.window) {
+    FUZZ_CHECK(fast == first_pair_by_letter_holes(p, division_angle(p, i)));
   }
 
   // The number hole of one letter hole, against a scan of the whole plate.
@@ -228,7 +209,7 @@ void one_division(FuzzInput& in) {
   for (uint64_t d = i; d <= n && d < i + 8; ++d, advance_cursor(cursor)) {
     FUZZ_CHECK(cursor.division == d);
     FUZZ_CHECK(cursor.angle == division_angle(p, d));
-    FUZZ_CHECK(same(cursor_first_pair(cursor), first_aligned_pair(lattice, d)));
+    FUZZ_CHECK(cursor_first_pair(cursor) == cursor_first_pair(division_cursor(lattice, d)));
   }
 }
 

@@ -28,12 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               : fmemopen(const_cast<char*>(file.data()), file.size(), "rb");
   FUZZ_CHECK(stream != nullptr);
   DivisionTable table;
-  TableError error;
-  const bool accepted = parse_division_table(stream, "VERNIER.OUT", &table, &error);
+  const std::optional<TableError> error = parse_division_table(stream, "VERNIER.OUT", &table);
   std::fclose(stream);
-  if (!accepted) {
-    FUZZ_CHECK(!error.message.empty());
-    FUZZ_CHECK(describe_table_error(error).rfind("VERNIER.OUT", 0) == 0);
+  if (error) {
+    FUZZ_CHECK(!error->message.empty());
+    FUZZ_CHECK(describe_table_error(*error).rfind("VERNIER.OUT", 0) == 0);
     return 0;
   }
 
@@ -45,11 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TableRow& row = table.rows[i];
     FUZZ_CHECK(row.division <= table.divisions);
     FUZZ_CHECK(i == 0 || row.division > table.rows[i - 1].division);
-    FUZZ_CHECK(row.letter < table.letter_holes && row.number < table.number_holes);
-    FUZZ_CHECK(holes_aligned(p, division_angle(p, row.division), row.letter, row.number));
+    FUZZ_CHECK(row.holes.letter < table.letter_holes && row.holes.number < table.number_holes);
+    FUZZ_CHECK(
+        holes_aligned(p, division_angle(p, row.division), row.holes.letter, row.holes.number));
   }
-  FUZZ_CHECK(holes_used(table, Plate::letter).size() == table.letter_total);
-  FUZZ_CHECK(holes_used(table, Plate::number).size() == table.number_total);
+  FUZZ_CHECK(holes_used(table, Plate::LETTER).size() == table.letter_total);
+  FUZZ_CHECK(holes_used(table, Plate::NUMBER).size() == table.number_total);
 
   const TableAnalysis analysis = analyse_table(table);
   FUZZ_CHECK(analysis.division_count == uint64_t{table.divisions} + 1);

@@ -20,17 +20,17 @@
 
 namespace {
 
-const char* const kLabels[] = {"", "Value", "Number of angular subdivisions required"};
+const char* const LABELS[] = {"", "Value", "Number of angular subdivisions required"};
 
 // A width or precision of a million characters only asks the formatter for a
 // text that long; such inputs teach the fuzzer nothing and cost memory.
-constexpr size_t kMaxDigitRun = 5;
+constexpr size_t MAX_DIGIT_RUN = 5;
 
 bool has_long_digit_run(const std::string& text) {
   size_t run = 0;
   for (char c : text) {
     run = c >= '0' && c <= '9' ? run + 1 : 0;
-    if (run > kMaxDigitRun) return true;
+    if (run > MAX_DIGIT_RUN) return true;
   }
   return false;
 }
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in{data, size};
   uint8_t value_bytes[8];
   for (uint8_t& b : value_bytes) b = take_byte(in);
-  const char* label = kLabels[take_byte(in) % (sizeof kLabels / sizeof kLabels[0])];
+  const char* label = LABELS[take_byte(in) % (sizeof LABELS / sizeof LABELS[0])];
   const std::string conversion = take_text(in);
   const std::string string_value = take_text(in);
   const std::string units = take_text(in);

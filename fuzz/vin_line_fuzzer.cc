@@ -27,7 +27,7 @@ struct Conversion {
   FormatClass code;
 };
 
-constexpr Conversion kConversions[] = {
+constexpr Conversion CONVERSIONS[] = {
     {"c", FMT_CHAR},    {"s", FMT_STRING},  {"hd", FMT_SHORT},   {"hu", FMT_USHORT},
     {"d", FMT_INT},     {"i", FMT_INT},     {"u", FMT_UINT},     {"ld", FMT_LONG},
     {"li", FMT_LONG},   {"lu", FMT_ULONG},  {"%lu", FMT_ULONG},  {"%8lu\n", FMT_ULONG},
@@ -35,7 +35,7 @@ constexpr Conversion kConversions[] = {
     {"le", FMT_DOUBLE}, {"lg", FMT_DOUBLE}, {"%lE", FMT_DOUBLE}, {"%.3lf", FMT_DOUBLE},
 };
 
-constexpr double kDefaults[] = {
+constexpr double DEFAULTS[] = {
     360.0,         0.0,          -0.0,
     1.0,           -1.0,         65.0,
     360.9,         -2.7,         0.1,
@@ -49,10 +49,10 @@ constexpr double kDefaults[] = {
     NAN,
 };
 
-const char* const kUnits[] = {"", "mm", "degrees of arc",
-                              "a unit text longer than thirty-four characters"};
+const char* const UNITS[] = {"", "mm", "degrees of arc",
+                             "a unit text longer than thirty-four characters"};
 
-constexpr size_t kMaxRepeat = 100000;
+constexpr size_t MAX_REPEAT = 100000;
 
 bool is_signed(FormatClass code) {
   return code == FMT_CHAR || code == FMT_SHORT || code == FMT_INT || code == FMT_LONG;
@@ -169,13 +169,13 @@ void check_real(const uint8_t* target, const char* text, Real fallback) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in{data, size};
   const Conversion& conversion =
-      kConversions[take_byte(in) % (sizeof kConversions / sizeof kConversions[0])];
+      CONVERSIONS[take_byte(in) % (sizeof CONVERSIONS / sizeof CONVERSIONS[0])];
   const uint8_t default_choice = take_byte(in);
-  constexpr size_t kDefaultCount = sizeof kDefaults / sizeof kDefaults[0];
+  constexpr size_t DEFAULT_COUNT = sizeof DEFAULTS / sizeof DEFAULTS[0];
   const double default_value =
-      default_choice < kDefaultCount ? kDefaults[default_choice] : take_double(in);
-  const char* units = kUnits[take_byte(in) % (sizeof kUnits / sizeof kUnits[0])];
-  const size_t repeat = std::min<size_t>(size_t{take_byte(in)} * 1000, kMaxRepeat);
+      default_choice < DEFAULT_COUNT ? DEFAULTS[default_choice] : take_double(in);
+  const char* units = UNITS[take_byte(in) % (sizeof UNITS / sizeof UNITS[0])];
+  const size_t repeat = std::min<size_t>(size_t{take_byte(in)} * 1000, MAX_REPEAT);
   const char fill = static_cast<char>(take_byte(in));
   const std::string input = std::string(repeat, fill) + take_rest(in);
 
@@ -191,10 +191,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const FormatClass code = conversion.code;
   const size_t size_of_target = value_size(code);
   auto* target = new uint8_t[size_of_target];
-  constexpr char kCurrent[] = "current string";
+  constexpr char CURRENT_STRING[] = "current string";
   if (code == FMT_STRING) {
     std::memset(target, '#', size_of_target);
-    std::memcpy(target, kCurrent, sizeof kCurrent);
+    std::memcpy(target, CURRENT_STRING, sizeof CURRENT_STRING);
   } else {
     std::memset(target, 0xA5, size_of_target);
   }
@@ -219,7 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // bytes after its terminator are left alone.
     uint8_t expected[STRING_TARGET_SIZE];
     std::memset(expected, '#', sizeof expected);
-    std::memcpy(expected, kCurrent, sizeof kCurrent);
+    std::memcpy(expected, CURRENT_STRING, sizeof CURRENT_STRING);
     const size_t length = std::strlen(text);
     if (length > 0) {
       const size_t kept = std::min<size_t>(length, STRING_TARGET_SIZE - 1);

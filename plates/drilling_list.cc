@@ -8,8 +8,8 @@
 namespace {
 
 void append_plate(const PlateDrilling& p, const DrillingSetup& setup, std::string* out) {
-  const char* plate = p.plate == Plate::letter ? "letter" : "number";
-  const int decimals = setup.unit == LengthUnit::inch ? 5 : 4;
+  const char* plate = p.plate == Plate::LETTER ? "letter" : "number";
+  const int decimals = setup.unit == LengthUnit::INCH ? 5 : 4;
   const long double radius = length_in_unit(setup.diameter_mm, setup.unit) / 2;
   for (uint64_t hole : p.drilled) {
     DegreesMinutesSeconds dms = turn_fraction_dms(hole, p.holes);

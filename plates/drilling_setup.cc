@@ -8,7 +8,7 @@
 namespace {
 
 std::string range_text(long double low_mm, long double high_mm, LengthUnit unit) {
-  const int decimals = unit == LengthUnit::inch ? 1 : 0;
+  const int decimals = unit == LengthUnit::INCH ? 1 : 0;
   return "from " + format_length(low_mm, unit, decimals) + " to " +
          format_length(high_mm, unit, decimals);
 }
@@ -31,21 +31,21 @@ std::string fixed_text(long double value, int decimals) {
 }
 
 long double length_in_unit(long double mm, LengthUnit unit) {
-  return unit == LengthUnit::inch ? mm / MM_PER_INCH : mm;
+  return unit == LengthUnit::INCH ? mm / MM_PER_INCH : mm;
 }
 
 const char* unit_name(LengthUnit unit) {
-  return unit == LengthUnit::inch ? "in" : "mm";
+  return unit == LengthUnit::INCH ? "in" : "mm";
 }
 
 std::string format_length(long double mm, LengthUnit unit, int mm_decimals) {
-  int decimals = unit == LengthUnit::inch ? mm_decimals + 1 : mm_decimals;
+  int decimals = unit == LengthUnit::INCH ? mm_decimals + 1 : mm_decimals;
   return fixed_text(length_in_unit(mm, unit), decimals) + " " + unit_name(unit);
 }
 
 std::optional<std::string> make_drilling_setup(double diameter, std::optional<double> drill,
                                                bool inch, DrillingSetup* setup) {
-  const LengthUnit unit = inch ? LengthUnit::inch : LengthUnit::mm;
+  const LengthUnit unit = inch ? LengthUnit::INCH : LengthUnit::MM;
   const long double scale = inch ? MM_PER_INCH : 1.0L;
   const long double diameter_mm = static_cast<long double>(diameter) * scale;
   // Written so that a NaN fails the test as well.
@@ -59,7 +59,7 @@ std::optional<std::string> make_drilling_setup(double diameter, std::optional<do
     if (!(drill_mm > 0 && drill_mm <= MAX_DRILL_MM)) {
       return "--drill " + number_text(*drill) +
              ": the drill's diameter must be above 0 and at most " +
-             format_length(MAX_DRILL_MM, unit, unit == LengthUnit::inch ? 1 : 0);
+             format_length(MAX_DRILL_MM, unit, unit == LengthUnit::INCH ? 1 : 0);
     }
   }
   *setup = DrillingSetup{diameter_mm, drill_mm, unit};

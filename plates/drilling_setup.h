@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-enum class LengthUnit { mm, inch };
+enum class LengthUnit { MM, INCH };
 
 struct DrillingSetup {
   long double diameter_mm;  // of the pitch circle
@@ -24,9 +24,11 @@ constexpr long double MAX_DRILL_MM = 100.0L;
 
 // Checks the lengths as the user gave them (in inches when inch is set; no
 // drill means the 3 mm default) and fills setup. Returns the complaint when a
-// length is not a number, not positive, or absurd.
-std::optional<std::string> make_drilling_setup(double diameter, std::optional<double> drill,
-                                               bool inch, DrillingSetup* setup);
+// length is not a number, not positive, or absurd, or nothing when all is
+// well.
+[[nodiscard]] std::optional<std::string> make_drilling_setup(double diameter,
+                                                             std::optional<double> drill, bool inch,
+                                                             DrillingSetup* setup);
 
 // A length in the user's unit, with its unit name: "6.973 mm", "0.2745 in".
 // Inches get one decimal more than millimetres.

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr size_t kLineWidth = 78;
-constexpr long double kArcsecPerRadian = 648000.0L / std::numbers::pi_v<long double>;
+constexpr size_t LINE_WIDTH = 78;
+constexpr long double ARCSEC_PER_RADIAN = 648000.0L / std::numbers::pi_v<long double>;
 
 std::string range_list(const std::vector<DivisionRange>& ranges) {
   std::string text;
@@ -21,7 +21,7 @@ std::string range_list(const std::vector<DivisionRange>& ranges) {
   return text;
 }
 
-// Breaks a list at its commas into lines of at most kLineWidth characters
+// Breaks a list at its commas into lines of at most LINE_WIDTH characters
 // (a single item longer than that keeps its own line).
 std::string wrapped(const std::string& list, const std::string& indent) {
   std::string text, line = indent;
@@ -31,7 +31,7 @@ std::string wrapped(const std::string& list, const std::string& indent) {
     std::string item =
         list.substr(at, comma == std::string::npos ? std::string::npos : comma + 1 - at);
     at = comma == std::string::npos ? list.size() : comma + 2;
-    if (line.size() > indent.size() && line.size() + 1 + item.size() > kLineWidth) {
+    if (line.size() > indent.size() && line.size() + 1 + item.size() > LINE_WIDTH) {
       text += line + "\n";
       line = indent;
     }
@@ -42,11 +42,11 @@ std::string wrapped(const std::string& list, const std::string& indent) {
 }
 
 std::string plate_section(const PlateDrilling& p, const DrillingSetup& setup) {
-  const char* name = p.plate == Plate::letter ? "Letter plate" : "Number plate";
+  const char* name = p.plate == Plate::LETTER ? "Letter plate" : "Number plate";
   std::string text = std::string(name) + ", " + std::to_string(p.holes) + " holes: drill " +
                      std::to_string(p.drilled.size());
   const std::string list = hole_list(p.plate, p.drilled);
-  if (text.size() + 2 + list.size() <= kLineWidth) {
+  if (text.size() + 2 + list.size() <= LINE_WIDTH) {
     if (!list.empty()) text += ", " + list;
     text += "\n";
   } else {
@@ -84,9 +84,13 @@ std::string hole_list(Plate plate, const std::vector<uint64_t>& holes) {
 
 std::string drilling_summary(const std::string& table_name, const DivisionTable& table,
                              const TableAnalysis& analysis, const DrillingSetup& setup) {
-  std::string text = table_name + ": two-plate vernier for " + std::to_string(table.divisions) +
-                     " divisions, plates of " + std::to_string(table.letter_holes) + " and " +
-                     std::to_string(table.number_holes) + " holes\n";
+  std::string text =
+      table_name + ": two-plate vernier for " + std::to_string(table.divisions) +
+      " divisions, plates of " + std::to_string(table.letter_holes) + " and " +
+      std::to_string(table.number_holes) + " holes" +
+      (table.planned ? ", on the crank of a " + std::to_string(table.ratio) + ":1 dividing head"
+                     : "") +
+      "\n";
   text += "Pitch circle " + format_length(setup.diameter_mm, setup.unit, 3) + " across, drill " +
           format_length(setup.drill_mm, setup.unit, 3) + "\n\n";
   text += plate_section(analysis.letter, setup);
@@ -110,9 +114,16 @@ std::string drilling_summary(const std::string& table_name, const DivisionTable&
     return text;
   }
   const long double error_mm =
-      setup.diameter_mm / 2 * analysis.largest_error_arcsec / kArcsecPerRadian;
+      setup.diameter_mm / 2 * analysis.largest_error_arcsec / ARCSEC_PER_RADIAN;
+  const std::string tolerance =
+      table.planned
+          ? "the table's " + std::to_string(table.largest_error_centiarcsec / 100) + "." +
+                std::to_string(table.largest_error_centiarcsec % 100 / 10) +
+                std::to_string(table.largest_error_centiarcsec % 10) + " arc seconds at the work"
+          : "0.0001 deg";
   text += "Within tolerance: " + std::to_string(analysis.inexact) + " of " +
-          std::to_string(analysis.reachable) + " divisions land within 0.0001 deg, not exactly\n";
+          std::to_string(analysis.reachable) + " divisions land within " + tolerance +
+          ", not exactly\n";
   text += "Largest error: " + fixed_text(analysis.largest_error_arcsec, 3) + " arc seconds, " +
           format_length(error_mm, setup.unit, 5) + " at the pitch circle (division " +
           std::to_string(analysis.worst_division) + ")\n";

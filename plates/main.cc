@@ -10,17 +10,19 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "console/console_io.h"
 #include "plates/drilling_list.h"
 #include "plates/drilling_setup.h"
 #include "plates/drilling_summary.h"
 #include "plates/output_file.h"
+#include "plates/plan_command.h"
 #include "plates/plate_drawing.h"
 #include "plates/table_analysis.h"
 #include "plates/table_reader.h"
+#include "vernier/table_format.h"
 
 namespace {
 
@@ -32,14 +34,7 @@ int refuse(const std::string& message) {
   return EXIT_BAD_INPUT;
 }
 
-bool same_file(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  if (std::filesystem::equivalent(a, b, ec)) return true;
-  return std::filesystem::absolute(a, ec).lexically_normal() ==
-         std::filesystem::absolute(b, ec).lexically_normal();
-}
-
-enum class OutputKind { drilling_list, drawing };
+enum class OutputKind { DRILLING_LIST, DRAWING };
 
 struct Output {
   OutputKind kind;
@@ -51,11 +46,14 @@ struct Output {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // "plan" is a command of its own; anything else is the table reader as
+  // it always was, its options and help untouched.
+  if (argc >= 2 && std::string(argv[1]) == "plan") return run_plan_command(argc, argv);
   CLI::App app{
       "Reads the division table that vernier wrote (VERNIER.OUT), checks it, and gives the\n"
       "drilling summary of both plates, a drilling list and a 1:1 drawing.",
       PROGRAM};
-  std::string table_path = "VERNIER.OUT";
+  std::string table_path = TABLE_FILE_NAME;
   double diameter = 0, drill = 0;
   bool inch = false;
   std::string csv_path, svg_path;
@@ -95,38 +93,35 @@ int main(int argc, char** argv) {
   }
 
   std::vector<Output> outputs;
-  if (!csv_path.empty()) outputs.push_back({OutputKind::drilling_list, "--csv", csv_path, {}});
-  if (!svg_path.empty()) outputs.push_back({OutputKind::drawing, "--svg", svg_path, {}});
+  if (!csv_path.empty()) outputs.push_back({OutputKind::DRILLING_LIST, "--csv", csv_path, {}});
+  if (!svg_path.empty()) outputs.push_back({OutputKind::DRAWING, "--svg", svg_path, {}});
   for (const Output& out : outputs) {
-    if (same_file(out.path, table_path)) {
+    if (same_output_file(out.path, table_path)) {
       return refuse(std::string(out.option) + " " + out.path +
                     ": that is the table being read, and would be overwritten");
     }
   }
-  if (outputs.size() == 2 && same_file(outputs[0].path, outputs[1].path)) {
+  if (outputs.size() == 2 && same_output_file(outputs[0].path, outputs[1].path)) {
     return refuse("--csv and --svg name the same file, " + csv_path);
   }
 
   DivisionTable table;
-  TableError error;
-  if (!read_division_table(table_path, &table, &error)) {
-    return refuse(describe_table_error(error));
+  if (auto error = read_division_table(table_path, &table)) {
+    return refuse(describe_table_error(*error));
   }
   const TableAnalysis analysis = analyse_table(table);
 
+  std::vector<OutputText> texts;
   for (Output& out : outputs) {
-    out.text = out.kind == OutputKind::drilling_list
+    out.text = out.kind == OutputKind::DRILLING_LIST
                    ? drilling_list_csv(analysis, setup)
                    : plate_drawing_svg(table_path, table, analysis, setup);
+    texts.push_back({out.path, std::move(out.text)});
   }
-  for (size_t i = 0; i < outputs.size(); ++i) {
-    std::string why;
-    if (!write_output_file(outputs[i].path, outputs[i].text, &why)) {
-      for (size_t done = 0; done < i; ++done) remove_output_file(outputs[done].path);
-      std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM, outputs[i].path.c_str(),
-                   why.c_str());
-      return EXIT_FAILURE;
-    }
+  if (auto failure = write_output_files(texts)) {
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM, texts[failure->index].path.c_str(),
+                 failure->why.c_str());
+    return EXIT_FAILURE;
   }
 
   con_write(drilling_summary(table_path, table, analysis, setup).c_str());

@@ -1,31 +1,40 @@
 // Whole-file output: see output_file.h.
 #include "plates/output_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 
-namespace fs = std::filesystem;
+#include "vernier/atomic_output.h"
+#include "vernier/output_identity.h"
 
-void remove_output_file(const std::string& path) {
-  std::error_code ignored;
-  if (fs::is_regular_file(fs::symlink_status(path, ignored))) fs::remove(path, ignored);
+std::optional<OutputFailure> write_output_files(const std::vector<OutputText>& outputs) {
+  OutputFailure failure{0, {}};
+  std::vector<AtomicOutput> files(outputs.size());
+  std::vector<AtomicOutput*> pending;
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    // The texts are whole in memory: one write each, into an unbuffered
+    // stream so that nothing is copied.
+    if (!files[i].open(outputs[i].path, &failure.why)) {
+      failure.index = i;
+      return failure;  // the files opened so far are discarded as they go
+    }
+    if (outputs[i].writer) {
+      // Pieces go through the stream's own buffer; a failed write is kept
+      // for the commit to report.
+      AtomicOutput& file = files[i];
+      outputs[i].writer(
+          [&](std::string_view piece) { return file.write(piece.data(), piece.size()); });
+    } else {
+      std::setvbuf(files[i].stream(), nullptr, _IONBF, 0);
+      files[i].write(outputs[i].text.data(), outputs[i].text.size());
+    }
+    pending.push_back(&files[i]);
+  }
+  if (commit_outputs(pending, &failure.index, &failure.why)) return std::nullopt;
+  return failure;
 }
 
-bool write_output_file(const std::string& path, const std::string& text, std::string* error) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) {
-    *error = std::strerror(errno);
-    return false;
-  }
-  bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  ok = std::fflush(out) == 0 && ok;
-  int saved = errno;
-  ok = std::fclose(out) == 0 && ok;
-  if (!ok) {
-    *error = std::strerror(saved != 0 ? saved : errno);
-    remove_output_file(path);
-  }
-  return ok;
+bool same_output_file(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec)) return true;
+  return output_identity(a) == output_identity(b);
 }

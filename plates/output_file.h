@@ -1,15 +1,43 @@
-// Writing one output file whole, or not at all.
+// Writing the output files of a run whole, or not at all.
 #ifndef PLATES_OUTPUT_FILE_H_
 #define PLATES_OUTPUT_FILE_H_
 
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
-// Creates or empties the file at path and writes text to it. Every write and
-// the close are checked; on failure the incomplete file is removed (a device
-// such as /dev/full is left alone) and error says why.
-bool write_output_file(const std::string& path, const std::string& text, std::string* error);
+// Takes the next piece of a text; false when it could not be written.
+using PieceSink = std::function<bool(std::string_view)>;
 
-// Removes a file written earlier in the run, when a later step has failed.
-void remove_output_file(const std::string& path);
+// One file to write and all of its text; or, for a text too large to hold
+// (a division table of millions of rows), a writer that hands it to the
+// sink piece by piece and returns false when the sink refused one.
+struct OutputText {
+  std::string path;
+  std::string text;
+  std::function<bool(const PieceSink&)> writer = {};
+};
+
+// Which output could not be written, and why.
+struct OutputFailure {
+  size_t index;
+  std::string why;
+};
+
+// Writes each text to its file. Every write, the sync and the close are
+// checked, and the files are put in place only when all of them are
+// complete, each replacing any file of its name (through a symlink, the file
+// the link names). Returns the failure, or nothing when every file is in
+// place; after a failure no file is changed, and nothing of this run is left
+// behind.
+[[nodiscard]] std::optional<OutputFailure> write_output_files(
+    const std::vector<OutputText>& outputs);
+
+// True when the two paths name one file, existing or not: through symlinks
+// to it or to the folders on the way.
+bool same_output_file(const std::string& a, const std::string& b);
 
 #endif  // PLATES_OUTPUT_FILE_H_

@@ -7,15 +7,15 @@
 
 namespace {
 
-constexpr long double kMargin = 10;     // page edge to plate, and between the plates
-constexpr long double kCaptionGap = 7;  // plate edge to the caption's baseline
-constexpr long double kTitleTop = 12;   // plate edge to the title block
-constexpr long double kTitleHeight = 40;
-constexpr long double kMinPageWidth = 200;  // room for the title block's text
-constexpr long double kMaxLabelFont = 3.5;
-constexpr long double kMinLabelFont = 0.6;
-constexpr long double kCharWidth = 0.62;  // of the font size, for digits and letters
-constexpr const char* kStartColour = "#c00000";
+constexpr long double MARGIN = 10;      // page edge to plate, and between the plates
+constexpr long double CAPTION_GAP = 7;  // plate edge to the caption's baseline
+constexpr long double TITLE_TOP = 12;   // plate edge to the title block
+constexpr long double TITLE_HEIGHT = 40;
+constexpr long double MIN_PAGE_WIDTH = 200;  // room for the title block's text
+constexpr long double MAX_LABEL_FONT = 3.5;
+constexpr long double MIN_LABEL_FONT = 0.6;
+constexpr long double GLYPH_WIDTH = 0.62;  // of the font size, for digits and letters
+constexpr const char* START_COLOUR = "#c00000";
 
 std::string num(long double mm) {
   return fixed_text(mm, 3);
@@ -70,7 +70,7 @@ HolePoint page_point(uint64_t h, uint64_t n, long double r, long double cx, long
 
 std::string plate_group(const PlateDrilling& p, const DrillingSetup& setup, long double cx,
                         long double cy) {
-  const bool letter = p.plate == Plate::letter;
+  const bool letter = p.plate == Plate::LETTER;
   const long double r = setup.diameter_mm / 2;
   const long double edge = r + plate_rim_mm(setup);
   const long double hole_r = setup.drill_mm / 2;
@@ -94,9 +94,9 @@ std::string plate_group(const PlateDrilling& p, const DrillingSetup& setup, long
   const long double inner_r = std::max<long double>(r - hole_r - 0.6L, 0);
   const long double spacing =
       p.nearest_steps == 0 ? 2 * r : chord_length(p.nearest_steps, p.holes, 2 * inner_r);
-  long double font = std::clamp<long double>(spacing * 0.55L, kMinLabelFont, kMaxLabelFont);
-  const bool upright = kCharWidth * font * static_cast<long double>(widest) <= 0.9L * spacing;
-  if (!upright) font = std::clamp<long double>(spacing * 0.7L, kMinLabelFont, kMaxLabelFont);
+  long double font = std::clamp<long double>(spacing * 0.55L, MIN_LABEL_FONT, MAX_LABEL_FONT);
+  const bool upright = GLYPH_WIDTH * font * static_cast<long double>(widest) <= 0.9L * spacing;
+  if (!upright) font = std::clamp<long double>(spacing * 0.7L, MIN_LABEL_FONT, MAX_LABEL_FONT);
   const long double label_r = upright ? inner_r - font * 0.5L : inner_r;
 
   for (uint64_t hole : p.drilled) {
@@ -125,10 +125,10 @@ std::string plate_group(const PlateDrilling& p, const DrillingSetup& setup, long
     if (hole == 0) {
       svg += circle_element(
           "class=\"start-mark\"", at.x, at.y, hole_r + 0.8L,
-          "fill=\"none\" stroke=\"" + std::string(kStartColour) + "\" stroke-width=\"0.35\"");
+          "fill=\"none\" stroke=\"" + std::string(START_COLOUR) + "\" stroke-width=\"0.35\"");
       HolePoint mark = page_point(hole, p.holes, r + hole_r + 3.5L, cx, cy);
       svg += "<text class=\"start-label\" x=\"" + num(mark.x) + "\" y=\"" + num(mark.y + 1) +
-             "\" font-size=\"2.8\" text-anchor=\"middle\" fill=\"" + kStartColour +
+             "\" font-size=\"2.8\" text-anchor=\"middle\" fill=\"" + START_COLOUR +
              "\">START</text>\n";
     }
   }
@@ -145,13 +145,13 @@ long double plate_rim_mm(const DrillingSetup& setup) {
 std::string plate_drawing_svg(const std::string& table_name, const DivisionTable& table,
                               const TableAnalysis& analysis, const DrillingSetup& setup) {
   const long double edge = setup.diameter_mm / 2 + plate_rim_mm(setup);
-  const long double plates_width = 4 * edge + kMargin;
-  const long double width = std::max(plates_width + 2 * kMargin, kMinPageWidth);
+  const long double plates_width = 4 * edge + MARGIN;
+  const long double width = std::max(plates_width + 2 * MARGIN, MIN_PAGE_WIDTH);
   const long double left = (width - plates_width) / 2;
-  const long double cy = kMargin + edge;
-  const long double plates_bottom = kMargin + 2 * edge;
-  const long double title_y = plates_bottom + kTitleTop;
-  const long double height = title_y + kTitleHeight + kMargin;
+  const long double cy = MARGIN + edge;
+  const long double plates_bottom = MARGIN + 2 * edge;
+  const long double title_y = plates_bottom + TITLE_TOP;
+  const long double height = title_y + TITLE_HEIGHT + MARGIN;
 
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + num(width) +
@@ -166,18 +166,18 @@ std::string plate_drawing_svg(const std::string& table_name, const DivisionTable
   const PlateDrilling* plates[] = {&analysis.letter, &analysis.number};
   for (int i = 0; i < 2; ++i) {
     const PlateDrilling& p = *plates[i];
-    const long double cx = left + edge + i * (2 * edge + kMargin);
+    const long double cx = left + edge + i * (2 * edge + MARGIN);
     svg += plate_group(p, setup, cx, cy);
     const std::string caption = std::string(i == 0 ? "Letter plate: " : "Number plate: ") +
                                 std::to_string(p.holes) + " holes, drill " +
                                 std::to_string(p.drilled.size());
-    svg += text_element("caption", cx, plates_bottom + kCaptionGap, 4, caption, "middle");
+    svg += text_element("caption", cx, plates_bottom + CAPTION_GAP, 4, caption, "middle");
   }
 
   // The title block.
-  const long double tx = kMargin, tw = width - 2 * kMargin;
+  const long double tx = MARGIN, tw = width - 2 * MARGIN;
   svg += "<rect class=\"title-block\" x=\"" + num(tx) + "\" y=\"" + num(title_y) + "\" width=\"" +
-         num(tw) + "\" height=\"" + num(kTitleHeight) +
+         num(tw) + "\" height=\"" + num(TITLE_HEIGHT) +
          "\" fill=\"none\" stroke=\"black\" stroke-width=\"0.35\"/>\n";
   const long double x = tx + 4;
   svg += text_element("title", x, title_y + 8, 5,
@@ -195,13 +195,13 @@ std::string plate_drawing_svg(const std::string& table_name, const DivisionTable
                    "From " + table_name + ". Scale 1:1: print at actual size and check the bar.");
 
   // The scale bar: 50 mm, or 2 inches for an inch job.
-  const long double bar = setup.unit == LengthUnit::inch ? 2 * MM_PER_INCH : 50;
-  const long double bx = x, by = title_y + kTitleHeight - 5;
+  const long double bar = setup.unit == LengthUnit::INCH ? 2 * MM_PER_INCH : 50;
+  const long double bx = x, by = title_y + TITLE_HEIGHT - 5;
   svg += "<path class=\"scale-bar\" d=\"M " + num(bx) + " " + num(by - 1.5L) + " V " + num(by) +
          " H " + num(bx + bar) + " V " + num(by - 1.5L) +
          "\" fill=\"none\" stroke=\"black\" stroke-width=\"0.35\"/>\n";
   svg += text_element("note", bx + bar + 3, by, 3.2,
-                      setup.unit == LengthUnit::inch ? "2 in" : "50 mm");
+                      setup.unit == LengthUnit::INCH ? "2 in" : "50 mm");
   svg += "</svg>\n";
   return svg;
 }

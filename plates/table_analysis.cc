@@ -2,12 +2,13 @@
 #include "plates/table_analysis.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
 using Wide = __int128;
 
-constexpr long double kArcsecPerTurn = 360.0L * 3600.0L;
+constexpr long double ARCSEC_PER_TURN = 360.0L * 3600.0L;
 
 // The row's misalignment as e/M of a turn, e in (-M/2, M/2], M = A*B*N. The
 // reader keeps A, B and N below 2^32, so M and every product below are under
@@ -20,8 +21,11 @@ struct TurnFraction {
 TurnFraction row_error(const DivisionTable& table, const TableRow& row) {
   const Wide n = table.divisions, a = table.letter_holes, b = table.number_holes;
   const Wide m = a * b * n;
-  Wide e = static_cast<Wide>(row.number) * a * n + static_cast<Wide>(row.division) * a * b -
-           static_cast<Wide>(row.letter) * b * n;
+  // Where the plates stand at the division: d/N of a turn on the spindle;
+  // on a dividing head's crank the part of d*R/N turns left over.
+  const Wide d = static_cast<Wide>(row.division) * static_cast<Wide>(table.ratio) % n;
+  Wide e = static_cast<Wide>(row.holes.number) * a * n + d * a * b -
+           static_cast<Wide>(row.holes.letter) * b * n;
   e %= m;
   if (e < 0) e += m;
   if (2 * e > m) e -= m;
@@ -29,12 +33,14 @@ TurnFraction row_error(const DivisionTable& table, const TableRow& row) {
 }
 
 PlateDrilling plate_drilling(const DivisionTable& table, Plate plate) {
-  PlateDrilling p{plate,
-                  plate == Plate::letter ? table.letter_holes : table.number_holes,
-                  holes_used(table, plate),
-                  0,
-                  0,
-                  0};
+  return plate_drilling_of(plate, plate == Plate::LETTER ? table.letter_holes : table.number_holes,
+                           holes_used(table, plate));
+}
+
+}  // namespace
+
+PlateDrilling plate_drilling_of(Plate plate, uint64_t holes, std::vector<uint64_t> drilled) {
+  PlateDrilling p{plate, holes, std::move(drilled), 0, 0, 0};
   const std::vector<uint64_t>& d = p.drilled;
   if (d.size() < 2) return p;
   for (size_t i = 0; i < d.size(); ++i) {
@@ -50,12 +56,11 @@ PlateDrilling plate_drilling(const DivisionTable& table, Plate plate) {
   return p;
 }
 
-}  // namespace
-
 long double row_error_arcsec(const DivisionTable& table, const TableRow& row) {
   TurnFraction e = row_error(table, row);
-  return static_cast<long double>(e.numerator) * kArcsecPerTurn /
-         static_cast<long double>(e.denominator);
+  // An error at the crank is R times smaller at the work.
+  return static_cast<long double>(e.numerator) * ARCSEC_PER_TURN /
+         static_cast<long double>(e.denominator) / static_cast<long double>(table.ratio);
 }
 
 bool row_is_exact(const DivisionTable& table, const TableRow& row) {
@@ -64,8 +69,8 @@ bool row_is_exact(const DivisionTable& table, const TableRow& row) {
 
 TableAnalysis analyse_table(const DivisionTable& table) {
   TableAnalysis t{};
-  t.letter = plate_drilling(table, Plate::letter);
-  t.number = plate_drilling(table, Plate::number);
+  t.letter = plate_drilling(table, Plate::LETTER);
+  t.number = plate_drilling(table, Plate::NUMBER);
   t.division_count = static_cast<uint64_t>(table.divisions) + 1;
   t.reachable = table.rows.size();
 

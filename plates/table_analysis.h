@@ -6,7 +6,9 @@
 // row's number-plate hole k, turned with the plate by that angle, stands at
 // k/B + d/N, and its letter-plate hole j at j/A. The difference, taken to the
 // nearest whole turn, is a fraction with denominator A*B*N that 128-bit
-// integers hold exactly, so "exact" means exactly zero, not small.
+// integers hold exactly, so "exact" means exactly zero, not small. A planned
+// table's plates turn with the crank of a dividing head of ratio R: they
+// stand at (d*R mod N)/N, and an error there is R times smaller at the work.
 #ifndef PLATES_TABLE_ANALYSIS_H_
 #define PLATES_TABLE_ANALYSIS_H_
 
@@ -45,6 +47,9 @@ struct TableAnalysis {
 };
 
 TableAnalysis analyse_table(const DivisionTable& table);
+
+// One plate's drilling from its drilled holes, ascending: the nearest two.
+PlateDrilling plate_drilling_of(Plate plate, uint64_t holes, std::vector<uint64_t> drilled);
 
 // How far the row's holes stand apart at its division, in seconds of arc:
 // positive when the number-plate hole lies clockwise of the letter-plate hole.

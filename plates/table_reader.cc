@@ -3,25 +3,28 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cinttypes>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "plates/hole_label.h"
 #include "vernier/alignment.h"
+#include "vernier/table_format.h"
+#include "workshop/plan_rows.h"
+#include "workshop/plan_search.h"
 
 namespace {
 
 // No line of a real table comes near this (a label grows by one apostrophe
 // for every 52 letter-plate holes); it stops a file without line ends, such
 // as a device that never ends, from being read whole into one line.
-constexpr size_t kMaxLineLength = 1 << 20;
+constexpr size_t MAX_LINE_LENGTH = 1 << 20;
 
 class LineReader {
  public:
   explicit LineReader(std::FILE* in) : in_(in) {}
 
-  enum Result { kLine, kEnd, kTooLong, kReadError };
+  enum Result { LINE, END, TOO_LONG, READ_ERROR };
 
   // The next line without its end ("\n", or "\r\n" from a Windows machine).
   // A last line without a line end still counts.
@@ -29,20 +32,20 @@ class LineReader {
     line.clear();
     int c;
     while ((c = std::getc(in_)) != EOF && c != '\n') {
-      if (line.size() == kMaxLineLength) return kTooLong;
+      if (line.size() == MAX_LINE_LENGTH) return TOO_LONG;
       line.push_back(static_cast<char>(c));
     }
     if (c == EOF) {
       if (std::ferror(in_)) {
         error_number_ = errno;
-        return kReadError;
+        return READ_ERROR;
       }
-      if (line.empty()) return kEnd;
+      if (line.empty()) return END;
     }
     unterminated_ = c == EOF;
     ++number_;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    return kLine;
+    return LINE;
   }
 
   uint64_t number() const { return number_; }
@@ -57,30 +60,6 @@ class LineReader {
   bool unterminated_ = false;
 };
 
-// Digits only, as printf's %lu and %d write them; no sign, no blanks.
-bool parse_count(std::string_view text, uint64_t* value) {
-  if (text.empty() || text.size() > 20) return false;
-  uint64_t n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    uint64_t digit = static_cast<uint64_t>(c - '0');
-    if (n > (UINT64_MAX - digit) / 10) return false;
-    n = n * 10 + digit;
-  }
-  *value = n;
-  return true;
-}
-
-// A line of the form prefix, a count, suffix.
-bool match_count_line(std::string_view line, std::string_view prefix, std::string_view suffix,
-                      uint64_t* value) {
-  if (line.size() < prefix.size() + suffix.size()) return false;
-  if (line.substr(0, prefix.size()) != prefix) return false;
-  if (line.substr(line.size() - suffix.size()) != suffix) return false;
-  return parse_count(line.substr(prefix.size(), line.size() - prefix.size() - suffix.size()),
-                     value);
-}
-
 std::vector<std::string_view> split_fields(std::string_view line) {
   std::vector<std::string_view> fields;
   size_t at = 0;
@@ -93,10 +72,8 @@ std::vector<std::string_view> split_fields(std::string_view line) {
   return fields;
 }
 
-std::string angle_text(double degrees) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.4f", degrees);
-  return text;
+std::string two_digits(uint64_t v) {
+  return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10);
 }
 
 std::string quoted(std::string_view text) {
@@ -106,11 +83,18 @@ std::string quoted(std::string_view text) {
   return q;
 }
 
+// A plate has 2 to 2^32 - 1 holes, and a turn as many divisions.
+constexpr uint64_t MIN_COUNT = 2;
+constexpr uint64_t MAX_COUNT = UINT32_MAX;
+
 struct Parser {
   LineReader lines;
   std::string name;
-  TableError* error;
+  std::optional<TableError> error;
   std::string line;
+  TableCounts counts;
+  // The line of the header or footer that stated each count, 0 before then.
+  TableCounts count_lines;
 
   bool fail(uint64_t at, std::string message) {
     // A faulty last line that the file cuts off before its line end is most
@@ -119,132 +103,181 @@ struct Parser {
     if (at != 0 && at == lines.number() && lines.unterminated()) {
       message = "truncated table: the file ends in the middle of this line";
     }
-    *error = TableError{name, at, std::move(message)};
+    error = TableError{name, at, std::move(message)};
     return false;
   }
 
+  // Set when the line in hand has been read but not yet matched.
+  bool pending = false;
+
   // Reads the next line; what names what should have come, for the message
   // when the file ends first.
-  bool next(const char* what) {
+  bool next(std::string_view what) {
+    if (pending) {
+      pending = false;
+      return true;
+    }
     switch (lines.next(line)) {
-      case LineReader::kLine:
+      case LineReader::LINE:
         return true;
-      case LineReader::kEnd:
+      case LineReader::END:
         return fail(lines.number() + 1,
-                    std::string("truncated table: the file ends before ") + what);
-      case LineReader::kTooLong:
+                    "truncated table: the file ends before " + std::string(what));
+      case LineReader::TOO_LONG:
         return fail(lines.number() + 1, "not a division table: the line is far too long");
-      case LineReader::kReadError:
+      case LineReader::READ_ERROR:
         return fail(0, std::string("cannot read: ") + std::strerror(lines.error_number()));
     }
     return false;
   }
 
-  bool expect_text(std::string_view expected, const char* what) {
-    if (!next(what)) return false;
-    if (line != expected) {
-      return fail(lines.number(), "not a division table: expected " + quoted(expected));
+  // Lines of the header or footer, in order, each checked as soon as it is
+  // read, so that the message names the first line at fault.
+  bool read_lines(std::span<const TableLine> expected) {
+    for (const TableLine& spec : expected) {
+      if (!next(spec.part)) return false;
+      const std::optional<uint64_t> count = match_table_line(spec, line);
+      if (!count) {
+        return fail(lines.number(),
+                    "not a division table: " +
+                        std::string(lines.number() == 1 ? "it does not begin with " : "expected ") +
+                        quoted(table_line_pattern(spec)));
+      }
+      if (uint64_t* slot = table_count(counts, spec.field)) {
+        *slot = *count;
+        *table_count(count_lines, spec.field) = lines.number();
+        if (!check_count(spec.field, *count)) return false;
+      }
     }
     return true;
   }
 
-  bool expect_count(std::string_view prefix, std::string_view suffix, const char* what,
-                    uint64_t* value) {
-    if (!next(what)) return false;
-    if (!match_count_line(line, prefix, suffix, value)) {
-      return fail(lines.number(),
-                  "not a division table: expected " +
-                      quoted(std::string(prefix) + "<count>" + std::string(suffix)));
+  bool check_count(TableField field, uint64_t count) {
+    const bool in_range = count >= MIN_COUNT && count <= MAX_COUNT;
+    switch (field) {
+      case TableField::DIVISIONS:
+        if (in_range) return true;
+        return fail(lines.number(), "a table of " + std::to_string(count) +
+                                        " divisions: the planner divides a turn into 2 to " +
+                                        std::to_string(MAX_COUNT) + " divisions");
+      case TableField::LETTER_HOLES:
+      case TableField::NUMBER_HOLES:
+        if (!in_range) {
+          return fail(lines.number(),
+                      std::string(field == TableField::LETTER_HOLES ? "a letter" : "a number") +
+                          " plate of " + std::to_string(count) + " holes: a plate has 2 to " +
+                          std::to_string(MAX_COUNT) + " holes");
+        }
+        return check_total_holes();
+      case TableField::TOTAL_HOLES:
+        return check_total_holes();
+      case TableField::RATIO:
+        if (count >= 1 && count <= RATIO_MAX) return true;
+        return fail(lines.number(), "a dividing head of ratio " + std::to_string(count) +
+                                        ": the planner takes ratios from 1 to " +
+                                        std::to_string(RATIO_MAX));
+      case TableField::LARGEST_ERROR:
+        if (count <= TOLERANCE_MAX_ARCSEC * 100) return true;
+        return fail(lines.number(), "a largest error of " + std::to_string(count / 100) +
+                                        " seconds of arc: the planner allows at most " +
+                                        std::to_string(TOLERANCE_MAX_ARCSEC));
+      default:
+        return true;
     }
-    return true;
+  }
+
+  // Once the total and both plates are read.
+  bool check_total_holes() {
+    const uint64_t total_line = count_lines.total_holes;
+    if (total_line == 0 || count_lines.letter_holes == 0 || count_lines.number_holes == 0) {
+      return true;
+    }
+    if (counts.total_holes == counts.letter_holes + counts.number_holes) return true;
+    return fail(total_line, "the table gives " + std::to_string(counts.total_holes) +
+                                " holes in all, but its plates have " +
+                                std::to_string(counts.letter_holes) + " + " +
+                                std::to_string(counts.number_holes));
   }
 
   bool read_header(DivisionTable* table) {
-    uint64_t divisions = 0, total = 0, letters = 0, numbers = 0;
-    if (!next("the first line")) return false;
-    if (!match_count_line(line, "DATA FOR ", " DIVISION TWO PLATE VERNIER", &divisions)) {
-      return fail(lines.number(),
-                  "not a division table: it does not begin with \"DATA FOR <N> DIVISION TWO "
-                  "PLATE VERNIER\"");
-    }
-    if (divisions < 2 || divisions > UINT32_MAX) {
-      return fail(lines.number(), "a table of " + std::to_string(divisions) +
-                                      " divisions: the planner divides a turn into 2 to " +
-                                      std::to_string(UINT32_MAX) + " divisions");
-    }
-    if (!expect_text("", "the number of holes")) return false;
-    if (!expect_count("Total number of holes = ", "", "the number of holes", &total)) return false;
-    const uint64_t total_line = lines.number();
-    if (!expect_text("", "the plate sizes")) return false;
-    // "Assume holes in plate with %lu holes are labeled with LETTERS." and
-    // its NUMBERS twin, each a plate of 2 to 2^32 - 1 holes.
-    auto expect_plate = [&](const char* labels, const char* plate, uint64_t* holes) {
-      if (!expect_count("Assume holes in plate with ",
-                        std::string(" holes are labeled with ") + labels + ".", "the plate sizes",
-                        holes)) {
-        return false;
-      }
-      if (*holes < 2 || *holes > UINT32_MAX) {
-        return fail(lines.number(), std::string("a ") + plate + " plate of " +
-                                        std::to_string(*holes) + " holes: a plate has 2 to " +
-                                        std::to_string(UINT32_MAX) + " holes");
-      }
-      return true;
-    };
-    if (!expect_plate("LETTERS", "letter", &letters)) return false;
-    if (!expect_plate("NUMBERS", "number", &numbers)) return false;
-    if (total != letters + numbers) {
-      return fail(total_line, "the table gives " + std::to_string(total) +
-                                  " holes in all, but its plates have " + std::to_string(letters) +
-                                  " + " + std::to_string(numbers));
-    }
-    if (!expect_text("Either plate can be the movable plate.", "the column heads") ||
-        !expect_text("Assume 'A' and '1' holes are aligned initially.", "the column heads") ||
-        !expect_text("To reverse the direction of rotation, read the list backwards.",
-                     "the column heads") ||
-        !expect_text("", "the column heads") ||
-        !expect_text("Division  Angle(deg)  Holes to Align", "the column heads") ||
-        !expect_text("", "the rows")) {
+    // Both kinds of table begin alike; the line after the plate sizes tells
+    // a planned one.
+    if (!read_lines(std::span(TABLE_HEADER).first(PLANNED_HEADER_SHARED))) return false;
+    if (!next(TABLE_HEADER[PLANNED_HEADER_SHARED].part)) return false;
+    pending = true;
+    table->planned =
+        match_table_line(PLANNED_TABLE_HEADER[PLANNED_HEADER_SHARED], line).has_value();
+    if (!read_lines(table->planned ? std::span(PLANNED_TABLE_HEADER).subspan(PLANNED_HEADER_SHARED)
+                                   : std::span(TABLE_HEADER).subspan(PLANNED_HEADER_SHARED))) {
       return false;
     }
-    table->divisions = static_cast<uint32_t>(divisions);
-    table->letter_holes = letters;
-    table->number_holes = numbers;
+    if (table->planned) {
+      table->ratio = counts.ratio;
+      table->largest_error_centiarcsec = counts.largest_error;
+    }
+    table->divisions = static_cast<uint32_t>(counts.divisions);
+    table->letter_holes = counts.letter_holes;
+    table->number_holes = counts.number_holes;
     return true;
   }
 
-  // The rows, up to the blank line before the totals.
+  // The rows, up to the footer's blank first line.
   bool read_rows(DivisionTable* table) {
+    static_assert(TABLE_FOOTER[0].field == TableField::NONE && TABLE_FOOTER[0].before.empty());
     const PlatePitches pitches =
         plate_pitches(table->divisions, table->letter_holes, table->number_holes);
+    if (table->planned &&
+        (table->letter_holes > PLANNED_PLATE_MAX || table->number_holes > PLANNED_PLATE_MAX)) {
+      return fail(count_lines.letter_holes, "a planned table's plates have at most " +
+                                                std::to_string(PLANNED_PLATE_MAX) + " holes");
+    }
+    const CrankSteps steps = crank_steps(table->divisions, table->ratio);
     bool any = false;
     uint64_t previous = 0;
     for (;;) {
-      if (!next("the totals")) return false;
+      if (!next(TABLE_FOOTER[0].part)) return false;
       if (line.empty()) return true;
       const uint64_t at = lines.number();
       std::vector<std::string_view> fields = split_fields(line);
-      uint64_t division = 0;
-      if (fields.size() != 3 || !parse_count(fields[0], &division)) {
-        return fail(at,
-                    "not a row of the table: expected a division, its angle and a pair of "
-                    "holes, as \"1  60.0000  B2\"");
+      const size_t columns = table->planned ? 4 : 3;
+      const std::optional<uint64_t> division =
+          fields.size() == columns ? parse_count(fields[0]) : std::nullopt;
+      if (!division) {
+        return fail(at, table->planned
+                            ? "not a row of the table: expected a division, its angle, the crank "
+                              "turns and a pair of holes, as \"1  0.0167  0  H8\""
+                            : "not a row of the table: expected a division, its angle and a pair "
+                              "of holes, as \"1  60.0000  B2\"");
       }
-      if (division > table->divisions) {
-        return fail(at, "division " + std::to_string(division) + " is beyond the table's " +
+      if (*division > table->divisions) {
+        return fail(at, "division " + std::to_string(*division) + " is beyond the table's " +
                             std::to_string(table->divisions) + " divisions");
       }
-      if (any && division <= previous) {
-        return fail(at, "division " + std::to_string(division) + " comes after division " +
+      if (any && *division <= previous) {
+        return fail(at, "division " + std::to_string(*division) + " comes after division " +
                             std::to_string(previous) + ": the rows must ascend");
       }
-      const double theta = division_angle(pitches, division);
-      const std::string expected_angle = angle_text(theta);
+      if (table->planned) {
+        // The turns column; the pair is then the last field, as in a
+        // table of the planner's own.
+        const std::optional<uint64_t> turns = parse_count(fields[2]);
+        const uint64_t expected_turns = turns_from_previous(steps, *division);
+        if (!turns || *turns != expected_turns) {
+          return fail(at, "crank turns " + std::string(fields[2]) +
+                              " are not those from the "
+                              "previous division to division " +
+                              std::to_string(*division) + " (" + std::to_string(expected_turns) +
+                              ")");
+        }
+        fields.erase(fields.begin() + 2);
+      }
+      const double theta = division_angle(pitches, *division);
+      const std::string expected_angle = angle_field(theta);
       if (fields[1] != expected_angle) {
         return fail(at, "angle " + std::string(fields[1]) + " is not the angle of division " +
-                            std::to_string(division) + " (" + expected_angle + ")");
+                            std::to_string(*division) + " (" + expected_angle + ")");
       }
-      std::optional<LabelledPair> pair = parse_pair_label(fields[2]);
+      const std::optional<HolePair> pair = parse_pair_label(fields[2]);
       if (!pair) {
         return fail(at, quoted(fields[2]) +
                             " is not a pair of holes: expected a letter, its apostrophes and a "
@@ -260,59 +293,65 @@ struct Parser {
                             " is not on a number plate of " + std::to_string(table->number_holes) +
                             " holes");
       }
-      if (!holes_aligned(pitches, theta, pair->letter, pair->number)) {
+      if (table->planned) {
+        const Fraction off = planned_row_error(table->divisions, table->ratio, table->letter_holes,
+                                               table->number_holes, *division, *pair);
+        const uint64_t off_centiarcsec = work_error_centiarcsec(off, table->ratio);
+        if (!planned_row_within(off, table->ratio, table->largest_error_centiarcsec)) {
+          return fail(at, "holes " + std::string(fields[2]) + " are not in line at division " +
+                              std::to_string(*division) + " within the table's largest error (" +
+                              std::to_string(off_centiarcsec / 100) + "." +
+                              two_digits(off_centiarcsec % 100) + " seconds of arc at the work)");
+        }
+      } else if (!holes_aligned(pitches, theta, pair->letter, pair->number)) {
         return fail(at, "holes " + std::string(fields[2]) + " are not in line at division " +
-                            std::to_string(division) + " (" + expected_angle + " deg)");
+                            std::to_string(*division) + " (" + expected_angle + " deg)");
       }
-      table->rows.push_back(TableRow{division, pair->letter, pair->number});
-      previous = division;
+      table->rows.push_back(TableRow{*division, *pair});
+      previous = *division;
       any = true;
     }
   }
 
+  // The footer after its blank first line, which ended the rows.
   bool read_totals(DivisionTable* table) {
-    if (!expect_count("Total holes to drill on letter plate = ", "", "the totals",
-                      &table->letter_total)) {
-      return false;
-    }
-    const uint64_t letter_line = lines.number();
-    if (!expect_count("Total holes to drill on number plate = ", "", "the totals",
-                      &table->number_total)) {
-      return false;
-    }
-    const uint64_t number_line = lines.number();
+    if (!read_lines(std::span(TABLE_FOOTER).subspan(1))) return false;
+    table->letter_total = counts.letter_holes_drilled;
+    table->number_total = counts.number_holes_drilled;
     // Blank lines may follow; nothing else may.
     for (;;) {
       switch (lines.next(line)) {
-        case LineReader::kLine:
+        case LineReader::LINE:
           if (!line.empty()) {
             return fail(lines.number(), "not a division table: text after the totals");
           }
           continue;
-        case LineReader::kEnd:
+        case LineReader::END:
           break;
-        case LineReader::kTooLong:
+        case LineReader::TOO_LONG:
           return fail(lines.number() + 1, "not a division table: text after the totals");
-        case LineReader::kReadError:
+        case LineReader::READ_ERROR:
           return fail(0, std::string("cannot read: ") + std::strerror(lines.error_number()));
       }
       break;
     }
-    return check_totals(*table, letter_line, number_line);
+    return check_totals(*table);
   }
 
-  bool check_totals(const DivisionTable& table, uint64_t letter_line, uint64_t number_line) {
-    const uint64_t letters = holes_used(table, Plate::letter).size();
-    const uint64_t numbers = holes_used(table, Plate::number).size();
+  bool check_totals(const DivisionTable& table) {
+    const uint64_t letters = holes_used(table, Plate::LETTER).size();
+    const uint64_t numbers = holes_used(table, Plate::NUMBER).size();
     if (letters != table.letter_total) {
-      return fail(letter_line, "the table gives " + std::to_string(table.letter_total) +
-                                   " holes to drill on the letter plate, but its rows use " +
-                                   std::to_string(letters));
+      return fail(count_lines.letter_holes_drilled,
+                  "the table gives " + std::to_string(table.letter_total) +
+                      " holes to drill on the letter plate, but its rows use " +
+                      std::to_string(letters));
     }
     if (numbers != table.number_total) {
-      return fail(number_line, "the table gives " + std::to_string(table.number_total) +
-                                   " holes to drill on the number plate, but its rows use " +
-                                   std::to_string(numbers));
+      return fail(count_lines.number_holes_drilled,
+                  "the table gives " + std::to_string(table.number_total) +
+                      " holes to drill on the number plate, but its rows use " +
+                      std::to_string(numbers));
     }
     return true;
   }
@@ -327,7 +366,7 @@ std::vector<uint64_t> holes_used(const DivisionTable& table, Plate plate) {
   std::vector<uint64_t> holes;
   holes.reserve(table.rows.size());
   for (const TableRow& row : table.rows) {
-    holes.push_back(plate == Plate::letter ? row.letter : row.number);
+    holes.push_back(plate == Plate::LETTER ? row.holes.letter : row.holes.number);
   }
   std::sort(holes.begin(), holes.end());
   holes.erase(std::unique(holes.begin(), holes.end()), holes.end());
@@ -345,20 +384,21 @@ std::string describe_table_error(const TableError& error) {
   return text;
 }
 
-bool parse_division_table(std::FILE* in, const std::string& name, DivisionTable* table,
-                          TableError* error) {
+std::optional<TableError> parse_division_table(std::FILE* in, const std::string& name,
+                                               DivisionTable* table) {
   *table = DivisionTable{};
-  Parser parser{LineReader(in), name, error, {}};
-  return parser.read_header(table) && parser.read_rows(table) && parser.read_totals(table);
+  Parser parser{LineReader(in), name, std::nullopt, {}, {}, {}};
+  if (parser.read_header(table) && parser.read_rows(table) && parser.read_totals(table)) {
+    return std::nullopt;
+  }
+  return parser.error;
 }
 
-bool read_division_table(const std::string& path, DivisionTable* table, TableError* error) {
+std::optional<TableError> read_division_table(const std::string& path, DivisionTable* table) {
   std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (in == nullptr) {
-    *error = TableError{path, 0, std::string("cannot open: ") + std::strerror(errno)};
-    return false;
-  }
-  bool ok = parse_division_table(in, path, table, error);
+  if (in == nullptr)
+    return TableError{path, 0, std::string("cannot open: ") + std::strerror(errno)};
+  std::optional<TableError> error = parse_division_table(in, path, table);
   std::fclose(in);
-  return ok;
+  return error;
 }

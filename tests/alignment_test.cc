@@ -8,7 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "vernier/hole_finder.h"
+#include "reference/plain_scan.h"
+#include "vernier/coverage.h"
 
 namespace {
 
@@ -69,10 +70,7 @@ TEST(AlignmentRule, HairBelowFullTurnResetsToZero) {
   EXPECT_LT(t, 360.0);
   EXPECT_EQ(t, 359.99999999999994);
   EXPECT_TRUE(holes_aligned(p, theta, 0, 23));
-  auto pair = first_aligned_pair_plain(p, 20);
-  ASSERT_TRUE(pair.has_value());
-  EXPECT_EQ(pair->letter, 0u);
-  EXPECT_EQ(pair->number, 23u);
+  EXPECT_EQ(first_aligned_pair_plain(p, 20), (HolePair{0, 23}));
 }
 
 TEST(AlignmentRule, ToleranceIsStrict) {

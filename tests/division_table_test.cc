@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/program_runner.h"
+#include "reference/row_text.h"
+#include "tests/file_contents.h"
+#include "tests/process_runner.h"
+#include "vernier/hole_finder.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +50,8 @@ struct WrittenRows {
 WrittenRows write_rows(uint32_t n, uint64_t a, uint64_t b) {
   WrittenRows rows;
   FILE* out = tmpfile();
-  rows.ok = write_division_rows(out, plate_pitches(n, a, b), rows.letter_used, rows.number_used);
+  rows.ok = write_division_rows(out, plate_pitches(n, a, b), cursor_first_pair, rows.letter_used,
+                                rows.number_used);
   rewind(out);
   char buffer[256];
   while (fgets(buffer, sizeof buffer, out)) {
@@ -154,7 +158,7 @@ TEST(DivisionRows, PairWithGapsListsOnlyTheReachedDivisions) {
   std::vector<std::string> labels;
   const PlatePitches p = plate_pitches(360, 19, 20);
   std::string text;
-  ASSERT_TRUE(for_each_division_row(p, [&](const DivisionRow& row) {
+  ASSERT_TRUE(for_each_division_row(p, cursor_first_pair, [&](const DivisionRow& row) {
     divisions.push_back(row.division);
     build_hole_label(row.holes.letter, row.holes.number, text);
     labels.push_back(text);
@@ -179,13 +183,14 @@ TEST(DivisionRows, PairWithGapsListsOnlyTheReachedDivisions) {
 
 TEST(DivisionRows, StopsAtTheFirstFailedRow) {
   int calls = 0;
-  EXPECT_FALSE(for_each_division_row(plate_pitches(12, 3, 4),
+  EXPECT_FALSE(for_each_division_row(plate_pitches(12, 3, 4), cursor_first_pair,
                                      [&](const DivisionRow&) { return ++calls < 3; }));
   EXPECT_EQ(calls, 3);
 
   FILE* read_only = fopen("/dev/null", "r");
   std::vector<uint8_t> letter_used, number_used;
-  EXPECT_FALSE(write_division_rows(read_only, plate_pitches(12, 3, 4), letter_used, number_used));
+  EXPECT_FALSE(write_division_rows(read_only, plate_pitches(12, 3, 4), cursor_first_pair,
+                                   letter_used, number_used));
   fclose(read_only);
 }
 
@@ -208,8 +213,8 @@ TEST(DivisionRows, LongLabelsAreWrittenWhole) {
   std::vector<char> file(40000);
   FILE* out = fmemopen(file.data(), file.size(), "w");
   std::vector<uint8_t> letter_used, number_used;
-  EXPECT_FALSE(
-      write_division_rows(out, plate_pitches(620 * 621, 620, 621), letter_used, number_used))
+  EXPECT_FALSE(write_division_rows(out, plate_pitches(620 * 621, 620, 621), cursor_first_pair,
+                                   letter_used, number_used))
       << "the full file was not noticed";
   fclose(out);
   const std::string text(file.data(), file.size());
@@ -227,10 +232,11 @@ constexpr char kSixDivisionsConsole[] =
 // survive past the end of the new table.
 TEST(DivisionTableFile, ReplacesAnEarlierFileWhole) {
   const std::string golden_dir = std::string(GOLDEN_DIR) + "/n0006/";
-  ProgramRun run = run_vernier("6\n", [](const std::string& dir) {
-    std::ofstream earlier(fs::path(dir) / "VERNIER.OUT", std::ios::binary);
-    earlier << read_file(std::string(GOLDEN_DIR) + "/n0360/VERNIER.OUT");
-  });
+  ProgramRun run =
+      run_command({.program = VERNIER_BINARY, .input = "6\n", .setup = [](const std::string& dir) {
+                     std::ofstream earlier(fs::path(dir) / "VERNIER.OUT", std::ios::binary);
+                     earlier << read_file(std::string(GOLDEN_DIR) + "/n0360/VERNIER.OUT");
+                   }});
   EXPECT_EQ(run.output, read_file(golden_dir + "output"));
   EXPECT_EQ(run.status, 0);
   auto table = run.table_file();
@@ -239,24 +245,29 @@ TEST(DivisionTableFile, ReplacesAnEarlierFileWhole) {
 }
 
 TEST(DivisionTableFile, CannotBeCreated) {
-  ProgramRun run = run_vernier(
-      "6\n", [](const std::string& dir) { fs::create_directory(fs::path(dir) / "VERNIER.OUT"); });
+  ProgramRun run =
+      run_command({.program = VERNIER_BINARY, .input = "6\n", .setup = [](const std::string& dir) {
+                     fs::create_directory(fs::path(dir) / "VERNIER.OUT");
+                   }});
   EXPECT_EQ(run.output,
             std::string(kSixDivisionsConsole) + "FAILED TO OPEN OUTPUT FILE: VERNIER.OUT\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, "");
 }
 
-TEST(DivisionTableFile, FullDiskLeavesNoTable) {
-  ProgramRun run = run_vernier("6\n", [](const std::string& dir) {
-    fs::create_symlink("/dev/full", fs::path(dir) / "VERNIER.OUT");
-  });
+// A device takes the table as it comes and has no old file to keep: it is
+// written in place, and the link to it stays.
+TEST(DivisionTableFile, AFullDeviceIsReportedAndLeftAlone) {
+  ProgramRun run =
+      run_command({.program = VERNIER_BINARY, .input = "6\n", .setup = [](const std::string& dir) {
+                     fs::create_symlink("/dev/full", fs::path(dir) / "VERNIER.OUT");
+                   }});
   EXPECT_EQ(run.output,
             std::string(kSixDivisionsConsole) + "FAILED TO WRITE OUTPUT FILE: VERNIER.OUT\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, "");
-  EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path(run.directory) / "VERNIER.OUT")))
-      << "the incomplete table was left behind";
+  EXPECT_TRUE(fs::is_symlink(fs::path(run.directory) / "VERNIER.OUT"));
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 }  // namespace

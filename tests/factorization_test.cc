@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/console_io.h"
-#include "tests/program_runner.h"
+#include "tests/process_runner.h"
 #include "vernier/solver_state.h"
 
 namespace {
@@ -162,11 +162,12 @@ TEST(PrintGrouped, CommaBeforeEveryThreeDigits) {
 
 // The real program, with malloc refusing exactly the sieve buffer's size.
 TEST(InsufficientMemory, RunEndsBeforeTheBanner) {
-  ProgramRun run = run_vernier("6\n", nullptr,
-                               {{"LD_PRELOAD", FAIL_SIEVE_ALLOCATION_LIBRARY},
-                                // A sanitizer build would refuse to start with
-                                // a library preloaded ahead of its runtime.
-                                {"ASAN_OPTIONS", "verify_asan_link_order=0"}});
+  ProgramRun run = run_command({.program = VERNIER_BINARY,
+                                .input = "6\n",
+                                .environment = {{"LD_PRELOAD", FAIL_SIEVE_ALLOCATION_LIBRARY},
+                                                // A sanitizer build would refuse to start with
+                                                // a library preloaded ahead of its runtime.
+                                                {"ASAN_OPTIONS", "verify_asan_link_order=0"}}});
   EXPECT_EQ(run.output, "insufficient memory\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, "");

@@ -6,6 +6,9 @@
 
 #include <random>
 
+#include "reference/plain_scan.h"
+#include "vernier/hole_lattice.h"
+
 namespace {
 
 // The plain scan costs up to (N + 1) * A * B rule evaluations per plan.
@@ -16,20 +19,10 @@ void expect_same_pairs(uint32_t n, uint64_t a, uint64_t b) {
   const HoleLattice lattice = make_hole_lattice(p);
   DivisionCursor cursor = division_cursor(lattice, 0);
   for (uint64_t i = 0; i <= n; ++i, advance_cursor(cursor)) {
-    auto fast = first_aligned_pair(lattice, i);
-    auto walked = cursor_first_pair(cursor);
-    auto plain = first_aligned_pair_plain(p, i);
-    ASSERT_EQ(walked.has_value(), fast.has_value()) << "cursor at division " << i;
-    if (walked) {
-      ASSERT_EQ(walked->letter, fast->letter) << "cursor at division " << i;
-      ASSERT_EQ(walked->number, fast->number) << "cursor at division " << i;
-    }
-    ASSERT_EQ(fast.has_value(), plain.has_value())
+    auto fast = cursor_first_pair(division_cursor(lattice, i));
+    ASSERT_EQ(cursor_first_pair(cursor), fast) << "cursor at division " << i;
+    ASSERT_EQ(fast, first_aligned_pair_plain(p, i))
         << "N=" << n << " A=" << a << " B=" << b << " division " << i;
-    if (plain) {
-      ASSERT_EQ(fast->letter, plain->letter) << "N=" << n << " A=" << a << " B=" << b << " i=" << i;
-      ASSERT_EQ(fast->number, plain->number) << "N=" << n << " A=" << a << " B=" << b << " i=" << i;
-    }
   }
 }
 
@@ -92,34 +85,13 @@ TEST(HoleFinder, HugeNumberPlate) {
   const PlatePitches p = plate_pitches(n, a, b);
   const HoleLattice lattice = make_hole_lattice(p);
   for (uint64_t i : {0ULL, 1ULL, 2ULL, 777ULL, 65535ULL, 65536ULL}) {
-    auto pair = first_aligned_pair(lattice, i);
+    auto pair = cursor_first_pair(division_cursor(lattice, i));
     ASSERT_TRUE(pair.has_value()) << i;
     EXPECT_EQ(pair->letter, 0u);
     const double theta = division_angle(p, i);
     EXPECT_TRUE(holes_aligned(p, theta, 0, pair->number));
     if (pair->number > 0) {
       EXPECT_FALSE(holes_aligned(p, theta, 0, pair->number - 1));
-    }
-  }
-}
-
-TEST(CoverageTest, FastTestRejectsAPairWithGapsBeyondItsLetterHoles) {
-  EXPECT_EQ(check_coverage(2609, 979, 1567), 1);
-  EXPECT_EQ(check_coverage(2609, 1041, 1732), 0);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(CoverageTest, FastAndPlainAgreeOnEverySearchCandidate) {
-  // Every candidate the search may test for small N, passing or failing.
-  for (uint32_t n = 3; n <= 120; ++n) {
-    for (uint64_t a = 2; a < n; ++a) {
-      uint64_t b = uint64_t{n} * a / (n - a);
-      if (b == a || n * a * b > 2'000'000) continue;
-      ASSERT_EQ(check_coverage(n, a, b), check_coverage_plain(n, a, b))
-          << "N=" << n << " A=" << a << " B=" << b;
     }
   }
 }

@@ -5,8 +5,10 @@
 
 #include <random>
 
+#include "vernier/coverage.h"
 #include "vernier/division_table.h"
 #include "vernier/hole_finder.h"
+#include "vernier/hole_lattice.h"
 #include "vernier/plate_search.h"
 
 namespace {
@@ -19,27 +21,21 @@ TEST(HugeDivisions, CandidatePlatesNeverWrap) {
   EXPECT_EQ(candidate_number_holes(4294967295U, 4294967294ULL), 4294967295ULL * 4294967294ULL);
 }
 
-// The letter holes tried one by one, each with its first number hole by
-// bisection: a second strategy, which must agree with the window strategy.
+// The letter-hole strategy on its own: it must agree with the others.
 std::optional<HolePair> by_letter_holes(const PlatePitches& p, uint64_t i) {
-  const double theta = division_angle(p, i);
-  for (uint64_t j = 0; j < p.letter_holes; ++j) {
-    if (auto k = first_number_hole(p, theta, j)) return HolePair{j, *k};
-  }
-  return std::nullopt;
+  return first_pair_by_letter_holes(p, division_angle(p, i));
 }
 
 TEST(HugeDivisions, SearchSelectsAPairThatReachesEveryDivision) {
   const uint32_t n = 3000017;  // prime: no exact vernier fits
   SolverState state{};
   state.N = n;
-  state.no_solution = UINT64_MAX;
-  run_plate_search(state);
+  run_plate_search(state, check_coverage);
   ASSERT_NE(state.best_total, state.no_solution);
   EXPECT_LE(state.best_total, n);
   uint64_t rows = 0;
   const PlatePitches p = plate_pitches(n, state.best_A, state.best_B);
-  for_each_division_row(p, [&](const DivisionRow& row) {
+  for_each_division_row(p, cursor_first_pair, [&](const DivisionRow& row) {
     EXPECT_EQ(row.division, rows);
     ++rows;
     return true;
@@ -48,11 +44,9 @@ TEST(HugeDivisions, SearchSelectsAPairThatReachesEveryDivision) {
   // Spot checks of the window strategy against the letter-hole strategy.
   const HoleLattice lattice = make_hole_lattice(p);
   for (uint64_t i = 0; i <= n; i += 99991) {
-    auto window = first_aligned_pair(lattice, i);
-    auto scan = by_letter_holes(p, i);
-    ASSERT_TRUE(window && scan) << i;
-    EXPECT_EQ(window->letter, scan->letter) << i;
-    EXPECT_EQ(window->number, scan->number) << i;
+    auto window = cursor_first_pair(division_cursor(lattice, i));
+    ASSERT_TRUE(window) << i;
+    EXPECT_EQ(window, by_letter_holes(p, i)) << i;
   }
 }
 
@@ -82,8 +76,7 @@ TEST(HugeDivisions, RowsOfTheLargestTurnCountedNotWritten) {
     ASSERT_TRUE(pair.has_value()) << cursor.division;
     last = cursor.division;
     if (cursor.division == n) {
-      EXPECT_EQ(pair->letter, 0u);
-      EXPECT_EQ(pair->number, 0u) << "the full turn is hole A with hole 1";
+      EXPECT_EQ(pair, (HolePair{0, 0})) << "the full turn is hole A with hole 1";
     }
   }
   EXPECT_EQ(last, n);
@@ -103,13 +96,7 @@ TEST(HugeDivisions, WindowAndLetterHoleStrategiesAgreeOnLargePlates) {
     HoleLattice lattice = make_hole_lattice(p);
     DivisionCursor cursor = division_cursor(lattice, 0);
     for (uint64_t i = 0; i < 400; ++i, advance_cursor(cursor)) {
-      auto walked = cursor_first_pair(cursor);
-      auto scan = by_letter_holes(p, i);
-      ASSERT_EQ(walked.has_value(), scan.has_value()) << plan.n << " " << i;
-      if (scan) {
-        ASSERT_EQ(walked->letter, scan->letter) << plan.n << " " << i;
-        ASSERT_EQ(walked->number, scan->number) << plan.n << " " << i;
-      }
+      ASSERT_EQ(cursor_first_pair(cursor), by_letter_holes(p, i)) << plan.n << " " << i;
     }
   }
 }
@@ -144,30 +131,19 @@ TEST(HugeDivisions, ProgressionAgreesWithLetterHolesOnManyPlans) {
   for (const Plan& plan : plans) {
     const PlatePitches p = plate_pitches(plan.n, plan.a, plan.b);
     const HoleLattice lattice = make_hole_lattice(p);
-    if (lattice.strategy != FinderStrategy::kProgression) continue;
+    if (lattice.strategy != FinderStrategy::PROGRESSION) continue;
     // Keep the letter-hole scan that checks it affordable.
-    if (static_cast<long double>(lattice.letter_co) > 20000 * lattice.window) continue;
+    if (static_cast<long double>(lattice.letter_period) > 20000 * lattice.window) continue;
     ++progressions;
     const uint64_t start = random() % (uint64_t{plan.n} - 300);
     DivisionCursor cursor = division_cursor(lattice, start);
     for (int walked = 0; walked < 200; ++walked, advance_cursor(cursor)) {
-      const auto fast = cursor_first_pair(cursor);
-      const auto scan = by_letter_holes(p, cursor.division);
-      ASSERT_EQ(fast.has_value(), scan.has_value()) << plan.n << " " << cursor.division;
-      if (scan) {
-        ASSERT_EQ(fast->letter, scan->letter)
-            << plan.n << " " << plan.a << " " << plan.b << " " << cursor.division;
-        ASSERT_EQ(fast->number, scan->number) << plan.n << " " << cursor.division;
-      }
+      ASSERT_EQ(cursor_first_pair(cursor), by_letter_holes(p, cursor.division))
+          << plan.n << " " << plan.a << " " << plan.b << " " << cursor.division;
     }
     for (const uint64_t i : {uint64_t{0}, uint64_t{1}, uint64_t{plan.n} - 1, uint64_t{plan.n}}) {
-      const auto fast = first_aligned_pair(lattice, i);
-      const auto scan = by_letter_holes(p, i);
-      ASSERT_EQ(fast.has_value(), scan.has_value()) << plan.n << " " << i;
-      if (scan) {
-        ASSERT_EQ(fast->letter, scan->letter) << plan.n << " " << i;
-        ASSERT_EQ(fast->number, scan->number) << plan.n << " " << i;
-      }
+      ASSERT_EQ(cursor_first_pair(division_cursor(lattice, i)), by_letter_holes(p, i))
+          << plan.n << " " << i;
     }
   }
   EXPECT_GE(progressions, 20);
@@ -184,14 +160,14 @@ TEST(HugeDivisions, CoverageOfLargeWindowsAgreesWithTheRows) {
   } plans[] = {{12000007, 3465, 3466}, {11000000, 3000, 3701}};
   for (const auto& plan : plans) {
     const PlatePitches p = plate_pitches(plan.n, plan.a, plan.b);
-    ASSERT_EQ(make_hole_lattice(p).strategy, FinderStrategy::kProgression) << plan.n;
+    ASSERT_EQ(make_hole_lattice(p).strategy, FinderStrategy::PROGRESSION) << plan.n;
     // Whether any division from `from` to `to` lies within 1 .. N - 1.
     auto reaches_inside = [&](uint64_t from, uint64_t to) {
       return std::max<uint64_t>(from, 1) <= std::min<uint64_t>(to, plan.n - 1);
     };
     uint64_t next = 0;
     bool gap = false;
-    for_each_division_row(p, [&](const DivisionRow& row) {
+    for_each_division_row(p, cursor_first_pair, [&](const DivisionRow& row) {
       if (row.division > next && reaches_inside(next, row.division - 1)) gap = true;
       next = row.division + 1;
       return !gap;

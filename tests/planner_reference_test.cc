@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "tests/program_runner.h"
+#include "tests/process_runner.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ TEST_P(ReferenceRun, ConsoleAndTableMatchThePlainScan) {
       EXPECT_EQ(fast.status, 0) << "N=" << n;
       continue;
     }
-    ProgramRun plain = run_program(VERNIER_REFERENCE_BINARY, input);
+    ProgramRun plain = run_command({.program = VERNIER_REFERENCE_BINARY, .input = input});
     EXPECT_EQ(fast.status, plain.status) << "N=" << n;
     EXPECT_EQ(fast.output, plain.output) << "N=" << n;
     auto fast_table = fast.table_file();

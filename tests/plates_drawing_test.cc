@@ -17,7 +17,7 @@
 
 #include "plates/plate_drawing.h"
 #include "plates/table_analysis.h"
-#include "tests/plates_runner.h"
+#include "tests/plates_tables.h"
 
 namespace fs = std::filesystem;
 using tinyxml2::XMLElement;

@@ -12,7 +12,7 @@
 #include "plates/drilling_list.h"
 #include "plates/drilling_summary.h"
 #include "plates/table_analysis.h"
-#include "tests/plates_runner.h"
+#include "tests/plates_tables.h"
 
 namespace {
 
@@ -77,12 +77,12 @@ TEST(DrillingSummary, HoleListsJoinRunsOfNeighbours) {
     const char* text;
   };
   const Case cases[] = {
-      {Plate::letter, {0}, "A"},
-      {Plate::letter, {0, 1}, "A, B"},
-      {Plate::letter, {0, 1, 2, 3, 4, 5, 6, 7, 8}, "A to I"},
-      {Plate::letter, {0, 2, 3, 4, 51, 52, 53, 105}, "A, C to E, z to B', B''"},
-      {Plate::number, {0, 2, 3, 5, 6, 7, 9}, "1, 3, 4, 6 to 8, 10"},
-      {Plate::number, {}, ""},
+      {Plate::LETTER, {0}, "A"},
+      {Plate::LETTER, {0, 1}, "A, B"},
+      {Plate::LETTER, {0, 1, 2, 3, 4, 5, 6, 7, 8}, "A to I"},
+      {Plate::LETTER, {0, 2, 3, 4, 51, 52, 53, 105}, "A, C to E, z to B', B''"},
+      {Plate::NUMBER, {0, 2, 3, 5, 6, 7, 9}, "1, 3, 4, 6 to 8, 10"},
+      {Plate::NUMBER, {}, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(hole_list(c.plate, c.holes), c.text);
 }

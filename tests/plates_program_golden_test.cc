@@ -3,7 +3,8 @@
 // a table under tests/plates_data ("table") that is put in the run's
 // directory as VERNIER.OUT, the expected standard output ("stdout"), standard
 // error ("stderr") and exit status ("status"), and the files the run must
-// write ("expected/", absent when it must write none).
+// write ("expected/", absent when it must write none; a VERNIER.OUT among
+// them when no table was given, as vernier-plates plan writes one).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,8 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/file_contents.h"
 #include "tests/golden_cases.h"
-#include "tests/plates_runner.h"
+#include "tests/process_runner.h"
 
 namespace fs = std::filesystem;
 
@@ -44,7 +46,8 @@ TEST_P(PlatesGoldenRun, MatchesOutputsAndFiles) {
   EXPECT_EQ(run.status, std::stoi(read_file((dir / "status").string())));
 
   std::vector<std::string> written = files_in(run.directory);
-  std::erase(written, "VERNIER.OUT");
+  // The table given is the run's input; one the run writes is an output.
+  if (has_table) std::erase(written, "VERNIER.OUT");
   const fs::path expected_dir = dir / "expected";
   std::vector<std::string> expected;
   if (fs::exists(expected_dir)) expected = files_in(expected_dir.string());

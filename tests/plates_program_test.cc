@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/plates_runner.h"
+#include "tests/file_contents.h"
+#include "tests/plates_tables.h"
+#include "tests/process_runner.h"
 
 namespace fs = std::filesystem;
 

@@ -9,8 +9,9 @@
 #include <utility>
 
 #include "plates/table_analysis.h"
-#include "tests/plates_runner.h"
-#include "tests/program_runner.h"
+#include "tests/file_contents.h"
+#include "tests/plates_tables.h"
+#include "tests/process_runner.h"
 
 namespace {
 
@@ -81,9 +82,9 @@ TEST(TableAnalysis, ErrorsWithinTheToleranceAreMeasuredExactly) {
   long double largest = 0;
   uint64_t worst = 0;
   for (const TableRow& row : table.rows) {
-    long double turns = static_cast<long double>(row.number) / 2003 +
+    long double turns = static_cast<long double>(row.holes.number) / 2003 +
                         static_cast<long double>(row.division) / 12 -
-                        static_cast<long double>(row.letter) / 1999;
+                        static_cast<long double>(row.holes.letter) / 1999;
     turns -= std::round(turns);
     long double arcsec = turns * 1296000;
     EXPECT_NEAR(static_cast<double>(row_error_arcsec(table, row)), static_cast<double>(arcsec),
@@ -161,8 +162,8 @@ TEST(TableAnalysis, EveryTableThePlannerWritesPassesTheCheck) {
     if (!std::filesystem::exists(path)) continue;
     ++tables;
     DivisionTable table;
-    TableError error;
-    ASSERT_TRUE(read_division_table(path.string(), &table, &error)) << describe_table_error(error);
+    const std::optional<TableError> error = read_division_table(path.string(), &table);
+    ASSERT_FALSE(error) << describe_table_error(*error);
     TableAnalysis t = analyse_table(table);
     EXPECT_EQ(t.reachable, t.division_count) << path;
   }

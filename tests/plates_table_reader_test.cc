@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "plates/table_reader.h"
-#include "tests/plates_runner.h"
+#include "tests/plates_tables.h"
 
 namespace {
 
@@ -25,8 +25,10 @@ Parsed parse(const std::string& text) {
   std::FILE* in = std::tmpfile();
   std::fwrite(text.data(), 1, text.size(), in);
   std::rewind(in);
-  p.ok = parse_division_table(in, "T.OUT", &p.table, &p.error);
+  const std::optional<TableError> error = parse_division_table(in, "T.OUT", &p.table);
   std::fclose(in);
+  p.ok = !error;
+  if (error) p.error = *error;
   return p;
 }
 
@@ -64,13 +66,12 @@ TEST(TableReader, ReadsTheSixDivisionTable) {
   ASSERT_EQ(p.table.rows.size(), 7u);
   for (uint64_t d = 0; d < 7; ++d) {
     EXPECT_EQ(p.table.rows[d].division, d);
-    EXPECT_EQ(p.table.rows[d].letter, letters[d]) << "division " << d;
-    EXPECT_EQ(p.table.rows[d].number, numbers[d]) << "division " << d;
+    EXPECT_EQ(p.table.rows[d].holes, (HolePair{letters[d], numbers[d]})) << "division " << d;
   }
   EXPECT_EQ(p.table.letter_total, 2u);
   EXPECT_EQ(p.table.number_total, 3u);
-  EXPECT_EQ(holes_used(p.table, Plate::letter), (std::vector<uint64_t>{0, 1}));
-  EXPECT_EQ(holes_used(p.table, Plate::number), (std::vector<uint64_t>{0, 1, 2}));
+  EXPECT_EQ(holes_used(p.table, Plate::LETTER), (std::vector<uint64_t>{0, 1}));
+  EXPECT_EQ(holes_used(p.table, Plate::NUMBER), (std::vector<uint64_t>{0, 1, 2}));
 }
 
 TEST(TableReader, ReadsEveryStoredTable) {
@@ -221,14 +222,15 @@ TEST(TableReader, RefusesTextAfterTheTotalsAndEndlessLines) {
 
 TEST(TableReader, NamesTheFileItCannotOpenOrRead) {
   DivisionTable table;
-  TableError error;
-  EXPECT_FALSE(read_division_table("/nonexistent/VERNIER.OUT", &table, &error));
-  EXPECT_EQ(describe_table_error(error),
+  const std::optional<TableError> missing = read_division_table("/nonexistent/VERNIER.OUT", &table);
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_EQ(describe_table_error(*missing),
             "/nonexistent/VERNIER.OUT: cannot open: No such file or directory");
 
   const std::string dir = std::filesystem::temp_directory_path().string();
-  EXPECT_FALSE(read_division_table(dir, &table, &error));
-  EXPECT_EQ(describe_table_error(error), dir + ": cannot read: Is a directory");
+  const std::optional<TableError> directory = read_division_table(dir, &table);
+  ASSERT_TRUE(directory.has_value());
+  EXPECT_EQ(describe_table_error(*directory), dir + ": cannot read: Is a directory");
 }
 
 }  // namespace

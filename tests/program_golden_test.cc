@@ -1,15 +1,18 @@
-// Whole-program transcripts: every directory under tests/golden is one run.
-// It holds the standard input ("input", absent for none), the expected
-// standard output ("output"), the exit status ("status") and, when the run
-// writes one, the expected VERNIER.OUT; a case without it must leave no file.
+// Whole-program transcripts: every directory under tests/golden is one
+// distinct run. It holds the standard input ("input", absent for none), the
+// expected standard output ("output"), the exit status ("status") and, when
+// the run writes one, the expected VERNIER.OUT; a case without it must leave
+// no file. Other answers that give one of these runs are listed in
+// program_input_test.cc with the case they share, not stored again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/file_contents.h"
 #include "tests/golden_cases.h"
-#include "tests/program_runner.h"
+#include "tests/process_runner.h"
 
 namespace fs = std::filesystem;
 
@@ -21,24 +24,34 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GoldenRun);
 TEST_P(GoldenRun, MatchesTranscriptAndTable) {
   const fs::path dir = fs::path(GOLDEN_DIR) / GetParam();
   const std::string input = fs::exists(dir / "input") ? read_file((dir / "input").string()) : "";
-  ProgramRun run = run_vernier(input);
-
-  EXPECT_EQ(run.output, read_file((dir / "output").string()));
-  EXPECT_EQ(run.status, std::stoi(read_file((dir / "status").string())));
-  EXPECT_EQ(run.errors, "") << "the program never writes to standard error";
-  const fs::path expected_table = dir / "VERNIER.OUT";
-  if (fs::exists(expected_table)) {
-    auto table = run.table_file();
-    ASSERT_TRUE(table.has_value()) << "no VERNIER.OUT written";
-    EXPECT_TRUE(*table == read_file(expected_table.string())) << "VERNIER.OUT differs";
-  } else {
-    EXPECT_FALSE(run.table_file().has_value()) << "unexpected VERNIER.OUT";
-  }
+  expect_golden_run(run_vernier(input), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Transcripts, GoldenRun, testing::ValuesIn(golden_cases(GOLDEN_DIR)),
                          [](const testing::TestParamInfo<std::string>& param_info) {
                            return param_info.param;
                          });
+
+// What a case records, all but its input.
+std::string recorded_run(const std::string& name) {
+  const fs::path dir = fs::path(GOLDEN_DIR) / name;
+  std::string run =
+      read_file((dir / "status").string()) + '\0' + read_file((dir / "output").string()) + '\0';
+  if (fs::exists(dir / "VERNIER.OUT")) run += read_file((dir / "VERNIER.OUT").string());
+  return run;
+}
+
+// A second directory with the same run would be a copy to keep in step by
+// hand; its input belongs in the table of program_input_test.cc instead.
+TEST(GoldenCases, EachRecordsARunOfItsOwn) {
+  const std::vector<std::string> names = golden_cases(GOLDEN_DIR);
+  std::vector<std::string> runs;
+  for (const std::string& name : names) runs.push_back(recorded_run(name));
+  for (size_t i = 0; i < names.size(); ++i) {
+    for (size_t j = i + 1; j < names.size(); ++j) {
+      EXPECT_FALSE(runs[i] == runs[j]) << names[i] << " and " << names[j] << " record one run";
+    }
+  }
+}
 
 }  // namespace

@@ -29,6 +29,11 @@ std::string shown(float value, const char* conversion) {
   return vpr_output("", &value, conversion);
 }
 
+// The precision vpr asks for, for a value and the caller's conversion.
+int precision_of(const void* value, const char* conversion) {
+  return shortest_precision(value, cf(conversion), real_conversion_letter(conversion));
+}
+
 std::string without_commas(std::string text) {
   std::erase(text, ',');
   return text;
@@ -74,8 +79,7 @@ TEST(ShortestPrecision, FewestDecimalsThatReadBack) {
       {1234.5, "8.3lG", 5},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(shortest_precision(&c.value, c.conversion), c.expected)
-        << c.value << " " << c.conversion;
+    EXPECT_EQ(precision_of(&c.value, c.conversion), c.expected) << c.value << " " << c.conversion;
   }
 }
 
@@ -88,7 +92,7 @@ TEST(ShortestPrecision, AFloatIsComparedAsTheFloatItReadsBackAs) {
   // back as the same float.
   const Case cases[] = {{0.1f, 1}, {0.5f, 1}, {3.0f, 0}, {16777216.0f, 0}, {1.0f / 3, 8}};
   for (const Case& c : cases) {
-    EXPECT_EQ(shortest_precision(&c.value, "f"), c.expected) << c.value;
+    EXPECT_EQ(precision_of(&c.value, "f"), c.expected) << c.value;
   }
 }
 

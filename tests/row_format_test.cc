@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "vernier/division_table.h"
+#include "reference/row_text.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/program_runner.h"
+#include "tests/file_contents.h"
+#include "tests/process_runner.h"
 
 namespace fs = std::filesystem;
 
@@ -27,7 +28,8 @@ TEST(StandardOutput, ClosedOrFullEndsWithStatusOne) {
     for (const char* answer : kAnswers) {
       SCOPED_TRACE(testing::Message()
                    << "answer " << answer << "output kind " << static_cast<int>(where));
-      ProgramRun run = run_vernier(answer, nullptr, {}, where);
+      ProgramRun run =
+          run_command({.program = VERNIER_BINARY, .input = answer, .standard_output = where});
       EXPECT_EQ(run.status, 1);
       EXPECT_EQ(run.errors, "");
     }
@@ -39,7 +41,9 @@ TEST(StandardOutput, ClosedOrFullEndsWithStatusOne) {
 TEST(StandardOutput, BrokenPipeEndsTheRun) {
   for (const char* answer : kAnswers) {
     SCOPED_TRACE(answer);
-    ProgramRun run = run_vernier(answer, nullptr, {}, StandardOutput::BROKEN_PIPE);
+    ProgramRun run = run_command({.program = VERNIER_BINARY,
+                                  .input = answer,
+                                  .standard_output = StandardOutput::BROKEN_PIPE});
     EXPECT_EQ(run.signal, SIGPIPE);
     EXPECT_EQ(run.errors, "");
   }
@@ -51,7 +55,8 @@ TEST(StandardOutput, TableIsStillComplete) {
   for (StandardOutput where : {StandardOutput::CLOSED, StandardOutput::FULL_DEVICE,
                                StandardOutput::BROKEN_PIPE_SIGPIPE_IGNORED}) {
     SCOPED_TRACE(static_cast<int>(where));
-    ProgramRun run = run_vernier("6\n", nullptr, {}, where);
+    ProgramRun run =
+        run_command({.program = VERNIER_BINARY, .input = "6\n", .standard_output = where});
     auto table = run.table_file();
     ASSERT_TRUE(table.has_value());
     EXPECT_TRUE(*table == golden("n0006", "VERNIER.OUT"));

@@ -27,7 +27,9 @@ status=0
 (cd "$work" && "$binary" "$@" < /dev/null > "$capture/stdout" 2> "$capture/stderr") || status=$?
 mv "$capture/stdout" "$capture/stderr" "$case_dir/"
 echo "$status" > "$case_dir/status"
-rm -f "$work/VERNIER.OUT"
+# The table given is the run's input; a table the run writes (vernier-plates
+# plan) is one of its outputs.
+[ "$table" = - ] || rm -f "$work/VERNIER.OUT"
 if [ -n "$(ls -A "$work")" ]; then
   mkdir "$case_dir/expected"
   cp -r "$work"/. "$case_dir/expected/"

@@ -1,4 +1,4 @@
-// When are two holes in line? The alignment rule and the coverage test.
+// When are two holes in line? The alignment rule.
 //
 // The letter plate has A equally spaced holes, the number plate B. Turning the
 // number plate by a division angle theta moves its hole k to k*360/B + theta
@@ -7,13 +7,16 @@
 // not by exact arithmetic: every named angle is a double, formed in x87
 // extended precision and rounded once when stored. Every part of the program
 // that decides alignment goes through holes_aligned() so that all of them
-// agree to the last bit.
+// agree to the last bit: the hole finder (hole_finder.h), the coverage test
+// (coverage.h), and the plain scan of the tests' reference library
+// (reference/plain_scan.h).
 #ifndef VERNIER_ALIGNMENT_H_
 #define VERNIER_ALIGNMENT_H_
 
 #include <cmath>
 #include <cstdint>
-#include <optional>
+
+#include "vernier/hole_pair.h"
 
 constexpr double FULL_TURN = 360.0;
 constexpr double ALIGNMENT_TOLERANCE = 1e-4;  // degrees, strict
@@ -25,11 +28,6 @@ struct PlatePitches {
   double division_step;   // 360/N
   double letter_pitch;    // 360/A
   double number_pitch;    // 360/B
-};
-
-struct HolePair {
-  uint64_t letter;  // j, 0-based
-  uint64_t number;  // k, 0-based; the labels call it k + 1
 };
 
 PlatePitches plate_pitches(uint32_t N, uint64_t A, uint64_t B);
@@ -65,13 +63,5 @@ inline bool holes_aligned(const PlatePitches& p, double theta, uint64_t j, uint6
   const double a = letter_hole_angle(p, j);
   return std::fabs(static_cast<long double>(t) - static_cast<long double>(a)) < tolerance;
 }
-
-// The first aligned pair of division i in scan order (smallest j, then the
-// smallest k for that j), by trying every pair. The reference for the fast
-// planner, and far too slow for large plates.
-std::optional<HolePair> first_aligned_pair_plain(const PlatePitches& p, uint64_t i);
-
-// 1 when some division 1..N-1 has no pair in line, else 0, by the plain scan.
-uint8_t check_coverage_plain(uint32_t N, uint64_t A, uint64_t B);
 
 #endif  // VERNIER_ALIGNMENT_H_

@@ -1,64 +1,11 @@
 // vernier: plans a two-plate angular vernier for a dividing head.
 //
-// One run: ask for the number of divisions N, show its factorization, find
-// the pair of hole plates with the fewest holes that brings a pair of holes
-// into line at every division, and write the division table.
-#include <cinttypes>
-#include <cstdlib>
-#include <utility>
-
-#include "console/console_io.h"
-#include "console/value_io.h"
-#include "vernier/alarm.h"
-#include "vernier/division_table.h"
-#include "vernier/factorization.h"
-#include "vernier/plate_search.h"
-#include "vernier/solver_state.h"
-
-namespace {
-
-constexpr double DEFAULT_DIVISIONS = 360.0;
-
-// The normal end. A console that could not be written means the user never
-// saw the result, so that is not a success.
-[[noreturn]] void finish() {
-  release_sieve_buffer();
-  std::exit(con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS);
-}
-
-}  // namespace
+// The run itself is planner_run.h's; the program runs it with the fast
+// coverage test (coverage.h) and the hole finder (hole_finder.h).
+#include "vernier/coverage.h"
+#include "vernier/hole_finder.h"
+#include "vernier/planner_run.h"
 
 int main() {
-  SolverState& s = solver_state;
-  reserve_sieve_buffer();
-  con_write_line("TWO PLATE ANGULAR VERNIER COMPUTATIONS\n");
-  s.no_solution = UINT64_MAX;
-  vin("Number of angular subdivisions required", &s.N, "lu", DEFAULT_DIVISIONS, "");
-
-  if (s.N <= 1) {
-    sound_alarm(ALARM_FREQUENCY_HZ, ALARM_DURATION_MS);
-    con_write_line("MUST BE GREATER THAN 1");
-    finish();
-  }
-
-  print_factor_line(s.N);
-  run_plate_search(s);
-  if (s.best_total == s.no_solution) {
-    con_write_line("NO SOLUTION WAS FOUND");
-    finish();
-  }
-
-  s.A = s.best_A;
-  s.B = s.best_B;
-  if (s.A > s.B) std::swap(s.A, s.B);
-  con_printf("selected %" PRIu64 ",%" PRIu64 "\n", s.A, s.B);
-
-  if (s.best_total <= s.N) {
-    write_division_table();
-    con_printf("YOUR OUTPUT IS ON FILE: %s\n", TABLE_FILE_NAME);
-  } else {
-    con_printf("\nTwo plate vernier requires drilling more holes (%" PRIu64 ") \n", s.best_total);
-    con_printf("than a single plate. Use a single plate.\n");
-  }
-  finish();
+  run_planner(check_coverage, cursor_first_pair);
 }

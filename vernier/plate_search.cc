@@ -1,15 +1,24 @@
 // The plate-pair search: see plate_search.h.
 #include "vernier/plate_search.h"
 
-#include "vernier/hole_finder.h"
+namespace {
+
+// A coverage test answers 1 for a pair that fails; this reads the right way
+// round at the call.
+bool covers_every_division(CoverageTest coverage_test, uint32_t N, uint64_t A, uint64_t B) {
+  return coverage_test(N, A, B) == 0;
+}
+
+}  // namespace
 
 uint64_t candidate_number_holes(uint32_t N, uint64_t A) {
   // N < 2^32 and A < N, so N*A fits 64 bits and nothing wraps.
   return uint64_t{N} * A / (N - A);
 }
 
-void run_plate_search(SolverState& state) {
+void run_plate_search(SolverState& state, CoverageTest coverage_test) {
   const uint64_t n = state.N;
+  state.no_solution = UINT64_MAX;
   state.best_total = state.no_solution;
   state.best_A = 0;
   state.best_B = 0;
@@ -23,9 +32,9 @@ void run_plate_search(SolverState& state) {
       // equal or beat it.
       break;
     }
-    state.A = a;
-    state.B = b;
-    if (check_coverage(state.N, a, b)) continue;
+    state.candidate_A = a;
+    state.candidate_B = b;
+    if (!covers_every_division(coverage_test, state.N, a, b)) continue;
     state.best_total = total;
     state.best_A = a;
     state.best_B = b;

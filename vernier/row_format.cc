@@ -22,8 +22,10 @@ constexpr char BLANKS_THEN_APOSTROPHES[] = "              ''''''''''''''";
 static_assert(sizeof BLANKS_THEN_APOSTROPHES == 2 * LABEL_COLUMN_WIDTH + 1);
 constexpr const char* BLANKS = BLANKS_THEN_APOSTROPHES;
 
-constexpr size_t DIVISION_WIDTH = 8;
-constexpr size_t ANGLE_WIDTH = 10;
+// The digit arithmetic below is written for this layout.
+static_assert(ANGLE_DECIMALS == 4 && ANGLE_WIDTH == 10 && DIVISION_WIDTH == 8);
+static_assert(COLUMN_GAP.size() == 2);
+
 constexpr uint64_t DIVISIONS_IN_WIDTH = 100000000;  // 10^8: eight digits at most
 constexpr uint64_t DEGREES_IN_WIDTH = 100000;       // five digits, the point and four decimals
 
@@ -163,25 +165,17 @@ size_t format_label(char* out, uint64_t j, uint64_t k) {
   return length;
 }
 
-// Inlined into both entry points: it is most of the work of a row.
+// Most of the work of a row.
 [[gnu::always_inline]] inline size_t row_start_text(char* out, uint64_t division, double angle) {
   size_t length = format_division(out, division);
-  memcpy(out + length, "  ", 2);
-  length += 2;
+  memcpy(out + length, COLUMN_GAP.data(), COLUMN_GAP.size());
+  length += COLUMN_GAP.size();
   length += angle_text(out + length, angle);
-  memcpy(out + length, "  ", 2);
-  return length + 2;
+  memcpy(out + length, COLUMN_GAP.data(), COLUMN_GAP.size());
+  return length + COLUMN_GAP.size();
 }
 
 }  // namespace
-
-size_t format_angle(char* out, double angle) {
-  return angle_text(out, angle);
-}
-
-size_t format_row_start(char* out, uint64_t division, double angle) {
-  return row_start_text(out, division, angle);
-}
 
 size_t format_row(char* out, uint64_t division, double angle, uint64_t j, uint64_t k) {
   size_t length = row_start_text(out, division, angle);

@@ -3,21 +3,14 @@
 // A table has N + 1 rows, tens of millions for the finest dividing plates, so
 // each row is assembled by hand, straight into the writer's buffer: byte for
 // byte what printf gives for "%8lu  %10.4lf  %14s\n" with the hole label.
-//
-// Letter-plate hole j is named by letter j mod 52 of LABEL_ALPHABET followed
-// by one apostrophe per full cycle of 52 (hole 52 is A', hole 105 B''), and
-// number-plate hole k by the number k + 1.
+// The layout and the labels are those of table_format.h.
 #ifndef VERNIER_ROW_FORMAT_H_
 #define VERNIER_ROW_FORMAT_H_
 
 #include <cstddef>
 #include <cstdint>
 
-// The letters of the letter plate, in order; hole 52 starts the next cycle.
-constexpr char LABEL_ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-constexpr uint64_t LABEL_CYCLE = sizeof LABEL_ALPHABET - 1;
-// A shorter label is right-aligned in the column, a longer one written whole.
-constexpr size_t LABEL_COLUMN_WIDTH = 14;
+#include "vernier/table_format.h"
 
 // Room for the longest "%10.4f" text of any double and its terminator: a
 // sign, the 309 digits of the largest double, the point and four decimals.
@@ -40,14 +33,5 @@ constexpr size_t row_capacity(uint64_t letter_holes) {
 // label of letter-plate hole j and number-plate hole k into out, which has
 // row_capacity(j + 1) bytes; returns the length (no terminator written).
 size_t format_row(char* out, uint64_t division, double angle, uint64_t j, uint64_t k);
-
-// Writes "%8lu  %10.4lf  " for the division and its angle into out, which
-// has ROW_START_CAPACITY bytes; returns the length (no terminator written).
-size_t format_row_start(char* out, uint64_t division, double angle);
-
-// Writes angle as printf's "%10.4f" does (rounded to nearest, ties to even,
-// from the exact binary value) into out, which has ANGLE_TEXT_CAPACITY
-// bytes; returns the length.
-size_t format_angle(char* out, double angle);
 
 #endif  // VERNIER_ROW_FORMAT_H_

@@ -20,13 +20,21 @@ struct FactorTable {
 struct SolverState {
   // Divisions of the full turn, as the user entered it (32 bits, as read).
   uint32_t N;
-  // Search state. 64 bits so that N*A and A+B never wrap for any 32-bit N.
-  uint64_t A;
-  uint64_t B;
+  // Search state (plate_search.h). 64 bits so that N*A and A+B never wrap
+  // for any 32-bit N. The candidate is the pair under test; the best pair is
+  // the one accepted so far, best_total its holes in all, or no_solution
+  // (set by the search itself) while there is none.
+  uint64_t candidate_A;
+  uint64_t candidate_B;
   uint64_t best_A;
   uint64_t best_B;
   uint64_t best_total;
   uint64_t no_solution;
+
+  // The selected plates, as the division table uses them: A holes on the
+  // letter plate, B on the number plate, A < B.
+  uint64_t A;
+  uint64_t B;
 
   // Factor line.
   uint8_t* sieve_buffer;

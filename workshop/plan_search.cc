@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 #include "workshop/plate_drilling.h"
 
@@ -125,6 +126,10 @@ uint64_t sure_multiples(uint64_t ratio, ArcSeconds tolerance) {
   return static_cast<uint64_t>(std::min<u128>((need + have - 1) / have, UNBOUNDED));
 }
 
+// The pairs a pass visits: all, those whose every multiple is used (L <= M,
+// the closed form decides them at once), or the others.
+enum class Lattices { ALL, FULL, SPARSE };
+
 class Search {
  public:
   explicit Search(const PlanRequest& request)
@@ -152,24 +157,45 @@ class Search {
   // Calls visit(lattice, error) for every ordered pair of plates whose
   // largest error is within the tolerance. The lattice's inverses are left
   // for visit to fill when it needs them.
+  //
+  // A pair with the letter plate the larger is visited only when a position
+  // can lie exactly halfway between two multiples. Otherwise it is the
+  // mirror of the pair the other way round: position p and multiple m become
+  // -p and -m, pair (j, k) becomes (k, j), and the first letter hole's rule
+  // the first number hole's. It drills the same holes, with the same error
+  // and spacing, and loses only the last tie, to the smaller letter plate.
   template <typename Visit>
   void for_each_pair(ArcSeconds tolerance, Visit&& visit) {
+    for_each_pair(tolerance, Lattices::ALL, visit);
+  }
+  template <typename Visit>
+  void for_each_pair(ArcSeconds tolerance, Lattices which, Visit&& visit) {
     const uint64_t sure = sure_multiples(request_.ratio, tolerance);
     for (uint64_t a = 2; a <= limit_; ++a) {
       for (uint64_t b = 2; b <= limit_; ++b) {
         const uint64_t g = gcds_[a * (limit_ + 1) + b];
         const uint64_t multiples = a / g * b;
-        if (multiples < sure && multiples % positions_ != 0) {
-          // Only a lattice that comes near every position can be within it.
-          if (tolerance.num == 0 ||
-              !within_tolerance(largest_error(positions_, multiples), request_.ratio, tolerance)) {
-            continue;
-          }
+        if (which != Lattices::ALL && (multiples <= positions_) != (which == Lattices::FULL)) {
+          continue;
+        }
+        const bool exact = multiples % positions_ == 0;
+        if (a > b && (exact || !halfway_possible(multiples))) continue;
+        const Fraction error = largest_error(positions_, multiples);
+        // Only a lattice that comes near every position can be within it.
+        if (multiples < sure && !exact &&
+            (tolerance.num == 0 || !within_tolerance(error, request_.ratio, tolerance))) {
+          continue;
         }
         PlateLattice l{a, b, g, a / g, b / g, multiples, 0, 0};
-        visit(l, largest_error(positions_, multiples));
+        visit(l, error);
       }
     }
+  }
+
+  // Whether some position p has p*L = M/2 (mod M): with h = gcd(L, M), when
+  // M is even and h divides M/2.
+  bool halfway_possible(uint64_t multiples) const {
+    return positions_ % 2 == 0 && (positions_ / 2) % gcd_u64(multiples, positions_) == 0;
   }
 
   // The drilling of the rule on these plates within max_holes, with the
@@ -182,7 +208,9 @@ class Search {
     }
     if (l.multiples % positions_ == 0) {
       if (hole_count_exact(l, rule, positions_) > max_holes) return std::nullopt;
-    } else if (holes_lower_bound(l, rule, positions_, letter_gap, number_gap) > max_holes) {
+    } else if (const uint64_t least =
+                   holes_lower_bound(l, rule, positions_, letter_gap, number_gap);
+               least == UNBOUNDED || least > max_holes) {
       return std::nullopt;
     }
     if (l.a_inverse == 0 && l.b_inverse == 0) {
@@ -190,6 +218,14 @@ class Search {
       l.a_inverse = inverse_mod(l.a, l.b);
     }
     return drill_holes(l, rule, positions_, {letter_gap, number_gap, max_holes}, scratch_);
+  }
+
+  // The holes the rule drills on these plates where a closed form gives
+  // them, else the lower bound, with the pitch circle's gaps.
+  uint64_t holes_floor(const PlateLattice& l, Labelling rule) const {
+    if (l.multiples <= positions_) return hole_count_full_lattice(l, rule);
+    if (l.multiples % positions_ == 0) return hole_count_exact(l, rule, positions_);
+    return holes_lower_bound(l, rule, positions_, gaps_[l.letter_holes], gaps_[l.number_holes]);
   }
 
   // The same with the pitch circle's own least gaps.
@@ -239,6 +275,16 @@ class OptionList {
   uint64_t bound() const {
     return options_.size() < PLAN_OPTIONS ? UNBOUNDED : options_.back().holes_to_drill;
   }
+  // Whether a pair of plates that needs at least holes, with this error,
+  // cannot make the list: more holes than the last option, or as many and
+  // neither a smaller error nor fewer holes in the plates.
+  bool shuts_out(uint64_t holes, Fraction error, uint64_t plate_holes) const {
+    if (options_.size() < PLAN_OPTIONS) return false;
+    if (holes > bound()) return true;
+    if (holes < bound()) return false;
+    const PlanOption& last = options_.back();
+    return compare_fractions(last.error, error) <= 0 && plate_holes_of(last) < plate_holes;
+  }
   bool has_exact() const { return std::any_of(options_.begin(), options_.end(), option_is_exact); }
   const std::vector<PlanOption>& options() const { return options_; }
 
@@ -250,14 +296,18 @@ class OptionList {
 // first: each needs more holes than the next.
 class ErrorFrontier {
  public:
-  // The most holes a pair of this error may need and still join.
+  // The most holes a pair of this error may need and still join: fewer
+  // than the last point at most as far off, or as many at the same error
+  // (the ties may favour it). 0 when it cannot join at all.
   uint64_t bound(Fraction error) const {
-    uint64_t limit = UNBOUNDED;
-    for (const PlanOption& p : points_) {
-      if (compare_fractions(p.error, error) > 0) break;
-      limit = p.holes_to_drill;
-    }
-    return limit;
+    // That point by bisection: the points are ordered by error.
+    const auto after = std::upper_bound(
+        points_.begin(), points_.end(), error,
+        [](Fraction e, const PlanOption& p) { return compare_fractions(e, p.error) < 0; });
+    if (after == points_.begin()) return UNBOUNDED;
+    const PlanOption& last = *std::prev(after);
+    return compare_fractions(last.error, error) == 0 ? last.holes_to_drill
+                                                     : last.holes_to_drill - 1;
   }
   void offer(const PlanOption& o) {
     for (const PlanOption& p : points_) {
@@ -281,28 +331,54 @@ class ErrorFrontier {
   std::vector<PlanOption> points_;
 };
 
-// One pass over the pairs within the wider of the two tolerances, feeding
-// the options (within the request's tolerance) and, when asked, the
-// frontier (within SUGGESTION_MAX_ARCSEC).
-void search_pairs(Search& search, ArcSeconds tolerance, OptionList& options,
-                  ErrorFrontier* frontier) {
-  const ArcSeconds most{SUGGESTION_MAX_ARCSEC, 1};
-  const bool wider = frontier != nullptr &&
-                     compare_fractions({most.num, most.den}, {tolerance.num, tolerance.den}) > 0;
-  search.for_each_pair(wider ? most : tolerance, [&](PlateLattice& l, Fraction error) {
-    const bool in_options = !wider || within_tolerance(error, search.ratio(), tolerance);
-    const bool in_frontier = frontier != nullptr && within_tolerance(error, search.ratio(), most);
+// One pass over the pairs within the tolerance, feeding the options.
+void search_pairs(Search& search, ArcSeconds tolerance, Lattices which, OptionList& options) {
+  search.for_each_pair(tolerance, which, [&](PlateLattice& l, Fraction error) {
     for (Labelling rule : RULES) {
-      const uint64_t bound =
-          std::max(in_options ? options.bound() : 0, in_frontier ? frontier->bound(error) : 0);
-      if (bound == 0) continue;
-      auto d = search.drillable(l, rule, bound);
-      if (!d) continue;
-      const PlanOption o = two_plate_option(l, rule, *d, error);
-      if (in_options && o.holes_to_drill <= options.bound()) options.offer(o);
-      if (in_frontier) frontier->offer(o);
+      const uint64_t floor = search.holes_floor(l, rule);
+      if (floor == UNBOUNDED) continue;  // the plates have no room for the pairs
+      if (options.shuts_out(floor, error, l.letter_holes + l.number_holes)) continue;
+      if (auto d = search.drillable(l, rule, options.bound())) {
+        options.offer(two_plate_option(l, rule, *d, error));
+      }
     }
   });
+}
+
+// The frontier of the pairs within SUGGESTION_MAX_ARCSEC. They are visited
+// by increasing error, so that each is held to the fewest holes found so
+// far, which only falls; the frontier itself does not depend on the order.
+ErrorFrontier error_frontier(Search& search) {
+  struct Pair {
+    uint64_t letter_holes, number_holes;
+    Fraction error;
+    double key;
+  };
+  std::vector<Pair> pairs;
+  search.for_each_pair({SUGGESTION_MAX_ARCSEC, 1}, [&](PlateLattice& l, Fraction error) {
+    pairs.push_back({l.letter_holes, l.number_holes, error,
+                     static_cast<double>(error.num) / static_cast<double>(error.den)});
+  });
+  // The order only sets how soon the bounds tighten, so a double's
+  // approximation of the error serves as the key.
+  std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
+    return x.key != y.key ? x.key < y.key
+                          : std::tie(x.letter_holes, x.number_holes) <
+                                std::tie(y.letter_holes, y.number_holes);
+  });
+  ErrorFrontier frontier;
+  for (const Pair& p : pairs) {
+    PlateLattice l = plate_lattice(p.letter_holes, p.number_holes);
+    for (Labelling rule : RULES) {
+      const uint64_t bound = frontier.bound(p.error);
+      const uint64_t floor = search.holes_floor(l, rule);
+      if (floor == UNBOUNDED || floor > bound) continue;
+      if (auto d = search.drillable(l, rule, bound)) {
+        frontier.offer(two_plate_option(l, rule, *d, p.error));
+      }
+    }
+  }
+  return frontier;
 }
 
 // At most PLAN_SUGGESTIONS points of the frontier, spread evenly over it,
@@ -338,6 +414,22 @@ PlanOption widest_plan(Search& search, ArcSeconds tolerance) {
   return widest;
 }
 
+// The drillable pair with the least error, within the largest tolerance
+// the user can give; empty when none.
+std::optional<PlanOption> least_error_plan(Search& search) {
+  std::optional<PlanOption> best;
+  search.for_each_pair({TOLERANCE_MAX_ARCSEC, 1}, [&](PlateLattice& l, Fraction error) {
+    if (best && compare_fractions(error, best->error) >= 0) return;
+    for (Labelling rule : RULES) {
+      if (auto d = search.drillable(l, rule, UNBOUNDED)) {
+        best = two_plate_option(l, rule, *d, error);
+        return;
+      }
+    }
+  });
+  return best;
+}
+
 // The least diameter, in tenths of a mm rounded up, on which the option's
 // nearest holes are drillable.
 double least_diameter_mm(const PlanOption& o, const DrillSpacing& s) {
@@ -362,8 +454,8 @@ double largest_drill_mm(const PlanOption& o, const DrillSpacing& s) {
 
 uint64_t plate_holes_limit(const DrillSpacing& spacing) {
   const uint64_t capacity = circle_capacity(spacing);
-  if (capacity >= PLATE_HOLES_MAX / 3) return PLATE_HOLES_MAX;
-  return std::max(PLATE_HOLES_MIN, 3 * capacity);
+  if (capacity >= PLATE_HOLES_MAX / 2) return PLATE_HOLES_MAX;
+  return std::max(PLATE_HOLES_MIN, 2 * capacity);
 }
 
 bool option_is_exact(const PlanOption& option) {
@@ -402,11 +494,24 @@ WorkshopPlan make_workshop_plan(const PlanRequest& request) {
   }
   if (search.single_plate_drillable()) options.offer(search.single_plate());
   // The exact pairs first: few, and they settle whether suggestions are due.
-  search_pairs(search, EXACT_ONLY, options, nullptr);
+  search_pairs(search, EXACT_ONLY, Lattices::ALL, options);
   const bool exact_found = options.has_exact();
   ErrorFrontier frontier;
-  if (request.tolerance.num != 0 || !exact_found) {
-    search_pairs(search, request.tolerance, options, exact_found ? nullptr : &frontier);
+  if (!exact_found) frontier = error_frontier(search);
+  const ArcSeconds most{SUGGESTION_MAX_ARCSEC, 1};
+  if (!exact_found && compare_fractions({request.tolerance.num, request.tolerance.den},
+                                        {most.num, most.den}) <= 0) {
+    // The plan with the fewest holes within the tolerance is on the
+    // frontier (nothing beats it on holes, error and the ties together), so
+    // the frontier's points within the tolerance are the options.
+    for (const PlanOption& p : frontier.points()) {
+      if (within_tolerance(p.error, request.ratio, request.tolerance)) options.offer(p);
+    }
+  } else if (request.tolerance.num != 0) {
+    // The closed forms first, which settle a bound on the holes at once.
+    for (Lattices which : {Lattices::FULL, Lattices::SPARSE}) {
+      search_pairs(search, request.tolerance, which, options);
+    }
   }
   plan.options = options.options();
   plan.chosen = plan.options.empty() ? PlanOption{PlanKind::NONE, 0, {}, {}, NO_ERROR, WHOLE_TURN}
@@ -417,10 +522,15 @@ WorkshopPlan make_workshop_plan(const PlanRequest& request) {
     hint.widest = widest_plan(search, request.tolerance);
     hint.diameter_mm = least_diameter_mm(hint.widest, request.spacing);
     hint.drill_mm = largest_drill_mm(hint.widest, request.spacing);
+    // The frontier holds the least error when it is within the suggestions'
+    // range; beyond it, the pass for the least error alone.
+    std::optional<PlanOption> finest;
     if (!frontier.points().empty()) {
-      hint.tolerance_centiarcsec =
-          work_error_centiarcsec(frontier.points().front().error, request.ratio);
+      finest = frontier.points().front();
+    } else {
+      finest = least_error_plan(search);
     }
+    if (finest) hint.tolerance_centiarcsec = work_error_centiarcsec(finest->error, request.ratio);
     plan.hint = hint;
   }
   return plan;

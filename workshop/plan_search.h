@@ -12,12 +12,14 @@
 //    hole's rule, so that the answer is one and the same everywhere.
 //
 // The search visits every pair of plates of 2 to P holes each, in both
-// orders, under both labelling rules, where P = plate_holes_limit(): three
-// times the holes the pitch circle holds drilled all round, at least
+// orders, under both labelling rules, where P = plate_holes_limit(): twice
+// the holes the pitch circle holds drilled all round, at least
 // PLATE_HOLES_MIN and at most PLATE_HOLES_MAX. That is the bound, stated:
 // nothing else is assumed about where the best pair lies. (A plate of more
 // holes than the circle holds can still serve when only some are drilled;
-// the best such plates seen have under twice as many.) Each pair is first
+// the best such plates seen had up to 1.85 times as many, 216 on a circle
+// that holds 117.) A pair whose mirror drills the same holes is visited in
+// one order only (Search::for_each_pair). Each pair is first
 // judged by its error, which depends on L and M only, then by a lower bound
 // on its holes: the closed form where there is one, otherwise |J| + |K| with
 // |J|*|K| >= min(M, L) distinct pairs to name, each no more than its plate's
@@ -28,7 +30,9 @@
 // When no exact plan is drillable, the suggestions are the drillable pairs
 // of plates with the least error for their holes (each suggestion needs more
 // holes than the one after it and has a smaller error), with the tolerance
-// each needs. When nothing fits, the hint says what would: the pitch circle
+// each needs; with a tolerance of up to SUGGESTION_MAX_ARCSEC the options
+// are then the best few of those within it (the plan with the fewest holes
+// is always among them). When nothing fits, the hint says what would: the pitch circle
 // or the drill with which a plan within the tolerance appears, found from
 // the plan whose nearest holes are farthest apart, and the least tolerance
 // that gives a drillable plan.
@@ -96,7 +100,8 @@ struct FitHint {
   double diameter_mm;  // the least pitch circle on which it can be drilled
   double drill_mm;     // the largest drill for it on this circle; 0 if none
   // The least tolerance with which a drillable plan appears, in hundredths
-  // of a second of arc at the work; empty when none within SUGGESTION_MAX_ARCSEC.
+  // of a second of arc at the work; empty when none within
+  // TOLERANCE_MAX_ARCSEC.
   std::optional<uint64_t> tolerance_centiarcsec;
 };
 

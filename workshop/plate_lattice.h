@@ -23,6 +23,7 @@
 
 #include <cstdint>
 
+#include "vernier/hole_pair.h"  // the one type for a pair, a plain struct
 #include "workshop/exact_math.h"
 
 enum class Labelling { FIRST_LETTER_HOLE, FIRST_NUMBER_HOLE };
@@ -40,11 +41,6 @@ struct PlateLattice {
 
 // For A, B >= 1 with lcm(A, B) below 2^40.
 PlateLattice plate_lattice(uint64_t letter_holes, uint64_t number_holes);
-
-struct HolePair {
-  uint64_t letter;  // j, 0-based
-  uint64_t number;  // k, 0-based; the table calls it k + 1
-};
 
 // The pair of holes that the rule names for multiple m (0 <= m < L).
 HolePair pair_at_multiple(const PlateLattice& lattice, uint64_t m, Labelling rule);

@@ -1,0 +1,182 @@
+// vernier-plates plan: see plan_command.h.
+#include "plates/plan_command.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "console/console_io.h"
+#include "plates/drilling_list.h"
+#include "plates/drilling_setup.h"
+#include "plates/output_file.h"
+#include "plates/plan_report.h"
+#include "plates/plan_table.h"
+#include "plates/plate_drawing.h"
+#include "vernier/table_format.h"
+#include "workshop/plan_search.h"
+
+namespace {
+
+constexpr int EXIT_BAD_INPUT = 2;
+constexpr const char* PROGRAM = "vernier-plates";
+constexpr double DEFAULT_WEB_MM = 1.0;
+
+int refuse(const std::string& message) {
+  std::fprintf(stderr, "%s plan: %s\n", PROGRAM, message.c_str());
+  return EXIT_BAD_INPUT;
+}
+
+// A whole number in [low, high] as typed: digits only.
+std::optional<uint64_t> whole_number(const std::string& text, uint64_t low, uint64_t high) {
+  const std::optional<uint64_t> n = parse_count(text);
+  if (!n || *n < low || *n > high) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+int run_plan_command(int argc, char** argv) {
+  CLI::App app{
+      "Plans the plates for N divisions on a dividing head: simple indexing on a circle you\n"
+      "own, else the pair of plates (or the one plate) with the fewest holes to drill that\n"
+      "the pitch circle allows, exact or within the tolerance. Writes the division table of\n"
+      "a pair of plates, and its drilling list and drawing when asked.",
+      std::string(PROGRAM) + " plan"};
+  std::string divisions_text, ratio_text = "1", tolerance_text, have_text,
+                              table_path = TABLE_FILE_NAME;
+  std::string csv_path, svg_path;
+  double diameter = 0, drill = 0, web = DEFAULT_WEB_MM;
+  bool inch = false, json = false;
+  app.add_option("N", divisions_text, "the divisions of a turn of the work, 2 to 4294967295")
+      ->required();
+  app.add_option("-d,--diameter", diameter,
+                 "pitch-circle diameter of both plates, in mm (in inches with --inch)")
+      ->required();
+  app.add_option("--ratio", ratio_text,
+                 "crank turns for one turn of the work (40 on most heads); 1 puts the plates on "
+                 "the spindle")
+      ->capture_default_str();
+  CLI::Option* drill_option = app.add_option("--drill", drill, "the drill, default 3 mm");
+  app.add_option("--web", web, "the least metal between two drilled holes, default 1 mm");
+  app.add_option("--tolerance", tolerance_text,
+                 "seconds of arc at the work a division may be off; exact if not given")
+      ->type_name("S");
+  app.add_option("--have", have_text,
+                 "the index circles you own: hole counts, bs, cincinnati, comma-separated, or "
+                 "none (default bs,cincinnati)")
+      ->type_name("LIST");
+  app.add_flag("--inch", inch, "lengths in inches: those given and those shown");
+  app.add_option("--table", table_path, "write the division table of a pair of plates to FILE")
+      ->type_name("FILE")
+      ->capture_default_str();
+  app.add_option("--csv", csv_path, "write the drilling list to FILE")->type_name("FILE");
+  app.add_option("--svg", svg_path, "write a 1:1 drawing of both plates to FILE")
+      ->type_name("FILE");
+  app.add_flag("--json", json, "print the plan as one JSON object instead of the text");
+  app.footer("Exit status: 0 a plan or none, 1 an output could not be written, 2 bad input.");
+
+  try {
+    app.parse(argc - 1, argv + 1);
+  } catch (const CLI::CallForHelp&) {
+    con_write(app.help().c_str());
+    return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+  } catch (const CLI::ParseError& e) {
+    return refuse(std::string(e.what()) + "\nRun vernier-plates plan --help for the options.");
+  }
+
+  const std::optional<uint64_t> divisions = whole_number(divisions_text, 2, DIVISIONS_MAX);
+  if (!divisions) {
+    return refuse("N " + divisions_text + ": the divisions must be a whole number from 2 to " +
+                  std::to_string(DIVISIONS_MAX));
+  }
+  const std::optional<uint64_t> ratio = whole_number(ratio_text, 1, RATIO_MAX);
+  if (!ratio) {
+    return refuse("--ratio " + ratio_text + ": the ratio must be a whole number from 1 to " +
+                  std::to_string(RATIO_MAX));
+  }
+  DrillingSetup setup;
+  std::optional<double> given_drill;
+  if (*drill_option) given_drill = drill;
+  if (auto complaint = make_drilling_setup(diameter, given_drill, inch, &setup)) {
+    return refuse(*complaint);
+  }
+  const double web_mm = inch ? web * static_cast<double>(MM_PER_INCH) : web;
+  if (!(web_mm >= 0 && web_mm <= static_cast<double>(MAX_DRILL_MM))) {
+    return refuse("--web " + fixed_text(web, 3) + ": the web must be 0 or more and at most " +
+                  format_length(MAX_DRILL_MM, setup.unit, 0));
+  }
+  const auto diameter_mm = static_cast<double>(setup.diameter_mm);
+  const auto drill_mm = static_cast<double>(setup.drill_mm);
+  if (drill_mm + web_mm > diameter_mm) {
+    return refuse("a drill of " + format_length(setup.drill_mm, setup.unit, 3) + " and a web of " +
+                  format_length(web_mm, setup.unit, 3) + " leave no room for two holes on a " +
+                  format_length(setup.diameter_mm, setup.unit, 3) + " pitch circle");
+  }
+  ArcSeconds tolerance = EXACT_ONLY;
+  if (!tolerance_text.empty()) {
+    const std::optional<ArcSeconds> t = parse_arcseconds(tolerance_text);
+    if (!t) {
+      return refuse("--tolerance " + tolerance_text +
+                    ": the tolerance must be seconds of arc from 0 to " +
+                    std::to_string(TOLERANCE_MAX_ARCSEC) + ", as 10 or 2.5");
+    }
+    tolerance = *t;
+  }
+  std::vector<uint64_t> circles = default_index_circles();
+  if (!have_text.empty()) {
+    CircleList list = parse_index_circles(have_text);
+    if (!list.complaint.empty()) return refuse(list.complaint);
+    circles = std::move(list.circles);
+  }
+  const std::string* paths[] = {&table_path, &csv_path, &svg_path};
+  const char* names[] = {"--table", "--csv", "--svg"};
+  for (size_t i = 0; i < 3; ++i) {
+    for (size_t k = i + 1; k < 3; ++k) {
+      if (!paths[i]->empty() && !paths[k]->empty() && same_output_file(*paths[i], *paths[k])) {
+        return refuse(std::string(names[i]) + " and " + names[k] + " name the same file, " +
+                      *paths[k]);
+      }
+    }
+  }
+
+  PlanContext context{
+      {*divisions, *ratio, {diameter_mm, drill_mm, web_mm}, tolerance, circles}, setup, {}};
+  const WorkshopPlan plan = make_workshop_plan(context.request);
+
+  std::vector<OutputText> outputs;
+  if (plan.chosen.kind == PlanKind::TWO_PLATE) {
+    const CrankSteps steps = plan.steps;
+    const PlanOption chosen = plan.chosen;
+    outputs.push_back({table_path, {}, [steps, chosen](const PieceSink& sink) {
+                         return write_plan_table(steps, chosen, sink);
+                       }});
+    const TableAnalysis drilling = plan_drilling(chosen, steps);
+    if (!csv_path.empty()) outputs.push_back({csv_path, drilling_list_csv(drilling, setup)});
+    if (!svg_path.empty()) {
+      DivisionTable table{};
+      table.divisions = static_cast<uint32_t>(steps.divisions);
+      table.letter_holes = chosen.plates.letter_holes;
+      table.number_holes = chosen.plates.number_holes;
+      outputs.push_back({svg_path, plate_drawing_svg(table_path, table, drilling, setup)});
+    }
+    context.table = table_path;
+  }
+  if (auto failure = write_output_files(outputs)) {
+    std::fprintf(stderr, "%s plan: cannot write %s: %s\n", PROGRAM,
+                 outputs[failure->index].path.c_str(), failure->why.c_str());
+    return EXIT_FAILURE;
+  }
+
+  if (json) {
+    con_write(plan_json_text(plan, context).c_str());
+  } else {
+    con_write(plan_console_text(plan, context).c_str());
+    for (size_t i = 1; i < outputs.size(); ++i) con_printf("Wrote %s\n", outputs[i].path.c_str());
+    if (plan.chosen.kind != PlanKind::TWO_PLATE && (!csv_path.empty() || !svg_path.empty())) {
+      con_write("No pair of plates to drill: no table, drilling list or drawing written\n");
+    }
+  }
+  return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+}

@@ -1,0 +1,199 @@
+// Whole-program runs for tests: see process_runner.h.
+#include "tests/process_runner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "tests/file_contents.h"
+
+namespace fs = std::filesystem;
+
+ProgramRun::ProgramRun(ProgramRun&& other) noexcept
+    : directory(std::move(other.directory)),
+      output(std::move(other.output)),
+      errors(std::move(other.errors)),
+      status(other.status),
+      signal(other.signal),
+      owns_directory_(other.owns_directory_) {
+  other.owns_directory_ = false;
+}
+
+ProgramRun::~ProgramRun() {
+  if (!owns_directory_) return;
+  std::error_code ignored;
+  fs::remove_all(directory, ignored);
+}
+
+std::optional<std::string> ProgramRun::table_file() const {
+  fs::path path = fs::path(directory) / "VERNIER.OUT";
+  if (!fs::is_regular_file(path)) return std::nullopt;
+  return read_file(path.string());
+}
+
+namespace {
+
+// A file of the test's own, already unlinked and closed on exec, for one of
+// the child's standard streams: the run's directory holds only what the
+// program wrote, and nothing is left behind however the test ends.
+int unlinked_file(const std::string& contents) {
+  std::string pattern = (fs::temp_directory_path() / "vernier-stream-XXXXXX").string();
+  int fd = mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("mkostemp failed");
+  unlink(pattern.c_str());
+  size_t done = 0;
+  while (done < contents.size()) {
+    ssize_t n = write(fd, contents.data() + done, contents.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw std::runtime_error("cannot write a standard stream file");
+    done += static_cast<size_t>(n);
+  }
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+std::string read_descriptor(int fd) {
+  std::string text;
+  lseek(fd, 0, SEEK_SET);
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  return text;
+}
+
+// The test's own environment with the given variables added or replaced,
+// built before the fork so that the child only has to exec.
+std::vector<std::string> child_environment(
+    const std::vector<std::pair<std::string, std::string>>& changes) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string text = *entry;
+    bool replaced = false;
+    for (const auto& [name, value] : changes) {
+      replaced = replaced || text.compare(0, name.size() + 1, name + "=") == 0;
+    }
+    if (!replaced) entries.push_back(text);
+  }
+  for (const auto& [name, value] : changes) entries.push_back(name + "=" + value);
+  return entries;
+}
+
+// The descriptor the program gets as its standard output, opened in the
+// test with O_CLOEXEC; -1 for none.
+int standard_output_descriptor(StandardOutput where) {
+  switch (where) {
+    case StandardOutput::CAPTURED:
+      return unlinked_file("");
+    case StandardOutput::CLOSED:
+      return -1;
+    case StandardOutput::FULL_DEVICE:
+      return open("/dev/full", O_WRONLY | O_CLOEXEC);
+    case StandardOutput::BROKEN_PIPE:
+    case StandardOutput::BROKEN_PIPE_SIGPIPE_IGNORED: {
+      int ends[2];
+      if (pipe2(ends, O_CLOEXEC) != 0) return -1;
+      close(ends[0]);
+      return ends[1];
+    }
+  }
+  return -1;
+}
+
+// In the child, between fork and exec: only async-signal-safe calls.
+[[noreturn]] void exec_child(const Command& command, const std::string& directory, int in, int out,
+                             int err, char* const argv[], char* const envp[]) {
+  if (chdir(directory.c_str()) != 0) _exit(126);
+  // dup2 leaves the copies open across exec; the originals close on exec.
+  if (dup2(in, 0) < 0 || dup2(err, 2) < 0) _exit(126);
+  if (out >= 0) {
+    if (dup2(out, 1) < 0) _exit(126);
+  } else {
+    close(1);
+  }
+  // Whatever else the test process holds open, with or without O_CLOEXEC.
+  close_range(3, ~0U, 0);
+  for (const ResourceLimit& limit : command.limits) {
+    const rlimit value = {limit.value, limit.value};
+    if (setrlimit(limit.resource, &value) != 0) _exit(126);
+  }
+  // Signals as a shell would leave them, whatever the test runner set.
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  signal(SIGPIPE, command.standard_output == StandardOutput::BROKEN_PIPE_SIGPIPE_IGNORED ? SIG_IGN
+                                                                                         : SIG_DFL);
+  execve(command.program.c_str(), argv, envp);
+  _exit(127);
+}
+
+}  // namespace
+
+ProgramRun run_command(const Command& command) {
+  ProgramRun run;
+  if (command.directory.empty()) {
+    std::string pattern = (fs::temp_directory_path() / "vernier-run-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    run.directory = pattern;
+    run.owns_directory_ = true;
+  } else {
+    run.directory = command.directory;
+  }
+  if (command.setup) command.setup(run.directory);
+
+  std::vector<std::string> arguments = {command.program};
+  arguments.insert(arguments.end(), command.args.begin(), command.args.end());
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env_entries = child_environment(command.environment);
+  std::vector<char*> envp;
+  for (std::string& entry : env_entries) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  const int in = unlinked_file(command.input);
+  const int err = unlinked_file("");
+  const int out = standard_output_descriptor(command.standard_output);
+  if (out < 0 && command.standard_output != StandardOutput::CLOSED) {
+    throw std::runtime_error("cannot open the standard output");
+  }
+
+  pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) exec_child(command, run.directory, in, out, err, argv.data(), envp.data());
+  close(in);
+  if (command.while_running) command.while_running(child);
+
+  int wstatus = 0;
+  while (waitpid(child, &wstatus, 0) < 0) {
+    if (errno != EINTR) throw std::runtime_error("waitpid failed");
+  }
+  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  run.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
+  if (command.standard_output == StandardOutput::CAPTURED) {
+    run.output = read_descriptor(out);
+  } else if (out >= 0) {
+    close(out);
+  }
+  run.errors = read_descriptor(err);
+  return run;
+}
+
+ProgramRun run_vernier(const std::string& input) {
+  return run_command({.program = VERNIER_BINARY, .input = input});
+}
+
+ProgramRun run_plates(const std::vector<std::string>& args,
+                      const std::function<void(const std::string& dir)>& setup) {
+  return run_command({.program = PLATES_BINARY, .args = args, .setup = setup});
+}

@@ -1,0 +1,85 @@
+// Runs a real program of this project the way a user would, for tests: in a
+// directory of its own, with a given standard input, arguments and
+// environment, and hands back what a user would see: standard output,
+// standard error, the exit status or the signal that ended it, and the files
+// it left. The child gets descriptors 0 to 2 and nothing else, so that the
+// test process's own files and pipes can neither leak into the program nor
+// change what it does.
+#ifndef TESTS_PROCESS_RUNNER_H_
+#define TESTS_PROCESS_RUNNER_H_
+
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Where the program's standard output goes.
+enum class StandardOutput {
+  CAPTURED,     // read back into ProgramRun::output
+  CLOSED,       // descriptor 1 is not open at all
+  FULL_DEVICE,  // /dev/full: every write fails for want of space
+  // A pipe whose reader has gone: a write raises SIGPIPE, which ends the
+  // program, or, where the program inherits SIGPIPE ignored, fails with EPIPE.
+  BROKEN_PIPE,
+  BROKEN_PIPE_SIGPIPE_IGNORED,
+};
+
+// A limit set in the child before exec, as `ulimit` would: resource is
+// RLIMIT_AS, RLIMIT_FSIZE, ...; value is both the soft and the hard limit.
+struct ResourceLimit {
+  int resource;
+  rlim_t value;
+};
+
+// What to run. Only program is required; the rest default to an empty
+// standard input, no arguments, the test's own environment and a fresh
+// directory.
+struct Command {
+  std::string program = {};            // path of the binary, e.g. VERNIER_BINARY
+  std::vector<std::string> args = {};  // the arguments after the program's name
+  std::string input = {};              // standard input, whole (a regular file)
+  // Variables added to or replaced in the test's own environment.
+  std::vector<std::pair<std::string, std::string>> environment = {};
+  // The working directory: empty for a fresh one, removed with the
+  // ProgramRun; otherwise an existing directory, left as the run leaves it.
+  std::string directory = {};
+  // Runs in the working directory's path before the program starts.
+  std::function<void(const std::string& dir)> setup = {};
+  StandardOutput standard_output = StandardOutput::CAPTURED;
+  std::vector<ResourceLimit> limits = {};
+  // Runs in the test while the program runs, given its process id (to send
+  // it a signal, say); the run then waits for the program to end.
+  std::function<void(pid_t pid)> while_running = {};
+};
+
+// What came out.
+struct ProgramRun {
+  std::string directory;  // the working directory
+  std::string output;     // standard output, byte for byte, when captured
+  std::string errors;     // standard error, byte for byte
+  int status = -1;        // exit status, or -1 when ended by a signal
+  int signal = 0;         // the signal that ended it, or 0
+  ProgramRun() = default;
+  ProgramRun(ProgramRun&& other) noexcept;
+  ProgramRun& operator=(ProgramRun&&) = delete;
+  ~ProgramRun();  // removes the directory if the run made it
+  // The division table the run left in its directory, if any.
+  std::optional<std::string> table_file() const;
+
+ private:
+  friend ProgramRun run_command(const Command& command);
+  bool owns_directory_ = false;
+};
+
+ProgramRun run_command(const Command& command);
+
+// Shorthands for the two programs' usual runs.
+ProgramRun run_vernier(const std::string& input);
+ProgramRun run_plates(const std::vector<std::string>& args,
+                      const std::function<void(const std::string& dir)>& setup = nullptr);
+
+#endif  // TESTS_PROCESS_RUNNER_H_

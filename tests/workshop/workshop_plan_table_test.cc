@@ -1,0 +1,125 @@
+// The tables of plans: the planner's own layout where it applies, the
+// planned variant for a dividing head, each checked row by row by the
+// oracle, and read back by vernier-plates' reader.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "plates/plan_table.h"
+#include "plates/table_reader.h"
+#include "tests/workshop/workshop_oracle.h"
+#include "workshop/plan_rows.h"
+#include "workshop/plate_drilling.h"
+
+namespace {
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A two-plate option for plates and rule, with its holes and error from
+// the planner's own drilling.
+PlanOption forced(uint64_t n, uint64_t r, uint64_t a, uint64_t b, Labelling rule) {
+  const CrankSteps s = crank_steps(n, r);
+  const PlateLattice l = plate_lattice(a, b);
+  const DrilledHoleLists lists = drilled_hole_lists(l, rule, s.positions);
+  PlanOption o{};
+  o.kind = PlanKind::TWO_PLATE;
+  o.plates = {a, b, rule, lists.letter.size(), lists.number.size(), 0, 0};
+  o.holes_to_drill = lists.letter.size() + lists.number.size();
+  o.error = largest_error(s.positions, l.multiples);
+  return o;
+}
+
+DivisionTable read_back(const std::string& text) {
+  std::FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+  DivisionTable table;
+  const auto error = parse_division_table(in, "table", &table);
+  std::fclose(in);
+  EXPECT_FALSE(error) << (error ? describe_table_error(*error) : "");
+  return table;
+}
+
+TEST(PlanTable, ThePlannersOwnTableForItsOwnPlates) {
+  // 36 and 40 with the first letter hole are the plates and the pairs the
+  // planner itself chooses for 360: the same table, byte for byte.
+  const std::string text =
+      plan_table_text(crank_steps(360, 1), forced(360, 1, 36, 40, Labelling::FIRST_LETTER_HOLE));
+  EXPECT_TRUE(text == file_text(std::string(GOLDEN_DIR) + "/n0360/VERNIER.OUT"));
+}
+
+TEST(PlanTable, EveryRowHoldsByTheOracle) {
+  struct Case {
+    uint64_t n, r, a, b;
+    Labelling rule;
+  };
+  const Case cases[] = {
+      {360, 1, 18, 40, Labelling::FIRST_NUMBER_HOLE},
+      {21600, 40, 20, 27, Labelling::FIRST_LETTER_HOLE},
+      {127, 40, 64, 216, Labelling::FIRST_LETTER_HOLE},  // within 9.31"
+      {127, 40, 40, 41, Labelling::FIRST_NUMBER_HOLE},
+      {7, 90, 5, 9, Labelling::FIRST_LETTER_HOLE},      // 12 6/7 turns a division
+      {2, 360, 2, 3, Labelling::FIRST_LETTER_HOLE},     // whole turns only
+      {1009, 1, 40, 41, Labelling::FIRST_LETTER_HOLE},  // on the spindle, not exact
+      {500, 72, 60, 135, Labelling::FIRST_NUMBER_HOLE},
+  };
+  for (const Case& c : cases) {
+    const CrankSteps s = crank_steps(c.n, c.r);
+    const PlanOption o = forced(c.n, c.r, c.a, c.b, c.rule);
+    const std::string text = plan_table_text(s, o);
+    SCOPED_TRACE(testing::Message() << c.n << " on " << c.r << ":1, " << c.a << "/" << c.b);
+    EXPECT_EQ(oracle_check_table(text, c.n, c.r, plan_error_centiarcsec(o, c.r)), "");
+    EXPECT_EQ(plan_table_is_planned(s, o), text.find("Turns") != std::string::npos);
+    const DivisionTable table = read_back(text);
+    EXPECT_EQ(table.ratio, c.r);
+    EXPECT_EQ(table.rows.size(), c.n + 1);
+    EXPECT_EQ(table.letter_total, o.plates.letter_drilled);
+    EXPECT_EQ(table.number_total, o.plates.number_drilled);
+  }
+}
+
+TEST(PlanTable, TheOracleFindsAWrongRow) {
+  const CrankSteps s = crank_steps(360, 40);
+  const PlanOption o = forced(360, 40, 3, 9, Labelling::FIRST_LETTER_HOLE);
+  const std::string good = plan_table_text(s, o);
+  ASSERT_EQ(oracle_check_table(good, 360, 40, 0), "");
+  // Division 1's pair, and then its turns, made wrong in turn.
+  const size_t row = good.find("\n       1 ");
+  ASSERT_NE(row, std::string::npos);
+  const size_t end = good.find('\n', row + 1);
+  std::string wrong_pair = good, wrong_turns = good;
+  wrong_pair.replace(end - 2, 2, "A1");
+  const size_t turns = good.find("      0  ", row + 1);
+  wrong_turns.replace(turns, 9, "      1  ");
+  EXPECT_NE(oracle_check_table(wrong_pair, 360, 40, 0), "");
+  EXPECT_NE(oracle_check_table(wrong_turns, 360, 40, 0), "");
+}
+
+TEST(PlanTable, TheChosenPlansTablesHold) {
+  for (uint64_t n : {12u, 97u, 240u, 1001u}) {
+    for (uint64_t r : {1u, 40u, 90u}) {
+      PlanRequest q{n, r, {150, 3, 1}, {20, 1}, {}};
+      const WorkshopPlan plan = make_workshop_plan(q);
+      if (plan.chosen.kind != PlanKind::TWO_PLATE) continue;
+      const std::string text = plan_table_text(plan.steps, plan.chosen);
+      EXPECT_EQ(oracle_check_table(text, n, r, plan_error_centiarcsec(plan.chosen, r)), "")
+          << n << " on " << r;
+      read_back(text);
+    }
+  }
+}
+
+TEST(PlanTable, ASinkThatRefusesEndsTheTable) {
+  const CrankSteps s = crank_steps(21600, 40);
+  const PlanOption o = forced(21600, 40, 20, 27, Labelling::FIRST_LETTER_HOLE);
+  size_t pieces = 0;
+  EXPECT_FALSE(write_plan_table(s, o, [&](std::string_view) { return ++pieces < 3; }));
+  EXPECT_EQ(pieces, 3u);
+}
+
+}  // namespace

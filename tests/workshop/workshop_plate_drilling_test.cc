@@ -1,0 +1,139 @@
+// The holes a plan drills: the visit and the closed forms against the
+// oracle, the counts of the known plans, and the drill's spacing.
+#include <gtest/gtest.h>
+
+#include "tests/workshop/workshop_oracle.h"
+#include "workshop/drill_spacing.h"
+#include "workshop/plate_drilling.h"
+
+namespace {
+
+constexpr Labelling RULES[] = {Labelling::FIRST_LETTER_HOLE, Labelling::FIRST_NUMBER_HOLE};
+constexpr DrillingLimits NO_LIMITS{1, 1, UINT64_MAX};
+
+TEST(PlateDrilling, KnownPlansDrillTheKnownHoles) {
+  struct Known {
+    uint64_t A, B, M;
+    Labelling rule;
+    uint64_t letter, number;
+  };
+  const Known known[] = {
+      {36, 40, 360, Labelling::FIRST_LETTER_HOLE, 9, 40},   // as vernier's table has it
+      {36, 40, 360, Labelling::FIRST_NUMBER_HOLE, 36, 10},  // 46
+      {18, 40, 360, Labelling::FIRST_NUMBER_HOLE, 18, 20},  // 38
+      {20, 27, 540, Labelling::FIRST_LETTER_HOLE, 20, 27},  // 47
+  };
+  for (const Known& k : known) {
+    DrillingScratch scratch;
+    const auto d = drill_holes(plate_lattice(k.A, k.B), k.rule, k.M, NO_LIMITS, scratch);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->letter, k.letter) << k.A << "/" << k.B;
+    EXPECT_EQ(d->number, k.number) << k.A << "/" << k.B;
+  }
+}
+
+TEST(PlateDrilling, VisitAndClosedFormsMatchTheOracle) {
+  DrillingScratch scratch;
+  for (uint64_t A = 2; A <= 30; ++A) {
+    for (uint64_t B = 2; B <= 30; ++B) {
+      const PlateLattice l = plate_lattice(A, B);
+      for (uint64_t M : {1u, 2u, 3u, 6u, 7u, 10u, 12u, 24u, 30u, 60u}) {
+        for (Labelling rule : RULES) {
+          const OracleDrilling want = oracle_drilling(A, B, M, rule);
+          const auto got = drill_holes(l, rule, M, NO_LIMITS, scratch);
+          ASSERT_TRUE(got);
+          ASSERT_EQ(got->letter, want.letter.size()) << A << "/" << B << " M=" << M;
+          ASSERT_EQ(got->number, want.number.size()) << A << "/" << B << " M=" << M;
+          const DrilledHoleLists lists = drilled_hole_lists(l, rule, M);
+          EXPECT_EQ(std::set<uint64_t>(lists.letter.begin(), lists.letter.end()), want.letter);
+          EXPECT_EQ(std::set<uint64_t>(lists.number.begin(), lists.number.end()), want.number);
+          if (l.multiples <= M) {
+            EXPECT_EQ(hole_count_full_lattice(l, rule), want.holes()) << A << "/" << B;
+          }
+          if (l.multiples % M == 0) {
+            EXPECT_EQ(hole_count_exact(l, rule, M), want.holes()) << A << "/" << B << " M=" << M;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(PlateDrilling, ClosedFormForLargerExactPlans) {
+  DrillingScratch scratch;
+  const uint64_t plates[][3] = {{64, 216, 27},  {60, 112, 120},  {48, 90, 45},  {100, 150, 60},
+                                {96, 160, 480}, {120, 126, 252}, {72, 200, 900}};
+  for (const auto& p : plates) {
+    const PlateLattice l = plate_lattice(p[0], p[1]);
+    ASSERT_EQ(l.multiples % p[2], 0u);
+    for (Labelling rule : RULES) {
+      const auto d = drill_holes(l, rule, p[2], NO_LIMITS, scratch);
+      ASSERT_TRUE(d);
+      EXPECT_EQ(hole_count_exact(l, rule, p[2]), d->letter + d->number) << p[0] << "/" << p[1];
+    }
+  }
+}
+
+TEST(PlateDrilling, LimitsEndTheVisit) {
+  DrillingScratch scratch;
+  const PlateLattice l = plate_lattice(36, 40);
+  const Labelling rule = Labelling::FIRST_LETTER_HOLE;
+  EXPECT_TRUE(drill_holes(l, rule, 360, {1, 1, 49}, scratch));
+  EXPECT_FALSE(drill_holes(l, rule, 360, {1, 1, 48}, scratch));
+  // Letter holes A to I are neighbours: a gap of two is too close.
+  EXPECT_FALSE(drill_holes(l, rule, 360, {2, 1, 100}, scratch));
+  // With 9 positions the letter plate has one hole, so any gap will do.
+  const auto one = drill_holes(plate_lattice(3, 9), Labelling::FIRST_LETTER_HOLE, 9,
+                               {NO_SECOND_HOLE, 1, 100}, scratch);
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one->letter_gap + one->number_gap, 1u);
+}
+
+TEST(PlateDrilling, LeastGapsAreTheDrilledHolesOwn) {
+  DrillingScratch scratch;
+  for (uint64_t A = 2; A <= 20; ++A) {
+    for (uint64_t B = 2; B <= 20; ++B) {
+      for (uint64_t M : {5u, 8u, 36u}) {
+        for (Labelling rule : RULES) {
+          const PlateLattice l = plate_lattice(A, B);
+          const auto d = drill_holes(l, rule, M, NO_LIMITS, scratch);
+          const DrilledHoleLists lists = drilled_hole_lists(l, rule, M);
+          const auto least = [](const std::vector<uint64_t>& h, uint64_t n) -> uint64_t {
+            if (h.size() < 2) return 0;
+            uint64_t g = h.front() + n - h.back();
+            for (size_t i = 1; i < h.size(); ++i) g = std::min(g, h[i] - h[i - 1]);
+            return g;
+          };
+          ASSERT_TRUE(d);
+          EXPECT_EQ(d->letter_gap, least(lists.letter, A));
+          EXPECT_EQ(d->number_gap, least(lists.number, B));
+          // A gap one wider than the least refuses the plan, the least allows it.
+          if (d->letter_gap != 0) {
+            EXPECT_FALSE(drill_holes(l, rule, M, {d->letter_gap + 1, 1, UINT64_MAX}, scratch));
+            EXPECT_TRUE(drill_holes(l, rule, M, {d->letter_gap, 1, UINT64_MAX}, scratch));
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(DrillSpacing, LeastGapFollowsTheChord) {
+  const DrillSpacing s{150, 3, 1};
+  EXPECT_EQ(circle_capacity(s), 117u);
+  EXPECT_EQ(least_drillable_gap(s, 117), 1u);
+  EXPECT_EQ(least_drillable_gap(s, 118), 2u);
+  for (uint64_t n = 2; n <= 1000; ++n) {
+    const uint64_t d = least_drillable_gap(s, n);
+    ASSERT_NE(d, NO_SECOND_HOLE);
+    EXPECT_GE(hole_distance_mm(150, d, n), 4.0);
+    if (d > 1) {
+      EXPECT_LT(hole_distance_mm(150, d - 1, n), 4.0);
+    }
+  }
+  EXPECT_EQ(least_drillable_gap({3.9, 3, 1}, 2), NO_SECOND_HOLE);
+  EXPECT_EQ(least_drillable_gap({4, 3, 1}, 2), 1u);
+  EXPECT_EQ(least_drillable_gap(s, 1), NO_SECOND_HOLE);
+}
+
+}  // namespace

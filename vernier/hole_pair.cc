@@ -1,0 +1,11 @@
+// A pair of holes: see hole_pair.h.
+#include "vernier/hole_pair.h"
+
+#include <ostream>
+
+
+std::ostream& operator<<(std::ostream& out, const HolePair& pair) {
+  // The label a table would show is table_format.h's, which builds on this
+  // file; the 0-based holes say the same without it.
+  return out << "(letter " << pair.letter << ", number " << pair.number << ")";
+}
