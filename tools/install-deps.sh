@@ -10,8 +10,7 @@ packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
 # The web page: emscripten compiles the planner to WebAssembly (Debian's
 # build needs node-acorn on this Node.js), chromium runs the page's tests
 # headless, npm brings their driver; DejaVu gives the screenshots their text.
-# The page's module takes nlohmann/json and CLI11 from the host's headers.
-packages+=(emscripten node-acorn chromium fonts-dejavu-core nlohmann-json3-dev)
+packages+=(emscripten node-acorn chromium fonts-dejavu-core)
 command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
