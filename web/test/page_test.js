@@ -251,6 +251,45 @@ function defineTests(harness) {
     });
   }
 
+  test('a drill and web too wide for the circle: the message beside the drill', async () => {
+    const query = 'n=360&diameter=4&drill=3.5';
+    const cli = runPlates(options, commandFor(query).concat(['--json']));
+    assert.equal(cli.status, 2);
+    const page = await harness.open(query);
+    assert.equal(await Harness.answer(page, 1), 'invalid');
+    assert.equal(await Harness.text(page, '#drill-error'), cli.stderr.replace(/^vernier-plates plan: /, '').trim());
+    assert.equal(await Harness.text(page, '#diameter-error'), '');
+    await page.close();
+  });
+
+  test('every bad field is marked at once, each with the command\'s message for it', async () => {
+    const page = await harness.open('n=12.5&ratio=0&diameter=abc&tolerance=x');
+    assert.equal(await Harness.answer(page, 1), 'invalid');
+    const alone = {
+      n: 'n=12.5&diameter=150',
+      ratio: 'n=360&ratio=0&diameter=150',
+      diameter: 'n=360&diameter=abc',
+      tolerance: 'n=360&diameter=150&tolerance=x',
+    };
+    for (const [field, query] of Object.entries(alone)) {
+      const cli = runPlates(options, commandFor(query).concat(['--json']));
+      assert.equal(cli.status, 2, query);
+      assert.equal(await Harness.text(page, `#${field}-error`),
+        cli.stderr.replace(/^vernier-plates plan: /, '').split('\n')[0], field);
+    }
+    for (const field of ['drill', 'web', 'have']) {
+      assert.equal(await Harness.text(page, `#${field}-error`), '', field);
+    }
+    // Mended, the same page plans, and the marks go.
+    for (const [field, value] of [['n', '360'], ['ratio', '40'], ['diameter', '150'], ['tolerance', '']]) {
+      await page.$eval(`#${field}`, (input, v) => { input.value = v; }, value);
+    }
+    await page.click('#plan');
+    assert.equal(await Harness.answer(page, 2), 'done');
+    assert.equal(await page.$$eval('[aria-invalid="true"]', (marked) => marked.length), 0);
+    await page.close();
+  });
+
   for (const { query, lastDigit } of DOWNLOAD_CASES) {
     test(`downloads hold the bytes of --table, --csv and --svg (${query})`, async () => {
       // The table under its default name, which the drawing's title names.
