@@ -37,8 +37,12 @@ namespace {
 enum WebText { WEB_JSON, WEB_CONSOLE, WEB_TABLE, WEB_CSV, WEB_SVG, WEB_ERRORS, WEB_TEXTS };
 constexpr int PLAN_OK = 0;
 constexpr int PLAN_BAD_INPUT = 2;
+// The command's default web, which like its other lengths is taken in the
+// unit of the lengths (so 1 in with --inch).
 constexpr double DEFAULT_WEB_MM = 1.0;
 
+// The texts of the last plan: the module serves one worker, which asks for
+// one plan at a time.
 std::string texts[WEB_TEXTS];
 
 struct FieldError {
@@ -67,6 +71,7 @@ std::optional<std::string> parse_option(const char* names, const char* flag,
   return std::nullopt;
 }
 
+// N and the ratio as the command reads them: digits only, within bounds.
 std::optional<uint64_t> whole_number(const std::string& text, uint64_t low, uint64_t high) {
   const std::optional<uint64_t> n = parse_count(text);
   if (!n || *n < low || *n > high) return std::nullopt;

@@ -347,6 +347,12 @@ function defineTests(harness) {
     assert.equal(await Harness.text(page, '#table-text'), lines.slice(lastPage * 500).join('\n'));
     assert.match(await Harness.text(page, '#page-info'),
       new RegExp(`of ${lines.length.toLocaleString('en')}$`));
+    // A jump to a division shows the page with its row.
+    const row = lines.findIndex((line) => /^\s*12345\s/.test(line));
+    await page.type('#goto-division', '12345');
+    await page.keyboard.press('Enter');
+    const shown = Math.floor(row / 500) * 500;
+    assert.equal(await Harness.text(page, '#table-text'), lines.slice(shown, shown + 500).join('\n'));
     await page.close();
   });
 
