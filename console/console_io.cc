@@ -1,13 +1,29 @@
 // Console streams: see console_io.h.
 #include "console/console_io.h"
 
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdarg>
+#include <cstdlib>
 
 namespace {
 
 FILE* input_stream = nullptr;
 FILE* output_stream = nullptr;
 bool output_failed = false;
+
+// Erase from the cursor to the end of the line; after a carriage return,
+// the whole line.
+constexpr char ERASE_TO_END[] = "\x1b[K";
+constexpr char ERASE_LINE[] = "\r\x1b[K";
+// Read by the signal handler's erase, which may run at any moment: whether a
+// status line shows, and on which descriptor.
+volatile std::sig_atomic_t status_showing = 0;
+volatile std::sig_atomic_t status_descriptor = -1;
+// A terminal that refused a status line gets no more of them.
+bool status_failed = false;
+bool clear_at_exit_registered = false;
 
 FILE* in() {
   return input_stream ? input_stream : stdin;
@@ -20,24 +36,73 @@ void flush_output() {
   if (fflush(out()) != 0 || ferror(out())) output_failed = true;
 }
 
+// A status line is no part of the dialogue: a write of it that fails stops
+// the status lines but does not make the run a failure, so the stream's
+// error flag, which the dialogue's writes test, is cleared again.
+void write_status(const char* start, const char* text = "", const char* end = "") {
+  FILE* stream = out();
+  if (ferror(stream)) return;  // the dialogue's failure, which must stay seen
+  const bool ok = fputs(start, stream) != EOF && fputs(text, stream) != EOF &&
+                  fputs(end, stream) != EOF && fflush(stream) == 0 && !ferror(stream);
+  if (!ok) {
+    clearerr(stream);
+    status_failed = true;
+  }
+}
+
 }  // namespace
 
 void con_set_streams(FILE* in_stream, FILE* out_stream) {
   input_stream = in_stream;
   output_stream = out_stream;
+  status_showing = 0;  // a status line belongs to the stream it was shown on
+}
+
+bool con_output_is_terminal() {
+  const int fd = fileno(out());
+  return fd >= 0 && isatty(fd) == 1;
+}
+
+void con_show_status(const char* text) {
+  if (status_failed) return;
+  if (!clear_at_exit_registered) {
+    // Every path to the end of the process leaves the screen clean, also
+    // those that end without a further line.
+    clear_at_exit_registered = std::atexit(con_clear_status) == 0;
+  }
+  status_descriptor = fileno(out());
+  status_showing = 1;
+  write_status("\r", text, ERASE_TO_END);
+  if (status_failed) status_showing = 0;
+}
+
+void con_clear_status() {
+  if (!status_showing) return;
+  status_showing = 0;
+  write_status(ERASE_LINE);
+}
+
+void con_clear_status_from_signal() {
+  if (!status_showing) return;
+  status_showing = 0;
+  ssize_t written = write(status_descriptor, ERASE_LINE, sizeof ERASE_LINE - 1);
+  (void)written;  // the process is ending; nothing more can be done
 }
 
 void con_write(const char* text) {
+  con_clear_status();
   if (fputs(text, out()) == EOF) output_failed = true;
   flush_output();
 }
 
 void con_write_line(const char* text) {
+  con_clear_status();
   if (fputs(text, out()) == EOF || fputc('\n', out()) == EOF) output_failed = true;
   flush_output();
 }
 
 void con_printf(const char* format, ...) {
+  con_clear_status();
   va_list args;
   va_start(args, format);
   if (vfprintf(out(), format, args) < 0) output_failed = true;

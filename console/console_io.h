@@ -4,6 +4,10 @@
 // Everything that talks to the user goes through these few functions, so a
 // test can point them at in-memory streams and read back exactly what a user
 // would have seen.
+//
+// On a terminal a long run may also show a status line (its progress). The
+// console knows whether one is showing and erases it before anything else is
+// written, so the screen ends as if it had never been there.
 #ifndef CONSOLE_CONSOLE_IO_H_
 #define CONSOLE_CONSOLE_IO_H_
 
@@ -20,6 +24,20 @@ void con_write(const char* text);
 void con_write_line(const char* text);
 // Formatted output, as printf does, then a flush.
 void con_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Whether the console's output is a terminal, where a status line may show.
+bool con_output_is_terminal();
+
+// Shows text as the status line: back to the start of the line, the text,
+// then the rest of the line erased. The text must not hold a newline. Failed
+// writes are not the dialogue's failure: the status line merely stops.
+void con_show_status(const char* text);
+// Erases the status line if one is showing. Every other write calls this
+// first, and so does the end of the process.
+void con_clear_status();
+// The same from a signal handler: only a write(2), and only when a status
+// line is showing.
+void con_clear_status_from_signal();
 
 // Reads one line, whole, without its terminator ("\n", or "\r\n" from a
 // Windows-made file), and hands it to take() in pieces as it arrives, so a

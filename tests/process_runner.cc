@@ -131,6 +131,7 @@ int standard_output_descriptor(StandardOutput where) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
+  for (int signo : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) signal(signo, SIG_DFL);
   signal(SIGPIPE, command.standard_output == StandardOutput::BROKEN_PIPE_SIGPIPE_IGNORED ? SIG_IGN
                                                                                          : SIG_DFL);
   execve(command.program.c_str(), argv, envp);
@@ -139,8 +140,64 @@ int standard_output_descriptor(StandardOutput where) {
 
 }  // namespace
 
-ProgramRun run_command(const Command& command) {
-  ProgramRun run;
+RunningProgram::RunningProgram(RunningProgram&& other) noexcept
+    : run_(std::move(other.run_)),
+      standard_output_(other.standard_output_),
+      pid_(other.pid_),
+      output_(other.output_),
+      errors_(other.errors_),
+      reaped_(other.reaped_),
+      wait_status_(other.wait_status_) {
+  other.pid_ = -1;
+  other.output_ = -1;
+  other.errors_ = -1;
+}
+
+RunningProgram::~RunningProgram() {
+  if (pid_ > 0 && !reaped_) {
+    kill(pid_, SIGKILL);
+    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (output_ >= 0) close(output_);
+  if (errors_ >= 0) close(errors_);
+}
+
+bool RunningProgram::ended() {
+  if (reaped_) return true;
+  const pid_t done = waitpid(pid_, &wait_status_, WNOHANG);
+  if (done < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
+  reaped_ = done == pid_;
+  return reaped_;
+}
+
+ProgramRun RunningProgram::wait() {
+  if (pid_ < 0) throw std::logic_error("the program was waited for already");
+  while (!reaped_) {
+    if (waitpid(pid_, &wait_status_, 0) == pid_) {
+      reaped_ = true;
+    } else if (errno != EINTR) {
+      throw std::runtime_error("waitpid failed");
+    }
+  }
+  pid_ = -1;
+  run_.status = WIFEXITED(wait_status_) ? WEXITSTATUS(wait_status_) : -1;
+  run_.signal = WIFSIGNALED(wait_status_) ? WTERMSIG(wait_status_) : 0;
+  if (standard_output_ == StandardOutput::CAPTURED) {
+    run_.output = read_descriptor(output_);
+  } else if (output_ >= 0) {
+    close(output_);
+  }
+  output_ = -1;
+  run_.errors = read_descriptor(errors_);
+  errors_ = -1;
+  return std::move(run_);
+}
+
+RunningProgram start_command(const Command& command) {
+  RunningProgram program;
+  ProgramRun& run = program.run_;
+  program.standard_output_ = command.standard_output;
   if (command.directory.empty()) {
     std::string pattern = (fs::temp_directory_path() / "vernier-run-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -162,31 +219,28 @@ ProgramRun run_command(const Command& command) {
   envp.push_back(nullptr);
 
   const int in = unlinked_file(command.input);
-  const int err = unlinked_file("");
-  const int out = standard_output_descriptor(command.standard_output);
-  if (out < 0 && command.standard_output != StandardOutput::CLOSED) {
+  program.errors_ = unlinked_file("");
+  program.output_ = standard_output_descriptor(command.standard_output);
+  if (program.output_ < 0 && command.standard_output != StandardOutput::CLOSED) {
+    close(in);
     throw std::runtime_error("cannot open the standard output");
   }
 
-  pid_t child = fork();
+  const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) exec_child(command, run.directory, in, out, err, argv.data(), envp.data());
+  if (child == 0) {
+    exec_child(command, run.directory, in, program.output_, program.errors_, argv.data(),
+               envp.data());
+  }
   close(in);
-  if (command.while_running) command.while_running(child);
+  program.pid_ = child;
+  return program;
+}
 
-  int wstatus = 0;
-  while (waitpid(child, &wstatus, 0) < 0) {
-    if (errno != EINTR) throw std::runtime_error("waitpid failed");
-  }
-  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  run.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
-  if (command.standard_output == StandardOutput::CAPTURED) {
-    run.output = read_descriptor(out);
-  } else if (out >= 0) {
-    close(out);
-  }
-  run.errors = read_descriptor(err);
-  return run;
+ProgramRun run_command(const Command& command) {
+  RunningProgram program = start_command(command);
+  if (command.while_running) command.while_running(program.pid());
+  return program.wait();
 }
 
 ProgramRun run_vernier(const std::string& input) {

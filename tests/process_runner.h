@@ -5,6 +5,10 @@
 // it left. The child gets descriptors 0 to 2 and nothing else, so that the
 // test process's own files and pipes can neither leak into the program nor
 // change what it does.
+//
+// run_command() runs a program to its end. start_command() starts one and
+// hands it back running, so that the test can act on it (send it a signal,
+// watch the files it makes, start a second run beside it) and then wait().
 #ifndef TESTS_PROCESS_RUNNER_H_
 #define TESTS_PROCESS_RUNNER_H_
 
@@ -51,10 +55,13 @@ struct Command {
   std::function<void(const std::string& dir)> setup = {};
   StandardOutput standard_output = StandardOutput::CAPTURED;
   std::vector<ResourceLimit> limits = {};
-  // Runs in the test while the program runs, given its process id (to send
-  // it a signal, say); the run then waits for the program to end.
+  // For run_command: runs in the test while the program runs, given its
+  // process id (to send it a signal, say); the run then waits for the
+  // program to end.
   std::function<void(pid_t pid)> while_running = {};
 };
+
+class RunningProgram;
 
 // What came out.
 struct ProgramRun {
@@ -71,10 +78,43 @@ struct ProgramRun {
   std::optional<std::string> table_file() const;
 
  private:
-  friend ProgramRun run_command(const Command& command);
+  friend class RunningProgram;
+  friend RunningProgram start_command(const Command& command);
   bool owns_directory_ = false;
 };
 
+// A program that start_command() started and nobody has waited for yet.
+class RunningProgram {
+ public:
+  RunningProgram(RunningProgram&& other) noexcept;
+  RunningProgram& operator=(RunningProgram&&) = delete;
+  RunningProgram(const RunningProgram&) = delete;
+  // A program never waited for is killed, so that no test leaves one behind.
+  ~RunningProgram();
+
+  pid_t pid() const { return pid_; }
+  // Whether the program has ended, without waiting for it.
+  bool ended();
+  // Waits for the program to end and hands back what came out; once only.
+  ProgramRun wait();
+
+ private:
+  friend RunningProgram start_command(const Command& command);
+  RunningProgram() = default;
+
+  ProgramRun run_;
+  StandardOutput standard_output_ = StandardOutput::CAPTURED;
+  pid_t pid_ = -1;
+  int output_ = -1;  // the descriptors the program's output and errors go to
+  int errors_ = -1;
+  bool reaped_ = false;
+  int wait_status_ = 0;
+};
+
+// Starts the program (while_running is not used) and returns at once.
+RunningProgram start_command(const Command& command);
+
+// Runs the program to its end: start_command(), while_running, wait().
 ProgramRun run_command(const Command& command);
 
 // Shorthands for the two programs' usual runs.

@@ -98,4 +98,28 @@ TEST(ProcessRunner, RemovesTheDirectoryItMade) {
   EXPECT_FALSE(fs::exists(dir));
 }
 
+// Two programs at once: the second runs to its end while the first waits
+// on a file that only the second makes, so neither could finish alone.
+TEST(ProcessRunner, StartsAProgramAndWaitsForItLater) {
+  ProgramRun folder = run_shell("");
+  RunningProgram first =
+      start_command({.program = "/bin/sh",
+                     .args = {"-c", "while [ ! -e go ]; do sleep 0.01; done; echo first"},
+                     .directory = folder.directory});
+  EXPECT_FALSE(first.ended());
+  ProgramRun second = run_shell("echo second; touch go", {.directory = folder.directory});
+  EXPECT_EQ(second.output, "second\n");
+  ProgramRun result = first.wait();
+  EXPECT_EQ(result.output, "first\n");
+  EXPECT_EQ(result.status, 0);
+
+  // A program nobody waits for is ended with the test.
+  pid_t left = -1;
+  {
+    RunningProgram sleeper = start_command({.program = "/bin/sleep", .args = {"60"}});
+    left = sleeper.pid();
+  }
+  EXPECT_NE(kill(left, 0), 0) << "the program outlived its RunningProgram";
+}
+
 }  // namespace

@@ -1,9 +1,13 @@
 // The alarm tone: see alarm.h.
 #include "vernier/alarm.h"
 
+#include "console/console_io.h"
 #include "vernier/speaker_port.h"
 
 void sound_alarm(int16_t frequency, int32_t duration) {
+  // Where the tone is the terminal's bell, it goes to the same screen as a
+  // status line, which therefore goes first.
+  con_clear_status();
   const SpeakerPorts& ports = speaker_ports();
   const auto divisor = static_cast<uint16_t>(TIMER_INPUT_CLOCK_HZ / int32_t{frequency});
   // Channel 2, low byte then high byte, mode 3 (square wave), binary.

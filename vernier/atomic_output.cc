@@ -14,6 +14,8 @@
 #include <ctime>
 #include <utility>
 
+#include "console/console_io.h"
+
 namespace {
 
 // The temporaries that a signal must remove. A fixed table, because the
@@ -38,6 +40,9 @@ extern "C" void remove_pending_and_reraise(int signo) {
   for (PendingSlot& slot : pending) {
     if (slot.in_use) unlink(slot.path);
   }
+  // A progress line on the terminal goes too, so the shell's prompt starts
+  // on a clean line.
+  con_clear_status_from_signal();
   // The handler was installed with SA_RESETHAND, so the default action is
   // back; the signal stays blocked until the handler returns, then ends the
   // process with the status the caller expects from it.

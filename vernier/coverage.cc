@@ -6,6 +6,7 @@
 #include "vernier/alignment.h"
 #include "vernier/hole_finder.h"
 #include "vernier/hole_lattice.h"
+#include "vernier/progress.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ uint8_t check_coverage(uint32_t N, uint64_t A, uint64_t B) {
     for (DivisionCursor cursor = division_cursor(lattice, 1); cursor.division < N;
          advance_cursor(cursor, window_carried)) {
       if (!division_covered(cursor, window_carried)) return false;
+      if ((cursor.division & (PROGRESS_STRIDE - 1)) == 0) progress_search_division(cursor.division);
     }
     return true;
   };

@@ -10,6 +10,7 @@
 #include "console/console_io.h"
 #include "vernier/alarm.h"
 #include "vernier/atomic_output.h"
+#include "vernier/progress.h"
 #include "vernier/solver_state.h"
 
 namespace {
@@ -58,6 +59,7 @@ bool write_division_rows(FILE* out, const PlatePitches& p, PairFinder pair_finde
     letter_hole_used[r.holes.letter] = 1;
     number_hole_used[r.holes.number + 1] = 1;
     used += format_row(chunk + used, r.division, r.angle, r.holes.letter, r.holes.number);
+    if (used >= ROW_CHUNK_SIZE) progress_rows(r.division + 1, p.divisions + uint64_t{1}, used);
     return used < ROW_CHUNK_SIZE || flush_chunk();
   });
   return rows_written && flush_chunk();

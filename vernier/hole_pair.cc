@@ -3,7 +3,6 @@
 
 #include <ostream>
 
-
 std::ostream& operator<<(std::ostream& out, const HolePair& pair) {
   // The label a table would show is table_format.h's, which builds on this
   // file; the 0-based holes say the same without it.

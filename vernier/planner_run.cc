@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "console/console_io.h"
@@ -11,6 +12,7 @@
 #include "vernier/alarm.h"
 #include "vernier/division_table.h"
 #include "vernier/factorization.h"
+#include "vernier/progress.h"
 #include "vernier/solver_state.h"
 
 namespace {
@@ -47,6 +49,7 @@ void run_planner(CoverageTest coverage_test, PairFinder pair_finder) {
   }
 
   print_factor_line(s.N);
+  progress_begin_run();
   run_plate_search(s, coverage_test);
   if (s.best_total == s.no_solution) {
     con_write_line("NO SOLUTION WAS FOUND");
@@ -60,6 +63,8 @@ void run_planner(CoverageTest coverage_test, PairFinder pair_finder) {
   con_printf("selected %" PRIu64 ",%" PRIu64 "\n", s.A, s.B);
 
   if (s.best_total <= s.N) {
+    const std::string action = std::string("Writing ") + TABLE_FILE_NAME;
+    progress_begin_rows(action.c_str(), uint64_t{s.N} + 1);
     write_division_table(pair_finder);
     con_printf("YOUR OUTPUT IS ON FILE: %s\n", TABLE_FILE_NAME);
   } else {

@@ -1,6 +1,8 @@
 // The plate-pair search: see plate_search.h.
 #include "vernier/plate_search.h"
 
+#include "vernier/progress.h"
+
 namespace {
 
 // A coverage test answers 1 for a pair that fails; this reads the right way
@@ -22,6 +24,7 @@ void run_plate_search(SolverState& state, CoverageTest coverage_test) {
   state.best_total = state.no_solution;
   state.best_A = 0;
   state.best_B = 0;
+  progress_begin_search(n);
   for (uint64_t a = 2; a < n; ++a) {
     uint64_t b = candidate_number_holes(state.N, a);
     if (b == 0 || b == a || b == 1) continue;
@@ -34,6 +37,7 @@ void run_plate_search(SolverState& state, CoverageTest coverage_test) {
     }
     state.candidate_A = a;
     state.candidate_B = b;
+    progress_search_candidate(a, b);
     if (!covers_every_division(coverage_test, state.N, a, b)) continue;
     state.best_total = total;
     state.best_A = a;

@@ -52,11 +52,15 @@ std::optional<HolePair> parse_pair_label(std::string_view text) {
   const char* letter = std::strchr(LABEL_ALPHABET, text[0]);
   if (letter == nullptr) return std::nullopt;
   size_t at = 1;
-  uint64_t cycles = 0;
-  while (at < text.size() && text[at] == '\'') {
-    ++cycles;
-    ++at;
+  // The label of a hole of a large plate is mostly apostrophes, and a table
+  // has millions of labels: eight at a time.
+  constexpr char EIGHT_APOSTROPHES[] = "''''''''";
+  static_assert(sizeof EIGHT_APOSTROPHES == 9);
+  while (text.size() - at >= 8 && std::memcmp(text.data() + at, EIGHT_APOSTROPHES, 8) == 0) {
+    at += 8;
   }
+  while (at < text.size() && text[at] == '\'') ++at;
+  const uint64_t cycles = at - 1;
   if (at == text.size() || text[at] == '0') return std::nullopt;
   const std::optional<uint64_t> number = parse_count(text.substr(at));
   if (!number) return std::nullopt;
