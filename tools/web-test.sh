@@ -10,12 +10,13 @@ plates=${1:-$root/build/plates/vernier-plates}
 [ -x "$plates" ] || { echo "no $plates: build it first (tools/test.sh)" >&2; exit 2; }
 "$root/tools/web.sh"
 
-# The module's integer x87 roundings against the x87 unit itself.
+# The module's stand-ins for x87 and for libc++'s missing charconv, checked
+# natively against the real ones.
 if [ "$(uname -m)" = x86_64 ]; then
   g++ -std=c++20 -O2 -Wall -Wextra -Wconversion -I"$root" -I"$root/web/portable" \
-    "$root/web/test/x87_rounding_check.cc" "$root/vernier/alignment.cc" \
-    -o "$root/build-web/x87_rounding_check"
-  "$root/build-web/x87_rounding_check"
+    "$root/web/test/portable_check.cc" "$root/vernier/alignment.cc" \
+    -o "$root/build-web/portable_check"
+  "$root/build-web/portable_check"
 fi
 
 driver=$root/web/test
