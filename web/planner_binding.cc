@@ -37,8 +37,7 @@ namespace {
 enum WebText { WEB_JSON, WEB_CONSOLE, WEB_TABLE, WEB_CSV, WEB_SVG, WEB_ERRORS, WEB_TEXTS };
 constexpr int PLAN_OK = 0;
 constexpr int PLAN_BAD_INPUT = 2;
-// The command's default web, which like its other lengths is taken in the
-// unit of the lengths (so 1 in with --inch).
+// The command's default web: 1 mm in either unit.
 constexpr double DEFAULT_WEB_MM = 1.0;
 
 // The texts of the last plan: the module serves one worker, which asks for
@@ -82,6 +81,11 @@ struct Fields {
   std::string divisions, ratio, diameter, drill, web, tolerance, have;
   bool inch;
 };
+
+// A web given is in the unit of the lengths; the default is in mm.
+double web_in_mm(const Fields& f, double web) {
+  return f.inch && !f.web.empty() ? web * static_cast<double>(MM_PER_INCH) : web;
+}
 
 // The request and the lengths from the fields, or what is wrong with each of
 // them, in the order the command checks them.
@@ -142,14 +146,14 @@ std::vector<FieldError> read_fields(const Fields& f, PlanContext* context) {
   bool web_read = false;
   if (auto e = parse_option("--web", "--web", f.web, false, &web)) {
     bad("web", *e);
-  } else if (const double mm = f.inch ? web * static_cast<double>(MM_PER_INCH) : web;
+  } else if (const double mm = web_in_mm(f, web);
              !(mm >= 0 && mm <= static_cast<double>(MAX_DRILL_MM))) {
     bad("web", "--web " + fixed_text(web, 3) + ": the web must be 0 or more and at most " +
                    format_length(MAX_DRILL_MM, unit, 0));
   } else {
     web_read = true;
   }
-  const double web_mm = f.inch ? web * static_cast<double>(MM_PER_INCH) : web;
+  const double web_mm = web_in_mm(f, web);
   // Too little room for two holes: beside the drill when one was given, else
   // beside the diameter, the two things most likely to be changed.
   if (diameter_read && drill_read && web_read &&

@@ -36,6 +36,7 @@ const CASES = [
   },
   { name: 'no plan (127 on the spindle, exact)', query: 'n=127&diameter=150&have=none' },
   { name: 'inches, own plates (100 on a 40:1 head)', query: 'n=100&ratio=40&diameter=6&inch=1&have=17,19,23' },
+  { name: 'inches, the default drill and web in mm (360 on the spindle)', query: 'n=360&diameter=6&inch=1' },
 ];
 
 // The cases whose downloads are compared: the table of plates on the
