@@ -404,6 +404,9 @@ function defineTests(harness) {
     // The fields, the plan's text and the drawing: well over a few percent.
     assert.ok(ink > width * height * 0.03, `${ink} of ${width * height} pixels drawn`);
     if (options.screenshot) fs.writeFileSync(options.screenshot, png);
+    // And the count does tell: a blank page has no ink at all.
+    await page.goto('about:blank');
+    assert.equal(inkPixels(await page.screenshot({ type: 'png' })).ink, 0, 'a blank page');
     await page.close();
   });
 
