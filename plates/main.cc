@@ -84,7 +84,11 @@ int main(int argc, char** argv) {
       app.add_option("--svg", svg_path, "write a 1:1 drawing of both plates to FILE")
           ->type_name("FILE");
   app.set_version_flag("--version", std::string(PROGRAM) + " " + VERNIER_VERSION);
-  app.footer("Exit status: 0 done, 1 an output could not be written, 2 bad input or options.");
+  app.footer(
+      "To plan plates for a dividing head: vernier-plates plan N --diameter D ...\n"
+      "(vernier-plates plan --help shows its options).\n"
+      "\n"
+      "Exit status: 0 done, 1 an output could not be written, 2 bad input or options.");
 
   try {
     app.parse(argc, argv);
