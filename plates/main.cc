@@ -91,7 +91,11 @@ int main(int argc, char** argv) {
   SheetProgramArgs sheet_program;
   add_sheet_program_options(&app, &sheet_program);
   app.set_version_flag("--version", std::string(PROGRAM) + " " + VERNIER_VERSION);
-  app.footer("Exit status: 0 done, 1 an output could not be written, 2 bad input or options.");
+  app.footer(
+      "To plan plates for a dividing head: vernier-plates plan N --diameter D ...\n"
+      "(vernier-plates plan --help shows its options).\n"
+      "\n"
+      "Exit status: 0 done, 1 an output could not be written, 2 bad input or options.");
 
   try {
     app.parse(argc, argv);

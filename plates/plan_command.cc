@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,17 @@ std::optional<uint64_t> whole_number(const std::string& text, uint64_t low, uint
   return n;
 }
 
+// A text in a message: "" when it is empty, so that the message still reads.
+std::string shown(const std::string& text) {
+  return text.empty() ? "\"\"" : text;
+}
+
+// Whether path names a folder, through any symlinks.
+bool is_folder(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(path, ec);
+}
+
 }  // namespace
 
 int run_plan_command(int argc, char** argv) {
@@ -63,21 +75,27 @@ int run_plan_command(int argc, char** argv) {
                  "the spindle")
       ->capture_default_str();
   CLI::Option* drill_option = app.add_option("--drill", drill, "the drill, default 3 mm");
-  app.add_option("--web", web, "the least metal between two drilled holes, default 1 mm");
-  app.add_option("--tolerance", tolerance_text,
-                 "seconds of arc at the work a division may be off; exact if not given")
-      ->type_name("S");
-  app.add_option("--have", have_text,
-                 "the index circles you own: hole counts, bs, cincinnati, comma-separated, or "
-                 "none (default bs,cincinnati)")
-      ->type_name("LIST");
+  CLI::Option* web_option =
+      app.add_option("--web", web, "the least metal between two drilled holes, default 1 mm");
+  CLI::Option* tolerance_option =
+      app.add_option("--tolerance", tolerance_text,
+                     "seconds of arc at the work a division may be off; exact if not given")
+          ->type_name("S");
+  CLI::Option* have_option =
+      app.add_option("--have", have_text,
+                     "the index circles you own: hole counts, bs, cincinnati, comma-separated, or "
+                     "none (default bs,cincinnati)")
+          ->type_name("LIST");
   app.add_flag("--inch", inch, "lengths in inches: those given and those shown");
-  app.add_option("--table", table_path, "write the division table of a pair of plates to FILE")
-      ->type_name("FILE")
-      ->capture_default_str();
-  app.add_option("--csv", csv_path, "write the drilling list to FILE")->type_name("FILE");
-  app.add_option("--svg", svg_path, "write a 1:1 drawing of both plates to FILE")
-      ->type_name("FILE");
+  CLI::Option* table_option =
+      app.add_option("--table", table_path, "write the division table of a pair of plates to FILE")
+          ->type_name("FILE")
+          ->capture_default_str();
+  CLI::Option* csv_option =
+      app.add_option("--csv", csv_path, "write the drilling list to FILE")->type_name("FILE");
+  CLI::Option* svg_option =
+      app.add_option("--svg", svg_path, "write a 1:1 drawing of both plates to FILE")
+          ->type_name("FILE");
   SheetProgramArgs sheet_program;
   add_sheet_program_options(&app, &sheet_program);
   app.add_flag("--json", json, "print the plan as one JSON object instead of the text");
@@ -94,12 +112,13 @@ int run_plan_command(int argc, char** argv) {
 
   const std::optional<uint64_t> divisions = whole_number(divisions_text, 2, DIVISIONS_MAX);
   if (!divisions) {
-    return refuse("N " + divisions_text + ": the divisions must be a whole number from 2 to " +
+    return refuse("N " + shown(divisions_text) +
+                  ": the divisions must be a whole number from 2 to " +
                   std::to_string(DIVISIONS_MAX));
   }
   const std::optional<uint64_t> ratio = whole_number(ratio_text, 1, RATIO_MAX);
   if (!ratio) {
-    return refuse("--ratio " + ratio_text + ": the ratio must be a whole number from 1 to " +
+    return refuse("--ratio " + shown(ratio_text) + ": the ratio must be a whole number from 1 to " +
                   std::to_string(RATIO_MAX));
   }
   DrillingSetup setup;
@@ -108,7 +127,8 @@ int run_plan_command(int argc, char** argv) {
   if (auto complaint = make_drilling_setup(diameter, given_drill, inch, &setup)) {
     return refuse(*complaint);
   }
-  const double web_mm = inch ? web * static_cast<double>(MM_PER_INCH) : web;
+  // The default web is 1 mm in either unit; a web given is in the unit given.
+  const double web_mm = inch && *web_option ? web * static_cast<double>(MM_PER_INCH) : web;
   if (!(web_mm >= 0 && web_mm <= static_cast<double>(MAX_DRILL_MM))) {
     return refuse("--web " + fixed_text(web, 3) + ": the web must be 0 or more and at most " +
                   format_length(MAX_DRILL_MM, setup.unit, 0));
@@ -121,17 +141,23 @@ int run_plan_command(int argc, char** argv) {
                   format_length(setup.diameter_mm, setup.unit, 3) + " pitch circle");
   }
   ArcSeconds tolerance = EXACT_ONLY;
-  if (!tolerance_text.empty()) {
+  // Given empty, they are refused like any other text that is not one.
+  if (*tolerance_option) {
     const std::optional<ArcSeconds> t = parse_arcseconds(tolerance_text);
     if (!t) {
-      return refuse("--tolerance " + tolerance_text +
+      return refuse("--tolerance " + shown(tolerance_text) +
                     ": the tolerance must be seconds of arc from 0 to " +
                     std::to_string(TOLERANCE_MAX_ARCSEC) + ", as 10 or 2.5");
     }
     tolerance = *t;
   }
   std::vector<uint64_t> circles = default_index_circles();
-  if (!have_text.empty()) {
+  if (*have_option) {
+    if (have_text.empty()) {
+      return refuse(
+          "--have \"\": no circles named; give hole counts, bs or cincinnati, "
+          "separated by commas, or none");
+    }
     CircleList list = parse_index_circles(have_text);
     if (!list.complaint.empty()) return refuse(list.complaint);
     circles = std::move(list.circles);
@@ -144,11 +170,24 @@ int run_plan_command(int argc, char** argv) {
   if (auto complaint = make_step_range(sheet_program.from, sheet_program.to, *divisions, &range)) {
     return refuse(*complaint);
   }
+  constexpr size_t OUTPUTS = 5;
   const std::string* paths[] = {&table_path, &csv_path, &svg_path, &sheet_program.pdf_path,
                                 &sheet_program.gcode_path};
   const char* names[] = {"--table", "--csv", "--svg", "--pdf", "--gcode"};
-  for (size_t i = 0; i < 5; ++i) {
-    for (size_t k = i + 1; k < 5; ++k) {
+  const bool given[] = {table_option->count() > 0, csv_option->count() > 0, svg_option->count() > 0,
+                        sheet_program.pdf_option->count() > 0,
+                        sheet_program.gcode_option->count() > 0};
+  for (size_t i = 0; i < OUTPUTS; ++i) {
+    // Before the search, which can take a while: a name that cannot be a
+    // file is bad input, not a failed write.
+    if (given[i] && paths[i]->empty()) return refuse(std::string(names[i]) + ": no file named");
+    if (!paths[i]->empty() && is_folder(*paths[i])) {
+      return refuse(std::string(names[i]) + " " + *paths[i] +
+                    ": that is a folder; name a file to write");
+    }
+  }
+  for (size_t i = 0; i < OUTPUTS; ++i) {
+    for (size_t k = i + 1; k < OUTPUTS; ++k) {
       if (!paths[i]->empty() && !paths[k]->empty() && same_output_file(*paths[i], *paths[k])) {
         return refuse(std::string(names[i]) + " and " + names[k] + " name the same file, " +
                       *paths[k]);

@@ -70,12 +70,6 @@ std::optional<HolePair> parse_pair_label(std::string_view text) {
   return HolePair{cycles * LABEL_CYCLE + position, *number - 1};
 }
 
-std::string angle_field(double degrees) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", ANGLE_DECIMALS, degrees);
-  return text;
-}
-
 const uint64_t* table_count(const TableCounts& counts, TableField field) {
   switch (field) {
     case TableField::NONE:

@@ -1,6 +1,7 @@
 // The workshop planner's oracle: see workshop_oracle.h.
 #include "tests/workshop/workshop_oracle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -62,26 +63,60 @@ OraclePair oracle_pair_every_hole(uint64_t A, uint64_t B, uint64_t M, uint64_t p
   return pair_of(best, A, B, M);
 }
 
-OraclePair oracle_pair_by_letter(uint64_t A, uint64_t B, uint64_t M, uint64_t p, Labelling rule) {
-  Candidate best = candidate(A, B, M, p, 0, 0, rule);
-  for (uint64_t j = 0; j < A; ++j) {
-    // k/B = j/A - p/M: k = (j*B*M - p*A*B) / (A*M), modulo B.
-    const uint64_t turn = A * B * M;
-    const uint64_t x = (j * B * M + turn - p * A * B % turn) % turn;
-    const uint64_t below = x / (A * M);
-    for (uint64_t k : {below % B, (below + 1) % B}) {
-      const Candidate c = candidate(A, B, M, p, j, k, rule);
-      if (c < best) best = c;
+OraclePair oracle_pair_scanned(uint64_t A, uint64_t B, uint64_t M, uint64_t p, Labelling rule) {
+  const uint64_t turn = A * B * M;
+  const bool letter_first = rule == Labelling::FIRST_LETTER_HOLE;
+  // Hole i of the plate scanned wants the other plate's hole at target t,
+  // in units of 1/turn: with the letter plate scanned, number hole k with
+  // k/B = j/A - p/M; else letter hole j with j/A = k/B + p/M. One hole of
+  // the other plate is `unit` of those units, so t = q*unit + r puts the
+  // hole q just below the target and q + 1 just above. Next to hole i, the
+  // target of hole i + 1 lies `step` further on.
+  const uint64_t other_holes = letter_first ? B : A;
+  const uint64_t unit = letter_first ? A * M : B * M;
+  const uint64_t step = (letter_first ? B * M : A * M) % turn;
+  const uint64_t first_target = letter_first ? (turn - p * A * B % turn) % turn : p * A * B % turn;
+  uint64_t q = first_target / unit, r = first_target % unit;
+  const uint64_t step_q = step / unit, step_r = step % unit;
+  const uint64_t scanned_holes = letter_first ? A : B;
+  OraclePair best{0, 0, UINT64_MAX, turn};
+  bool best_above = true;
+  for (uint64_t i = 0; i < scanned_holes; ++i) {
+    // Taking hole q of the other plate leaves the pair's angle r above the
+    // position with the letter plate scanned (k/B is short of j/A - p/M by
+    // r) and r below it with the number plate scanned; hole q + 1 the other
+    // way round, by unit - r. The nearer wins; equally near, the one below.
+    const bool floor_above = letter_first && r != 0;
+    const bool ceiling_above = !letter_first;
+    bool take_floor = 2 * r < unit || (2 * r == unit && !floor_above);
+    if (r == 0) take_floor = true;
+    const uint64_t error = take_floor ? r : unit - r;
+    const bool above = take_floor ? floor_above : ceiling_above;
+    if (error < best.error_num || (error == best.error_num && !above && best_above)) {
+      const uint64_t other = take_floor ? q : (q + 1) % other_holes;
+      best.letter = letter_first ? i : other;
+      best.number = letter_first ? other : i;
+      best.error_num = error;
+      best_above = above;
+      // Exactly in line: no later hole of the scan comes first.
+      if (error == 0) break;
     }
+    r += step_r;
+    q += step_q;
+    if (r >= unit) {
+      r -= unit;
+      ++q;
+    }
+    if (q >= other_holes) q -= other_holes;
   }
-  return pair_of(best, A, B, M);
+  return best;
 }
 
 OracleDrilling oracle_drilling(uint64_t A, uint64_t B, uint64_t M, Labelling rule) {
   OracleDrilling d{};
   d.worst_den = A * B * M;
   for (uint64_t p = 0; p < M; ++p) {
-    const OraclePair pair = oracle_pair_by_letter(A, B, M, p, rule);
+    const OraclePair pair = oracle_pair_scanned(A, B, M, p, rule);
     d.letter.insert(pair.letter);
     d.number.insert(pair.number);
     d.worst_num = std::max(d.worst_num, pair.error_num);
@@ -106,32 +141,149 @@ bool oracle_within(uint64_t num, uint64_t den, uint64_t ratio, ArcSeconds tolera
          static_cast<u128>(tolerance.num) * ratio * den;
 }
 
-std::optional<uint64_t> oracle_fewest_holes(uint64_t divisions, uint64_t ratio,
-                                            const DrillSpacing& spacing, ArcSeconds tolerance,
-                                            uint64_t max_plate) {
-  uint64_t g0 = divisions, r = ratio;
+namespace {
+
+// The least gap, in holes the short way round, at which two holes of a
+// plate of n holes can both be drilled, by the chord; n when no two can.
+std::vector<uint64_t> least_gaps(uint64_t max_plate, const DrillSpacing& s) {
+  std::vector<uint64_t> gaps(max_plate + 1);
+  for (uint64_t n = 0; n <= max_plate; ++n) {
+    gaps[n] = n;
+    for (uint64_t d = 1; 2 * d <= n; ++d) {
+      const double chord = s.diameter_mm * std::sin(std::numbers::pi * static_cast<double>(d) /
+                                                    static_cast<double>(n));
+      if (chord >= s.drill_mm + s.web_mm) {
+        gaps[n] = d;
+        break;
+      }
+    }
+  }
+  return gaps;
+}
+
+// The drilled holes of one plate of n holes, and the least gap between two
+// of them the short way round (n while there is only one).
+struct Drilled {
+  uint64_t n;
+  uint64_t gap;  // the least allowed
+  std::vector<uint64_t> holes;
+  uint64_t nearest;
+
+  void clear(uint64_t plate, uint64_t least_gap) {
+    n = plate;
+    gap = least_gap;
+    holes.clear();
+    nearest = plate;
+  }
+  // Marks hole h as drilled unless it is already; false when it is new and
+  // closer than the gap to one drilled before.
+  bool drill(uint64_t h) {
+    uint64_t least = n;
+    for (uint64_t x : holes) {
+      const uint64_t apart = x > h ? x - h : h - x;
+      const uint64_t short_way = std::min(apart, n - apart);
+      if (short_way == 0) return true;
+      // A hole already drilled is clear of all the others, so only a new
+      // one can come too close.
+      if (short_way < gap) return false;
+      least = std::min(least, short_way);
+    }
+    holes.push_back(h);
+    nearest = std::min(nearest, least);
+    return true;
+  }
+};
+
+bool fraction_less(uint64_t a, uint64_t b, uint64_t c, uint64_t d) {
+  return static_cast<u128>(a) * d < static_cast<u128>(c) * b;
+}
+
+struct Visit {
+  Drilled letter, number;
+};
+
+// The plan of the rule on plates of A and B holes, position by position;
+// empty as soon as a pair is off by more than the tolerance, a hole comes
+// too close to another, or the holes pass max_holes.
+std::optional<OraclePlan> visit_pair(uint64_t A, uint64_t B, uint64_t M, Labelling rule,
+                                     uint64_t ratio, ArcSeconds tolerance,
+                                     const std::vector<uint64_t>& gaps, uint64_t max_holes,
+                                     Visit& v) {
+  v.letter.clear(A, gaps[A]);
+  v.number.clear(B, gaps[B]);
+  uint64_t worst = 0;
+  for (uint64_t p = 0; p < M; ++p) {
+    const OraclePair pair = oracle_pair_scanned(A, B, M, p, rule);
+    if (!oracle_within(pair.error_num, pair.error_den, ratio, tolerance)) return std::nullopt;
+    if (!v.letter.drill(pair.letter) || !v.number.drill(pair.number)) return std::nullopt;
+    if (v.letter.holes.size() + v.number.holes.size() > max_holes) return std::nullopt;
+    worst = std::max(worst, pair.error_num);
+  }
+  OraclePlan plan{A,     B,         rule, v.letter.holes.size() + v.number.holes.size(),
+                  worst, A * B * M, 1,    1};
+  for (const Drilled* d : {&v.letter, &v.number}) {
+    if (d->holes.size() > 1 &&
+        fraction_less(d->nearest, d->n, plan.spacing_num, plan.spacing_den)) {
+      plan.spacing_num = d->nearest;
+      plan.spacing_den = d->n;
+    }
+  }
+  return plan;
+}
+
+uint64_t positions_of(uint64_t divisions, uint64_t ratio) {
+  uint64_t g = divisions, r = ratio;
   while (r != 0) {
-    const uint64_t t = g0 % r;
-    g0 = r;
+    const uint64_t t = g % r;
+    g = r;
     r = t;
   }
-  const uint64_t M = divisions / g0;
-  std::optional<uint64_t> fewest;
-  const double clearance = spacing.drill_mm + spacing.web_mm;
-  if (M == 1 ||
-      spacing.diameter_mm * std::sin(std::numbers::pi / static_cast<double>(M)) >= clearance) {
-    fewest = M;
+  return divisions / g;
+}
+
+std::optional<OraclePlan> single_plate(uint64_t M, const DrillSpacing& s) {
+  if (M > 1 &&
+      s.diameter_mm * std::sin(std::numbers::pi / static_cast<double>(M)) < s.drill_mm + s.web_mm) {
+    return std::nullopt;
   }
+  // Its nearest holes are 1/M apart; 1/1 when it has only one.
+  return OraclePlan{0, 0, Labelling::FIRST_LETTER_HOLE, M, 0, 1, 1, M};
+}
+
+}  // namespace
+
+std::vector<OraclePlan> oracle_plans(uint64_t divisions, uint64_t ratio,
+                                     const DrillSpacing& spacing, ArcSeconds tolerance,
+                                     uint64_t max_plate, uint64_t max_holes) {
+  const uint64_t M = positions_of(divisions, ratio);
+  std::vector<OraclePlan> plans;
+  if (auto one = single_plate(M, spacing); one && one->holes <= max_holes) plans.push_back(*one);
+  const std::vector<uint64_t> gaps = least_gaps(max_plate, spacing);
+  Visit v;
   for (uint64_t A = 2; A <= max_plate; ++A) {
     for (uint64_t B = 2; B <= max_plate; ++B) {
       for (Labelling rule : {Labelling::FIRST_LETTER_HOLE, Labelling::FIRST_NUMBER_HOLE}) {
-        const OracleDrilling d = oracle_drilling(A, B, M, rule);
-        if (fewest && d.holes() >= *fewest) continue;
-        if (!oracle_within(d.worst_num, d.worst_den, ratio, tolerance)) continue;
-        if (!oracle_drillable(d.letter, A, spacing) || !oracle_drillable(d.number, B, spacing)) {
-          continue;
+        if (auto plan = visit_pair(A, B, M, rule, ratio, tolerance, gaps, max_holes, v)) {
+          plans.push_back(*plan);
         }
-        fewest = d.holes();
+      }
+    }
+  }
+  return plans;
+}
+
+std::optional<OraclePlan> oracle_fewest_holes(uint64_t divisions, uint64_t ratio,
+                                              const DrillSpacing& spacing, ArcSeconds tolerance,
+                                              uint64_t max_plate) {
+  const uint64_t M = positions_of(divisions, ratio);
+  std::optional<OraclePlan> fewest = single_plate(M, spacing);
+  const std::vector<uint64_t> gaps = least_gaps(max_plate, spacing);
+  Visit v;
+  for (uint64_t A = 2; A <= max_plate; ++A) {
+    for (uint64_t B = 2; B <= max_plate; ++B) {
+      for (Labelling rule : {Labelling::FIRST_LETTER_HOLE, Labelling::FIRST_NUMBER_HOLE}) {
+        const uint64_t most = fewest ? fewest->holes - 1 : UINT64_MAX;
+        if (auto plan = visit_pair(A, B, M, rule, ratio, tolerance, gaps, most, v)) fewest = plan;
       }
     }
   }

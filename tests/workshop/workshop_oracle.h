@@ -6,7 +6,8 @@
 // the pair whose angle lies nearest to it (the one below the position when
 // two are equally near), and of the pairs at that angle the labelling rule
 // names the first. Everything is a fraction over A*B*M, compared exactly.
-// Slow on purpose: for small plates and few positions only.
+// Nothing here uses the lattice of multiples of 1/lcm(A, B), its inverses or
+// its closed forms: a pair's angle is worked out from its two holes alone.
 #ifndef TESTS_WORKSHOP_WORKSHOP_ORACLE_H_
 #define TESTS_WORKSHOP_WORKSHOP_ORACLE_H_
 
@@ -30,10 +31,13 @@ struct OraclePair {
 OraclePair oracle_pair_every_hole(uint64_t letter_holes, uint64_t number_holes, uint64_t positions,
                                   uint64_t p, Labelling rule);
 
-// The same by trying, for each letter hole, the two number holes either
-// side of the position: A steps instead of A*B, for larger plates.
-OraclePair oracle_pair_by_letter(uint64_t letter_holes, uint64_t number_holes, uint64_t positions,
-                                 uint64_t p, Labelling rule);
+// The same by trying, for each hole of the plate the rule names first (the
+// letter plate for FIRST_LETTER_HOLE), in ascending order, the two holes of
+// the other plate either side of the position: at most A (or B) steps
+// instead of A*B, and it stops at the first pair exactly in line, which no
+// later one can beat.
+OraclePair oracle_pair_scanned(uint64_t letter_holes, uint64_t number_holes, uint64_t positions,
+                               uint64_t p, Labelling rule);
 
 struct OracleDrilling {
   std::set<uint64_t> letter;
@@ -54,12 +58,37 @@ bool oracle_drillable(const std::set<uint64_t>& holes, uint64_t n, const DrillSp
 // work: num/den * 1296000 / R <= S, in exact integers.
 bool oracle_within(uint64_t num, uint64_t den, uint64_t ratio, ArcSeconds tolerance);
 
-// The fewest holes to drill of any plan with plates of 2 to max_plate holes
-// (both orders, both rules) or a single plate of M holes, drillable and
-// within the tolerance; empty when none.
-std::optional<uint64_t> oracle_fewest_holes(uint64_t divisions, uint64_t ratio,
-                                            const DrillSpacing& spacing, ArcSeconds tolerance,
-                                            uint64_t max_plate);
+// A plan the oracle found: a pair of plates, or the single plate of M holes
+// (both plate sizes 0).
+struct OraclePlan {
+  uint64_t letter_holes;
+  uint64_t number_holes;
+  Labelling rule;
+  uint64_t holes;  // to drill
+  // The largest error in crank turns, error_num / error_den.
+  uint64_t error_num;
+  uint64_t error_den;
+  // The nearest two drilled holes of either plate, as a fraction of a turn;
+  // 1/1 when no plate has two.
+  uint64_t spacing_num;
+  uint64_t spacing_den;
+};
+
+// Every plan of at most max_holes holes to drill with plates of 2 to
+// max_plate holes (both orders, both rules) or the single plate of M holes,
+// drillable and within the tolerance. Each pair is visited position by
+// position and given up as soon as a pair of holes is off by more than the
+// tolerance, two drilled holes are too close, or the holes pass max_holes,
+// so that a tight bound makes it fast.
+std::vector<OraclePlan> oracle_plans(uint64_t divisions, uint64_t ratio,
+                                     const DrillSpacing& spacing, ArcSeconds tolerance,
+                                     uint64_t max_plate, uint64_t max_holes);
+
+// The first plan found with the fewest holes, the bound tightening as it
+// goes; empty when there is none.
+std::optional<OraclePlan> oracle_fewest_holes(uint64_t divisions, uint64_t ratio,
+                                              const DrillSpacing& spacing, ArcSeconds tolerance,
+                                              uint64_t max_plate);
 
 // Checks a division table's text row by row, from its own words: every
 // division 0 to N once and in order, its angle d*360/N to four decimals,

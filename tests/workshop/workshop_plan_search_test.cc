@@ -2,6 +2,11 @@
 // corners, and the brute-force oracle, which must never need fewer holes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <tuple>
+
 #include "tests/workshop/workshop_oracle.h"
 #include "workshop/plan_search.h"
 #include "workshop/plate_drilling.h"
@@ -157,38 +162,173 @@ TEST(PlanSearch, TheWidestPlanGivesThePitchCircleAndTheDrill) {
   EXPECT_EQ(make_workshop_plan(thinner).chosen.kind, PlanKind::NONE);
 }
 
-// The oracle tries every pair of plates up to its limit; the planner, which
-// tries at least as many, must never need more holes, and what it claims
-// must hold. Small M, many ratios, circles, drills and tolerances.
-TEST(PlanSearch, NeverMoreHolesThanTheOracle) {
-  struct Case {
-    uint64_t n, r;
-    double diameter, drill, web;
-    ArcSeconds tolerance;
-  };
-  const Case cases[] = {
-      {12, 1, 40, 3, 1, EXACT_ONLY},   {30, 1, 40, 3, 1, EXACT_ONLY},
-      {36, 1, 30, 2, 0.5, EXACT_ONLY}, {48, 1, 60, 3, 1, EXACT_ONLY},
-      {60, 1, 25, 3, 1, EXACT_ONLY},   {72, 40, 50, 3, 1, EXACT_ONLY},
-      {27, 40, 30, 3, 1, EXACT_ONLY},  {23, 1, 60, 3, 1, {3600, 1}},
-      {13, 40, 40, 3, 1, {60, 1}},     {31, 40, 60, 3, 1, {20, 1}},
-      {19, 72, 40, 3, 1, {15, 1}},     {29, 90, 80, 3, 1, {8, 1}},
-      {17, 1, 40, 2, 1, {1800, 1}},    {41, 60, 50, 3, 0, {12, 1}},
-      {50, 120, 30, 1.5, 1, {5, 1}},   {64, 1, 45, 3, 1, {300, 1}},
-  };
-  for (const Case& c : cases) {
-    const PlanRequest q = request(c.n, c.r, c.diameter, c.tolerance, {}, c.drill, c.web);
-    const WorkshopPlan plan = make_workshop_plan(q);
-    const auto fewest = oracle_fewest_holes(c.n, c.r, q.spacing, c.tolerance, 48);
-    SCOPED_TRACE(testing::Message() << "N=" << c.n << " R=" << c.r << " D=" << c.diameter);
-    if (!fewest) {
-      if (plan.chosen.kind != PlanKind::NONE) expect_plan_holds(q, plan.chosen);
-      continue;
-    }
-    ASSERT_NE(plan.chosen.kind, PlanKind::NONE);
-    EXPECT_LE(plan.chosen.holes_to_drill, *fewest);
-    if (plan.chosen.kind == PlanKind::TWO_PLATE) expect_plan_holds(q, plan.chosen);
-  }
+// The oracle tries every pair of plates of up to ORACLE_PLATE_MAX holes, in
+// both orders and under both rules, position by position; the planner must
+// never need more holes than the best of them, and what it claims must hold.
+// The planner tries plates up to plate_holes_limit(), 240 holes at least, so
+// the comparison covers the plates it picks from. Each case is a test of its
+// own, so that ctest runs them side by side. Under the sanitizers, which
+// make the oracle about six times slower, the plates go up to 120 holes.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr uint64_t ORACLE_PLATE_MAX = 120;
+#else
+constexpr uint64_t ORACLE_PLATE_MAX = 300;
+#endif
+
+struct OracleCase {
+  uint64_t n, r;
+  double diameter, drill, web;
+  ArcSeconds tolerance;
+};
+
+void PrintTo(const OracleCase& c, std::ostream* os) {
+  *os << "N=" << c.n << " R=" << c.r << " D=" << c.diameter << " W=" << c.drill << " X=" << c.web
+      << " S=" << c.tolerance.num << "/" << c.tolerance.den;
 }
+
+// The planner's order of plans (better_option), on the oracle's plans.
+int compare_fraction(uint64_t a, uint64_t b, uint64_t c, uint64_t d) {
+  const unsigned __int128 x = static_cast<unsigned __int128>(a) * d;
+  const unsigned __int128 y = static_cast<unsigned __int128>(c) * b;
+  return x < y ? -1 : x > y ? 1 : 0;
+}
+bool oracle_plan_before(const OraclePlan& x, const OraclePlan& y) {
+  if (x.holes != y.holes) return x.holes < y.holes;
+  if (int c = compare_fraction(x.error_num, x.error_den, y.error_num, y.error_den)) return c < 0;
+  const auto plate_holes = [](const OraclePlan& p) {
+    return p.letter_holes == 0 ? p.holes : p.letter_holes + p.number_holes;
+  };
+  if (plate_holes(x) != plate_holes(y)) return plate_holes(x) < plate_holes(y);
+  if (int c = compare_fraction(x.spacing_num, x.spacing_den, y.spacing_num, y.spacing_den)) {
+    return c > 0;
+  }
+  // The single plate (no plate sizes) before a pair, as its kind comes first.
+  return std::tie(x.letter_holes, x.number_holes, x.rule) <
+         std::tie(y.letter_holes, y.number_holes, y.rule);
+}
+
+OraclePlan as_oracle_plan(const PlanOption& o) {
+  const bool pair = o.kind == PlanKind::TWO_PLATE;
+  return {pair ? o.plates.letter_holes : 0,
+          pair ? o.plates.number_holes : 0,
+          pair ? o.plates.rule : Labelling::FIRST_LETTER_HOLE,
+          o.holes_to_drill,
+          o.error.num,
+          o.error.den,
+          o.spacing.num,
+          o.spacing.den};
+}
+
+std::string describe(const OraclePlan& p) {
+  std::ostringstream s;
+  if (p.letter_holes == 0) {
+    s << "the single plate";
+  } else {
+    s << "plates of " << p.letter_holes << " and " << p.number_holes << " ("
+      << (p.rule == Labelling::FIRST_LETTER_HOLE ? "first letter hole" : "first number hole")
+      << ")";
+  }
+  s << ", " << p.holes << " holes, error " << p.error_num << "/" << p.error_den << ", spacing "
+    << p.spacing_num << "/" << p.spacing_den;
+  return s.str();
+}
+
+class NeverMoreHolesThanTheOracle : public testing::TestWithParam<OracleCase> {};
+
+// The oracle's plans of no more holes than the planner's: the best of them
+// by the planner's order must be the planner's own choice, or no better
+// than it when the planner's plates are beyond the oracle's reach. So the
+// planner never needs more holes, and breaks the ties as it says.
+TEST_P(NeverMoreHolesThanTheOracle, OnEveryPairOfPlates) {
+  const OracleCase& c = GetParam();
+  const PlanRequest q = request(c.n, c.r, c.diameter, c.tolerance, {}, c.drill, c.web);
+  const WorkshopPlan plan = make_workshop_plan(q);
+  const uint64_t max_plate = std::min(ORACLE_PLATE_MAX, plan.plate_limit);
+  if (plan.chosen.kind == PlanKind::NONE) {
+    const auto found = oracle_fewest_holes(c.n, c.r, q.spacing, c.tolerance, max_plate);
+    EXPECT_FALSE(found) << "the planner has no plan, the oracle " << describe(*found);
+    return;
+  }
+  const OraclePlan chosen = as_oracle_plan(plan.chosen);
+  const std::vector<OraclePlan> plans =
+      oracle_plans(c.n, c.r, q.spacing, c.tolerance, max_plate, chosen.holes);
+  const auto best = std::min_element(plans.begin(), plans.end(), oracle_plan_before);
+  const bool within_reach = std::max(chosen.letter_holes, chosen.number_holes) <= max_plate;
+  if (within_reach) {
+    ASSERT_NE(best, plans.end()) << "the oracle misses the planner's " << describe(chosen);
+    EXPECT_FALSE(oracle_plan_before(*best, chosen) || oracle_plan_before(chosen, *best))
+        << "the planner chose " << describe(chosen) << ", the oracle " << describe(*best);
+  } else if (best != plans.end()) {
+    EXPECT_FALSE(oracle_plan_before(*best, chosen))
+        << "the planner chose " << describe(chosen) << ", the oracle " << describe(*best);
+  }
+  if (plan.chosen.kind == PlanKind::TWO_PLATE) expect_plan_holds(q, plan.chosen);
+}
+
+// Small M (2 to 41) from many N and ratios; pitch circles from 15 to 200 mm
+// (the largest lets the planner try plates of 314 holes); drills and webs
+// from thin to thick; exact, and tolerances from a few seconds to a degree.
+const OracleCase ORACLE_CASES[] = {
+    // Exact.
+    {12, 1, 40, 3, 1, EXACT_ONLY},
+    {30, 1, 40, 3, 1, EXACT_ONLY},
+    {36, 1, 30, 2, 0.5, EXACT_ONLY},
+    {48, 1, 60, 3, 1, EXACT_ONLY},
+    {60, 1, 25, 3, 1, EXACT_ONLY},
+    {72, 40, 50, 3, 1, EXACT_ONLY},
+    {27, 40, 30, 3, 1, EXACT_ONLY},
+    {40, 1, 35, 3, 1, EXACT_ONLY},
+    {24, 1, 20, 2, 1, EXACT_ONLY},
+    {38, 1, 50, 2.5, 0.5, EXACT_ONLY},
+    {1000, 40, 80, 3, 1, EXACT_ONLY},
+    {110, 40, 25, 3, 1, EXACT_ONLY},
+    {136, 40, 30, 4, 1, EXACT_ONLY},
+    {148, 40, 200, 3, 1, EXACT_ONLY},
+    {234, 90, 15, 1, 0.5, EXACT_ONLY},
+    {35, 1, 200, 6, 2, EXACT_ONLY},
+    {32, 1, 18, 1.5, 0.25, EXACT_ONLY},
+    {39, 1, 120, 3, 1, EXACT_ONLY},
+    {2, 1, 10, 3, 1, EXACT_ONLY},
+    {7, 60, 12, 3, 1, EXACT_ONLY},
+    // Within a tolerance.
+    {23, 1, 60, 3, 1, {3600, 1}},
+    {13, 40, 40, 3, 1, {60, 1}},
+    {31, 40, 60, 3, 1, {20, 1}},
+    {19, 72, 40, 3, 1, {15, 1}},
+    {29, 90, 80, 3, 1, {8, 1}},
+    {17, 1, 40, 2, 1, {1800, 1}},
+    {41, 60, 50, 3, 0, {12, 1}},
+    {50, 120, 30, 1.5, 1, {5, 1}},
+    {64, 1, 45, 3, 1, {300, 1}},
+    {37, 40, 150, 3, 1, {10, 1}},
+    {37, 40, 200, 3, 1, {25, 10}},
+    {33, 40, 25, 3, 1, {30, 1}},
+    {26, 1, 30, 2, 1, {900, 1}},
+    {40, 1, 20, 3, 1, {600, 1}},
+    {11, 360, 40, 3, 1, {3, 1}},
+    {34, 120, 70, 3, 1, {7, 1}},
+    // Nothing fits.
+    {60, 1, 15, 3, 1, EXACT_ONLY},
+    {37, 1, 12, 2, 1, EXACT_ONLY},
+    {29, 40, 10, 3, 1, {5, 1}},
+};
+INSTANTIATE_TEST_SUITE_P(PlanSearch, NeverMoreHolesThanTheOracle, testing::ValuesIn(ORACLE_CASES));
+
+// And every M from 2 to 40: on the spindle and exact for an even M, on a
+// 64:1 head within 10 seconds for an odd one, the pitch circle growing with
+// M so that most have a plan of two plates.
+std::vector<OracleCase> every_m() {
+  std::vector<OracleCase> cases;
+  for (uint64_t m = 2; m <= 40; ++m) {
+    const auto d = static_cast<double>(20 + m);
+    if (m % 2 == 0) {
+      cases.push_back({m, 1, d, 3, 1, EXACT_ONLY});
+    } else {
+      cases.push_back({m, 64, d, 3, 1, {10, 1}});
+    }
+  }
+  return cases;
+}
+INSTANTIATE_TEST_SUITE_P(EveryM, NeverMoreHolesThanTheOracle, testing::ValuesIn(every_m()));
 
 }  // namespace

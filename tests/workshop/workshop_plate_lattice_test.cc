@@ -43,13 +43,14 @@ TEST(PlateLattice, EveryPositionNamesTheOraclesPair) {
 TEST(PlateLattice, TheFasterOracleAgreesWithTheSlowOne) {
   for (uint64_t A = 2; A <= 14; ++A) {
     for (uint64_t B = 2; B <= 14; ++B) {
-      for (uint64_t M : {1u, 5u, 12u}) {
+      for (uint64_t M : {1u, 5u, 12u, 30u}) {
         for (Labelling rule : RULES) {
           for (uint64_t p = 0; p < M; ++p) {
             const OraclePair slow = oracle_pair_every_hole(A, B, M, p, rule);
-            const OraclePair fast = oracle_pair_by_letter(A, B, M, p, rule);
-            ASSERT_EQ(slow.letter, fast.letter);
-            ASSERT_EQ(slow.number, fast.number);
+            const OraclePair fast = oracle_pair_scanned(A, B, M, p, rule);
+            ASSERT_EQ(slow.letter, fast.letter) << A << "/" << B << " M=" << M << " p=" << p;
+            ASSERT_EQ(slow.number, fast.number) << A << "/" << B << " M=" << M << " p=" << p;
+            ASSERT_EQ(slow.error_num, fast.error_num) << A << "/" << B << " M=" << M;
           }
         }
       }
