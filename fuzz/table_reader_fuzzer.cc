@@ -2,7 +2,8 @@
 // everything it then makes of a table it accepts: the analysis, the console
 // summary, the drilling list and the drawing. A table that is accepted must
 // hold what the reader promises: rows in ascending order within the turn,
-// holes on their plates and in line by the alignment rule, totals that match
+// holes on their plates and in line by the alignment rule (a planned table's
+// within the error it states, at the crank's position), totals that match
 // the rows.
 //
 // Input: a unit choice, then the bytes of the file.
@@ -18,6 +19,28 @@
 #include "plates/table_analysis.h"
 #include "plates/table_reader.h"
 #include "vernier/alignment.h"
+
+namespace {
+
+// Whether a planned table's row has its pair in line at the crank's
+// position within the error the header states, worked out here from the
+// definitions: the pair's angle j/A - k/B against (d*R mod N)/N of a crank
+// turn, over A*B*N, and off/turn crank turns are off/turn*1296000/R seconds
+// of arc at the work.
+bool planned_row_in_line(const DivisionTable& t, const TableRow& row) {
+  using u128 = unsigned __int128;
+  const u128 turn = static_cast<u128>(t.letter_holes) * t.number_holes * t.divisions;
+  const u128 pair = (static_cast<u128>(row.holes.letter) * t.number_holes * t.divisions + turn -
+                     static_cast<u128>(row.holes.number) * t.letter_holes * t.divisions) %
+                    turn;
+  const u128 crank =
+      static_cast<u128>(row.division) * t.ratio % t.divisions * t.letter_holes * t.number_holes;
+  const u128 apart = pair > crank ? pair - crank : crank - pair;
+  const u128 off = apart < turn - apart ? apart : turn - apart;
+  return off * 1296000 * 100 <= static_cast<u128>(t.largest_error_centiarcsec) * t.ratio * turn;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in{data, size};
@@ -45,8 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(row.division <= table.divisions);
     FUZZ_CHECK(i == 0 || row.division > table.rows[i - 1].division);
     FUZZ_CHECK(row.holes.letter < table.letter_holes && row.holes.number < table.number_holes);
-    FUZZ_CHECK(
-        holes_aligned(p, division_angle(p, row.division), row.holes.letter, row.holes.number));
+    if (table.planned) {
+      FUZZ_CHECK(planned_row_in_line(table, row));
+    } else {
+      FUZZ_CHECK(
+          holes_aligned(p, division_angle(p, row.division), row.holes.letter, row.holes.number));
+    }
   }
   FUZZ_CHECK(holes_used(table, Plate::LETTER).size() == table.letter_total);
   FUZZ_CHECK(holes_used(table, Plate::NUMBER).size() == table.number_total);
