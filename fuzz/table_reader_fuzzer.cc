@@ -2,14 +2,17 @@
 // everything it then makes of a table it accepts: the analysis, the console
 // summary, the drilling list and the drawing. A table that is accepted must
 // hold what the reader promises: rows in ascending order within the turn,
-// holes on their plates and in line by the alignment rule (a planned table's
-// within the error it states, at the crank's position), totals that match
-// the rows.
+// holes on their plates and in line by the alignment rule, no row missing
+// where a pair of holes is in line (a planned table: a row for every
+// division, its pair in line at the crank's position within the error the
+// table states), totals that match the rows.
 //
 // Input: a unit choice, then the bytes of the file.
 #include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "plates/drilling_list.h"
@@ -18,6 +21,7 @@
 #include "plates/plate_drawing.h"
 #include "plates/table_analysis.h"
 #include "plates/table_reader.h"
+#include "reference/plain_scan.h"
 #include "vernier/alignment.h"
 
 namespace {
@@ -51,7 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               : fmemopen(const_cast<char*>(file.data()), file.size(), "rb");
   FUZZ_CHECK(stream != nullptr);
   DivisionTable table;
-  const std::optional<TableError> error = parse_division_table(stream, "VERNIER.OUT", &table);
+  std::vector<TableRow> rows;
+  TableAnalyser analyser;
+  const std::optional<TableError> error = parse_division_table(
+      stream, "VERNIER.OUT", &table, [&](const DivisionTable& t, const TableRow& r) {
+        analyser.add_row(t, r);
+        rows.push_back(r);
+      });
   std::fclose(stream);
   if (error) {
     FUZZ_CHECK(!error->message.empty());
@@ -63,26 +73,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(table.letter_holes >= 2 && table.letter_holes <= UINT32_MAX);
   FUZZ_CHECK(table.number_holes >= 2 && table.number_holes <= UINT32_MAX);
   const PlatePitches p = plate_pitches(table.divisions, table.letter_holes, table.number_holes);
-  for (size_t i = 0; i < table.rows.size(); ++i) {
-    const TableRow& row = table.rows[i];
+  std::set<uint64_t> letters, numbers;
+  uint64_t expected = 0;
+  // Every division without a row is one that no pair reaches, by the plain
+  // scan where the plates are small enough for it.
+  const bool small = table.letter_holes * table.number_holes <= 4096;
+  auto unreached = [&](uint64_t first, uint64_t last) {
+    for (uint64_t d = first; small && d <= last && d < first + 64; ++d) {
+      FUZZ_CHECK(!first_aligned_pair_plain(p, d).has_value());
+    }
+  };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const TableRow& row = rows[i];
     FUZZ_CHECK(row.division <= table.divisions);
-    FUZZ_CHECK(i == 0 || row.division > table.rows[i - 1].division);
+    FUZZ_CHECK(i == 0 || row.division > rows[i - 1].division);
     FUZZ_CHECK(row.holes.letter < table.letter_holes && row.holes.number < table.number_holes);
     if (table.planned) {
+      FUZZ_CHECK(row.division == expected);
       FUZZ_CHECK(planned_row_in_line(table, row));
     } else {
       FUZZ_CHECK(
           holes_aligned(p, division_angle(p, row.division), row.holes.letter, row.holes.number));
+      if (row.division > expected) unreached(expected, row.division - 1);
     }
+    expected = row.division + 1;
+    letters.insert(row.holes.letter);
+    numbers.insert(row.holes.number);
   }
-  FUZZ_CHECK(holes_used(table, Plate::LETTER).size() == table.letter_total);
-  FUZZ_CHECK(holes_used(table, Plate::NUMBER).size() == table.number_total);
+  if (expected <= table.divisions) {
+    FUZZ_CHECK(!table.planned);
+    unreached(expected, table.divisions);
+  }
+  FUZZ_CHECK(letters.size() == table.letter_total && table.letter_used.size() == letters.size());
+  FUZZ_CHECK(numbers.size() == table.number_total && table.number_used.size() == numbers.size());
+  FUZZ_CHECK(table.letter_used.holes() == std::vector<uint64_t>(letters.begin(), letters.end()));
+  FUZZ_CHECK(table.number_used.holes() == std::vector<uint64_t>(numbers.begin(), numbers.end()));
 
-  const TableAnalysis analysis = analyse_table(table);
+  const TableAnalysis analysis = analyser.result(table);
   FUZZ_CHECK(analysis.division_count == uint64_t{table.divisions} + 1);
-  FUZZ_CHECK(analysis.reachable == table.rows.size());
+  FUZZ_CHECK(analysis.reachable == rows.size());
   DrillingSetup setup;
   FUZZ_CHECK(!make_drilling_setup(inch ? 3.0 : 80.0, std::nullopt, inch, &setup).has_value());
+  check_drill_clearance(analysis, setup);
   FUZZ_CHECK(!drilling_summary("VERNIER.OUT", table, analysis, setup).empty());
   FUZZ_CHECK(!drilling_list_csv(analysis, setup).empty());
   FUZZ_CHECK(!plate_drawing_svg("VERNIER.OUT", table, analysis, setup).empty());

@@ -280,11 +280,15 @@ void check_plan(const PlanRequest& q) {
     FILE* stream = fmemopen(const_cast<char*>(table.data()), table.size(), "rb");
     FUZZ_CHECK(stream != nullptr);
     DivisionTable read;
-    const std::optional<TableError> error = parse_division_table(stream, "VERNIER.OUT", &read);
+    uint64_t rows = 0;
+    const std::optional<TableError> error = parse_division_table(
+        stream, "VERNIER.OUT", &read, [&](const DivisionTable&, const TableRow&) { ++rows; });
     std::fclose(stream);
     if (error) std::fprintf(stderr, "%s\n", describe_table_error(*error).c_str());
     FUZZ_CHECK(!error);
-    FUZZ_CHECK(read.divisions == q.divisions && read.rows.size() == q.divisions + 1);
+    FUZZ_CHECK(read.divisions == q.divisions && rows == q.divisions + 1);
+    FUZZ_CHECK(read.letter_total == plan.chosen.plates.letter_drilled &&
+               read.number_total == plan.chosen.plates.number_drilled);
   }
 
   // The texts, and the JSON that says the same.

@@ -1,25 +1,52 @@
 // The job's lengths and their units: see drilling_setup.h.
 #include "plates/drilling_setup.h"
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-std::string range_text(long double low_mm, long double high_mm, LengthUnit unit) {
-  const int decimals = unit == LengthUnit::INCH ? 1 : 0;
-  return "from " + format_length(low_mm, unit, decimals) + " to " +
-         format_length(high_mm, unit, decimals);
+// "from 1 mm to 2000 mm": each bound with the decimals given for
+// millimetres, to which inches add one.
+std::string range_text(long double low_mm, long double high_mm, LengthUnit unit, int low_decimals,
+                       int high_decimals) {
+  return "from " + format_length(low_mm, unit, low_decimals) + " to " +
+         format_length(high_mm, unit, high_decimals);
 }
 
+// The number as briefly as it reads back the same: 2000.0000001, not the
+// 2000 of "%g".
 std::string number_text(double value) {
   char text[64];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
+  const double size = std::fabs(value);
+  const auto format = size == 0 || (size >= 1e-4 && size < 1e15) ? std::chars_format::fixed
+                                                                 : std::chars_format::general;
+  const auto end = std::to_chars(text, text + sizeof text, value, format).ptr;
+  return std::string(text, end);
 }
 
 }  // namespace
+
+std::optional<double> parse_length(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return std::nullopt;
+  text = text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+  // from_chars takes no plus sign, and no hexadecimal, infinity or NaN in
+  // the fixed and scientific forms that "general" stands for.
+  const bool negative = text[0] == '-';
+  if (text[0] == '+' || text[0] == '-') text.remove_prefix(1);
+  if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.')) {
+    return std::nullopt;
+  }
+  double value = 0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return negative ? -value : value;
+}
 
 std::string fixed_text(long double value, int decimals) {
   char text[128];
@@ -51,15 +78,15 @@ std::optional<std::string> make_drilling_setup(double diameter, std::optional<do
   // Written so that a NaN fails the test as well.
   if (!(diameter_mm >= MIN_DIAMETER_MM && diameter_mm <= MAX_DIAMETER_MM)) {
     return "--diameter " + number_text(diameter) + ": the pitch-circle diameter must be " +
-           range_text(MIN_DIAMETER_MM, MAX_DIAMETER_MM, unit);
+           range_text(MIN_DIAMETER_MM, MAX_DIAMETER_MM, unit, inch ? 1 : 0, inch ? 1 : 0);
   }
   long double drill_mm = DEFAULT_DRILL_MM;
   if (drill) {
     drill_mm = static_cast<long double>(*drill) * scale;
-    if (!(drill_mm > 0 && drill_mm <= MAX_DRILL_MM)) {
-      return "--drill " + number_text(*drill) +
-             ": the drill's diameter must be above 0 and at most " +
-             format_length(MAX_DRILL_MM, unit, unit == LengthUnit::INCH ? 1 : 0);
+    // Below the least a drill can be, it would be shown as 0.000 mm.
+    if (!(drill_mm >= MIN_DRILL_MM && drill_mm <= MAX_DRILL_MM)) {
+      return "--drill " + number_text(*drill) + ": the drill's diameter must be " +
+             range_text(MIN_DRILL_MM, MAX_DRILL_MM, unit, 2, inch ? 1 : 0);
     }
   }
   *setup = DrillingSetup{diameter_mm, drill_mm, unit};

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 enum class LengthUnit { MM, INCH };
 
@@ -20,12 +21,19 @@ constexpr long double DEFAULT_DRILL_MM = 3.0L;
 // Beyond these a length is a slip of the keyboard, not a dividing plate.
 constexpr long double MIN_DIAMETER_MM = 1.0L;
 constexpr long double MAX_DIAMETER_MM = 2000.0L;
+constexpr long double MIN_DRILL_MM = 0.05L;
 constexpr long double MAX_DRILL_MM = 100.0L;
+
+// A length as the command line gives it: a decimal number, with a sign, a
+// fraction and an exponent as it pleases ("80", "-2", "3.5", ".5", "1e2"),
+// blanks around it ignored. Empty for anything else: hexadecimal such as
+// 0x50, "inf" and "nan", trailing text, or a number beyond a double.
+std::optional<double> parse_length(std::string_view text);
 
 // Checks the lengths as the user gave them (in inches when inch is set; no
 // drill means the 3 mm default) and fills setup. Returns the complaint when a
-// length is not a number, not positive, or absurd, or nothing when all is
-// well.
+// length is not a number or outside its range, naming the number as given,
+// or nothing when all is well.
 [[nodiscard]] std::optional<std::string> make_drilling_setup(double diameter,
                                                              std::optional<double> drill, bool inch,
                                                              DrillingSetup* setup);

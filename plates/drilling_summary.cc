@@ -11,12 +11,53 @@ namespace {
 constexpr size_t LINE_WIDTH = 78;
 constexpr long double ARCSEC_PER_RADIAN = 648000.0L / std::numbers::pi_v<long double>;
 
-std::string range_list(const std::vector<DivisionRange>& ranges) {
-  std::string text;
-  for (const DivisionRange& r : ranges) {
-    if (!text.empty()) text += ", ";
-    text += std::to_string(r.first);
-    if (r.last > r.first) text += (r.last == r.first + 1 ? ", " : " to ") + std::to_string(r.last);
+// The screen lines that the list of divisions not reached may take: a
+// table that reaches few of its divisions would otherwise fill the terminal
+// with millions of them.
+constexpr size_t MAX_RANGE_LINES = 20;
+
+std::string range_text(const DivisionRange& r) {
+  std::string text = std::to_string(r.first);
+  if (r.last > r.first) text += (r.last == r.first + 1 ? ", " : " to ") + std::to_string(r.last);
+  return text;
+}
+
+// "Divisions reached: 21 of 361; not reached: 1 to 17, 19 to 35, ...", the
+// ranges on the line itself where they fit, else on lines of their own below
+// it, at most MAX_RANGE_LINES of them and then how many more there are.
+std::string unreached_section(const std::string& lead, const TableAnalysis& analysis) {
+  std::string one_line = lead;
+  for (size_t i = 0; i < analysis.unreachable.size(); ++i) {
+    one_line += (i == 0 ? " " : ", ") + range_text(analysis.unreachable[i]);
+  }
+  if (analysis.unreachable.size() == analysis.unreachable_ranges && one_line.size() <= LINE_WIDTH) {
+    return one_line + "\n";
+  }
+  const std::string indent = "    ";
+  std::string text = lead + "\n", line = indent;
+  size_t lines = 0, shown = 0;
+  for (const DivisionRange& r : analysis.unreachable) {
+    const bool last = shown + 1 == analysis.unreachable_ranges;
+    const std::string item = range_text(r) + (last ? "" : ",");
+    if (line.size() > indent.size() && line.size() + 1 + item.size() > LINE_WIDTH) {
+      if (lines + 1 == MAX_RANGE_LINES) break;
+      text += line + "\n";
+      ++lines;
+      line = indent;
+    }
+    if (line.size() > indent.size()) line += " ";
+    line += item;
+    ++shown;
+  }
+  text += line + "\n";
+  if (shown < analysis.unreachable_ranges) {
+    uint64_t listed = 0;
+    for (size_t i = 0; i < shown; ++i) {
+      listed += analysis.unreachable[i].last - analysis.unreachable[i].first + 1;
+    }
+    const uint64_t missing = analysis.division_count - analysis.reachable;
+    text += indent + "and " + std::to_string(analysis.unreachable_ranges - shown) +
+            " more ranges of " + std::to_string(missing - listed) + " divisions\n";
   }
   return text;
 }
@@ -60,14 +101,49 @@ std::string plate_section(const PlateDrilling& p, const DrillingSetup& setup) {
   text += "  Nearest drilled holes " + first + " and " + second + ": " +
           turn_fraction_degrees(p.nearest_steps, p.holes) + " deg apart, " +
           format_length(chord, setup.unit, 3) + " centre to centre\n";
-  if (chord < setup.drill_mm) {
-    text += "  WARNING: holes " + first + " and " + second + " overlap: closer than the " +
-            format_length(setup.drill_mm, setup.unit, 3) + " drill\n";
-  }
   return text;
 }
 
 }  // namespace
+
+std::optional<std::string> check_drill_clearance(const TableAnalysis& analysis,
+                                                 const DrillingSetup& setup) {
+  // The plate whose nearest holes are too close, the letter plate first; the
+  // drill and the pitch circle that would do must do for both plates.
+  const PlateDrilling* crowded = nullptr;
+  long double chord_of_crowded = 0;
+  long double least_chord = 0;
+  bool any = false;
+  for (const PlateDrilling* p : {&analysis.letter, &analysis.number}) {
+    if (p->drilled.size() < 2) continue;
+    const long double chord = chord_length(p->nearest_steps, p->holes, setup.diameter_mm);
+    if (!any || chord < least_chord) least_chord = chord;
+    any = true;
+    if (crowded == nullptr && chord < setup.drill_mm) {
+      crowded = p;
+      chord_of_crowded = chord;
+    }
+  }
+  if (crowded == nullptr) return std::nullopt;
+  std::string text = "holes " + hole_label(crowded->plate, crowded->nearest_first) + " and " +
+                     hole_label(crowded->plate, crowded->nearest_second) + " of the " +
+                     (crowded->plate == Plate::LETTER ? "letter" : "number") + " plate are " +
+                     format_length(chord_of_crowded, setup.unit, 3) +
+                     " apart, centre to centre: a " + format_length(setup.drill_mm, setup.unit, 3) +
+                     " drill would break from one into the other. Take a drill under " +
+                     format_length(least_chord, setup.unit, 3);
+  // The distances grow with the pitch circle: the circle on which the
+  // nearest holes stand the drill's width apart, rounded up to what is shown.
+  const long double needed_mm = setup.diameter_mm * setup.drill_mm / least_chord;
+  if (needed_mm <= MAX_DIAMETER_MM) {
+    const int decimals = setup.unit == LengthUnit::INCH ? 2 : 1;
+    const long double scale = std::pow(10.0L, decimals);
+    const long double shown = std::ceil(length_in_unit(needed_mm, setup.unit) * scale) / scale;
+    text += " or a pitch circle of at least " + fixed_text(shown, decimals) + " " +
+            unit_name(setup.unit);
+  }
+  return text;
+}
 
 std::string hole_list(Plate plate, const std::vector<uint64_t>& holes) {
   std::string text;
@@ -101,8 +177,9 @@ std::string drilling_summary(const std::string& table_name, const DivisionTable&
   if (analysis.unreachable.empty()) {
     text += "Divisions reached: all " + all + " (0 to " + std::to_string(table.divisions) + ")\n";
   } else {
-    text += "Divisions reached: " + std::to_string(analysis.reachable) + " of " + all +
-            "; not reached: " + range_list(analysis.unreachable) + "\n";
+    text += unreached_section("Divisions reached: " + std::to_string(analysis.reachable) + " of " +
+                                  all + "; not reached:",
+                              analysis);
     text += "WARNING: the plates do not reach every division\n";
   }
 

@@ -3,10 +3,10 @@
 // Reads the VERNIER.OUT that vernier wrote, checks every row against the
 // alignment rule, and gives what a machinist needs to make the two plates:
 // a summary on the console, a drilling list (--csv) and a drawing of both
-// plates at 1:1 (--svg). Input that is not a sound table, and lengths that
-// make no sense, are refused with one message on standard error and exit
-// status 2 before anything is written; an output file that cannot be written
-// gives status 1.
+// plates at 1:1 (--svg). Input that is not a sound table, lengths and names
+// that make no sense, and a drill too wide for the holes, are refused with
+// one message on standard error and exit status 2 before anything is
+// written; an output file that cannot be written gives status 1.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +18,7 @@
 #include "plates/drilling_setup.h"
 #include "plates/drilling_summary.h"
 #include "plates/output_file.h"
+#include "plates/outside_text.h"
 #include "plates/plan_command.h"
 #include "plates/plate_drawing.h"
 #include "plates/table_analysis.h"
@@ -30,8 +31,13 @@ namespace {
 constexpr int EXIT_BAD_INPUT = 2;
 constexpr const char* PROGRAM = "vernier-plates";
 
-int refuse(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", PROGRAM, message.c_str());
+// One message on standard error, whatever bytes the table or the arguments
+// put into it, and exit status 2; a mistake in the options is followed by
+// where to find them.
+enum class Hint { NONE, HELP };
+int refuse(const std::string& message, Hint hint = Hint::NONE) {
+  std::fprintf(stderr, "%s: %s\n%s", PROGRAM, printable_text(message).c_str(),
+               hint == Hint::HELP ? "Run vernier-plates --help for the options.\n" : "");
   return EXIT_BAD_INPUT;
 }
 
@@ -55,22 +61,28 @@ int main(int argc, char** argv) {
       "drilling summary of both plates, a drilling list and a 1:1 drawing.",
       PROGRAM};
   std::string table_path = TABLE_FILE_NAME;
-  double diameter = 0, drill = 0;
+  // The lengths are taken as text and read here, as decimal numbers only:
+  // CLI11 would take 0x50 for 80.
+  std::string diameter_text, drill_text;
   bool inch = false;
   std::string csv_path, svg_path;
   app.add_option("TABLE", table_path, "the division table to read")->capture_default_str();
-  app.add_option("-d,--diameter", diameter,
+  app.add_option("-d,--diameter", diameter_text,
                  "pitch-circle diameter of both plates, in mm (in inches with --inch)")
+      ->type_name("FLOAT")
       ->required();
   CLI::Option* drill_option =
-      app.add_option("--drill", drill,
-                     "the drill's diameter, for the clearance warning and the "
-                     "drawing (default 3 mm)");
+      app.add_option("--drill", drill_text,
+                     "the drill's diameter, for the clearance check and the "
+                     "drawing (default 3 mm)")
+          ->type_name("FLOAT");
   app.add_flag("--inch", inch, "lengths in inches: those given and those shown");
-  app.add_option("--csv", csv_path, "write the drilling list, one row per hole, to FILE")
-      ->type_name("FILE");
-  app.add_option("--svg", svg_path, "write a 1:1 drawing of both plates to FILE")
-      ->type_name("FILE");
+  CLI::Option* csv_option =
+      app.add_option("--csv", csv_path, "write the drilling list, one row per hole, to FILE")
+          ->type_name("FILE");
+  CLI::Option* svg_option =
+      app.add_option("--svg", svg_path, "write a 1:1 drawing of both plates to FILE")
+          ->type_name("FILE");
   app.set_version_flag("--version", std::string(PROGRAM) + " " + VERNIER_VERSION);
   app.footer(
       "To plan plates for a dividing head: vernier-plates plan N --diameter D ...\n"
@@ -87,19 +99,36 @@ int main(int argc, char** argv) {
     con_write_line(version.what());
     return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
   } catch (const CLI::ParseError& e) {
-    return refuse(std::string(e.what()) + "\nRun vernier-plates --help for the options.");
+    return refuse(e.what(), Hint::HELP);
   }
 
-  DrillingSetup setup;
+  const std::optional<double> diameter = parse_length(diameter_text);
+  if (!diameter) return refuse("Could not convert: --diameter = " + diameter_text, Hint::HELP);
   std::optional<double> given_drill;
-  if (*drill_option) given_drill = drill;
-  if (auto complaint = make_drilling_setup(diameter, given_drill, inch, &setup)) {
+  if (*drill_option) {
+    given_drill = parse_length(drill_text);
+    if (!given_drill) return refuse("Could not convert: --drill = " + drill_text, Hint::HELP);
+  }
+  DrillingSetup setup;
+  if (auto complaint = make_drilling_setup(*diameter, given_drill, inch, &setup)) {
     return refuse(*complaint);
   }
 
   std::vector<Output> outputs;
-  if (!csv_path.empty()) outputs.push_back({OutputKind::DRILLING_LIST, "--csv", csv_path, {}});
-  if (!svg_path.empty()) outputs.push_back({OutputKind::DRAWING, "--svg", svg_path, {}});
+  if (*csv_option) outputs.push_back({OutputKind::DRILLING_LIST, "--csv", csv_path, {}});
+  if (*svg_option) outputs.push_back({OutputKind::DRAWING, "--svg", svg_path, {}});
+  for (const Output& out : outputs) {
+    if (out.path.empty()) return refuse(std::string(out.option) + ": the file name is empty");
+    // CLI11 takes the next argument as the file whatever it is, so that
+    // "--csv --svg s.svg" would write a file named --svg.
+    if (out.path[0] == '-') {
+      return refuse(std::string(out.option) + " " + out.path +
+                        ": a file name, not an option, was expected (for a file of that name, "
+                        "give ./" +
+                        out.path + ")",
+                    Hint::HELP);
+    }
+  }
   for (const Output& out : outputs) {
     if (same_output_file(out.path, table_path)) {
       return refuse(std::string(out.option) + " " + out.path +
@@ -111,12 +140,13 @@ int main(int argc, char** argv) {
   }
 
   DivisionTable table;
+  TableAnalysis analysis;
   progress_begin_run();
   progress_begin_rows("Checking the table", 0);
-  const std::optional<TableError> error = read_division_table(table_path, &table);
+  const std::optional<TableError> error = read_and_analyse_table(table_path, &table, &analysis);
   progress_end();
   if (error) return refuse(describe_table_error(*error));
-  const TableAnalysis analysis = analyse_table(table);
+  if (auto complaint = check_drill_clearance(analysis, setup)) return refuse(*complaint);
 
   std::vector<OutputText> texts;
   for (Output& out : outputs) {
@@ -126,12 +156,12 @@ int main(int argc, char** argv) {
     texts.push_back({out.path, std::move(out.text)});
   }
   if (auto failure = write_output_files(texts)) {
-    std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM, texts[failure->index].path.c_str(),
-                 failure->why.c_str());
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM,
+                 printable_text(texts[failure->index].path).c_str(), failure->why.c_str());
     return EXIT_FAILURE;
   }
 
-  con_write(drilling_summary(table_path, table, analysis, setup).c_str());
-  for (const Output& out : outputs) con_printf("Wrote %s\n", out.path.c_str());
+  con_write(drilling_summary(printable_text(table_path), table, analysis, setup).c_str());
+  for (const Output& out : outputs) con_printf("Wrote %s\n", printable_text(out.path).c_str());
   return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
 }

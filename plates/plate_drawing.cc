@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "plates/hole_geometry.h"
+#include "plates/outside_text.h"
 
 namespace {
 
@@ -21,9 +22,11 @@ std::string num(long double mm) {
   return fixed_text(mm, 3);
 }
 
+// Text for the drawing: valid UTF-8, as the document declares, with XML's
+// special characters escaped.
 std::string xml_escaped(const std::string& text) {
   std::string out;
-  for (char c : text) {
+  for (char c : valid_utf8(text)) {
     switch (c) {
       case '&':
         out += "&amp;";

@@ -26,15 +26,24 @@ TurnFraction row_error(const DivisionTable& table, const TableRow& row) {
   const Wide d = static_cast<Wide>(row.division) * static_cast<Wide>(table.ratio) % n;
   Wide e = static_cast<Wide>(row.holes.number) * a * n + d * a * b -
            static_cast<Wide>(row.holes.letter) * b * n;
-  e %= m;
+  // With the holes on their plates and the division within the turn, as the
+  // reader makes sure, e lies in (-M, 2M]: a step or two, not a division,
+  // brings it into range, once for every one of millions of rows.
+  if (e <= -m || e > 2 * m) e %= m;
   if (e < 0) e += m;
+  if (e >= m) e -= m;
   if (2 * e > m) e -= m;
   return TurnFraction{e, m};
 }
 
+long double arcsec(const TurnFraction& e) {
+  return static_cast<long double>(e.numerator) * ARCSEC_PER_TURN /
+         static_cast<long double>(e.denominator);
+}
+
 PlateDrilling plate_drilling(const DivisionTable& table, Plate plate) {
-  return plate_drilling_of(plate, plate == Plate::LETTER ? table.letter_holes : table.number_holes,
-                           holes_used(table, plate));
+  const HoleSet& used = holes_used(table, plate);
+  return plate_drilling_of(plate, used.plate_holes(), used.holes());
 }
 
 }  // namespace
@@ -57,35 +66,52 @@ PlateDrilling plate_drilling_of(Plate plate, uint64_t holes, std::vector<uint64_
 }
 
 long double row_error_arcsec(const DivisionTable& table, const TableRow& row) {
-  TurnFraction e = row_error(table, row);
-  // An error at the crank is R times smaller at the work.
-  return static_cast<long double>(e.numerator) * ARCSEC_PER_TURN /
-         static_cast<long double>(e.denominator) / static_cast<long double>(table.ratio);
+  return arcsec(row_error(table, row)) / static_cast<long double>(table.ratio);
 }
 
 bool row_is_exact(const DivisionTable& table, const TableRow& row) {
   return row_error(table, row).numerator == 0;
 }
 
-TableAnalysis analyse_table(const DivisionTable& table) {
-  TableAnalysis t{};
+RowVisitor TableAnalyser::visitor() {
+  return [this](const DivisionTable& table, const TableRow& row) { add_row(table, row); };
+}
+
+void TableAnalyser::add_unreachable(uint64_t first, uint64_t last) {
+  ++analysis_.unreachable_ranges;
+  if (analysis_.unreachable.size() < MAX_KEPT_RANGES)
+    analysis_.unreachable.push_back({first, last});
+}
+
+void TableAnalyser::add_row(const DivisionTable& table, const TableRow& row) {
+  ++analysis_.reachable;
+  if (row.division > expected_) add_unreachable(expected_, row.division - 1);
+  expected_ = row.division + 1;
+  const TurnFraction e = row_error(table, row);
+  if (e.numerator == 0) return;
+  ++analysis_.inexact;
+  // An error at the crank is R times smaller at the work.
+  const long double error = std::fabs(arcsec(e)) / static_cast<long double>(table.ratio);
+  if (error > analysis_.largest_error_arcsec) {
+    analysis_.largest_error_arcsec = error;
+    analysis_.worst_division = row.division;
+  }
+}
+
+TableAnalysis TableAnalyser::result(const DivisionTable& table) const {
+  TableAnalyser last = *this;
+  if (last.expected_ <= table.divisions) last.add_unreachable(last.expected_, table.divisions);
+  TableAnalysis t = std::move(last.analysis_);
   t.letter = plate_drilling(table, Plate::LETTER);
   t.number = plate_drilling(table, Plate::NUMBER);
   t.division_count = static_cast<uint64_t>(table.divisions) + 1;
-  t.reachable = table.rows.size();
-
-  uint64_t expected = 0;
-  for (const TableRow& row : table.rows) {
-    if (row.division > expected) t.unreachable.push_back({expected, row.division - 1});
-    expected = row.division + 1;
-    if (row_is_exact(table, row)) continue;
-    ++t.inexact;
-    long double error = std::fabs(row_error_arcsec(table, row));
-    if (error > t.largest_error_arcsec) {
-      t.largest_error_arcsec = error;
-      t.worst_division = row.division;
-    }
-  }
-  if (expected <= table.divisions) t.unreachable.push_back({expected, table.divisions});
   return t;
+}
+
+std::optional<TableError> read_and_analyse_table(const std::string& path, DivisionTable* table,
+                                                 TableAnalysis* analysis) {
+  TableAnalyser analyser;
+  if (auto error = read_division_table(path, table, analyser.visitor())) return error;
+  *analysis = analyser.result(*table);
+  return std::nullopt;
 }

@@ -2,6 +2,12 @@
 // plate needs and how close the nearest two of them come, which divisions the
 // plates reach, and how true each division lands.
 //
+// The analysis is gathered from one pass over the rows (table_reader.h): a
+// TableAnalyser is shown each row and keeps only running figures (counts,
+// the largest error, the first divisions not reached), so its memory does not
+// grow with the table; the holes to drill come from the reader's record of
+// the holes used.
+//
 // The accuracy is worked out exactly. Division d lies at d/N of a turn; the
 // row's number-plate hole k, turned with the plate by that angle, stands at
 // k/B + d/N, and its letter-plate hole j at j/A. The difference, taken to the
@@ -12,7 +18,10 @@
 #ifndef PLATES_TABLE_ANALYSIS_H_
 #define PLATES_TABLE_ANALYSIS_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "plates/hole_label.h"
@@ -33,20 +42,49 @@ struct PlateDrilling {
 struct DivisionRange {
   uint64_t first;
   uint64_t last;
+
+  bool operator==(const DivisionRange&) const = default;
 };
+
+// A table may leave millions of divisions unreached; no screen shows more
+// ranges of them than this, so no more are kept.
+constexpr size_t MAX_KEPT_RANGES = 1000;
 
 struct TableAnalysis {
   PlateDrilling letter;
   PlateDrilling number;
   uint64_t division_count;  // N + 1: the table runs from division 0 to N
   uint64_t reachable;       // divisions with a row
+  // The divisions without a row, as ranges in ascending order: the first
+  // MAX_KEPT_RANGES of them, and how many ranges there are in all.
   std::vector<DivisionRange> unreachable;
+  uint64_t unreachable_ranges;
   uint64_t inexact;                  // rows whose holes are in line only within the tolerance
   long double largest_error_arcsec;  // over all rows, without sign
   uint64_t worst_division;           // the first row with that error
 };
 
-TableAnalysis analyse_table(const DivisionTable& table);
+// Gathers the analysis of one table from its rows, shown in ascending order.
+class TableAnalyser {
+ public:
+  // The visitor of a pass over the table: read_division_table(path, &table,
+  // analyser.visitor()).
+  RowVisitor visitor();
+  void add_row(const DivisionTable& table, const TableRow& row);
+  // The analysis, once every row was shown and the table is read whole.
+  TableAnalysis result(const DivisionTable& table) const;
+
+ private:
+  void add_unreachable(uint64_t first, uint64_t last);
+
+  TableAnalysis analysis_{};
+  uint64_t expected_ = 0;  // the division after the last row
+};
+
+// Reads, checks and analyses the table at path in one pass.
+[[nodiscard]] std::optional<TableError> read_and_analyse_table(const std::string& path,
+                                                               DivisionTable* table,
+                                                               TableAnalysis* analysis);
 
 // One plate's drilling from its drilled holes, ascending: the nearest two.
 PlateDrilling plate_drilling_of(Plate plate, uint64_t holes, std::vector<uint64_t> drilled);

@@ -1,18 +1,21 @@
 // Reading and checking a division table: see table_reader.h.
 #include "plates/table_reader.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string_view>
 
-#include "plates/hole_label.h"
 #include "vernier/alignment.h"
+#include "vernier/hole_finder.h"
 #include "vernier/progress.h"
+#include "vernier/row_format.h"
 #include "vernier/table_format.h"
+#include "workshop/crank_steps.h"
 #include "workshop/plan_rows.h"
 #include "workshop/plan_search.h"
+#include "workshop/plate_lattice.h"
 
 namespace {
 
@@ -20,33 +23,50 @@ namespace {
 // for every 52 letter-plate holes); it stops a file without line ends, such
 // as a device that never ends, from being read whole into one line.
 constexpr size_t MAX_LINE_LENGTH = 1 << 20;
+// The reader's buffer holds the longest line and a good read beside it.
+constexpr size_t READ_CHUNK = 1 << 20;
+constexpr size_t BUFFER_SIZE = MAX_LINE_LENGTH + READ_CHUNK;
 
+// The lines of a file, read a buffer at a time: a table of millions of rows
+// is cut into lines where they lie in the buffer, not copied byte by byte.
 class LineReader {
  public:
-  explicit LineReader(std::FILE* in) : in_(in) {}
+  explicit LineReader(std::FILE* in) : in_(in), buffer_(std::make_unique<char[]>(BUFFER_SIZE)) {}
 
   enum Result { LINE, END, TOO_LONG, READ_ERROR };
 
-  // The next line without its end ("\n", or "\r\n" from a Windows machine).
-  // A last line without a line end still counts.
-  Result next(std::string& line) {
-    line.clear();
-    int c;
-    while ((c = std::getc(in_)) != EOF && c != '\n') {
-      if (line.size() == MAX_LINE_LENGTH) return TOO_LONG;
-      line.push_back(static_cast<char>(c));
-    }
-    if (c == EOF) {
-      if (std::ferror(in_)) {
-        error_number_ = errno;
-        return READ_ERROR;
+  // The next line without its end ("\n", or "\r\n" from a Windows machine),
+  // valid until the next call. A last line without a line end still counts.
+  Result next(std::string_view& line) {
+    for (;;) {
+      const char* start = buffer_.get() + begin_;
+      const size_t available = end_ - begin_;
+      if (const void* end = std::memchr(start, '\n', available)) {
+        const auto length = static_cast<size_t>(static_cast<const char*>(end) - start);
+        if (length > MAX_LINE_LENGTH) return TOO_LONG;
+        begin_ += length + 1;
+        return found(line, start, length, false);
       }
-      if (line.empty()) return END;
+      if (available > MAX_LINE_LENGTH) return TOO_LONG;
+      if (at_end_) {
+        if (available == 0) return END;
+        begin_ = end_;
+        return found(line, start, available, true);
+      }
+      // Only the start of the next line moves, to make room for the rest.
+      std::memmove(buffer_.get(), start, available);
+      begin_ = 0;
+      end_ = available;
+      const size_t got = std::fread(buffer_.get() + end_, 1, BUFFER_SIZE - end_, in_);
+      end_ += got;
+      if (got == 0) {
+        if (std::ferror(in_)) {
+          error_number_ = errno;
+          return READ_ERROR;
+        }
+        at_end_ = true;
+      }
     }
-    unterminated_ = c == EOF;
-    ++number_;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return LINE;
   }
 
   uint64_t number() const { return number_; }
@@ -55,20 +75,57 @@ class LineReader {
   int error_number() const { return error_number_; }
 
  private:
+  Result found(std::string_view& line, const char* start, size_t length, bool unterminated) {
+    if (length > 0 && start[length - 1] == '\r') --length;
+    line = std::string_view(start, length);
+    unterminated_ = unterminated;
+    ++number_;
+    return LINE;
+  }
+
   std::FILE* in_;
+  std::unique_ptr<char[]> buffer_;
+  size_t begin_ = 0;  // the unread part of the buffer
+  size_t end_ = 0;
+  bool at_end_ = false;
   uint64_t number_ = 0;
   int error_number_ = 0;
   bool unterminated_ = false;
 };
 
-std::vector<std::string_view> split_fields(std::string_view line) {
-  std::vector<std::string_view> fields;
+// The blank-separated fields of a line, up to one more than a row has, so
+// that a line of too many fields is seen as one. A row of vernier's own
+// table has three fields; a planned table's has the crank turns too.
+constexpr size_t ROW_FIELDS = 3;
+constexpr size_t PLANNED_ROW_FIELDS = 4;
+struct RowFields {
+  std::string_view field[PLANNED_ROW_FIELDS + 1];
+  size_t count = 0;
+};
+
+RowFields split_fields(std::string_view line, size_t row_fields) {
+  RowFields fields;
   size_t at = 0;
-  while (at < line.size()) {
-    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-    size_t start = at;
-    while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
-    if (at > start) fields.push_back(line.substr(start, at - start));
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (at < line.size() && fields.count < row_fields - 1) {
+    while (at < line.size() && blank(line[at])) ++at;
+    const size_t start = at;
+    while (at < line.size() && !blank(line[at])) ++at;
+    if (at > start) fields.field[fields.count++] = line.substr(start, at - start);
+  }
+  // The last field, the label, is the longest by far (an apostrophe for
+  // every 52 letter-plate holes): it is the rest of the line without its
+  // blanks at either end, and a blank inside it makes one field too many.
+  while (at < line.size() && blank(line[at])) ++at;
+  size_t end = line.size();
+  while (end > at && blank(line[end - 1])) --end;
+  if (end > at) {
+    const std::string_view rest = line.substr(at, end - at);
+    fields.field[fields.count++] = rest;
+    if (std::memchr(rest.data(), ' ', rest.size()) != nullptr ||
+        std::memchr(rest.data(), '\t', rest.size()) != nullptr) {
+      ++fields.count;
+    }
   }
   return fields;
 }
@@ -91,11 +148,13 @@ constexpr uint64_t MAX_COUNT = UINT32_MAX;
 struct Parser {
   LineReader lines;
   std::string name;
-  std::optional<TableError> error;
-  std::string line;
-  TableCounts counts;
+  DivisionTable* table;
+  const RowVisitor& visit;
+  std::optional<TableError> error = std::nullopt;
+  std::string_view line = {};
+  TableCounts counts = {};
   // The line of the header or footer that stated each count, 0 before then.
-  TableCounts count_lines;
+  TableCounts count_lines = {};
 
   bool fail(uint64_t at, std::string message) {
     // A faulty last line that the file cuts off before its line end is most
@@ -200,7 +259,7 @@ struct Parser {
                                 std::to_string(counts.number_holes));
   }
 
-  bool read_header(DivisionTable* table) {
+  bool read_header() {
     // Both kinds of table begin alike; the line after the plate sizes tells
     // a planned one.
     if (!read_lines(std::span(TABLE_HEADER).first(PLANNED_HEADER_SHARED))) return false;
@@ -219,11 +278,49 @@ struct Parser {
     table->divisions = static_cast<uint32_t>(counts.divisions);
     table->letter_holes = counts.letter_holes;
     table->number_holes = counts.number_holes;
+    table->letter_used = HoleSet(counts.letter_holes);
+    table->number_used = HoleSet(counts.number_holes);
+    return true;
+  }
+
+  // The divisions first to last have no row, which line at should have
+  // held. The planner writes a row for every division that a pair of holes
+  // reaches, so a pair in line at any of them means rows were lost.
+  bool check_missing(const HoleLattice& lattice, uint64_t first, uint64_t last, uint64_t at) {
+    if (table->planned) return check_missing_planned(first, last, at);
+    for (DivisionCursor cursor = division_cursor(lattice, first); cursor.division <= last;
+         advance_cursor(cursor)) {
+      if (const std::optional<HolePair> pair = cursor_first_pair(cursor)) {
+        return fail(at, "the table is damaged: it has no row for division " +
+                            std::to_string(cursor.division) + ", though holes " +
+                            pair_label(*pair) + " are in line there");
+      }
+    }
+    return true;
+  }
+
+  // The same for a planned table, by its own rule: a division is reached
+  // when the multiple of 1/L nearest its crank position is within the
+  // table's largest error.
+  bool check_missing_planned(uint64_t first, uint64_t last, uint64_t at) {
+    const CrankSteps steps = crank_steps(table->divisions, table->ratio);
+    const PlateLattice plates = plate_lattice(table->letter_holes, table->number_holes);
+    for (uint64_t d = first; d <= last; ++d) {
+      const uint64_t p = division_position(steps, d);
+      const uint64_t m = nearest_multiple(p, steps.positions, plates.multiples);
+      const HolePair pair = pair_at_multiple(plates, m, Labelling::FIRST_LETTER_HOLE);
+      const Fraction off = planned_row_error(table->divisions, table->ratio, table->letter_holes,
+                                             table->number_holes, d, pair);
+      if (planned_row_within(off, table->ratio, table->largest_error_centiarcsec)) {
+        return fail(at, "the table is damaged: it has no row for division " + std::to_string(d) +
+                            ", though holes " + pair_label(pair) + " are in line there");
+      }
+    }
     return true;
   }
 
   // The rows, up to the footer's blank first line.
-  bool read_rows(DivisionTable* table) {
+  bool read_rows() {
     static_assert(TABLE_FOOTER[0].field == TableField::NONE && TABLE_FOOTER[0].before.empty());
     const PlatePitches pitches =
         plate_pitches(table->divisions, table->letter_holes, table->number_holes);
@@ -233,91 +330,119 @@ struct Parser {
                                                 std::to_string(PLANNED_PLATE_MAX) + " holes");
     }
     const CrankSteps steps = crank_steps(table->divisions, table->ratio);
-    bool any = false;
-    uint64_t previous = 0;
+    const HoleLattice lattice = make_hole_lattice(pitches);
+    uint64_t expected = 0;  // the division the next row should have
     for (;;) {
       if (!next(TABLE_FOOTER[0].part)) return false;
-      if (line.empty()) return true;
       const uint64_t at = lines.number();
-      std::vector<std::string_view> fields = split_fields(line);
-      const size_t columns = table->planned ? 4 : 3;
-      const std::optional<uint64_t> division =
-          fields.size() == columns ? parse_count(fields[0]) : std::nullopt;
-      if (!division) {
-        return fail(at, table->planned
-                            ? "not a row of the table: expected a division, its angle, the crank "
-                              "turns and a pair of holes, as \"1  0.0167  0  H8\""
-                            : "not a row of the table: expected a division, its angle and a pair "
-                              "of holes, as \"1  60.0000  B2\"");
+      if (line.empty()) {
+        return expected > table->divisions ||
+               check_missing(lattice, expected, table->divisions, at);
       }
-      if (*division > table->divisions) {
-        return fail(at, "division " + std::to_string(*division) + " is beyond the table's " +
-                            std::to_string(table->divisions) + " divisions");
+      const std::optional<TableRow> row = check_row(pitches, steps, at, expected);
+      if (!row) return false;
+      if (row->division > expected && !check_missing(lattice, expected, row->division - 1, at)) {
+        return false;
       }
-      if (any && *division <= previous) {
-        return fail(at, "division " + std::to_string(*division) + " comes after division " +
-                            std::to_string(previous) + ": the rows must ascend");
-      }
-      if (table->planned) {
-        // The turns column; the pair is then the last field, as in a
-        // table of the planner's own.
-        const std::optional<uint64_t> turns = parse_count(fields[2]);
-        const uint64_t expected_turns = turns_from_previous(steps, *division);
-        if (!turns || *turns != expected_turns) {
-          return fail(at, "crank turns " + std::string(fields[2]) +
-                              " are not those from the "
-                              "previous division to division " +
-                              std::to_string(*division) + " (" + std::to_string(expected_turns) +
-                              ")");
-        }
-        fields.erase(fields.begin() + 2);
-      }
-      const double theta = division_angle(pitches, *division);
-      const std::string expected_angle = angle_field(theta);
-      if (fields[1] != expected_angle) {
-        return fail(at, "angle " + std::string(fields[1]) + " is not the angle of division " +
-                            std::to_string(*division) + " (" + expected_angle + ")");
-      }
-      const std::optional<HolePair> pair = parse_pair_label(fields[2]);
-      if (!pair) {
-        return fail(at, quoted(fields[2]) +
-                            " is not a pair of holes: expected a letter, its apostrophes and a "
-                            "number, as \"B2\"");
-      }
-      if (pair->letter >= table->letter_holes) {
-        return fail(at, "hole " + letter_label(pair->letter) + " of " + std::string(fields[2]) +
-                            " is not on a letter plate of " + std::to_string(table->letter_holes) +
-                            " holes");
-      }
-      if (pair->number >= table->number_holes) {
-        return fail(at, "hole " + number_label(pair->number) + " of " + std::string(fields[2]) +
-                            " is not on a number plate of " + std::to_string(table->number_holes) +
-                            " holes");
-      }
-      if (table->planned) {
-        const Fraction off = planned_row_error(table->divisions, table->ratio, table->letter_holes,
-                                               table->number_holes, *division, *pair);
-        const uint64_t off_centiarcsec = work_error_centiarcsec(off, table->ratio);
-        if (!planned_row_within(off, table->ratio, table->largest_error_centiarcsec)) {
-          return fail(at, "holes " + std::string(fields[2]) + " are not in line at division " +
-                              std::to_string(*division) + " within the table's largest error (" +
-                              std::to_string(off_centiarcsec / 100) + "." +
-                              two_digits(off_centiarcsec % 100) + " seconds of arc at the work)");
-        }
-      } else if (!holes_aligned(pitches, theta, pair->letter, pair->number)) {
-        return fail(at, "holes " + std::string(fields[2]) + " are not in line at division " +
-                            std::to_string(*division) + " (" + expected_angle + " deg)");
-      }
-      table->rows.push_back(TableRow{*division, *pair});
-      if ((*division & (PROGRESS_STRIDE - 1)) == 0)
-        progress_rows(*division + 1, table->divisions + uint64_t{1}, 0);
-      previous = *division;
-      any = true;
+      table->letter_used.insert(row->holes.letter);
+      table->number_used.insert(row->holes.number);
+      if (visit) visit(*table, *row);
+      if ((row->division & (PROGRESS_STRIDE - 1)) == 0)
+        progress_rows(row->division + 1, table->divisions + uint64_t{1}, 0);
+      expected = row->division + 1;
     }
   }
 
+  // The row on line at, which must come at or after division expected.
+  std::optional<TableRow> check_row(const PlatePitches& pitches, const CrankSteps& steps,
+                                    uint64_t at, uint64_t expected) {
+    const size_t row_fields = table->planned ? PLANNED_ROW_FIELDS : ROW_FIELDS;
+    RowFields fields = split_fields(line, row_fields);
+    const std::optional<uint64_t> division =
+        fields.count == row_fields ? parse_count(fields.field[0]) : std::nullopt;
+    if (!division) {
+      fail(at, table->planned
+                   ? "not a row of the table: expected a division, its angle, the crank "
+                     "turns and a pair of holes, as \"1  0.0167  0  H8\""
+                   : "not a row of the table: expected a division, its angle and a pair of "
+                     "holes, as \"1  60.0000  B2\"");
+      return std::nullopt;
+    }
+    if (*division > table->divisions) {
+      fail(at, "division " + std::to_string(*division) + " is beyond the table's " +
+                   std::to_string(table->divisions) + " divisions");
+      return std::nullopt;
+    }
+    if (*division < expected) {
+      fail(at, "division " + std::to_string(*division) + " comes after division " +
+                   std::to_string(expected - 1) + ": the rows must ascend");
+      return std::nullopt;
+    }
+    if (table->planned) {
+      // The turns column; the pair is then the last field, as in a table of
+      // the planner's own.
+      const std::optional<uint64_t> turns = parse_count(fields.field[2]);
+      const uint64_t expected_turns = turns_from_previous(steps, *division);
+      if (!turns || *turns != expected_turns) {
+        fail(at, "crank turns " + std::string(fields.field[2]) +
+                     " are not those from the previous division to division " +
+                     std::to_string(*division) + " (" + std::to_string(expected_turns) + ")");
+        return std::nullopt;
+      }
+      fields.field[2] = fields.field[3];
+    }
+    const double theta = division_angle(pitches, *division);
+    const std::string_view angle = fields.field[1];
+    char formatted[ANGLE_TEXT_CAPACITY];
+    std::string_view expected_angle(formatted, format_angle(formatted, theta));
+    expected_angle.remove_prefix(
+        std::min(expected_angle.find_first_not_of(' '), expected_angle.size()));
+    if (angle != expected_angle) {
+      fail(at, "angle " + std::string(angle) + " is not the angle of division " +
+                   std::to_string(*division) + " (" + std::string(expected_angle) + ")");
+      return std::nullopt;
+    }
+    const std::string_view label = fields.field[2];
+    const std::optional<HolePair> pair = parse_pair_label(label);
+    if (!pair) {
+      fail(at, quoted(label) +
+                   " is not a pair of holes: expected a letter, its apostrophes and a "
+                   "number, as \"B2\"");
+      return std::nullopt;
+    }
+    if (pair->letter >= table->letter_holes) {
+      fail(at, "hole " + letter_label(pair->letter) + " of " + std::string(label) +
+                   " is not on a letter plate of " + std::to_string(table->letter_holes) +
+                   " holes");
+      return std::nullopt;
+    }
+    if (pair->number >= table->number_holes) {
+      fail(at, "hole " + number_label(pair->number) + " of " + std::string(label) +
+                   " is not on a number plate of " + std::to_string(table->number_holes) +
+                   " holes");
+      return std::nullopt;
+    }
+    if (table->planned) {
+      const Fraction off = planned_row_error(table->divisions, table->ratio, table->letter_holes,
+                                             table->number_holes, *division, *pair);
+      if (!planned_row_within(off, table->ratio, table->largest_error_centiarcsec)) {
+        const uint64_t off_centiarcsec = work_error_centiarcsec(off, table->ratio);
+        fail(at, "holes " + std::string(label) + " are not in line at division " +
+                     std::to_string(*division) + " within the table's largest error (" +
+                     std::to_string(off_centiarcsec / 100) + "." +
+                     two_digits(off_centiarcsec % 100) + " seconds of arc at the work)");
+        return std::nullopt;
+      }
+    } else if (!holes_aligned(pitches, theta, pair->letter, pair->number)) {
+      fail(at, "holes " + std::string(label) + " are not in line at division " +
+                   std::to_string(*division) + " (" + std::string(expected_angle) + " deg)");
+      return std::nullopt;
+    }
+    return TableRow{*division, *pair};
+  }
+
   // The footer after its blank first line, which ended the rows.
-  bool read_totals(DivisionTable* table) {
+  bool read_totals() {
     if (!read_lines(std::span(TABLE_FOOTER).subspan(1))) return false;
     table->letter_total = counts.letter_holes_drilled;
     table->number_total = counts.number_holes_drilled;
@@ -338,21 +463,21 @@ struct Parser {
       }
       break;
     }
-    return check_totals(*table);
+    return check_totals();
   }
 
-  bool check_totals(const DivisionTable& table) {
-    const uint64_t letters = holes_used(table, Plate::LETTER).size();
-    const uint64_t numbers = holes_used(table, Plate::NUMBER).size();
-    if (letters != table.letter_total) {
+  bool check_totals() {
+    const uint64_t letters = table->letter_used.size();
+    const uint64_t numbers = table->number_used.size();
+    if (letters != table->letter_total) {
       return fail(count_lines.letter_holes_drilled,
-                  "the table gives " + std::to_string(table.letter_total) +
+                  "the table gives " + std::to_string(table->letter_total) +
                       " holes to drill on the letter plate, but its rows use " +
                       std::to_string(letters));
     }
-    if (numbers != table.number_total) {
+    if (numbers != table->number_total) {
       return fail(count_lines.number_holes_drilled,
-                  "the table gives " + std::to_string(table.number_total) +
+                  "the table gives " + std::to_string(table->number_total) +
                       " holes to drill on the number plate, but its rows use " +
                       std::to_string(numbers));
     }
@@ -362,18 +487,8 @@ struct Parser {
 
 }  // namespace
 
-// Sorting the rows' holes, rather than marking them in a record as long as the
-// plate, keeps the memory to the size of the file whatever plate the header
-// claims.
-std::vector<uint64_t> holes_used(const DivisionTable& table, Plate plate) {
-  std::vector<uint64_t> holes;
-  holes.reserve(table.rows.size());
-  for (const TableRow& row : table.rows) {
-    holes.push_back(plate == Plate::LETTER ? row.holes.letter : row.holes.number);
-  }
-  std::sort(holes.begin(), holes.end());
-  holes.erase(std::unique(holes.begin(), holes.end()), holes.end());
-  return holes;
+const HoleSet& holes_used(const DivisionTable& table, Plate plate) {
+  return plate == Plate::LETTER ? table.letter_used : table.number_used;
 }
 
 std::string describe_table_error(const TableError& error) {
@@ -388,20 +503,19 @@ std::string describe_table_error(const TableError& error) {
 }
 
 std::optional<TableError> parse_division_table(std::FILE* in, const std::string& name,
-                                               DivisionTable* table) {
+                                               DivisionTable* table, const RowVisitor& visit) {
   *table = DivisionTable{};
-  Parser parser{LineReader(in), name, std::nullopt, {}, {}, {}};
-  if (parser.read_header(table) && parser.read_rows(table) && parser.read_totals(table)) {
-    return std::nullopt;
-  }
+  Parser parser{LineReader(in), name, table, visit};
+  if (parser.read_header() && parser.read_rows() && parser.read_totals()) return std::nullopt;
   return parser.error;
 }
 
-std::optional<TableError> read_division_table(const std::string& path, DivisionTable* table) {
+std::optional<TableError> read_division_table(const std::string& path, DivisionTable* table,
+                                              const RowVisitor& visit) {
   std::FILE* in = std::fopen(path.c_str(), "rb");
   if (in == nullptr)
     return TableError{path, 0, std::string("cannot open: ") + std::strerror(errno)};
-  std::optional<TableError> error = parse_division_table(in, path, table);
+  std::optional<TableError> error = parse_division_table(in, path, table, visit);
   std::fclose(in);
   return error;
 }

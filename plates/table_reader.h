@@ -7,9 +7,18 @@
 // for a dividing head) is checked by its own rule instead: each row's crank
 // turns must be those from the previous division, and its pair must be in
 // line at the crank's position within the largest error the header states,
-// decided with integers. A table that fails any of this is refused
-// with the file name and the line, because someone would otherwise drill two
-// steel plates from it.
+// decided with integers. A division without a row must be one
+// that no pair of holes of the plates reaches, since the planner writes a row
+// for every division they do reach; and the totals must count the holes the
+// rows use. A table that fails any of this is refused with the file name and
+// the line, because someone would otherwise drill two steel plates from it.
+//
+// A table can have billions of rows, so the reader does not keep them: it is
+// one pass over the file that checks each row as it comes and hands it to a
+// visitor, and keeps only the header's and footer's counts and the holes the
+// rows use (a bitmap of each plate). Whatever needs the rows gathers what it
+// needs from the visitor (table_analysis.h); whatever needs them again, in
+// full, reads the table again.
 //
 // What the lines must say, how a pair of holes is spelt and what the counts
 // are is the table's format, vernier/table_format.h, which the planner writes
@@ -22,11 +31,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "plates/hole_label.h"
+#include "plates/hole_set.h"
 #include "vernier/hole_pair.h"
 
 // One row of the table: the division and its pair of holes.
@@ -37,19 +47,35 @@ struct TableRow {
   bool operator==(const TableRow&) const = default;
 };
 
+// What a table states besides its rows, and the holes its rows use.
 struct DivisionTable {
-  uint32_t divisions;          // N
-  uint64_t letter_holes;       // A
-  uint64_t number_holes;       // B
-  std::vector<TableRow> rows;  // ascending by division; divisions without a pair have none
-  uint64_t letter_total;       // holes to drill on each plate, as the table states them
-  uint64_t number_total;
+  // From the header, known before the first row.
+  uint32_t divisions = 0;     // N
+  uint64_t letter_holes = 0;  // A
+  uint64_t number_holes = 0;  // B
+  // From the footer, known once the table is read whole: the holes to drill
+  // on each plate, as the table states them (the reader has checked them
+  // against the rows).
+  uint64_t letter_total = 0;
+  uint64_t number_total = 0;
+  // The holes of each plate that the rows name, gathered as they are read.
+  HoleSet letter_used;
+  HoleSet number_used;
   // A planned table's: the head's ratio (1 for the planner's own tables)
   // and the largest error it states, in hundredths of a second of arc.
   bool planned = false;
   uint64_t ratio = 1;
   uint64_t largest_error_centiarcsec = 0;
 };
+
+// The holes of one plate that the rows use.
+const HoleSet& holes_used(const DivisionTable& table, Plate plate);
+
+// Called for each row once it has passed its checks, in the order of the
+// file, with the table's header counts already in place. A pass that ends in
+// an error has shown the visitor rows of a table that is then refused:
+// what it gathered is to be thrown away.
+using RowVisitor = std::function<void(const DivisionTable& table, const TableRow& row)>;
 
 // Where and why a table was refused. line is 0 when the fault is not on a line
 // (the file cannot be opened or read).
@@ -59,19 +85,21 @@ struct TableError {
   std::string message;
 };
 
-// The holes of one plate that the rows use, ascending: the holes to drill.
-std::vector<uint64_t> holes_used(const DivisionTable& table, Plate plate);
-
-// "FILE:LINE: message", or "FILE: message" without a line.
+// "FILE:LINE: message", or "FILE: message" without a line. The file name and
+// the message can hold any bytes the table or the user gave; a terminal is
+// to be shown them through printable_text() (outside_text.h).
 std::string describe_table_error(const TableError& error);
 
-// Reads and checks the table in the file at path into table. Returns why it
-// was refused, or nothing when it is sound.
+// Reads and checks the table in the file at path, filling table and showing
+// each row to visit (when given). Returns why it was refused, or nothing when
+// it is sound. Reading the same file again makes another pass over its rows.
 [[nodiscard]] std::optional<TableError> read_division_table(const std::string& path,
-                                                            DivisionTable* table);
+                                                            DivisionTable* table,
+                                                            const RowVisitor& visit = nullptr);
 
 // The same from an open stream; name is what the messages call it.
 [[nodiscard]] std::optional<TableError> parse_division_table(std::FILE* in, const std::string& name,
-                                                             DivisionTable* table);
+                                                             DivisionTable* table,
+                                                             const RowVisitor& visit = nullptr);
 
 #endif  // PLATES_TABLE_READER_H_

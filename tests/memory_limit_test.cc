@@ -5,18 +5,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
 #include "tests/file_contents.h"
+#include "tests/process_runner.h"
 
 namespace fs = std::filesystem;
 
@@ -27,60 +25,38 @@ namespace {
 constexpr rlim_t ADDRESS_SPACE_LIMIT = 8 << 20;
 constexpr size_t LINE_BYTES = 24 << 20;
 
-struct LimitedRun {
-  std::string output;
-  std::string errors;
-  int status = -1;  // exit status, or -1 when ended by a signal
-  int signal = 0;
-  bool still_reading = false;  // alive once the input below was read
-};
+Command limited_run(const std::string& input_path) {
+  return {.program = VERNIER_BINARY,
+          .input_path = input_path,
+          .limits = {{RLIMIT_AS, ADDRESS_SPACE_LIMIT}}};
+}
 
-// Runs the program in dir with standard input from input_path under the
-// limit. With stop_after_reading, the program (whose input never ends) is
-// stopped once it has read that many bytes, if it is still running.
-LimitedRun run_limited(const fs::path& dir, const std::string& input_path,
-                       uint64_t stop_after_reading = 0) {
-  LimitedRun run;
-  const pid_t child = fork();
-  if (child < 0) std::abort();
-  if (child == 0) {
-    const rlimit limit{ADDRESS_SPACE_LIMIT, ADDRESS_SPACE_LIMIT};
-    if (chdir(dir.c_str()) != 0 || !std::freopen(input_path.c_str(), "r", stdin) ||
-        !std::freopen(".stdout", "w", stdout) || !std::freopen(".stderr", "w", stderr) ||
-        setrlimit(RLIMIT_AS, &limit) != 0) {
-      _exit(126);
-    }
-    execl(VERNIER_BINARY, VERNIER_BINARY, static_cast<char*>(nullptr));
-    _exit(127);
+// The bytes the program has read so far, all its files together.
+uint64_t bytes_read(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/io");
+  std::string key;
+  uint64_t value = 0;
+  while (in >> key >> value) {
+    if (key == "rchar:") return value;
   }
-  int wstatus = 0;
-  if (stop_after_reading > 0) {
-    // Polls the count of bytes the program has read; a minute is only a
-    // bound for a program that stopped reading, never a measure.
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    const std::string io = "/proc/" + std::to_string(child) + "/io";
-    while (std::chrono::steady_clock::now() < give_up) {
-      if (waitpid(child, &wstatus, WNOHANG) == child) break;
-      std::ifstream in(io);
-      std::string key;
-      uint64_t value = 0;
-      while (in >> key >> value && key != "rchar:") {
-      }
-      if (key == "rchar:" && value >= stop_after_reading) {
-        run.still_reading = true;
-        kill(child, SIGKILL);
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return 0;
+}
+
+// Whether the program (whose input never ends) was still running once it
+// had read that many bytes; it is stopped then. It polls: a minute is only a
+// bound for a program that stopped reading, never a measure.
+bool still_reading_after(RunningProgram& program, uint64_t bytes) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  bool still_reading = false;
+  while (!program.ended() && std::chrono::steady_clock::now() < give_up) {
+    if (bytes_read(program.pid()) >= bytes) {
+      still_reading = true;
+      break;
     }
-    if (!run.still_reading && waitpid(child, &wstatus, WNOHANG) == 0) kill(child, SIGKILL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  waitpid(child, &wstatus, 0);
-  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  run.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
-  run.output = read_file((dir / ".stdout").string());
-  run.errors = read_file((dir / ".stderr").string());
-  return run;
+  if (!program.ended()) kill(program.pid(), SIGKILL);
+  return still_reading;
 }
 
 class MemoryLimit : public testing::Test {
@@ -97,7 +73,7 @@ class MemoryLimit : public testing::Test {
     std::error_code ignored;
     if (!dir_.empty()) fs::remove_all(dir_, ignored);
   }
-  fs::path dir_;
+  fs::path dir_;  // the answer lines; each run has a directory of its own
 };
 
 TEST_F(MemoryLimit, AnAnswerLineOfManyMegabytesGivesTheRunOfItsNumber) {
@@ -124,24 +100,24 @@ TEST_F(MemoryLimit, AnAnswerLineOfManyMegabytesGivesTheRunOfItsNumber) {
       for (size_t written = 0; written < LINE_BYTES; written += block.size()) out << block;
       out << c.tail;
     }
-    const LimitedRun run = run_limited(dir_, input.string());
+    const ProgramRun run = run_command(limited_run(input.string()));
     const fs::path golden = fs::path(GOLDEN_DIR) / c.golden;
     EXPECT_EQ(run.output, read_file((golden / "output").string()));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.errors, "");
-    EXPECT_TRUE(read_file((dir_ / "VERNIER.OUT").string()) ==
-                read_file((golden / "VERNIER.OUT").string()))
+    EXPECT_TRUE(run.table_file() == read_file((golden / "VERNIER.OUT").string()))
         << "VERNIER.OUT differs";
-    fs::remove(dir_ / "VERNIER.OUT");
   }
 }
 
 // /dev/zero is one line that never ends, of NUL bytes: the program reads on,
 // the line whole, and its memory does not grow while it does.
 TEST_F(MemoryLimit, AnEndlessLineIsReadOnWithoutGrowing) {
-  const LimitedRun run = run_limited(dir_, "/dev/zero", 4 * LINE_BYTES);
-  EXPECT_TRUE(run.still_reading) << "status " << run.status << ", signal " << run.signal;
+  RunningProgram program = start_command(limited_run("/dev/zero"));
+  const bool still_reading = still_reading_after(program, 4 * LINE_BYTES);
+  const ProgramRun run = program.wait();
+  EXPECT_TRUE(still_reading) << "status " << run.status << ", signal " << run.signal;
   EXPECT_EQ(run.output,
             "TWO PLATE ANGULAR VERNIER COMPUTATIONS\n\n"
             "Number of angular subdivisions required [360] ? ");

@@ -53,8 +53,9 @@ struct Drawing {
 };
 
 void draw(const std::string& file, double diameter, double drill, Drawing* d) {
-  d->table = load_plates_table(file);
-  d->analysis = analyse_table(d->table);
+  LoadedTable loaded = load_plates_table(file);
+  d->table = std::move(loaded.table);
+  d->analysis = std::move(loaded.analysis);
   ASSERT_FALSE(make_drilling_setup(diameter, drill, false, &d->setup));
   d->svg = plate_drawing_svg(file, d->table, d->analysis, d->setup);
   ASSERT_EQ(d->doc.Parse(d->svg.c_str(), d->svg.size()), tinyxml2::XML_SUCCESS)
@@ -172,8 +173,9 @@ TEST(PlateDrawing, HolesReadBackFromTheSvgWhereTheGeometryPutsThem) {
 }
 
 TEST(PlateDrawing, TextFromTheCommandLineIsEscaped) {
-  DivisionTable table = load_plates_table("n6.OUT");
-  TableAnalysis analysis = analyse_table(table);
+  const LoadedTable loaded = load_plates_table("n6.OUT");
+  const DivisionTable& table = loaded.table;
+  const TableAnalysis& analysis = loaded.analysis;
   DrillingSetup setup;
   ASSERT_FALSE(make_drilling_setup(40, std::nullopt, false, &setup));
   const std::string name = "tables/<A&B> \"6\".OUT";

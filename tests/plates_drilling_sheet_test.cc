@@ -28,8 +28,8 @@ std::vector<std::string> fields_of(const std::string& line) {
 TEST(DrillingList, EveryRowIsTheHoleItNamesWhereTheGeometryPutsIt) {
   for (bool inch : {false, true}) {
     SCOPED_TRACE(inch ? "inch" : "mm");
-    DivisionTable table = load_plates_table("n851.OUT");
-    TableAnalysis analysis = analyse_table(table);
+    const LoadedTable loaded = load_plates_table("n851.OUT");
+    const TableAnalysis& analysis = loaded.analysis;
     DrillingSetup setup;
     ASSERT_FALSE(make_drilling_setup(inch ? 20 : 500, std::nullopt, inch, &setup));
     const double radius = inch ? 10 : 250;
@@ -87,28 +87,97 @@ TEST(DrillingSummary, HoleListsJoinRunsOfNeighbours) {
   for (const Case& c : cases) EXPECT_EQ(hole_list(c.plate, c.holes), c.text);
 }
 
-// The clearance warning comes exactly when the nearest two holes stand
-// closer, centre to centre, than the drill is wide.
-TEST(DrillingSummary, WarnsWhenTheDrillWouldBreakIntoTheNextHole) {
-  DivisionTable table = load_plates_table("n360.OUT");
-  TableAnalysis analysis = analyse_table(table);
+// A table that reaches one division in four of a hundred thousand: the list
+// of those it does not reach stops after a screenful, and what it lists and
+// what it counts of the rest add up to every range and every division.
+TEST(DrillingSummary, ListsAScreenfulOfTheDivisionsNotReached) {
+  std::vector<TableRow> rows;
+  for (uint64_t d = 0; d <= 100000; d += 4) rows.push_back({d, {0, 0}});
+  const LoadedTable t = table_of_rows(100000, 2, 3, rows);
+  DrillingSetup setup;
+  ASSERT_FALSE(make_drilling_setup(80, std::nullopt, false, &setup));
+  std::istringstream summary(drilling_summary("T", t.table, t.analysis, setup));
+  std::string line;
+  while (std::getline(summary, line) && line.rfind("Divisions reached", 0) != 0) {
+  }
+  EXPECT_EQ(line, "Divisions reached: 25001 of 100001; not reached:");
+  uint64_t listed_ranges = 0, listed_divisions = 0, next = 1;
+  size_t list_lines = 0;
+  while (std::getline(summary, line) && line.rfind("    and ", 0) != 0) {
+    ++list_lines;
+    EXPECT_LE(line.size(), 78u) << line;
+    std::istringstream items(line);
+    uint64_t first, last;
+    std::string to;
+    while (items >> first >> to >> last) {
+      EXPECT_EQ(to, "to");
+      EXPECT_EQ(first, next) << line;
+      next = last + 2;
+      ++listed_ranges;
+      listed_divisions += last - first + 1;
+      items.ignore(1);  // the comma
+    }
+  }
+  EXPECT_EQ(list_lines, 20u);
+  uint64_t more_ranges = 0, more_divisions = 0;
+  ASSERT_EQ(std::sscanf(line.c_str(), "    and %lu more ranges of %lu divisions", &more_ranges,
+                        &more_divisions),
+            2)
+      << line;
+  EXPECT_EQ(listed_ranges + more_ranges, 25000u);
+  EXPECT_EQ(listed_divisions + more_divisions, 75000u);
+  std::getline(summary, line);
+  EXPECT_EQ(line, "WARNING: the plates do not reach every division");
+}
+
+// The drill is refused exactly when the nearest two holes of a plate stand
+// closer, centre to centre, than the drill is wide. The complaint names the
+// holes, and the drill and the pitch circle it offers are the ones that do
+// for both plates.
+TEST(DrillingSummary, RefusesADrillThatWouldBreakIntoTheNextHole) {
+  const TableAnalysis analysis = load_plates_table("n360.OUT").analysis;
   // At 80 mm the letter plate's nearest holes are 6.972 mm apart (10 deg),
   // the number plate's 6.277 mm (9 deg).
   struct Case {
     double drill;
-    bool letter_warning, number_warning;
+    const char* complaint;  // empty for none
   };
-  for (const Case& c : {Case{6.2, false, false}, Case{6.3, false, true}, Case{7.0, true, true}}) {
+  const Case cases[] = {
+      {6.2, ""},
+      {6.3,
+       "holes 1 and 2 of the number plate are 6.277 mm apart, centre to centre: a 6.300 mm drill "
+       "would break from one into the other. Take a drill under 6.277 mm or a pitch circle of at "
+       "least 80.3 mm"},
+      {7.0,
+       "holes A and B of the letter plate are 6.972 mm apart, centre to centre: a 7.000 mm drill "
+       "would break from one into the other. Take a drill under 6.277 mm or a pitch circle of at "
+       "least 89.3 mm"},
+  };
+  for (const Case& c : cases) {
     DrillingSetup setup;
     ASSERT_FALSE(make_drilling_setup(80, c.drill, false, &setup));
-    const std::string summary = drilling_summary("T", table, analysis, setup);
-    EXPECT_EQ(summary.find("WARNING: holes A and B overlap") != std::string::npos, c.letter_warning)
-        << c.drill << "\n"
-        << summary;
-    EXPECT_EQ(summary.find("WARNING: holes 1 and 2 overlap") != std::string::npos, c.number_warning)
-        << c.drill << "\n"
-        << summary;
+    EXPECT_EQ(check_drill_clearance(analysis, setup).value_or(""), c.complaint) << c.drill;
   }
+  for (const auto& [diameter, fits] : {std::pair{89.3, true}, std::pair{89.2, false}}) {
+    DrillingSetup setup;
+    ASSERT_FALSE(make_drilling_setup(diameter, 7.0, false, &setup));
+    EXPECT_EQ(!check_drill_clearance(analysis, setup), fits) << diameter;
+  }
+
+  DrillingSetup inch;
+  ASSERT_FALSE(make_drilling_setup(3, 0.3, true, &inch));
+  EXPECT_EQ(check_drill_clearance(analysis, inch).value_or(""),
+            "holes A and B of the letter plate are 0.2615 in apart, centre to centre: a 0.3000 in "
+            "drill would break from one into the other. Take a drill under 0.2354 in or a pitch "
+            "circle of at least 3.83 in");
+
+  // No pitch circle up to 2000 mm would take a drill of 20 mm on plates of
+  // 322 and 518 holes.
+  DrillingSetup wide;
+  ASSERT_FALSE(make_drilling_setup(80, 20, false, &wide));
+  EXPECT_EQ(check_drill_clearance(load_plates_table("n851.OUT").analysis, wide).value_or(""),
+            "holes A and B of the letter plate are 0.781 mm apart, centre to centre: a 20.000 mm "
+            "drill would break from one into the other. Take a drill under 0.485 mm");
 }
 
 }  // namespace

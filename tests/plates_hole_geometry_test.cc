@@ -116,11 +116,17 @@ TEST(DrillingSetup, LengthsAndTheirLimits) {
       {INFINITY, std::nullopt, false, "--diameter inf: "},
       {80, std::nullopt, true,
        "--diameter 80: the pitch-circle diameter must be from 0.04 in to 78.74 in"},
-      {80, 0, false, "--drill 0: the drill's diameter must be above 0 and at most 100 mm"},
+      // The number as given, not rounded to look like the limit.
+      {2000.0000001, std::nullopt, false,
+       "--diameter 2000.0000001: the pitch-circle diameter must be from 1 mm to 2000 mm"},
+      {80, 0, false, "--drill 0: the drill's diameter must be from 0.05 mm to 100 mm"},
+      // A drill that would be shown as 0.000 mm.
+      {80, 1e-300, false, "--drill 1e-300: the drill's diameter must be from 0.05 mm to 100 mm"},
+      {80, 0.049, false, "--drill 0.049: "},
       {80, -3, false, "--drill -3: "},
       {80, 101, false, "--drill 101: "},
       {80, NAN, false, "--drill nan: "},
-      {3, 4, true, "--drill 4: the drill's diameter must be above 0 and at most 3.94 in"},
+      {3, 4, true, "--drill 4: the drill's diameter must be from 0.002 in to 3.94 in"},
   };
   for (const Refused& r : refused) {
     auto complaint = make_drilling_setup(r.diameter, r.drill, r.inch, &s);
@@ -129,7 +135,24 @@ TEST(DrillingSetup, LengthsAndTheirLimits) {
   }
   // The limits themselves are allowed.
   EXPECT_FALSE(make_drilling_setup(1, 100, false, &s));
-  EXPECT_FALSE(make_drilling_setup(2000, std::nullopt, false, &s));
+  EXPECT_FALSE(make_drilling_setup(2000, 0.05, false, &s));
+}
+
+// Lengths are decimal numbers: what a C library or CLI11 would also take as
+// hexadecimal, infinity or NaN is not a length.
+TEST(DrillingSetup, ReadsLengthsAsDecimalNumbersOnly) {
+  const std::pair<const char*, double> numbers[] = {
+      {"80", 80},  {"+80", 80},   {"-40", -40}, {"3.5", 3.5},
+      {".5", 0.5}, {"5.", 5},     {"1e2", 100}, {"2E-1", 0.2},
+      {" 40", 40}, {"40\t ", 40}, {"0", 0},     {"2000.0000001", 2000.0000001}};
+  for (const auto& [text, value] : numbers) {
+    EXPECT_EQ(parse_length(text), std::optional<double>(value)) << text;
+  }
+  for (const char* text :
+       {"",    " ",  "0x50", "0X50", "inf", "-inf", "nan", "infinity", "forty", "80mm",
+        "8 0", "1e", "e5",   ".",    "-",   "+-1",  "--1", "1.2.3",    "1e400", "1,5"}) {
+    EXPECT_EQ(parse_length(text), std::nullopt) << text;
+  }
 }
 
 TEST(DrillingSetup, FixedTextDropsTheSignOfZero) {

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/child_process.h"
 #include "tests/file_contents.h"
 #include "tests/plates_tables.h"
 #include "tests/process_runner.h"
@@ -72,12 +71,10 @@ TEST(PlatesOutputFile, FileSizeLimitKeepsTheOldDrawing) {
   ProgramRun folder = run_plates({"--version"});  // only for its folder
   put(fs::path(folder.directory) / "VERNIER.OUT", plates_data("n360.OUT"));
   put(fs::path(folder.directory) / "plates.svg", "old drawing\n");
-  Child child =
-      start_child(PLATES_BINARY, {"-d", "80", "--svg", "plates.svg"}, folder.directory, "", [] {
-        const rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-      });
-  ChildResult result = wait_child(child);
+  ProgramRun result = run_command({.program = PLATES_BINARY,
+                                   .args = {"-d", "80", "--svg", "plates.svg"},
+                                   .directory = folder.directory,
+                                   .limits = {{RLIMIT_FSIZE, 4096}}});
   EXPECT_EQ(result.signal, 0) << "ended by signal " << result.signal;
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.errors, "vernier-plates: cannot write plates.svg: File too large\n");

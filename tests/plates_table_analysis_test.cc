@@ -28,7 +28,7 @@ TEST(TableAnalysis, ExactVerniersReachEveryDivisionExactly) {
   };
   for (const Case& c :
        {Case{"n6.OUT", 7, 2, 3}, Case{"n360.OUT", 361, 9, 40}, Case{"n851.OUT", 852, 23, 518}}) {
-    TableAnalysis t = analyse_table(load_plates_table(c.file));
+    const TableAnalysis t = load_plates_table(c.file).analysis;
     EXPECT_EQ(t.division_count, c.divisions) << c.file;
     EXPECT_EQ(t.reachable, c.divisions) << c.file;
     EXPECT_TRUE(t.unreachable.empty()) << c.file;
@@ -47,9 +47,10 @@ TEST(TableAnalysis, ExactVerniersReachEveryDivisionExactly) {
 
 TEST(TableAnalysis, NamesTheDivisionsAPairDoesNotReach) {
   // 19 and 20 holes reach only every 18th division of 360.
-  TableAnalysis t = analyse_table(load_plates_table("n360_19_20.OUT"));
+  const TableAnalysis t = load_plates_table("n360_19_20.OUT").analysis;
   EXPECT_EQ(t.reachable, 21u);
   ASSERT_EQ(t.unreachable.size(), 20u);
+  EXPECT_EQ(t.unreachable_ranges, 20u);
   for (uint64_t i = 0; i < 20; ++i) {
     EXPECT_EQ(t.unreachable[i].first, 18 * i + 1);
     EXPECT_EQ(t.unreachable[i].last, 18 * i + 17);
@@ -60,9 +61,9 @@ TEST(TableAnalysis, NamesTheDivisionsAPairDoesNotReach) {
 }
 
 TEST(TableAnalysis, UnreachedDivisionsAtBothEndsAndMissingRows) {
-  DivisionTable table{12, 3, 4, {{2, 2, 2}, {5, 1, 0}, {6, 2, 1}}, 2, 3};
-  TableAnalysis t = analyse_table(table);
+  const TableAnalysis t = table_of_rows(12, 3, 4, {{2, 2, 2}, {5, 1, 0}, {6, 2, 1}}).analysis;
   ASSERT_EQ(t.unreachable.size(), 3u);
+  EXPECT_EQ(t.unreachable_ranges, 3u);
   EXPECT_EQ(t.unreachable[0].first, 0u);
   EXPECT_EQ(t.unreachable[0].last, 1u);
   EXPECT_EQ(t.unreachable[1].first, 3u);
@@ -71,17 +72,31 @@ TEST(TableAnalysis, UnreachedDivisionsAtBothEndsAndMissingRows) {
   EXPECT_EQ(t.unreachable[2].last, 12u);
 }
 
+// A table of millions of gaps keeps the first of them and counts the rest.
+TEST(TableAnalysis, KeepsTheFirstRangesNotReachedAndCountsThemAll) {
+  std::vector<TableRow> rows;
+  for (uint64_t d = 0; d <= 99999; d += 3) rows.push_back({d, {0, 0}});
+  const TableAnalysis t = table_of_rows(99999, 2, 3, rows).analysis;
+  EXPECT_EQ(t.reachable, 33334u);
+  EXPECT_EQ(t.unreachable_ranges, 33333u);
+  ASSERT_EQ(t.unreachable.size(), MAX_KEPT_RANGES);
+  for (uint64_t i = 0; i < MAX_KEPT_RANGES; ++i) {
+    EXPECT_EQ(t.unreachable[i], (DivisionRange{3 * i + 1, 3 * i + 2}));
+  }
+}
+
 // The error of each row, worked out independently in floating point from the
 // hole angles, agrees with the exact fraction; the exact one is zero where
 // floating point would leave a crumb.
 TEST(TableAnalysis, ErrorsWithinTheToleranceAreMeasuredExactly) {
-  const DivisionTable table = load_plates_table("n12_1999_2003.OUT");
-  TableAnalysis t = analyse_table(table);
+  const LoadedTable loaded = load_plates_table("n12_1999_2003.OUT");
+  const DivisionTable& table = loaded.table;
+  const TableAnalysis& t = loaded.analysis;
   EXPECT_EQ(t.reachable, 13u);
   EXPECT_EQ(t.inexact, 11u) << "all but divisions 0 and 12";
   long double largest = 0;
   uint64_t worst = 0;
-  for (const TableRow& row : table.rows) {
+  for (const TableRow& row : loaded.rows) {
     long double turns = static_cast<long double>(row.holes.number) / 2003 +
                         static_cast<long double>(row.division) / 12 -
                         static_cast<long double>(row.holes.letter) / 1999;
@@ -109,7 +124,7 @@ TEST(TableAnalysis, APlannedVernierTrueOnlyWithinTheTolerance) {
   ASSERT_EQ(planner.status, 0);
   ASSERT_TRUE(planner.table_file() == plates_data("n2403.OUT"))
       << "n2403.OUT is not the table the planner writes";
-  TableAnalysis t = analyse_table(load_plates_table("n2403.OUT"));
+  const TableAnalysis t = load_plates_table("n2403.OUT").analysis;
   EXPECT_EQ(t.reachable, 2404u);
   EXPECT_TRUE(t.unreachable.empty());
   EXPECT_EQ(t.inexact, 1602u);
@@ -121,7 +136,7 @@ TEST(TableAnalysis, APlannedVernierTrueOnlyWithinTheTolerance) {
 TEST(TableAnalysis, ErrorSignAndTheNearestWholeTurn) {
   // N = 4, A = 2, B = 3. Division 1 (90 deg) paired with letter hole 0 and
   // number hole 2 (240 deg): 240 + 90 = 330, 30 deg short of a full turn.
-  DivisionTable table{4, 2, 3, {}, 0, 0};
+  const DivisionTable table = table_of_rows(4, 2, 3, {}).table;
   EXPECT_NEAR(static_cast<double>(row_error_arcsec(table, {1, 0, 2})), -30.0 * 3600, 1e-9);
   // Letter hole 1 (180) with number hole 0 turned by 90: 90 short, so -90 deg.
   EXPECT_NEAR(static_cast<double>(row_error_arcsec(table, {1, 1, 0})), -90.0 * 3600, 1e-9);
@@ -134,14 +149,12 @@ TEST(TableAnalysis, ErrorSignAndTheNearestWholeTurn) {
 
 TEST(TableAnalysis, NearestNeighboursGoRoundThroughHoleZero) {
   // Holes 0, 5 and 34 of 36: 34 and 0 are 2 pitches apart across the top.
-  DivisionTable table{360, 36, 40, {{0, 0, 0}, {1, 5, 1}, {2, 34, 2}}, 3, 3};
-  TableAnalysis t = analyse_table(table);
+  const TableAnalysis t = table_of_rows(360, 36, 40, {{0, 0, 0}, {1, 5, 1}, {2, 34, 2}}).analysis;
   EXPECT_EQ(t.letter.nearest_steps, 2u);
   EXPECT_EQ(t.letter.nearest_first, 34u);
   EXPECT_EQ(t.letter.nearest_second, 0u);
   // Two holes opposite each other: both ways round are equal, the first wins.
-  DivisionTable pair{360, 36, 40, {{0, 0, 0}, {1, 18, 20}}, 2, 2};
-  TableAnalysis p = analyse_table(pair);
+  const TableAnalysis p = table_of_rows(360, 36, 40, {{0, 0, 0}, {1, 18, 20}}).analysis;
   EXPECT_EQ(p.letter.nearest_steps, 18u);
   EXPECT_EQ(p.letter.nearest_first, 0u);
   EXPECT_EQ(p.letter.nearest_second, 18u);
@@ -162,9 +175,9 @@ TEST(TableAnalysis, EveryTableThePlannerWritesPassesTheCheck) {
     if (!std::filesystem::exists(path)) continue;
     ++tables;
     DivisionTable table;
-    const std::optional<TableError> error = read_division_table(path.string(), &table);
+    TableAnalysis t;
+    const std::optional<TableError> error = read_and_analyse_table(path.string(), &table, &t);
     ASSERT_FALSE(error) << describe_table_error(*error);
-    TableAnalysis t = analyse_table(table);
     EXPECT_EQ(t.reachable, t.division_count) << path;
   }
   EXPECT_GE(tables, 8u);

@@ -17,15 +17,18 @@ namespace {
 struct Parsed {
   bool ok;
   DivisionTable table;
+  std::vector<TableRow> rows;  // as the reader showed them
   TableError error;
 };
 
 Parsed parse(const std::string& text) {
-  Parsed p{false, {}, {}};
+  Parsed p{false, {}, {}, {}};
   std::FILE* in = std::tmpfile();
   std::fwrite(text.data(), 1, text.size(), in);
   std::rewind(in);
-  const std::optional<TableError> error = parse_division_table(in, "T.OUT", &p.table);
+  const std::optional<TableError> error = parse_division_table(
+      in, "T.OUT", &p.table,
+      [&](const DivisionTable&, const TableRow& row) { p.rows.push_back(row); });
   std::fclose(in);
   p.ok = !error;
   if (error) p.error = *error;
@@ -63,15 +66,15 @@ TEST(TableReader, ReadsTheSixDivisionTable) {
   // A1 B2 A3 B1 A2 B3 A1, 0-based.
   const uint64_t letters[] = {0, 1, 0, 1, 0, 1, 0};
   const uint64_t numbers[] = {0, 1, 2, 0, 1, 2, 0};
-  ASSERT_EQ(p.table.rows.size(), 7u);
+  ASSERT_EQ(p.rows.size(), 7u);
   for (uint64_t d = 0; d < 7; ++d) {
-    EXPECT_EQ(p.table.rows[d].division, d);
-    EXPECT_EQ(p.table.rows[d].holes, (HolePair{letters[d], numbers[d]})) << "division " << d;
+    EXPECT_EQ(p.rows[d].division, d);
+    EXPECT_EQ(p.rows[d].holes, (HolePair{letters[d], numbers[d]})) << "division " << d;
   }
   EXPECT_EQ(p.table.letter_total, 2u);
   EXPECT_EQ(p.table.number_total, 3u);
-  EXPECT_EQ(holes_used(p.table, Plate::LETTER), (std::vector<uint64_t>{0, 1}));
-  EXPECT_EQ(holes_used(p.table, Plate::NUMBER), (std::vector<uint64_t>{0, 1, 2}));
+  EXPECT_EQ(holes_used(p.table, Plate::LETTER).holes(), (std::vector<uint64_t>{0, 1}));
+  EXPECT_EQ(holes_used(p.table, Plate::NUMBER).holes(), (std::vector<uint64_t>{0, 1, 2}));
 }
 
 TEST(TableReader, ReadsEveryStoredTable) {
@@ -88,7 +91,7 @@ TEST(TableReader, ReadsEveryStoredTable) {
   for (const Case& c : cases) {
     Parsed p = parse(plates_data(c.file));
     ASSERT_TRUE(p.ok) << c.file << ": " << describe_table_error(p.error);
-    EXPECT_EQ(p.table.rows.size(), c.rows) << c.file;
+    EXPECT_EQ(p.rows.size(), c.rows) << c.file;
     EXPECT_EQ(p.table.letter_total, c.letter_total) << c.file;
     EXPECT_EQ(p.table.number_total, c.number_total) << c.file;
   }
@@ -104,7 +107,7 @@ TEST(TableReader, TakesWindowsLineEndsAMissingLastLineEndAndTrailingBlankLines) 
   for (const std::string& text : {crlf, unterminated, six() + "\n\n"}) {
     Parsed p = parse(text);
     EXPECT_TRUE(p.ok) << describe_table_error(p.error);
-    EXPECT_EQ(p.table.rows.size(), 7u);
+    EXPECT_EQ(p.rows.size(), 7u);
   }
 }
 
@@ -201,6 +204,40 @@ const Refusal kRefusals[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, TableRefusal, testing::ValuesIn(kRefusals));
+
+// The planner writes a row for every division its plates reach. A row gone,
+// the totals as they were, is a damaged table where the plates reach that
+// division: at either end, in the middle, in a table that reaches every
+// division and in one that reaches few. The message names the line where
+// the row should be and the pair the plates have there.
+TEST(TableReader, RefusesATableWithARowGone) {
+  struct Case {
+    const char* file;
+    uint64_t division;
+  };
+  const Case cases[] = {{"n360.OUT", 0},        {"n360.OUT", 1},   {"n360.OUT", 100},
+                        {"n360.OUT", 360},      {"n851.OUT", 425}, {"n360_19_20.OUT", 18},
+                        {"n360_19_20.OUT", 360}};
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = split_lines(plates_data(c.file));
+    // The rows begin on line 13, but for the 19 and 20 hole plates every
+    // 18th division alone has one.
+    size_t index = 12;
+    while (std::stoull(lines[index]) != c.division) ++index;
+    const std::string label = lines[index].substr(lines[index].find_last_of(' ') + 1);
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
+    Parsed p = parse(join_lines(lines));
+    ASSERT_FALSE(p.ok) << c.file << " without division " << c.division;
+    EXPECT_EQ(p.error.line, index + 1) << c.file << " " << c.division;
+    EXPECT_EQ(p.error.message, "the table is damaged: it has no row for division " +
+                                   std::to_string(c.division) + ", though holes " + label +
+                                   " are in line there")
+        << c.file;
+  }
+  // What the 19 and 20 hole plates do not reach has no row, rightly.
+  EXPECT_TRUE(parse(plates_data("n360_19_20.OUT")).ok);
+  EXPECT_EQ(planned_table(360, 19, 20), plates_data("n360_19_20.OUT"));
+}
 
 TEST(TableReader, RefusesTextAfterTheTotalsAndEndlessLines) {
   Parsed after = parse(six() + "\nTotal holes to drill on number plate = 3\n");

@@ -1,16 +1,19 @@
 // The runner every whole-program test relies on, run on the shell: what it
-// hands the child (only descriptors 0 to 2, the input, arguments,
-// environment, directory and limits) and what it reports back, above all a
-// signal as a signal, never as an exit status.
+// hands the child (only descriptors 0 to 2, the input from a string or a
+// file, arguments, environment, directory, limits, a terminal) and what it
+// reports back, above all a signal as a signal, never as an exit status.
 #include "tests/process_runner.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -50,6 +53,22 @@ TEST(ProcessRunner, PassesInputArgumentsEnvironmentAndDirectory) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(fs::path(run.directory).filename().string().rfind("vernier-run-", 0), 0u);
+}
+
+TEST(ProcessRunner, ReadsStandardInputFromAFileOrDevice) {
+  ProgramRun zeros = run_shell("head -c 4 | tr '\\0' z", {.input_path = "/dev/zero"});
+  EXPECT_EQ(zeros.output, "zzzz");
+  EXPECT_EQ(zeros.status, 0);
+
+  ProgramRun file = run_shell("echo kept > ../runner-input");
+  const std::string path = (fs::path(file.directory).parent_path() / "runner-input").string();
+  ProgramRun read = run_shell("cat", {.input_path = path});
+  fs::remove(path);
+  EXPECT_EQ(read.output, "kept\n");
+
+  EXPECT_THROW(run_shell("", {.input_path = "/nonexistent/input"}), std::runtime_error);
+  // Two inputs at once is a mistake in the test, not a run.
+  EXPECT_THROW(run_shell("", {.input = "typed", .input_path = "/dev/null"}), std::logic_error);
 }
 
 TEST(ProcessRunner, ReportsTheExitStatus) {
@@ -96,6 +115,78 @@ TEST(ProcessRunner, RemovesTheDirectoryItMade) {
     EXPECT_TRUE(fs::exists(fs::path(dir) / "left"));
   }
   EXPECT_FALSE(fs::exists(dir));
+}
+
+// Two programs at once: the second runs to its end while the first waits
+// on a file that only the second makes, so neither could finish alone.
+TEST(ProcessRunner, StartsAProgramAndWaitsForItLater) {
+  ProgramRun folder = run_shell("");
+  RunningProgram first =
+      start_command({.program = "/bin/sh",
+                     .args = {"-c", "while [ ! -e go ]; do sleep 0.01; done; echo first"},
+                     .directory = folder.directory});
+  EXPECT_FALSE(first.ended());
+  ProgramRun second = run_shell("echo second; touch go", {.directory = folder.directory});
+  EXPECT_EQ(second.output, "second\n");
+  ProgramRun result = first.wait();
+  EXPECT_EQ(result.output, "first\n");
+  EXPECT_EQ(result.status, 0);
+
+  // A program nobody waits for is ended with the test.
+  pid_t left = -1;
+  {
+    RunningProgram sleeper = start_command({.program = "/bin/sleep", .args = {"60"}});
+    left = sleeper.pid();
+  }
+  EXPECT_NE(kill(left, 0), 0) << "the program outlived its RunningProgram";
+}
+
+// At a terminal: all three streams on one pseudo-terminal of the given
+// size, which is the program's controlling terminal; what is typed is read
+// and not echoed, and the program's own bytes come back, errors among them,
+// newlines unchanged.
+TEST(ProcessRunner, RunsAProgramAtATerminal) {
+  const int stray = open("/dev/null", O_RDONLY);
+  ASSERT_GE(stray, 3);
+  ProgramRun run = run_shell(
+      "test -t 0 && test -t 1 && test -t 2 && : </dev/tty && echo terminal; stty size; "
+      "read line; printf '[%s]\\n' \"$line\"; echo oops >&2; ls -1 /proc/$$/fd",
+      {.input = "typed words\n", .standard_output = StandardOutput::TERMINAL});
+  close(stray);
+  EXPECT_EQ(run.output, "terminal\n" + std::to_string(TERMINAL_ROWS) + " " +
+                            std::to_string(TERMINAL_COLUMNS) + "\n[typed words]\noops\n0\n1\n2\n");
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.status, 0);
+
+  ProgramRun killed = run_shell("kill -TERM $$", {.standard_output = StandardOutput::TERMINAL});
+  EXPECT_EQ(killed.signal, SIGTERM);
+}
+
+// The screen is read while the program runs, not only once the test waits:
+// a program that writes far more than a terminal holds ends on its own, and
+// not a byte of it is lost.
+TEST(ProcessRunner, ReadsATerminalWhileTheProgramRuns) {
+  RunningProgram program = start_command({.program = "/bin/sh",
+                                          .args = {"-c", "head -c 1000000 /dev/zero | tr '\\0' x"},
+                                          .standard_output = StandardOutput::TERMINAL});
+  // A bound for a program that stalled, never a measure.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!program.ended() && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(program.ended()) << "the program stalled on a full terminal";
+  ProgramRun run = program.wait();
+  EXPECT_EQ(run.output, std::string(1000000, 'x'));
+  EXPECT_EQ(run.status, 0);
+
+  // A program at a terminal that nobody waits for is ended with the test.
+  pid_t left = -1;
+  {
+    RunningProgram sleeper = start_command(
+        {.program = "/bin/sleep", .args = {"60"}, .standard_output = StandardOutput::TERMINAL});
+    left = sleeper.pid();
+  }
+  EXPECT_NE(kill(left, 0), 0) << "the program outlived its RunningProgram";
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include <fstream>
 #include <thread>
 
-#include "tests/child_process.h"
 #include "tests/file_contents.h"
 #include "tests/process_runner.h"
 
@@ -92,8 +91,8 @@ TEST(TableFileReplacement, FullDiskBehindASymlinkKeepsTheOldTableAndTheLink) {
   if (!disk.mounted) GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
   fs::create_symlink("disk/table", fs::path(run.path) / "VERNIER.OUT");
 
-  Child child = start_child(VERNIER_BINARY, {}, run.path, "2862\n");
-  ChildResult result = wait_child(child);
+  ProgramRun result =
+      run_command({.program = VERNIER_BINARY, .input = "2862\n", .directory = run.path});
   EXPECT_EQ(result.output, failed_dialogue("n2862"));
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.errors, "");
@@ -108,11 +107,10 @@ TEST(TableFileReplacement, FileSizeLimitKeepsTheOldTable) {
   Folder run;
   const std::string old_table = golden("n0360/VERNIER.OUT");
   put(fs::path(run.path) / "VERNIER.OUT", old_table);
-  Child child = start_child(VERNIER_BINARY, {}, run.path, "2862\n", [] {
-    const rlimit limit{32768, 32768};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  });
-  ChildResult result = wait_child(child);
+  ProgramRun result = run_command({.program = VERNIER_BINARY,
+                                   .input = "2862\n",
+                                   .directory = run.path,
+                                   .limits = {{RLIMIT_FSIZE, 32768}}});
   EXPECT_EQ(result.signal, 0) << "ended by signal " << result.signal;
   EXPECT_EQ(result.output, failed_dialogue("n2862"));
   EXPECT_EQ(result.status, 1);
@@ -128,21 +126,17 @@ TEST(TableFileReplacement, ASignalWhileWritingKeepsTheOldTable) {
   for (int signo : {SIGINT, SIGTERM, SIGHUP}) {
     Folder run;
     put(fs::path(run.path) / "VERNIER.OUT", old_table);
-    Child child = start_child(VERNIER_BINARY, {}, run.path, "4000000\n");
+    RunningProgram program =
+        start_command({.program = VERNIER_BINARY, .input = "4000000\n", .directory = run.path});
     // The new table is being written once a file beside the old one appears.
     bool writing = false;
-    ChildResult result;
-    bool ended = false;
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!writing && !(ended = child_ended(child, &result)) &&
-           std::chrono::steady_clock::now() < give_up) {
+    while (!writing && !program.ended() && std::chrono::steady_clock::now() < give_up) {
       writing = names_in(run.path).size() > 1;
       if (!writing) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    if (!ended) {
-      kill(child.pid, signo);
-      result = wait_child(child);
-    }
+    if (!program.ended()) kill(program.pid(), signo);
+    ProgramRun result = program.wait();
     EXPECT_TRUE(writing) << "no new table was seen beside the old one (signal " << signo << ")";
     EXPECT_EQ(result.signal, signo);
     EXPECT_EQ(names_in(run.path), (std::vector<std::string>{"VERNIER.OUT"})) << signo;
@@ -163,7 +157,8 @@ TEST(TableFileReplacement, TwoRunsAtOnceLeaveOneWholeTable) {
     alone[i] = run.table_file().value_or("");
   }
   Folder run;
-  Child first = start_child(VERNIER_BINARY, {}, run.path, inputs[0]);
+  RunningProgram first =
+      start_command({.program = VERNIER_BINARY, .input = inputs[0], .directory = run.path});
   // Whatever the long run writes to, it is under way once a file grows.
   bool writing = false;
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
@@ -175,9 +170,10 @@ TEST(TableFileReplacement, TwoRunsAtOnceLeaveOneWholeTable) {
     if (!writing) std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   EXPECT_TRUE(writing);
-  Child second = start_child(VERNIER_BINARY, {}, run.path, inputs[1]);
-  for (Child* child : {&second, &first}) {
-    ChildResult result = wait_child(*child);
+  RunningProgram second =
+      start_command({.program = VERNIER_BINARY, .input = inputs[1], .directory = run.path});
+  for (RunningProgram* program : {&second, &first}) {
+    ProgramRun result = program->wait();
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.output.find("YOUR OUTPUT IS ON FILE: VERNIER.OUT\n"), std::string::npos);
   }

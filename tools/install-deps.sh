@@ -7,6 +7,11 @@ set -euo pipefail
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libtinyxml2-dev libpng-dev librsvg2-bin
   clang-14 libclang-rt-14-dev llvm-14 valgrind)
+# The web page: emscripten compiles the planner to WebAssembly (Debian's
+# build needs node-acorn on this Node.js), chromium runs the page's tests
+# headless, npm brings their driver; DejaVu gives the screenshots their text.
+packages+=(emscripten node-acorn chromium fonts-dejavu-core)
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

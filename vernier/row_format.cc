@@ -183,3 +183,5 @@ size_t format_row(char* out, uint64_t division, double angle, uint64_t j, uint64
   out[length] = '\n';
   return length + 1;
 }
+
+size_t format_angle(char* out, double angle) { return angle_text(out, angle); }

@@ -34,4 +34,10 @@ constexpr size_t row_capacity(uint64_t letter_holes) {
 // row_capacity(j + 1) bytes; returns the length (no terminator written).
 size_t format_row(char* out, uint64_t division, double angle, uint64_t j, uint64_t k);
 
+// Writes angle as printf's "%10.4f" does (rounded to nearest, ties to even,
+// from the exact binary value) into out, which has ANGLE_TEXT_CAPACITY
+// bytes; returns the length. The table reader checks each row's angle
+// against it.
+size_t format_angle(char* out, double angle);
+
 #endif  // VERNIER_ROW_FORMAT_H_

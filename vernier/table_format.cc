@@ -52,11 +52,15 @@ std::optional<HolePair> parse_pair_label(std::string_view text) {
   const char* letter = std::strchr(LABEL_ALPHABET, text[0]);
   if (letter == nullptr) return std::nullopt;
   size_t at = 1;
-  uint64_t cycles = 0;
-  while (at < text.size() && text[at] == '\'') {
-    ++cycles;
-    ++at;
+  // The label of a hole of a large plate is mostly apostrophes, and a table
+  // has millions of labels: eight at a time.
+  constexpr char EIGHT_APOSTROPHES[] = "''''''''";
+  static_assert(sizeof EIGHT_APOSTROPHES == 9);
+  while (text.size() - at >= 8 && std::memcmp(text.data() + at, EIGHT_APOSTROPHES, 8) == 0) {
+    at += 8;
   }
+  while (at < text.size() && text[at] == '\'') ++at;
+  const uint64_t cycles = at - 1;
   if (at == text.size() || text[at] == '0') return std::nullopt;
   const std::optional<uint64_t> number = parse_count(text.substr(at));
   if (!number) return std::nullopt;
@@ -64,12 +68,6 @@ std::optional<HolePair> parse_pair_label(std::string_view text) {
   const auto position = static_cast<uint64_t>(letter - LABEL_ALPHABET);
   if (cycles > (UINT64_MAX - position) / LABEL_CYCLE) return std::nullopt;
   return HolePair{cycles * LABEL_CYCLE + position, *number - 1};
-}
-
-std::string angle_field(double degrees) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", ANGLE_DECIMALS, degrees);
-  return text;
 }
 
 const uint64_t* table_count(const TableCounts& counts, TableField field) {

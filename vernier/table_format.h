@@ -95,9 +95,6 @@ constexpr std::string_view COLUMN_GAP = "  ";
 // The crank turns of a planned table's row.
 constexpr size_t TURNS_WIDTH = 5;
 
-// The angle column's text without its padding: "60.0000".
-std::string angle_field(double degrees);
-
 // The header and the footer.
 
 // What the count in a line of the header or footer states.

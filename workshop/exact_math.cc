@@ -26,19 +26,6 @@ uint64_t inverse_mod(uint64_t x, uint64_t n) {
   return static_cast<uint64_t>(t0);
 }
 
-uint64_t isqrt_u64(uint64_t v) {
-  uint64_t lo = 0, hi = 1ULL << 32;  // hi * hi exceeds every 64-bit v
-  while (hi - lo > 1) {
-    const uint64_t mid = lo + (hi - lo) / 2;
-    if (static_cast<u128>(mid) * mid <= v) {
-      lo = mid;
-    } else {
-      hi = mid;
-    }
-  }
-  return lo;
-}
-
 int compare_fractions(Fraction x, Fraction y) {
   const u128 left = static_cast<u128>(x.num) * y.den;
   const u128 right = static_cast<u128>(y.num) * x.den;

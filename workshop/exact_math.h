@@ -18,9 +18,6 @@ uint64_t gcd_u64(uint64_t a, uint64_t b);
 // The x' in [0, n) with x * x' = 1 (mod n), for x coprime to n; 0 when n is 1.
 uint64_t inverse_mod(uint64_t x, uint64_t n);
 
-// The integer square root: the largest r with r * r <= v.
-uint64_t isqrt_u64(uint64_t v);
-
 // num / den, den > 0, both small enough that a product of one of each fits
 // 128 bits (each below 2^63 is always enough).
 struct Fraction {

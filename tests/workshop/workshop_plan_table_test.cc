@@ -36,10 +36,14 @@ PlanOption forced(uint64_t n, uint64_t r, uint64_t a, uint64_t b, Labelling rule
   return o;
 }
 
-DivisionTable read_back(const std::string& text) {
+// The table read back by vernier-plates' reader; *rows counts its rows.
+DivisionTable read_back(const std::string& text, uint64_t* rows = nullptr) {
   std::FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
   DivisionTable table;
-  const auto error = parse_division_table(in, "table", &table);
+  uint64_t counted = 0;
+  const auto error = parse_division_table(
+      in, "table", &table, [&](const DivisionTable&, const TableRow&) { ++counted; });
+  if (rows != nullptr) *rows = counted;
   std::fclose(in);
   EXPECT_FALSE(error) << (error ? describe_table_error(*error) : "");
   return table;
@@ -75,9 +79,10 @@ TEST(PlanTable, EveryRowHoldsByTheOracle) {
     SCOPED_TRACE(testing::Message() << c.n << " on " << c.r << ":1, " << c.a << "/" << c.b);
     EXPECT_EQ(oracle_check_table(text, c.n, c.r, plan_error_centiarcsec(o, c.r)), "");
     EXPECT_EQ(plan_table_is_planned(s, o), text.find("Turns") != std::string::npos);
-    const DivisionTable table = read_back(text);
+    uint64_t rows = 0;
+    const DivisionTable table = read_back(text, &rows);
     EXPECT_EQ(table.ratio, c.r);
-    EXPECT_EQ(table.rows.size(), c.n + 1);
+    EXPECT_EQ(rows, c.n + 1);
     EXPECT_EQ(table.letter_total, o.plates.letter_drilled);
     EXPECT_EQ(table.number_total, o.plates.number_drilled);
   }
@@ -123,3 +128,23 @@ TEST(PlanTable, ASinkThatRefusesEndsTheTable) {
 }
 
 }  // namespace
+
+// A planned table lists every division, so a row lost is damage, found by
+// the planned table's own rule.
+TEST(PlanTable, ARowLostIsDamage) {
+  const CrankSteps s = crank_steps(21600, 40);
+  const std::string good =
+      plan_table_text(s, forced(21600, 40, 20, 27, Labelling::FIRST_LETTER_HOLE));
+  const size_t row = good.find("\n     100 ");
+  ASSERT_NE(row, std::string::npos);
+  std::string lost = good;
+  lost.erase(row + 1, good.find('\n', row + 1) - row);
+  std::FILE* in = fmemopen(lost.data(), lost.size(), "rb");
+  DivisionTable table;
+  const auto error = parse_division_table(in, "table", &table);
+  std::fclose(in);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->message,
+            "the table is damaged: it has no row for division 100, though holes A23 are in line "
+            "there");
+}

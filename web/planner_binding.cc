@@ -1,0 +1,255 @@
+// The web page's way into the workshop planner: two functions exported from
+// the WebAssembly module to the page's worker.
+//
+// web_plan takes the fields of the page as the user typed them, the same
+// values as the options of vernier-plates plan ("" for a field left empty,
+// as an option not given), checks them as the command does, with the
+// command's own messages, and plans. web_text then gives the texts of that
+// plan: the JSON that --json prints, the console text, and the files that
+// --table, --csv and --svg write, byte for byte. A bad field is reported
+// with the message the command gives when that field alone is wrong, so
+// the page can mark every bad field at once.
+//
+// The texts come from the planner's own functions (plates/plan_report.h,
+// plates/plan_table.h, the drilling list and the drawing); what is here is
+// only the reading of the fields and the putting together that the command
+// does in plates/plan_command.cc.
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plates/drilling_list.h"
+#include "plates/drilling_setup.h"
+#include "plates/plan_report.h"
+#include "plates/plan_table.h"
+#include "plates/plate_drawing.h"
+#include "vernier/table_format.h"
+#include "workshop/index_circles.h"
+#include "workshop/plan_search.h"
+#include "workshop/work_tolerance.h"
+
+namespace {
+
+// The texts web_text gives; plan_worker.js numbers them the same way.
+enum WebText { WEB_JSON, WEB_CONSOLE, WEB_TABLE, WEB_CSV, WEB_SVG, WEB_ERRORS, WEB_TEXTS };
+constexpr int PLAN_OK = 0;
+constexpr int PLAN_BAD_INPUT = 2;
+// The command's default web: 1 mm in either unit.
+constexpr double DEFAULT_WEB_MM = 1.0;
+
+// The texts of the last plan: the module serves one worker, which asks for
+// one plan at a time.
+std::string texts[WEB_TEXTS];
+
+struct FieldError {
+  const char* field;
+  std::string message;
+};
+
+// One option parsed by CLI11 as the command's own parser does it, so that a
+// length is a number exactly when the command takes it for one, and the
+// complaint is the same. flag is the option's long name, or null for the
+// positional N; an empty text is the option not given.
+template <typename T>
+std::optional<std::string> parse_option(const char* names, const char* flag,
+                                        const std::string& text, bool required, T* value) {
+  CLI::App app;
+  CLI::Option* option = app.add_option(names, *value);
+  if (required) option->required();
+  std::vector<std::string> args;  // last first, as CLI11 takes them
+  if (!text.empty()) args.push_back(text);
+  if (!text.empty() && flag) args.push_back(flag);
+  try {
+    app.parse(args);
+  } catch (const CLI::ParseError& e) {
+    return std::string(e.what());
+  }
+  return std::nullopt;
+}
+
+// N and the ratio as the command reads them: digits only, within bounds.
+std::optional<uint64_t> whole_number(const std::string& text, uint64_t low, uint64_t high) {
+  const std::optional<uint64_t> n = parse_count(text);
+  if (!n || *n < low || *n > high) return std::nullopt;
+  return n;
+}
+
+struct Fields {
+  std::string divisions, ratio, diameter, drill, web, tolerance, have;
+  bool inch;
+};
+
+// A web given is in the unit of the lengths; the default is in mm.
+double web_in_mm(const Fields& f, double web) {
+  return f.inch && !f.web.empty() ? web * static_cast<double>(MM_PER_INCH) : web;
+}
+
+// The request and the lengths from the fields, or what is wrong with each of
+// them, in the order the command checks them.
+std::vector<FieldError> read_fields(const Fields& f, PlanContext* context) {
+  std::vector<FieldError> errors;
+  auto bad = [&errors](const char* field, std::string message) {
+    errors.push_back({field, std::move(message)});
+  };
+
+  std::string divisions_text;
+  std::optional<uint64_t> divisions;
+  if (auto e = parse_option("N", nullptr, f.divisions, true, &divisions_text)) {
+    bad("n", *e);
+  } else if (!(divisions = whole_number(divisions_text, 2, DIVISIONS_MAX))) {
+    bad("n", "N " + divisions_text + ": the divisions must be a whole number from 2 to " +
+                 std::to_string(DIVISIONS_MAX));
+  }
+
+  std::string ratio_text = "1";
+  std::optional<uint64_t> ratio;
+  if (auto e = parse_option("--ratio", "--ratio", f.ratio, false, &ratio_text)) {
+    bad("ratio", *e);
+  } else if (!(ratio = whole_number(ratio_text, 1, RATIO_MAX))) {
+    bad("ratio", "--ratio " + ratio_text + ": the ratio must be a whole number from 1 to " +
+                     std::to_string(RATIO_MAX));
+  }
+
+  const LengthUnit unit = f.inch ? LengthUnit::INCH : LengthUnit::MM;
+  double diameter = 0, drill = 0, web = DEFAULT_WEB_MM;
+  DrillingSetup setup{};
+  bool diameter_read = false;
+  if (auto e = parse_option("-d,--diameter", "--diameter", f.diameter, true, &diameter)) {
+    bad("diameter", *e);
+  } else if (auto complaint = make_drilling_setup(diameter, std::nullopt, f.inch, &setup)) {
+    bad("diameter", *complaint);
+  } else {
+    diameter_read = true;
+  }
+  bool drill_read = true;
+  std::optional<double> given_drill;
+  if (auto e = parse_option("--drill", "--drill", f.drill, false, &drill)) {
+    bad("drill", *e);
+    drill_read = false;
+  } else if (!f.drill.empty()) {
+    // The drill's own limits do not depend on the diameter: with one that
+    // passes, its fault shows even beside a bad diameter.
+    given_drill = drill;
+    const double any_diameter = f.inch ? 4.0 : 100.0;
+    DrillingSetup with_drill;
+    if (auto complaint = make_drilling_setup(diameter_read ? diameter : any_diameter, given_drill,
+                                             f.inch, &with_drill)) {
+      bad("drill", *complaint);
+      drill_read = false;
+    } else if (diameter_read) {
+      setup = with_drill;
+    }
+  }
+  bool web_read = false;
+  if (auto e = parse_option("--web", "--web", f.web, false, &web)) {
+    bad("web", *e);
+  } else if (const double mm = web_in_mm(f, web);
+             !(mm >= 0 && mm <= static_cast<double>(MAX_DRILL_MM))) {
+    bad("web", "--web " + fixed_text(web, 3) + ": the web must be 0 or more and at most " +
+                   format_length(MAX_DRILL_MM, unit, 0));
+  } else {
+    web_read = true;
+  }
+  const double web_mm = web_in_mm(f, web);
+  // Too little room for two holes: beside the drill when one was given, else
+  // beside the diameter, the two things most likely to be changed.
+  if (diameter_read && drill_read && web_read &&
+      static_cast<double>(setup.drill_mm) + web_mm > static_cast<double>(setup.diameter_mm)) {
+    bad(given_drill ? "drill" : "diameter",
+        "a drill of " + format_length(setup.drill_mm, unit, 3) + " and a web of " +
+            format_length(web_mm, unit, 3) + " leave no room for two holes on a " +
+            format_length(setup.diameter_mm, unit, 3) + " pitch circle");
+  }
+
+  std::string tolerance_text;
+  ArcSeconds tolerance = EXACT_ONLY;
+  if (auto e = parse_option("--tolerance", "--tolerance", f.tolerance, false, &tolerance_text)) {
+    bad("tolerance", *e);
+  } else if (!tolerance_text.empty()) {
+    if (const std::optional<ArcSeconds> t = parse_arcseconds(tolerance_text)) {
+      tolerance = *t;
+    } else {
+      bad("tolerance", "--tolerance " + tolerance_text +
+                           ": the tolerance must be seconds of arc from 0 to " +
+                           std::to_string(TOLERANCE_MAX_ARCSEC) + ", as 10 or 2.5");
+    }
+  }
+
+  std::string have_text;
+  std::vector<uint64_t> circles = default_index_circles();
+  if (auto e = parse_option("--have", "--have", f.have, false, &have_text)) {
+    bad("have", *e);
+  } else if (!have_text.empty()) {
+    CircleList list = parse_index_circles(have_text);
+    if (list.complaint.empty()) {
+      circles = std::move(list.circles);
+    } else {
+      bad("have", list.complaint);
+    }
+  }
+
+  if (errors.empty()) {
+    context->request = {
+        *divisions,
+        *ratio,
+        {static_cast<double>(setup.diameter_mm), static_cast<double>(setup.drill_mm), web_mm},
+        tolerance,
+        std::move(circles)};
+    context->setup = setup;
+    context->table.reset();
+  }
+  return errors;
+}
+
+}  // namespace
+
+// Checks the fields and plans; PLAN_OK, or PLAN_BAD_INPUT with the faults
+// as a JSON list of {field, message} in web_text(WEB_ERRORS).
+extern "C" int web_plan(const char* divisions, const char* ratio, const char* diameter,
+                        const char* drill, const char* web, const char* tolerance, const char* have,
+                        int inch) {
+  for (std::string& text : texts) text.clear();
+  const Fields fields{divisions, ratio, diameter, drill, web, tolerance, have, inch != 0};
+  PlanContext context{};
+  const std::vector<FieldError> errors = read_fields(fields, &context);
+  if (!errors.empty()) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const FieldError& e : errors) list.push_back({{"field", e.field}, {"message", e.message}});
+    texts[WEB_ERRORS] = list.dump();
+    return PLAN_BAD_INPUT;
+  }
+
+  const WorkshopPlan plan = make_workshop_plan(context.request);
+  if (plan.chosen.kind == PlanKind::TWO_PLATE) {
+    // As the command writes them: the table under its default name, which
+    // the drawing's title and the JSON name too.
+    const CrankSteps& steps = plan.steps;
+    const PlanOption& chosen = plan.chosen;
+    texts[WEB_TABLE] = plan_table_text(steps, chosen);
+    const TableAnalysis drilling = plan_drilling(chosen, steps);
+    texts[WEB_CSV] = drilling_list_csv(drilling, context.setup);
+    DivisionTable table{};
+    table.divisions = static_cast<uint32_t>(steps.divisions);
+    table.letter_holes = chosen.plates.letter_holes;
+    table.number_holes = chosen.plates.number_holes;
+    texts[WEB_SVG] = plate_drawing_svg(TABLE_FILE_NAME, table, drilling, context.setup);
+  }
+  // The console text without the command's "Wrote VERNIER.OUT": the page
+  // writes nothing, it offers the table for download.
+  texts[WEB_CONSOLE] = plan_console_text(plan, context);
+  if (plan.chosen.kind == PlanKind::TWO_PLATE) context.table = TABLE_FILE_NAME;
+  texts[WEB_JSON] = plan_json_text(plan, context);
+  return PLAN_OK;
+}
+
+// A text of the last plan ("" when it has none, such as the table of a
+// standard circle), and its length in bytes.
+extern "C" const char* web_text(int which) {
+  return which >= 0 && which < WEB_TEXTS ? texts[which].c_str() : "";
+}
+extern "C" uint32_t web_text_size(int which) {
+  return which >= 0 && which < WEB_TEXTS ? static_cast<uint32_t>(texts[which].size()) : 0;
+}

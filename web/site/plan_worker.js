@@ -1,0 +1,93 @@
+// The planner's worker: runs the planning core, compiled to WebAssembly, off
+// the page's thread, so that a long search or a table of millions of rows
+// never freezes the page. tools/web.sh puts this file after the emscripten
+// module (which defines createPlannerModule) into one script, which the page
+// starts as a worker from a blob, since a worker cannot be loaded from a
+// file:// page.
+//
+// A request is {id, fields}: the fields as the user typed them, strings, ""
+// for one left empty, and inch true or false. The answer is {id, errors} for
+// bad input (a list of {field, message}), {id, plan} with the texts of a plan,
+// or {id, failure} when the module itself failed (it is then loaded afresh).
+// The table comes as bytes, with the offset where each of its lines starts,
+// both transferred rather than copied: a table can be hundreds of megabytes.
+'use strict';
+
+// The order of web_plan's arguments and the texts web_text gives; they match
+// web/planner_binding.cc.
+const FIELD_ORDER = ['n', 'ratio', 'diameter', 'drill', 'web', 'tolerance', 'have'];
+const TEXT = { json: 0, console: 1, table: 2, csv: 3, svg: 4, errors: 5 };
+const PLAN_OK = 0;
+const NEWLINE = 10;
+
+let planner = null;
+
+function loadPlanner() {
+  planner = createPlannerModule().then((module) => ({
+    module,
+    plan: module.cwrap('web_plan', 'number', FIELD_ORDER.map(() => 'string').concat(['number'])),
+  }));
+}
+
+// A text of the last plan as bytes of the module's memory, copied out.
+function textBytes(module, which) {
+  const start = module._web_text(which);
+  return module.HEAPU8.slice(start, start + module._web_text_size(which));
+}
+
+function textString(module, which) {
+  return new TextDecoder().decode(textBytes(module, which));
+}
+
+// Where each line starts, and one entry more: where the text ends.
+function lineStarts(bytes) {
+  let count = 0;
+  for (let i = 0; i < bytes.length; i++) if (bytes[i] === NEWLINE) count++;
+  const last = bytes.length && bytes[bytes.length - 1] !== NEWLINE;
+  const starts = new Uint32Array(count + (last ? 1 : 0) + 1);
+  let line = 1;
+  for (let i = 0; i < bytes.length; i++) {
+    if (bytes[i] === NEWLINE && i + 1 < bytes.length) starts[line++] = i + 1;
+  }
+  starts[starts.length - 1] = bytes.length;
+  return starts;
+}
+
+function runPlan(p, fields) {
+  const m = p.module;
+  const status = p.plan(...FIELD_ORDER.map((name) => String(fields[name] ?? '')),
+                        fields.inch ? 1 : 0);
+  if (status !== PLAN_OK) return { answer: { errors: JSON.parse(textString(m, TEXT.errors)) } };
+  const table = textBytes(m, TEXT.table);
+  const starts = lineStarts(table);
+  return {
+    answer: {
+      plan: {
+        json: textString(m, TEXT.json),
+        console: textString(m, TEXT.console),
+        table,
+        tableLineStarts: starts,
+        csv: textString(m, TEXT.csv),
+        svg: textString(m, TEXT.svg),
+      },
+    },
+    transfer: [table.buffer, starts.buffer],
+  };
+}
+
+self.onmessage = async (event) => {
+  const { id, fields } = event.data;
+  try {
+    if (!planner) loadPlanner();
+    const { answer, transfer } = runPlan(await planner, fields);
+    self.postMessage({ id, ...answer }, transfer || []);
+  } catch (error) {
+    planner = null;
+    self.postMessage({ id, failure: String(error && error.message ? error.message : error) });
+  }
+};
+
+// Load at once, so that the first plan does not wait for the compilation.
+loadPlanner();
+planner.then(() => self.postMessage({ ready: true }),
+             (error) => self.postMessage({ loadFailure: String(error) }));

@@ -1,0 +1,253 @@
+// The page's side of the planner: reads the fields (or the query string),
+// sends them to the worker that runs the planning core, and shows what comes
+// back: the console text, the drawing, the table a page at a time, the JSON
+// in #plan-json, and the downloads. Checking the input is the core's job too,
+// so a field is marked bad exactly when vernier-plates would refuse it.
+//
+// For scripts and tests, <body> carries data-state (loading, ready,
+// planning, done, invalid, failed) and data-plans, the number of answers
+// shown so far.
+'use strict';
+
+(function () {
+  const FIELDS = ['n', 'ratio', 'diameter', 'drill', 'web', 'tolerance', 'have'];
+  const ROWS_PER_PAGE = 500;
+
+  const $ = (id) => document.getElementById(id);
+  const form = $('plan-form');
+  const status = $('status');
+
+  let worker = null;
+  let lastId = 0;
+  let plansShown = 0;
+  let table = new Uint8Array(0);     // the table's bytes, as the download holds them
+  let lineStarts = new Uint32Array(1);  // where each line starts, then the end
+  let tablePage = 0;
+  const downloadUrls = [];
+
+  function setState(state, message, failed) {
+    document.body.dataset.state = state;
+    status.textContent = message;
+    status.classList.toggle('failed', Boolean(failed));
+  }
+
+  function readFields() {
+    const fields = {};
+    for (const name of FIELDS) fields[name] = $(name).value.trim();
+    fields.inch = $('inch').checked;
+    return fields;
+  }
+
+  function clearErrors() {
+    for (const name of FIELDS) {
+      $(name + '-error').textContent = '';
+      $(name).removeAttribute('aria-invalid');
+    }
+  }
+
+  function showErrors(errors) {
+    let first = null;
+    for (const { field, message } of errors) {
+      const input = $(field);
+      const where = $(field + '-error');
+      if (!input || !where) continue;
+      where.textContent = message;
+      input.setAttribute('aria-invalid', 'true');
+      if (!first) first = input;
+    }
+    if (first) first.focus();
+  }
+
+  function showUnits() {
+    const unit = $('inch').checked ? 'in' : 'mm';
+    for (const span of document.querySelectorAll('.unit')) span.textContent = unit;
+  }
+
+  function setDownload(id, text, type) {
+    const link = $(id);
+    if (!text.length) {
+      link.hidden = true;
+      link.removeAttribute('href');
+      return;
+    }
+    const url = URL.createObjectURL(new Blob([text], { type }));
+    downloadUrls.push(url);
+    link.href = url;
+    link.hidden = false;
+  }
+
+  function showDrawing(svgText) {
+    const drawing = $('drawing');
+    drawing.replaceChildren();
+    $('drawing-section').hidden = !svgText;
+    if (!svgText) return;
+    const parsed = new DOMParser().parseFromString(svgText, 'image/svg+xml');
+    const svg = parsed.documentElement;
+    if (svg.nodeName !== 'svg') return;
+    drawing.appendChild(document.importNode(svg, true));
+  }
+
+  const lineCount = () => lineStarts.length - 1;
+
+  function tableLines(first, last) {
+    const text = new TextDecoder().decode(table.subarray(lineStarts[first], lineStarts[last]));
+    return text.replace(/\n$/, '');
+  }
+
+  // The table a page of lines at a time: a table of millions of lines would
+  // take the browser seconds to lay out as one block.
+  function showTablePage(page) {
+    const lines = lineCount();
+    const pages = Math.max(1, Math.ceil(lines / ROWS_PER_PAGE));
+    tablePage = Math.min(Math.max(page, 0), pages - 1);
+    const first = tablePage * ROWS_PER_PAGE;
+    const last = Math.min(first + ROWS_PER_PAGE, lines);
+    $('table-text').textContent = tableLines(first, last);
+    $('page-info').textContent = lines
+      ? `lines ${(first + 1).toLocaleString('en')}–${last.toLocaleString('en')} of ` +
+        `${lines.toLocaleString('en')}`
+      : '';
+    const single = pages === 1;
+    $('page-first').disabled = $('page-prev').disabled = single || tablePage === 0;
+    $('page-next').disabled = $('page-last').disabled = single || tablePage === pages - 1;
+  }
+
+  // The division a line of the table is the row of, or -1 for the lines of
+  // the header and the footer.
+  function rowDivision(line) {
+    const match = /^\s*(\d+)\s/.exec(tableLines(line, line + 1));
+    return match ? Number(match[1]) : -1;
+  }
+
+  // The rows are in ascending order between the header and the footer, so
+  // a division is found by bisection, however long the table.
+  function goToDivision(text) {
+    if (!/^\d+$/.test(text)) return;
+    const wanted = Number(text);
+    let low = 0;
+    while (low < lineCount() && rowDivision(low) < 0) low++;
+    let high = lineCount() - 1;
+    while (high > low && rowDivision(high) < 0) high--;
+    while (low < high) {
+      const middle = Math.floor((low + high) / 2);
+      if (rowDivision(middle) < wanted) low = middle + 1;
+      else high = middle;
+    }
+    if (low < lineCount()) showTablePage(Math.floor(low / ROWS_PER_PAGE));
+  }
+
+  function showPlan(plan) {
+    while (downloadUrls.length) URL.revokeObjectURL(downloadUrls.pop());
+    $('results').hidden = false;
+    $('console-text').textContent = plan.console;
+    $('plan-json').textContent = plan.json;
+    setDownload('download-table', plan.table, 'text/plain');
+    setDownload('download-csv', plan.csv, 'text/csv');
+    setDownload('download-svg', plan.svg, 'image/svg+xml');
+    showDrawing(plan.svg);
+    table = plan.table;
+    lineStarts = plan.tableLineStarts;
+    $('table-section').hidden = table.length === 0;
+    showTablePage(0);
+  }
+
+  function onAnswer(event) {
+    const answer = event.data;
+    if (answer.ready) {
+      if (document.body.dataset.state === 'loading') setState('ready', 'Ready.');
+      return;
+    }
+    if (answer.loadFailure) {
+      setState('failed', 'The planner could not be loaded: ' + answer.loadFailure, true);
+      return;
+    }
+    if (answer.id !== lastId) return;  // a later plan has been asked for
+    plansShown += 1;
+    document.body.dataset.plans = String(plansShown);
+    $('plan').disabled = false;
+    if (answer.errors) {
+      showErrors(answer.errors);
+      setState('invalid', 'Check the marked field.', true);
+    } else if (answer.failure) {
+      setState('failed', 'The planner failed: ' + answer.failure, true);
+    } else {
+      showPlan(answer.plan);
+      setState('done', 'Planned.');
+    }
+  }
+
+  function startWorker() {
+    const source = new Blob([self.PLAN_WORKER_SOURCE], { type: 'text/javascript' });
+    worker = new Worker(URL.createObjectURL(source));
+    worker.onmessage = onAnswer;
+    worker.onerror = (event) => {
+      setState('failed', 'The planner could not be started: ' + (event.message || 'error'), true);
+    };
+  }
+
+  function plan(fields) {
+    clearErrors();
+    // A worker still busy with the last plan would answer this one only
+    // after it: start afresh instead.
+    if (document.body.dataset.state === 'planning') {
+      worker.terminate();
+      startWorker();
+    }
+    lastId += 1;
+    setState('planning', 'Planning…');
+    worker.postMessage({ id: lastId, fields });
+  }
+
+  function fillFromQuery() {
+    const query = new URLSearchParams(location.search);
+    let any = false;
+    for (const name of FIELDS) {
+      if (query.has(name)) {
+        $(name).value = query.get(name);
+        any = true;
+      }
+    }
+    if (query.has('inch')) {
+      $('inch').checked = !/^(0|false|no|off)$/i.test(query.get('inch'));
+      any = true;
+    }
+    return any;
+  }
+
+  // The address names the plan on show, so that it can be bookmarked.
+  function recordQuery(fields) {
+    const query = new URLSearchParams();
+    for (const name of FIELDS) if (fields[name] !== '') query.set(name, fields[name]);
+    if (fields.inch) query.set('inch', '1');
+    try {
+      history.replaceState(null, '', '?' + query.toString());
+    } catch (e) {
+      // A file:// page may not change its address; the plan stands anyway.
+    }
+  }
+
+  form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    const fields = readFields();
+    recordQuery(fields);
+    plan(fields);
+  });
+  $('inch').addEventListener('change', showUnits);
+  $('page-first').addEventListener('click', () => showTablePage(0));
+  $('page-prev').addEventListener('click', () => showTablePage(tablePage - 1));
+  $('page-next').addEventListener('click', () => showTablePage(tablePage + 1));
+  $('page-last').addEventListener('click', () => showTablePage(Infinity));
+  $('goto-division').addEventListener('change', (e) => goToDivision(e.target.value.trim()));
+
+  document.body.dataset.plans = '0';
+  setState('loading', 'Loading the planner…');
+  try {
+    startWorker();
+  } catch (error) {
+    setState('failed', 'The planner could not be started: ' + error, true);
+    return;
+  }
+  const fromQuery = fillFromQuery();
+  showUnits();
+  if (fromQuery) plan(readFields());
+})();
