@@ -3,7 +3,9 @@
 // summary, the drilling list and the drawing. A table that is accepted must
 // hold what the reader promises: rows in ascending order within the turn,
 // holes on their plates and in line by the alignment rule, no row missing
-// where a pair of holes is in line, totals that match the rows.
+// where a pair of holes is in line (a planned table: a row for every
+// division, its pair in line at the crank's position within the error the
+// table states), totals that match the rows.
 //
 // Input: a unit choice, then the bytes of the file.
 #include <cstdint>
@@ -19,7 +21,30 @@
 #include "plates/plate_drawing.h"
 #include "plates/table_analysis.h"
 #include "plates/table_reader.h"
+#include "reference/plain_scan.h"
 #include "vernier/alignment.h"
+
+namespace {
+
+// Whether a planned table's row has its pair in line at the crank's
+// position within the error the header states, worked out here from the
+// definitions: the pair's angle j/A - k/B against (d*R mod N)/N of a crank
+// turn, over A*B*N, and off/turn crank turns are off/turn*1296000/R seconds
+// of arc at the work.
+bool planned_row_in_line(const DivisionTable& t, const TableRow& row) {
+  using u128 = unsigned __int128;
+  const u128 turn = static_cast<u128>(t.letter_holes) * t.number_holes * t.divisions;
+  const u128 pair = (static_cast<u128>(row.holes.letter) * t.number_holes * t.divisions + turn -
+                     static_cast<u128>(row.holes.number) * t.letter_holes * t.divisions) %
+                    turn;
+  const u128 crank =
+      static_cast<u128>(row.division) * t.ratio % t.divisions * t.letter_holes * t.number_holes;
+  const u128 apart = pair > crank ? pair - crank : crank - pair;
+  const u128 off = apart < turn - apart ? apart : turn - apart;
+  return off * 1296000 * 100 <= static_cast<u128>(t.largest_error_centiarcsec) * t.ratio * turn;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in{data, size};
@@ -63,14 +88,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(row.division <= table.divisions);
     FUZZ_CHECK(i == 0 || row.division > rows[i - 1].division);
     FUZZ_CHECK(row.holes.letter < table.letter_holes && row.holes.number < table.number_holes);
-    FUZZ_CHECK(
-        holes_aligned(p, division_angle(p, row.division), row.holes.letter, row.holes.number));
-    if (row.division > expected) unreached(expected, row.division - 1);
+    if (table.planned) {
+      FUZZ_CHECK(row.division == expected);
+      FUZZ_CHECK(planned_row_in_line(table, row));
+    } else {
+      FUZZ_CHECK(
+          holes_aligned(p, division_angle(p, row.division), row.holes.letter, row.holes.number));
+      if (row.division > expected) unreached(expected, row.division - 1);
+    }
     expected = row.division + 1;
     letters.insert(row.holes.letter);
     numbers.insert(row.holes.number);
   }
-  if (expected <= table.divisions) unreached(expected, table.divisions);
+  if (expected <= table.divisions) {
+    FUZZ_CHECK(!table.planned);
+    unreached(expected, table.divisions);
+  }
   FUZZ_CHECK(letters.size() == table.letter_total && table.letter_used.size() == letters.size());
   FUZZ_CHECK(numbers.size() == table.number_total && table.number_used.size() == numbers.size());
   FUZZ_CHECK(table.letter_used.holes() == std::vector<uint64_t>(letters.begin(), letters.end()));

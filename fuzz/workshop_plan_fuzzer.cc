@@ -1,0 +1,323 @@
+// Fuzzes vernier-plates plan: the command's reading of its arguments, and
+// the workshop planner on small requests against the oracle of the tests,
+// whose arithmetic works from two holes' angles alone.
+//
+// Input: a byte of switches, then seven texts each ended by a NUL (N, the
+// diameter, the ratio, the drill, the web, the tolerance, the --have list),
+// then the bytes of a planned request. The parsers of the tolerance and the
+// list are checked on every input; then one of two (the last switch):
+//
+// 1. The command itself, with those texts as its arguments (the switches say
+//    which options are given, --inch and --json), its table going to
+//    /dev/null. Either it refuses, with one message on standard error,
+//    status 2 and nothing on standard output; or it plans, status 0, and
+//    then N, the ratio, the tolerance and the list were all as they must be
+//    typed. Requests that would take a fuzzer's input too long (a large N, a
+//    pitch circle that lets the search try plates of more than 256 holes) are
+//    not run.
+// 2. The planner on a request of N below 5000 and plates of up to 256 holes,
+//    with the tolerance and the list of the texts where they are sound:
+//    its options in its order, never worse than the single plate when that
+//    can be drilled, simple indexing when an owned circle serves; a pair of
+//    plates drills the holes it says, all of them drillable, and its table
+//    names for every division a pair in line within the tolerance, as the
+//    oracle works them out, and is read back by vernier-plates' reader.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "plates/drilling_setup.h"
+#include "plates/plan_command.h"
+#include "plates/plan_report.h"
+#include "plates/plan_table.h"
+#include "plates/table_reader.h"
+#include "tests/workshop/workshop_oracle.h"
+#include "vernier/table_format.h"
+#include "workshop/plan_search.h"
+
+namespace {
+
+// The command's N beyond which its table takes too long to write.
+constexpr uint64_t COMMAND_DIVISIONS_MAX = 50000;
+// The pitch circle over the drill and web beyond which the search tries
+// plates of more than 256 holes.
+constexpr double CIRCLE_OVER_CLEARANCE_MAX = 40;
+// The planned requests: N below this, for the oracle's pass over every row.
+constexpr uint64_t PLANNED_DIVISIONS_MAX = 5000;
+constexpr uint64_t RATIOS[] = {1, 40, 60, 72, 90, 120, 360, 5, 24, 4, 100, 10000};
+
+enum Switch : uint8_t {
+  GIVE_RATIO = 1,
+  GIVE_DRILL = 2,
+  GIVE_WEB = 4,
+  GIVE_TOLERANCE = 8,
+  GIVE_HAVE = 16,
+  INCH = 32,
+  JSON = 64,
+  PLANNER = 128,  // the planner on the request of the bytes, not the command
+};
+
+struct Texts {
+  std::string n, diameter, ratio, drill, web, tolerance, have;
+};
+
+// A length as CLI11 would read it, roughly: strtod over the whole text.
+std::optional<double> length_of(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) return std::nullopt;
+  return v;
+}
+
+// Whether the command can be run on these texts, and quickly: the only slow
+// runs are those that plan for a large N or on a pitch circle wide for its
+// drill.
+bool quick_command(uint8_t switches, const Texts& t) {
+  // A text that is an option of its own (--csv=FILE) could make the run
+  // write a file of the fuzzer's choosing.
+  for (const std::string* text :
+       {&t.n, &t.diameter, &t.ratio, &t.drill, &t.web, &t.tolerance, &t.have}) {
+    if (text->rfind("--", 0) == 0) return false;
+  }
+  if (auto n = parse_count(t.n); n && *n > COMMAND_DIVISIONS_MAX) return false;
+  const double unit = (switches & INCH) != 0 ? 25.4 : 1.0;
+  const auto d = length_of(t.diameter);
+  const auto w = (switches & GIVE_DRILL) != 0 ? length_of(t.drill) : std::optional(3.0 / unit);
+  const auto x = (switches & GIVE_WEB) != 0 ? length_of(t.web) : std::optional(1.0 / unit);
+  if (!d || !w || !x) return true;  // refused, or read as CLI11 reads it: quick either way
+  return std::isfinite(*d) && *d <= CIRCLE_OVER_CLEARANCE_MAX * (*w + *x);
+}
+
+void check_command(uint8_t switches, const Texts& t) {
+  std::vector<std::string> args = {"vernier-plates", "plan", t.n, "--diameter", t.diameter};
+  const auto give = [&](Switch s, const char* option, const std::string& value) {
+    if ((switches & s) == 0) return;
+    args.push_back(option);
+    args.push_back(value);
+  };
+  give(GIVE_RATIO, "--ratio", t.ratio);
+  give(GIVE_DRILL, "--drill", t.drill);
+  give(GIVE_WEB, "--web", t.web);
+  give(GIVE_TOLERANCE, "--tolerance", t.tolerance);
+  give(GIVE_HAVE, "--have", t.have);
+  if ((switches & INCH) != 0) args.push_back("--inch");
+  if ((switches & JSON) != 0) args.push_back("--json");
+  args.push_back("--table");
+  args.push_back("/dev/null");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  // glibc's stderr is a variable: pointed at memory for the run, so that
+  // the message can be checked. Sanitizer reports write to the descriptor
+  // and are not caught.
+  char* message = nullptr;
+  size_t message_size = 0;
+  FILE* memory = open_memstream(&message, &message_size);
+  FUZZ_CHECK(memory != nullptr);
+  FILE* const saved = stderr;
+  stderr = memory;
+  MemoryConsole console("");
+  const int status = run_plan_command(static_cast<int>(args.size()), argv.data());
+  stderr = saved;
+  std::fclose(memory);
+  const std::string error(message, message_size);
+  std::free(message);
+  const std::string output = console.output();
+
+  FUZZ_CHECK(status == 0 || status == 2);
+  if (status == 2) {
+    FUZZ_CHECK(output.empty());
+    FUZZ_CHECK(error.rfind("vernier-plates plan: ", 0) == 0);
+    FUZZ_CHECK(error.size() > 21 && error.back() == '\n');
+    return;
+  }
+  FUZZ_CHECK(error.empty());
+  FUZZ_CHECK(!output.empty());
+  // A text that CLI11 takes for --help or -h prints the help instead.
+  if (output.rfind("Plans the plates", 0) == 0) return;
+  // What was planned was typed as it must be.
+  const std::optional<uint64_t> n = parse_count(t.n);
+  FUZZ_CHECK(n && *n >= 2 && *n <= DIVISIONS_MAX);
+  if ((switches & GIVE_RATIO) != 0) {
+    const std::optional<uint64_t> r = parse_count(t.ratio);
+    FUZZ_CHECK(r && *r >= 1 && *r <= RATIO_MAX);
+  }
+  if ((switches & GIVE_TOLERANCE) != 0) FUZZ_CHECK(parse_arcseconds(t.tolerance).has_value());
+  if ((switches & GIVE_HAVE) != 0) FUZZ_CHECK(parse_index_circles(t.have).complaint.empty());
+  if ((switches & JSON) != 0) {
+    const nlohmann::json plan = nlohmann::json::parse(output);
+    FUZZ_CHECK(plan["divisions"] == *n);
+  } else {
+    FUZZ_CHECK(output.rfind(std::to_string(*n) + " divisions", 0) == 0);
+  }
+}
+
+// What the parsers of the request promise.
+void check_parsers(const Texts& t) {
+  if (const auto s = parse_arcseconds(t.tolerance)) {
+    FUZZ_CHECK(s->den >= 1 && s->den <= 1000000);
+    FUZZ_CHECK(s->num <= TOLERANCE_MAX_ARCSEC * s->den);
+    FUZZ_CHECK(t.tolerance.find_first_not_of("0123456789.") == std::string::npos);
+  }
+  const CircleList list = parse_index_circles(t.have);
+  if (list.complaint.empty()) {
+    for (size_t i = 0; i < list.circles.size(); ++i) {
+      FUZZ_CHECK(list.circles[i] >= 2 && list.circles[i] <= 100000);
+      FUZZ_CHECK(i == 0 || list.circles[i - 1] < list.circles[i]);
+    }
+    FUZZ_CHECK(!list.circles.empty() || t.have == "none");
+  } else {
+    FUZZ_CHECK(list.circles.empty());
+    FUZZ_CHECK(list.complaint.rfind("--have ", 0) == 0);
+  }
+}
+
+PlanRequest planned_request(FuzzInput& in, const Texts& t) {
+  PlanRequest q{};
+  q.divisions = 2 + take_number(in, 2) % (PLANNED_DIVISIONS_MAX - 2);
+  const uint8_t r = take_byte(in);
+  q.ratio = r < 128 ? RATIOS[r % std::size(RATIOS)] : 1 + r % 128u;
+  q.spacing.drill_mm = 0.5 + take_byte(in) / 32.0;
+  q.spacing.web_mm = take_byte(in) / 64.0;
+  // At least twice the drill and web, at most 40 times: plates of up to
+  // 256 holes.
+  const double clearance = q.spacing.drill_mm + q.spacing.web_mm;
+  q.spacing.diameter_mm = clearance * (2 + take_byte(in) % 153 / 4.0);
+  q.tolerance = parse_arcseconds(t.tolerance).value_or(EXACT_ONLY);
+  const CircleList list = parse_index_circles(t.have);
+  if (list.complaint.empty()) q.circles = list.circles;
+  return q;
+}
+
+// The oracle's count of the holes of a pair of plates, and its checks.
+void check_two_plates(const PlanRequest& q, const CrankSteps& s, const PlanOption& o,
+                      ArcSeconds tolerance) {
+  FUZZ_CHECK(o.kind == PlanKind::TWO_PLATE);
+  const OracleDrilling d =
+      oracle_drilling(o.plates.letter_holes, o.plates.number_holes, s.positions, o.plates.rule);
+  FUZZ_CHECK(o.plates.letter_drilled == d.letter.size());
+  FUZZ_CHECK(o.plates.number_drilled == d.number.size());
+  FUZZ_CHECK(o.holes_to_drill == d.holes());
+  FUZZ_CHECK(oracle_drillable(d.letter, o.plates.letter_holes, q.spacing));
+  FUZZ_CHECK(oracle_drillable(d.number, o.plates.number_holes, q.spacing));
+  FUZZ_CHECK(oracle_within(d.worst_num, d.worst_den, q.ratio, tolerance));
+  FUZZ_CHECK(static_cast<unsigned __int128>(o.error.num) * d.worst_den ==
+             static_cast<unsigned __int128>(d.worst_num) * o.error.den);
+}
+
+void check_plan(const PlanRequest& q) {
+  const WorkshopPlan plan = make_workshop_plan(q);
+  const CrankSteps& s = plan.steps;
+  FUZZ_CHECK(s.divisions == q.divisions && s.positions >= 1 && q.divisions % s.positions == 0);
+
+  // The options in the planner's order, the chosen one first.
+  FUZZ_CHECK(plan.options.size() <= PLAN_OPTIONS);
+  FUZZ_CHECK(plan.options.empty() == (plan.chosen.kind == PlanKind::NONE));
+  for (size_t i = 1; i < plan.options.size(); ++i) {
+    FUZZ_CHECK(better_option(plan.options[i - 1], plan.options[i]));
+  }
+  if (!plan.options.empty())
+    FUZZ_CHECK(!better_option(plan.options[0], plan.chosen) &&
+               !better_option(plan.chosen, plan.options[0]));
+
+  // Simple indexing when an owned circle serves, on the smallest.
+  std::optional<uint64_t> serving;
+  for (uint64_t c : q.circles) {
+    if (c % s.positions == 0) {
+      serving = c;
+      break;
+    }
+  }
+  FUZZ_CHECK(serving.has_value() == (plan.chosen.kind == PlanKind::STANDARD_CIRCLE));
+  if (serving) {
+    FUZZ_CHECK(plan.chosen.indexing.circle == *serving && plan.chosen.holes_to_drill == 0);
+  }
+
+  // Never worse than the single plate of M holes when it can be drilled.
+  const bool single_drillable =
+      s.positions == 1 ||
+      q.spacing.diameter_mm * std::sin(std::numbers::pi / static_cast<double>(s.positions)) >=
+          q.spacing.drill_mm + q.spacing.web_mm;
+  if (single_drillable) {
+    FUZZ_CHECK(plan.chosen.kind != PlanKind::NONE);
+    FUZZ_CHECK(plan.chosen.holes_to_drill <= s.positions);
+  }
+  FUZZ_CHECK(plan.hint.has_value() == (plan.chosen.kind == PlanKind::NONE));
+
+  // Every two-plate option holds, and the chosen one's table is right row
+  // by row and reads back.
+  for (const PlanOption& o : plan.options) {
+    if (o.kind == PlanKind::TWO_PLATE) check_two_plates(q, s, o, q.tolerance);
+  }
+  for (size_t i = 0; i < plan.suggestions.size(); ++i) {
+    const PlanOption& p = plan.suggestions[i];
+    if (i > 0) {
+      FUZZ_CHECK(compare_fractions(plan.suggestions[i - 1].error, p.error) < 0);
+      FUZZ_CHECK(plan.suggestions[i - 1].holes_to_drill > p.holes_to_drill);
+    }
+    if (i == 0 || i + 1 == plan.suggestions.size()) {
+      check_two_plates(q, s, p, {work_error_centiarcsec(p.error, q.ratio), 100});
+    }
+  }
+  if (plan.chosen.kind == PlanKind::TWO_PLATE) {
+    const std::string table = plan_table_text(s, plan.chosen);
+    // The tolerance in hundredths of a second, rounded up.
+    const uint64_t hundredths = (q.tolerance.num * 100 + q.tolerance.den - 1) / q.tolerance.den;
+    const std::string wrong = oracle_check_table(table, q.divisions, q.ratio, hundredths);
+    if (!wrong.empty()) {
+      std::fprintf(stderr, "the oracle: %s\n", wrong.c_str());
+      FUZZ_CHECK(wrong.empty());
+    }
+    FILE* stream = fmemopen(const_cast<char*>(table.data()), table.size(), "rb");
+    FUZZ_CHECK(stream != nullptr);
+    DivisionTable read;
+    uint64_t rows = 0;
+    const std::optional<TableError> error = parse_division_table(
+        stream, "VERNIER.OUT", &read, [&](const DivisionTable&, const TableRow&) { ++rows; });
+    std::fclose(stream);
+    if (error) std::fprintf(stderr, "%s\n", describe_table_error(*error).c_str());
+    FUZZ_CHECK(!error);
+    FUZZ_CHECK(read.divisions == q.divisions && rows == q.divisions + 1);
+    FUZZ_CHECK(read.letter_total == plan.chosen.plates.letter_drilled &&
+               read.number_total == plan.chosen.plates.number_drilled);
+  }
+
+  // The texts, and the JSON that says the same.
+  DrillingSetup setup;
+  FUZZ_CHECK(!make_drilling_setup(q.spacing.diameter_mm, q.spacing.drill_mm, false, &setup));
+  const PlanContext context{q, setup, {}};
+  FUZZ_CHECK(!plan_console_text(plan, context).empty());
+  const nlohmann::json json = nlohmann::json::parse(plan_json_text(plan, context));
+  FUZZ_CHECK(json["positions"] == s.positions);
+  const char* kinds[] = {"standard-circle", "single-plate", "two-plate", "none"};
+  FUZZ_CHECK(json["kind"] == kinds[static_cast<int>(plan.chosen.kind)]);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzInput in{data, size};
+  const uint8_t switches = take_byte(in);
+  Texts t;
+  for (std::string* text : {&t.n, &t.diameter, &t.ratio, &t.drill, &t.web, &t.tolerance, &t.have}) {
+    *text = take_text(in);
+  }
+  check_parsers(t);
+  // One plan for each input, so that each runs in milliseconds: the
+  // command's, or the planner's on the request of the bytes.
+  if ((switches & PLANNER) != 0) {
+    check_plan(planned_request(in, t));
+  } else if (quick_command(switches, t)) {
+    check_command(switches, t);
+  }
+  return 0;
+}
