@@ -9,23 +9,32 @@ namespace {
 
 void append_plate(const PlateDrilling& p, const DrillingSetup& setup, std::string* out) {
   const char* plate = p.plate == Plate::LETTER ? "letter" : "number";
-  const int decimals = setup.unit == LengthUnit::INCH ? 5 : 4;
-  const long double radius = length_in_unit(setup.diameter_mm, setup.unit) / 2;
-  for (uint64_t hole : p.drilled) {
-    DegreesMinutesSeconds dms = turn_fraction_dms(hole, p.holes);
-    HolePoint at = hole_point(hole, p.holes, radius);
+  for (const DrillPoint& at : drill_points(p, setup)) {
+    DegreesMinutesSeconds dms = turn_fraction_dms(at.hole, p.holes);
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%llu.%02llu",
                   static_cast<unsigned long long>(dms.hundredths / 100),
                   static_cast<unsigned long long>(dms.hundredths % 100));
-    *out += std::string(plate) + "," + hole_label(p.plate, hole) + "," +
-            turn_fraction_degrees(hole, p.holes) + "," + std::to_string(dms.degrees) + "," +
-            std::to_string(dms.minutes) + "," + seconds + "," + fixed_text(at.x, decimals) + "," +
-            fixed_text(at.y, decimals) + "\n";
+    *out += std::string(plate) + "," + at.label + "," + at.angle_deg + "," +
+            std::to_string(dms.degrees) + "," + std::to_string(dms.minutes) + "," + seconds + "," +
+            at.x + "," + at.y + "\n";
   }
 }
 
 }  // namespace
+
+std::vector<DrillPoint> drill_points(const PlateDrilling& p, const DrillingSetup& setup) {
+  const int decimals = setup.unit == LengthUnit::INCH ? 5 : 4;
+  const long double radius = length_in_unit(setup.diameter_mm, setup.unit) / 2;
+  std::vector<DrillPoint> points;
+  points.reserve(p.drilled.size());
+  for (uint64_t hole : p.drilled) {
+    HolePoint at = hole_point(hole, p.holes, radius);
+    points.push_back({hole, hole_label(p.plate, hole), turn_fraction_degrees(hole, p.holes),
+                      fixed_text(at.x, decimals), fixed_text(at.y, decimals)});
+  }
+  return points;
+}
 
 std::string drilling_list_csv(const TableAnalysis& analysis, const DrillingSetup& setup) {
   const std::string unit = unit_name(setup.unit);

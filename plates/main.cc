@@ -2,11 +2,12 @@
 //
 // Reads the VERNIER.OUT that vernier wrote, checks every row against the
 // alignment rule, and gives what a machinist needs to make the two plates:
-// a summary on the console, a drilling list (--csv) and a drawing of both
-// plates at 1:1 (--svg). Input that is not a sound table, lengths and names
-// that make no sense, and a drill too wide for the holes, are refused with
-// one message on standard error and exit status 2 before anything is
-// written; an output file that cannot be written gives status 1.
+// a summary on the console, a drilling list (--csv), a drawing of both
+// plates at 1:1 (--svg), a step sheet to tick off at the dividing head
+// (--pdf) and a drilling program for a CNC mill (--gcode). Input that is not a sound table, lengths
+// and names that make no sense, and a drill too wide for the holes, are refused with one message on
+// standard error and exit status 2 before anything is written; an output file that cannot be
+// written gives status 1.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,9 @@
 #include "plates/outside_text.h"
 #include "plates/plan_command.h"
 #include "plates/plate_drawing.h"
+#include "plates/sheet_program_options.h"
+#include "plates/step_sheet.h"
+#include "plates/step_sheet_pdf.h"
 #include "plates/table_analysis.h"
 #include "plates/table_reader.h"
 #include "vernier/progress.h"
@@ -41,7 +45,7 @@ int refuse(const std::string& message, Hint hint = Hint::NONE) {
   return EXIT_BAD_INPUT;
 }
 
-enum class OutputKind { DRILLING_LIST, DRAWING };
+enum class OutputKind { DRILLING_LIST, DRAWING, STEP_SHEET, DRILLING_PROGRAM };
 
 struct Output {
   OutputKind kind;
@@ -58,7 +62,8 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "plan") return run_plan_command(argc, argv);
   CLI::App app{
       "Reads the division table that vernier wrote (VERNIER.OUT), checks it, and gives the\n"
-      "drilling summary of both plates, a drilling list and a 1:1 drawing.",
+      "drilling summary of both plates, a drilling list, a 1:1 drawing, a step sheet to print\n"
+      "and a drilling program.",
       PROGRAM};
   std::string table_path = TABLE_FILE_NAME;
   // The lengths are taken as text and read here, as decimal numbers only:
@@ -83,6 +88,8 @@ int main(int argc, char** argv) {
   CLI::Option* svg_option =
       app.add_option("--svg", svg_path, "write a 1:1 drawing of both plates to FILE")
           ->type_name("FILE");
+  SheetProgramArgs sheet_program;
+  add_sheet_program_options(&app, &sheet_program);
   app.set_version_flag("--version", std::string(PROGRAM) + " " + VERNIER_VERSION);
   app.footer(
       "To plan plates for a dividing head: vernier-plates plan N --diameter D ...\n"
@@ -114,9 +121,20 @@ int main(int argc, char** argv) {
     return refuse(*complaint);
   }
 
+  SheetProgramSettings settings;
+  if (auto complaint = check_sheet_program_options(sheet_program, setup.unit, &settings)) {
+    return refuse(*complaint);
+  }
+
   std::vector<Output> outputs;
   if (*csv_option) outputs.push_back({OutputKind::DRILLING_LIST, "--csv", csv_path, {}});
   if (*svg_option) outputs.push_back({OutputKind::DRAWING, "--svg", svg_path, {}});
+  if (*sheet_program.pdf_option) {
+    outputs.push_back({OutputKind::STEP_SHEET, "--pdf", sheet_program.pdf_path, {}});
+  }
+  if (*sheet_program.gcode_option) {
+    outputs.push_back({OutputKind::DRILLING_PROGRAM, "--gcode", sheet_program.gcode_path, {}});
+  }
   for (const Output& out : outputs) {
     if (out.path.empty()) return refuse(std::string(out.option) + ": the file name is empty");
     // CLI11 takes the next argument as the file whatever it is, so that
@@ -135,8 +153,13 @@ int main(int argc, char** argv) {
                     ": that is the table being read, and would be overwritten");
     }
   }
-  if (outputs.size() == 2 && same_output_file(outputs[0].path, outputs[1].path)) {
-    return refuse("--csv and --svg name the same file, " + csv_path);
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    for (size_t j = i + 1; j < outputs.size(); ++j) {
+      if (same_output_file(outputs[i].path, outputs[j].path)) {
+        return refuse(std::string(outputs[i].option) + " and " + outputs[j].option +
+                      " name the same file, " + outputs[i].path);
+      }
+    }
   }
 
   DivisionTable table;
@@ -147,12 +170,39 @@ int main(int argc, char** argv) {
   progress_end();
   if (error) return refuse(describe_table_error(*error));
   if (auto complaint = check_drill_clearance(analysis, setup)) return refuse(*complaint);
+  StepRange steps{};
+  if (auto complaint =
+          make_step_range(sheet_program.from, sheet_program.to, table.divisions, &steps)) {
+    return refuse(*complaint);
+  }
 
   std::vector<OutputText> texts;
   for (Output& out : outputs) {
-    out.text = out.kind == OutputKind::DRILLING_LIST
-                   ? drilling_list_csv(analysis, setup)
-                   : plate_drawing_svg(table_path, table, analysis, setup);
+    switch (out.kind) {
+      case OutputKind::DRILLING_LIST:
+        out.text = drilling_list_csv(analysis, setup);
+        break;
+      case OutputKind::DRAWING:
+        out.text = plate_drawing_svg(table_path, table, analysis, setup);
+        break;
+      case OutputKind::STEP_SHEET: {
+        // The sheet reads the rows of its range again: the reader keeps none.
+        StepSheet sheet;
+        if (auto reread = step_sheet_for_table(table_path, table, analysis, setup, steps, &sheet)) {
+          return refuse(describe_table_error(*reread));
+        }
+        if (auto why = step_sheet_pdf(sheet, settings.paper, &out.text)) {
+          std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM,
+                       printable_text(out.path).c_str(), why->c_str());
+          return EXIT_FAILURE;
+        }
+        break;
+      }
+      case OutputKind::DRILLING_PROGRAM:
+        out.text = drilling_program_gcode(table_program_job(table_path, table, analysis), setup,
+                                          settings.program);
+        break;
+    }
     texts.push_back({out.path, std::move(out.text)});
   }
   if (auto failure = write_output_files(texts)) {

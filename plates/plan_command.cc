@@ -13,8 +13,11 @@
 #include "plates/drilling_setup.h"
 #include "plates/output_file.h"
 #include "plates/plan_report.h"
+#include "plates/plan_sheet.h"
 #include "plates/plan_table.h"
 #include "plates/plate_drawing.h"
+#include "plates/sheet_program_options.h"
+#include "plates/step_sheet_pdf.h"
 #include "vernier/table_format.h"
 #include "workshop/plan_search.h"
 
@@ -54,7 +57,8 @@ int run_plan_command(int argc, char** argv) {
       "Plans the plates for N divisions on a dividing head: simple indexing on a circle you\n"
       "own, else the pair of plates (or the one plate) with the fewest holes to drill that\n"
       "the pitch circle allows, exact or within the tolerance. Writes the division table of\n"
-      "a pair of plates, and its drilling list and drawing when asked.",
+      "a pair of plates, and its drilling list, drawing, step sheet and drilling program\n"
+      "when asked.",
       std::string(PROGRAM) + " plan"};
   std::string divisions_text, ratio_text = "1", tolerance_text, have_text,
                               table_path = TABLE_FILE_NAME;
@@ -92,6 +96,8 @@ int run_plan_command(int argc, char** argv) {
   CLI::Option* svg_option =
       app.add_option("--svg", svg_path, "write a 1:1 drawing of both plates to FILE")
           ->type_name("FILE");
+  SheetProgramArgs sheet_program;
+  add_sheet_program_options(&app, &sheet_program);
   app.add_flag("--json", json, "print the plan as one JSON object instead of the text");
   app.footer("Exit status: 0 a plan or none, 1 an output could not be written, 2 bad input.");
 
@@ -156,11 +162,22 @@ int run_plan_command(int argc, char** argv) {
     if (!list.complaint.empty()) return refuse(list.complaint);
     circles = std::move(list.circles);
   }
-  const std::string* paths[] = {&table_path, &csv_path, &svg_path};
-  const char* names[] = {"--table", "--csv", "--svg"};
-  const bool given[] = {table_option->count() > 0, csv_option->count() > 0,
-                        svg_option->count() > 0};
-  for (size_t i = 0; i < 3; ++i) {
+  SheetProgramSettings settings;
+  if (auto complaint = check_sheet_program_options(sheet_program, setup.unit, &settings)) {
+    return refuse(*complaint);
+  }
+  StepRange range{};
+  if (auto complaint = make_step_range(sheet_program.from, sheet_program.to, *divisions, &range)) {
+    return refuse(*complaint);
+  }
+  constexpr size_t OUTPUTS = 5;
+  const std::string* paths[] = {&table_path, &csv_path, &svg_path, &sheet_program.pdf_path,
+                                &sheet_program.gcode_path};
+  const char* names[] = {"--table", "--csv", "--svg", "--pdf", "--gcode"};
+  const bool given[] = {table_option->count() > 0, csv_option->count() > 0, svg_option->count() > 0,
+                        sheet_program.pdf_option->count() > 0,
+                        sheet_program.gcode_option->count() > 0};
+  for (size_t i = 0; i < OUTPUTS; ++i) {
     // Before the search, which can take a while: a name that cannot be a
     // file is bad input, not a failed write.
     if (given[i] && paths[i]->empty()) return refuse(std::string(names[i]) + ": no file named");
@@ -169,8 +186,8 @@ int run_plan_command(int argc, char** argv) {
                     ": that is a folder; name a file to write");
     }
   }
-  for (size_t i = 0; i < 3; ++i) {
-    for (size_t k = i + 1; k < 3; ++k) {
+  for (size_t i = 0; i < OUTPUTS; ++i) {
+    for (size_t k = i + 1; k < OUTPUTS; ++k) {
       if (!paths[i]->empty() && !paths[k]->empty() && same_output_file(*paths[i], *paths[k])) {
         return refuse(std::string(names[i]) + " and " + names[k] + " name the same file, " +
                       *paths[k]);
@@ -198,6 +215,21 @@ int run_plan_command(int argc, char** argv) {
       table.number_holes = chosen.plates.number_holes;
       outputs.push_back({svg_path, plate_drawing_svg(table_path, table, drilling, setup)});
     }
+    if (!sheet_program.pdf_path.empty()) {
+      std::string pdf;
+      if (auto why =
+              step_sheet_pdf(plan_step_sheet(plan, drilling, setup, range), settings.paper, &pdf)) {
+        std::fprintf(stderr, "%s plan: cannot write %s: %s\n", PROGRAM,
+                     sheet_program.pdf_path.c_str(), why->c_str());
+        return EXIT_FAILURE;
+      }
+      outputs.push_back({sheet_program.pdf_path, std::move(pdf)});
+    }
+    if (!sheet_program.gcode_path.empty()) {
+      outputs.push_back(
+          {sheet_program.gcode_path,
+           drilling_program_gcode(plan_program_job(plan, drilling), setup, settings.program)});
+    }
     context.table = table_path;
   }
   if (auto failure = write_output_files(outputs)) {
@@ -211,8 +243,14 @@ int run_plan_command(int argc, char** argv) {
   } else {
     con_write(plan_console_text(plan, context).c_str());
     for (size_t i = 1; i < outputs.size(); ++i) con_printf("Wrote %s\n", outputs[i].path.c_str());
-    if (plan.chosen.kind != PlanKind::TWO_PLATE && (!csv_path.empty() || !svg_path.empty())) {
-      con_write("No pair of plates to drill: no table, drilling list or drawing written\n");
+    if (plan.chosen.kind != PlanKind::TWO_PLATE) {
+      if (!sheet_program.pdf_path.empty() || !sheet_program.gcode_path.empty()) {
+        con_write(
+            "No pair of plates to drill: no table, drilling list, drawing, step sheet or drilling "
+            "program written\n");
+      } else if (!csv_path.empty() || !svg_path.empty()) {
+        con_write("No pair of plates to drill: no table, drilling list or drawing written\n");
+      }
     }
   }
   return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;

@@ -1,7 +1,6 @@
 // The 1:1 drawing: well-formed SVG, true to scale, every hole where the
 // geometry puts it, and a picture that rsvg-convert actually renders.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <tinyxml2.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include "plates/plate_drawing.h"
 #include "plates/table_analysis.h"
 #include "tests/plates_tables.h"
+#include "tests/png_picture.h"
 
 namespace fs = std::filesystem;
 using tinyxml2::XMLElement;
@@ -183,39 +183,6 @@ TEST(PlateDrawing, TextFromTheCommandLineIsEscaped) {
   tinyxml2::XMLDocument doc;
   ASSERT_EQ(doc.Parse(svg.c_str(), svg.size()), tinyxml2::XML_SUCCESS) << doc.ErrorStr();
   EXPECT_NE(svg.find("From tables/&lt;A&amp;B&gt; &quot;6&quot;.OUT."), std::string::npos);
-}
-
-// RGBA pixels of a PNG file, through libpng's simplified reader.
-struct Picture {
-  unsigned width = 0, height = 0;
-  std::vector<unsigned char> rgba;
-  const unsigned char* at(long x, long y) const {
-    return &rgba[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4];
-  }
-  bool dark_near(double x, double y, int reach) const {
-    for (long dy = -reach; dy <= reach; ++dy) {
-      for (long dx = -reach; dx <= reach; ++dx) {
-        long px = std::lround(x) + dx, py = std::lround(y) + dy;
-        if (px < 0 || py < 0 || px >= width || py >= height) continue;
-        const unsigned char* p = at(px, py);
-        if (p[0] < 128 && p[1] < 128 && p[2] < 128) return true;
-      }
-    }
-    return false;
-  }
-};
-
-bool read_png(const std::string& path, Picture* picture) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGBA;
-  picture->width = image.width;
-  picture->height = image.height;
-  picture->rgba.resize(PNG_IMAGE_SIZE(image));
-  bool ok = png_image_finish_read(&image, nullptr, picture->rgba.data(), 0, nullptr) != 0;
-  png_image_free(&image);
-  return ok;
 }
 
 TEST(PlateDrawing, RendersTrueToSizeWithRsvgConvert) {

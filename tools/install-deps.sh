@@ -4,8 +4,11 @@
 set -euo pipefail
 # clang-14 with its runtimes builds the fuzz targets (libFuzzer, ASan, UBSan),
 # llvm-14 symbolizes their reports; valgrind serves tools/valgrind.sh.
-packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
+# cairo and pango make vernier-plates' step sheet, in the DejaVu fonts;
+# poppler-utils reads it back in the tests.
+packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libtinyxml2-dev libpng-dev librsvg2-bin
+  libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils
   clang-14 libclang-rt-14-dev llvm-14 valgrind)
 # The web page: emscripten compiles the planner to WebAssembly (Debian's
 # build needs node-acorn on this Node.js), chromium runs the page's tests

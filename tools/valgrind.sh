@@ -16,7 +16,8 @@ build=$root/build-valgrind
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERNIER_BUILD_BENCH=OFF > /dev/null
 cmake --build "$build" -j"$(nproc)"
 
-memcheck=(valgrind --tool=memcheck --error-exitcode=1 --leak-check=full --track-origins=yes -q)
+memcheck=(valgrind --tool=memcheck --error-exitcode=1 --leak-check=full --track-origins=yes -q
+  --suppressions="$root/tools/valgrind.supp")
 
 # Some tests cannot hold under valgrind and say nothing about memory.
 # valgrind computes long double in double precision: the planner's own
@@ -40,9 +41,11 @@ excluded=(
 )
 filter=$(IFS=:; echo "${excluded[*]}")
 echo "valgrind: the test suite, but for ${excluded[*]}"
-# The shell and rsvg-convert, which one test runs to render a drawing, are
-# not ours; they run outside valgrind.
-"${memcheck[@]}" --trace-children=yes --trace-children-skip='*/sh,*/rsvg-convert' \
+# The shell, rsvg-convert and poppler's tools, which tests run to render a
+# drawing and read a step sheet back, are not ours; they run outside
+# valgrind.
+"${memcheck[@]}" --trace-children=yes \
+  --trace-children-skip='*/sh,*/rsvg-convert,*/pdfinfo,*/pdftotext,*/pdftoppm' \
   "$build/tests/vernier_tests" --gtest_brief=1 --gtest_filter="-$filter"
 
 echo "valgrind: whole-program runs"
@@ -73,4 +76,10 @@ if ! (cd "$work" && "${memcheck[@]}" "$build/plates/vernier-plates" --diameter 8
   exit 1
 fi
 echo "  vernier-plates on the table of 360: clean"
+if ! (cd "$work" && "${memcheck[@]}" "$build/plates/vernier-plates" --diameter 80 --pdf sheet.pdf \
+  --gcode plates.nc > "$work/output"); then
+  echo "valgrind: FAILED on vernier-plates --pdf --gcode"
+  exit 1
+fi
+echo "  vernier-plates --pdf --gcode on the table of 360: clean"
 echo "valgrind: clean"

@@ -1,0 +1,198 @@
+// The step sheet: see step_sheet.h.
+#include "plates/step_sheet.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+
+#include "plates/drilling_summary.h"
+#include "plates/hole_label.h"
+#include "plates/outside_text.h"
+
+namespace {
+
+using Wide = unsigned __int128;
+
+constexpr long double ARCSEC_PER_RADIAN = 648000.0L / std::numbers::pi_v<long double>;
+// A hole list longer than this is left to the drilling list and the drawing.
+constexpr size_t MAX_LISTED_CHARS = 400;
+
+std::optional<uint64_t> whole_number(const std::string& text) {
+  if (text.empty() || text.size() > 19) return std::nullopt;
+  uint64_t value = 0;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  return value;
+}
+
+std::string plate_line(const PlateDrilling& p) {
+  const bool letter = p.plate == Plate::LETTER;
+  std::string line = letter ? "Letter plate (" : "Number plate (";
+  line += std::to_string(p.holes) + " holes): drill " + std::to_string(p.drilled.size());
+  const std::string list = hole_list(p.plate, p.drilled);
+  if (list.empty()) return line + ".";
+  if (list.size() > MAX_LISTED_CHARS) return line + " (see the drilling list and the drawing).";
+  return line + ", " + list + ".";
+}
+
+std::string range_text(const std::vector<DivisionRange>& ranges) {
+  std::string text;
+  for (const DivisionRange& r : ranges) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(r.first);
+    if (r.last > r.first) text += (r.last == r.first + 1 ? ", " : " to ") + std::to_string(r.last);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> parse_paper(const std::string& text, Paper* paper) {
+  std::string lower;
+  for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "a4") {
+    *paper = Paper::A4;
+  } else if (lower == "letter") {
+    *paper = Paper::LETTER;
+  } else {
+    return "--paper " + text + ": the paper is a4 or letter";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> make_step_range(const std::optional<std::string>& from,
+                                           const std::optional<std::string>& to, uint64_t divisions,
+                                           StepRange* range) {
+  StepRange r{0, divisions};
+  const std::string span = "a division from 0 to " + std::to_string(divisions);
+  if (from) {
+    auto value = whole_number(*from);
+    if (!value || *value > divisions) return "--from " + *from + ": the first step must be " + span;
+    r.from = *value;
+  }
+  if (to) {
+    auto value = whole_number(*to);
+    if (!value || *value > divisions) return "--to " + *to + ": the last step must be " + span;
+    r.to = *value;
+  }
+  if (r.from > r.to) {
+    return "--from " + std::to_string(r.from) + " is beyond --to " + std::to_string(r.to) +
+           ": the range would print no step";
+  }
+  *range = r;
+  return std::nullopt;
+}
+
+uint64_t crank_turns(uint64_t division, uint64_t divisions, uint64_t ratio) {
+  if (division == 0) return 0;
+  const Wide d = division, n = divisions, r = ratio;
+  return static_cast<uint64_t>(d * r / n - (d - 1) * r / n);
+}
+
+StepSheet step_sheet_words(const SheetPlan& p) {
+  StepSheet s{};
+  const std::string n = std::to_string(p.divisions);
+  const std::string a = std::to_string(p.letter->holes);
+  const std::string b = std::to_string(p.number->holes);
+  const std::string r = std::to_string(p.ratio);
+  const bool head = p.ratio > 1;
+  const DrillingSetup& setup = p.setup;
+  s.divisions = p.divisions;
+  s.show_turns = head;
+  s.setup = setup;
+  s.plates = {p.letter, p.number};
+  // The bound of the error, to hundredths of a second: rounded up, so that
+  // no division is off by more than it says.
+  const std::string within = fixed_text(std::ceil(p.largest_error_arcsec * 100 - 1e-9L) / 100, 2);
+  s.title = "Two-plate vernier for " + n + " divisions: plates of " + a + " and " + b + " holes" +
+            (head ? " on a " + r + ":1 dividing head" : "");
+  s.summary = std::string(head ? "Plates on the crank, " + r + " turns to a turn of the work. "
+                               : "Plates on the spindle. ") +
+              (p.exact ? "Exact." : "Within " + within + " seconds of arc at the work.") +
+              " Division 0: holes A and 1 in line" + (head ? ", crank at zero." : ".");
+
+  s.plan.push_back(p.source + " The letter plate has " + a +
+                   " holes, labelled A, B, C, ...; the number plate " + b +
+                   " holes, labelled 1, 2, 3, .... Either plate can be the movable one. Pitch "
+                   "circle " +
+                   format_length(setup.diameter_mm, setup.unit, 3) + ", drill " +
+                   format_length(setup.drill_mm, setup.unit, 3) + ".");
+  s.plan.push_back(
+      "Holes to drill: " + std::to_string(p.letter->drilled.size() + p.number->drilled.size()) +
+      " in all. " + plate_line(*p.letter) + " " + plate_line(*p.number));
+  if (head) {
+    s.plan.push_back("Ratio " + r + ": the plates sit on the crank of the dividing head, and " + r +
+                     " turns of the crank make one turn of the work. Each step gives the "
+                     "whole turns of the crank to make first, counted from where it stands.");
+  } else {
+    s.plan.push_back(
+        "Ratio 1: the plates sit on the spindle and turn with the work, so no crank turns are "
+        "counted.");
+  }
+  // The plates turn with the crank: an error there is R times the work's.
+  const long double error_mm = setup.diameter_mm / 2 * p.largest_error_arcsec *
+                               static_cast<long double>(p.ratio) / ARCSEC_PER_RADIAN;
+  const std::string at_pitch_circle =
+      format_length(error_mm, setup.unit, 5) + " at the pitch circle";
+  if (p.exact) {
+    s.plan.push_back("Exact: every division lands exactly on a pair of holes.");
+  } else if (p.inexact) {
+    s.plan.push_back("Within tolerance: " + std::to_string(*p.inexact) + " of " +
+                     std::to_string(p.reached) +
+                     " divisions are off by a little; the largest error at the work is " +
+                     fixed_text(p.largest_error_arcsec, 3) + " seconds of arc (division " +
+                     std::to_string(p.worst_division) + "), " + at_pitch_circle + ".");
+  } else {
+    s.plan.push_back("Within tolerance: the largest error at the work is at most " + within +
+                     " seconds of arc, " + at_pitch_circle + ".");
+  }
+  s.plan.push_back(std::string("To start: turn the plates until holes A and 1 are in line") +
+                   (head ? ", with the crank at zero" : "") +
+                   "; that is division 0. For each step, " +
+                   (head ? "make the crank turns it gives, then turn on" : "turn") +
+                   " until the pair of holes it names is in line, and tick its box. Division " + n +
+                   " is the full turn, back at division 0. To turn the other way, work the steps "
+                   "from the end.");
+  if (!p.unreachable.empty()) {
+    s.warnings.push_back("The plates do not reach every division: not reached " +
+                         range_text(p.unreachable) + (p.more_unreachable ? ", and more" : "") +
+                         ".");
+  }
+  return s;
+}
+
+std::optional<TableError> step_sheet_for_table(const std::string& path, const DivisionTable& table,
+                                               const TableAnalysis& analysis,
+                                               const DrillingSetup& setup, StepRange range,
+                                               StepSheet* sheet) {
+  SheetPlan plan{"From " + printable_text(path) + ".",
+                 table.divisions,
+                 table.ratio,
+                 &analysis.letter,
+                 &analysis.number,
+                 analysis.inexact == 0,
+                 analysis.largest_error_arcsec,
+                 analysis.inexact,
+                 analysis.reachable,
+                 analysis.worst_division,
+                 analysis.unreachable,
+                 analysis.unreachable_ranges > analysis.unreachable.size(),
+                 setup};
+  StepSheet s = step_sheet_words(plan);
+  s.steps.reserve(range.to - range.from + 1);
+  for (uint64_t d = range.from; d <= range.to; ++d) {
+    s.steps.push_back({d, crank_turns(d, table.divisions, table.ratio), ""});
+  }
+  DivisionTable again;
+  auto visit = [&](const DivisionTable&, const TableRow& row) {
+    if (row.division >= range.from && row.division <= range.to) {
+      s.steps[row.division - range.from].holes = pair_label(row.holes);
+    }
+  };
+  if (auto error = read_division_table(path, &again, visit)) return error;
+  *sheet = std::move(s);
+  return std::nullopt;
+}

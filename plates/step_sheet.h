@@ -1,0 +1,98 @@
+// The step sheet: what a machinist ticks off at the dividing head, one step
+// per division, so that a miscounted circle or a missed crank turn shows at
+// the step where it happens and not at the last tooth.
+//
+// A sheet is made from a plan (a checked division table, or the workshop
+// planner's answer) and printed by step_sheet_pdf.h. Its first page says the
+// plan in words and shows both plates; then come the steps: the division,
+// its angle at the work, the whole crank turns to make first where the
+// dividing head's ratio asks for them, and the pair of holes to bring into
+// line. The step of division N is the full turn: the work is back at
+// division 0.
+#ifndef PLATES_STEP_SHEET_H_
+#define PLATES_STEP_SHEET_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plates/drilling_setup.h"
+#include "plates/table_analysis.h"
+#include "plates/table_reader.h"
+
+enum class Paper { A4, LETTER };
+
+// "a4" or "letter", in any case. Returns the complaint, or nothing.
+std::optional<std::string> parse_paper(const std::string& text, Paper* paper);
+
+// The divisions a sheet prints, both ends included.
+struct StepRange {
+  uint64_t from;
+  uint64_t to;
+};
+
+// Checks --from and --to as given (whole numbers from 0 to N, from at most
+// to; absent: 0 and N) and fills range. Returns the complaint, or nothing.
+std::optional<std::string> make_step_range(const std::optional<std::string>& from,
+                                           const std::optional<std::string>& to, uint64_t divisions,
+                                           StepRange* range);
+
+struct SheetStep {
+  uint64_t division;
+  uint64_t turns;     // whole crank turns from the previous division's position
+  std::string holes;  // the pair to line up, "B2"; empty where the plates do not reach
+};
+
+struct StepSheet {
+  std::string title;                  // heads every page
+  std::string summary;                // the plan in one line, under the title on every page
+  std::vector<std::string> plan;      // page one, in words: a paragraph each
+  std::vector<std::string> warnings;  // page one, in red: divisions not reached and such
+  uint64_t divisions;                 // N
+  bool show_turns;                    // the ratio asks for whole crank turns
+  // The drawing on page one: the plates with the holes to drill.
+  std::vector<const PlateDrilling*> plates;
+  DrillingSetup setup;
+  std::vector<SheetStep> steps;  // those of the range, ascending
+};
+
+// The whole crank turns that take the crank from division d - 1 to
+// division d, the plates on a crank that turns ratio times for one turn of
+// the work: floor(d R / N) - floor((d - 1) R / N), and 0 at division 0.
+uint64_t crank_turns(uint64_t division, uint64_t divisions, uint64_t ratio);
+
+// What the words of a sheet say: the plan as a table gives it, or as the
+// workshop planner made it.
+struct SheetPlan {
+  std::string source;  // "From VERNIER.OUT.", the first words of the plan
+  uint64_t divisions;  // N
+  uint64_t ratio;      // R: crank turns for a turn of the work; 1 on the spindle
+  const PlateDrilling* letter;
+  const PlateDrilling* number;
+  bool exact;
+  long double largest_error_arcsec;  // at the work, when not exact
+  // Where the table tells them: how many divisions are within the
+  // tolerance only, of how many reached, and the first with the largest
+  // error.
+  std::optional<uint64_t> inexact;
+  uint64_t reached;
+  uint64_t worst_division;
+  std::vector<DivisionRange> unreachable;  // the first of them, where there are many
+  bool more_unreachable;                   // more ranges than those
+  DrillingSetup setup;
+};
+
+// The sheet's title, plan in words and drawing; no steps yet.
+StepSheet step_sheet_words(const SheetPlan& plan);
+
+// The sheet of the division table at path, read and analysed already into
+// table and analysis, its steps those of range: the rows of the range are
+// read again, as the reader keeps none. Returns why that second reading
+// failed (the file changed in between), or nothing.
+std::optional<TableError> step_sheet_for_table(const std::string& path, const DivisionTable& table,
+                                               const TableAnalysis& analysis,
+                                               const DrillingSetup& setup, StepRange range,
+                                               StepSheet* sheet);
+
+#endif  // PLATES_STEP_SHEET_H_
