@@ -63,7 +63,8 @@ void install_handlers_once() {
     struct sigaction action {};
     action.sa_handler = remove_pending_and_reraise;
     sigfillset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
+    // glibc defines the flag as an unsigned constant with the top bit set.
+    action.sa_flags = static_cast<int>(SA_RESETHAND);
     sigaction(signo, &action, nullptr);
   }
   struct sigaction old {};
