@@ -18,6 +18,7 @@
 #include "plates/plate_drawing.h"
 #include "plates/sheet_program_options.h"
 #include "plates/step_sheet_pdf.h"
+#include "vernier/progress.h"
 #include "vernier/table_format.h"
 #include "workshop/plan_search.h"
 
@@ -197,6 +198,9 @@ int run_plan_command(int argc, char** argv) {
 
   PlanContext context{
       {*divisions, *ratio, {diameter_mm, drill_mm, web_mm}, tolerance, circles}, setup, {}};
+  // From here the work can take seconds (a table of millions of rows):
+  // long enough, the terminal shows progress.
+  progress_begin_run();
   const WorkshopPlan plan = make_workshop_plan(context.request);
 
   std::vector<OutputText> outputs;
@@ -204,7 +208,15 @@ int run_plan_command(int argc, char** argv) {
     const CrankSteps steps = plan.steps;
     const PlanOption chosen = plan.chosen;
     outputs.push_back({table_path, {}, [steps, chosen](const PieceSink& sink) {
-                         return write_plan_table(steps, chosen, sink);
+                         // Tables of millions of rows take seconds: the
+                         // terminal shows how far the writing has got.
+                         progress_begin_rows("Writing the table", steps.divisions + 1);
+                         const bool written = write_plan_table(
+                             steps, chosen, sink, [&](uint64_t rows, uint64_t bytes) {
+                               progress_rows(rows, steps.divisions + 1, bytes);
+                             });
+                         progress_end();
+                         return written;
                        }});
     const TableAnalysis drilling = plan_drilling(chosen, steps);
     if (!csv_path.empty()) outputs.push_back({csv_path, drilling_list_csv(drilling, setup)});

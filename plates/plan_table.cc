@@ -37,7 +37,8 @@ bool plan_table_is_planned(const CrankSteps& steps, const PlanOption& option) {
   return steps.ratio != 1 || !option_is_exact(option);
 }
 
-bool write_plan_table(const CrankSteps& steps, const PlanOption& option, const TextSink& sink) {
+bool write_plan_table(const CrankSteps& steps, const PlanOption& option, const TextSink& sink,
+                      const RowsWritten& rows_written) {
   const TwoPlates& p = option.plates;
   const bool planned = plan_table_is_planned(steps, option);
   TableCounts counts;
@@ -68,6 +69,7 @@ bool write_plan_table(const CrankSteps& steps, const PlanOption& option, const T
     used += length;
     if (used >= BLOCK) {
       if (!sink(std::string_view(block.data(), used))) return false;
+      if (rows_written) rows_written(d + 1, used);
       used = 0;
     }
   }

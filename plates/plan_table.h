@@ -30,8 +30,13 @@ using TextSink = PieceSink;
 // Whether the plan's table is the planned variant.
 bool plan_table_is_planned(const CrankSteps& steps, const PlanOption& option);
 
+// Told how many rows are written, after each piece of rows: a long table's
+// progress, for whoever shows it.
+using RowsWritten = std::function<void(uint64_t rows, uint64_t bytes)>;
+
 // Writes the table of a TWO_PLATE option; false when the sink refused.
-bool write_plan_table(const CrankSteps& steps, const PlanOption& option, const TextSink& sink);
+bool write_plan_table(const CrankSteps& steps, const PlanOption& option, const TextSink& sink,
+                      const RowsWritten& rows_written = nullptr);
 
 // The whole table as a string, for the tests and the small tables.
 std::string plan_table_text(const CrankSteps& steps, const PlanOption& option);

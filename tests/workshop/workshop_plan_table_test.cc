@@ -127,6 +127,31 @@ TEST(PlanTable, ASinkThatRefusesEndsTheTable) {
   EXPECT_EQ(pieces, 3u);
 }
 
+// What the progress line is told: rows and bytes after each piece of rows,
+// rising, and never more than the table has.
+TEST(PlanTable, TellsHowFarTheRowsHaveGot) {
+  const CrankSteps s = crank_steps(1000000, 40);
+  const PlanOption o = forced(1000000, 40, 40, 41, Labelling::FIRST_LETTER_HOLE);
+  uint64_t row_bytes = 0, last_rows = 0, told_bytes = 0, reports = 0;
+  bool rising = true;
+  EXPECT_TRUE(write_plan_table(
+      s, o,
+      [&](std::string_view piece) {
+        row_bytes += piece.size();
+        return true;
+      },
+      [&](uint64_t rows, uint64_t bytes) {
+        rising = rising && rows > last_rows;
+        last_rows = rows;
+        told_bytes += bytes;
+        ++reports;
+      }));
+  EXPECT_TRUE(rising);
+  EXPECT_GT(reports, 10u);
+  EXPECT_LE(last_rows, s.divisions + 1);
+  EXPECT_LT(told_bytes, row_bytes);  // the header, the footer and the last piece untold
+}
+
 }  // namespace
 
 // A planned table lists every division, so a row lost is damage, found by
