@@ -124,14 +124,18 @@ std::optional<std::string> run_gcode(const std::string& text, GcodeRun* run) {
         case 94:
           break;
         default:
-          return at_line(number, "G" + std::to_string(code) + " is not a drilling code");
+          // Appended, not "G" + ...: GCC 12 misreads that as an overlapping
+          // copy at -O3.
+          return at_line(number,
+                         std::string("G").append(std::to_string(code)) + " is not a drilling code");
       }
     }
     for (int code : m) {
       if (code == 3) s.spindle_on = true;
       if (code == 5) s.spindle_on = false;
       if (code != 0 && code != 3 && code != 5 && code != 30) {
-        return at_line(number, "M" + std::to_string(code) + " is not a drilling code");
+        return at_line(number,
+                       std::string("M").append(std::to_string(code)) + " is not a drilling code");
       }
     }
     if (motion) {
