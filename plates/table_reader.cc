@@ -194,19 +194,19 @@ struct Parser {
   // Lines of the header or footer, in order, each checked as soon as it is
   // read, so that the message names the first line at fault.
   bool read_lines(std::span<const TableLine> expected) {
-    for (const TableLine& spec : expected) {
-      if (!next(spec.part)) return false;
-      const std::optional<uint64_t> count = match_table_line(spec, line);
+    for (const TableLine& format : expected) {
+      if (!next(format.part)) return false;
+      const std::optional<uint64_t> count = match_table_line(format, line);
       if (!count) {
         return fail(lines.number(),
                     "not a division table: " +
                         std::string(lines.number() == 1 ? "it does not begin with " : "expected ") +
-                        quoted(table_line_pattern(spec)));
+                        quoted(table_line_pattern(format)));
       }
-      if (uint64_t* slot = table_count(counts, spec.field)) {
+      if (uint64_t* slot = table_count(counts, format.field)) {
         *slot = *count;
-        *table_count(count_lines, spec.field) = lines.number();
-        if (!check_count(spec.field, *count)) return false;
+        *table_count(count_lines, format.field) = lines.number();
+        if (!check_count(format.field, *count)) return false;
       }
     }
     return true;
