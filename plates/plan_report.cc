@@ -196,8 +196,19 @@ Json option_json(const PlanOption& o, const CrankSteps& s, const PlanContext& c)
 
 TableAnalysis plan_drilling(const PlanOption& option, const CrankSteps& steps) {
   const TwoPlates& p = option.plates;
-  const DrilledHoleLists lists =
-      drilled_hole_lists(plate_lattice(p.letter_holes, p.number_holes), p.rule, steps.positions);
+  DrilledHoleLists lists;
+  if (p.within.num != 0) {
+    // A plan within a tolerance keeps its drilled holes.
+    for (uint64_t h = 0; h < p.letter_holes; ++h) {
+      if (p.letter_set.contains(h)) lists.letter.push_back(h);
+    }
+    for (uint64_t h = 0; h < p.number_holes; ++h) {
+      if (p.number_set.contains(h)) lists.number.push_back(h);
+    }
+  } else {
+    lists = drilled_hole_lists(plate_lattice(p.letter_holes, p.number_holes), p.rule,
+                               steps.positions);
+  }
   TableAnalysis a{};
   a.letter = plate_drilling_of(Plate::LETTER, p.letter_holes, lists.letter);
   a.number = plate_drilling_of(Plate::NUMBER, p.number_holes, lists.number);

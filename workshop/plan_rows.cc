@@ -6,12 +6,25 @@
 PlanRows::PlanRows(const CrankSteps& steps, const TwoPlates& plates)
     : steps_(steps),
       lattice_(plate_lattice(plates.letter_holes, plates.number_holes)),
-      rule_(plates.rule) {}
+      rule_(plates.rule) {
+  if (plates.within.num != 0) {
+    within_.emplace(lattice_, steps.positions, plates.within, plates.letter_set,
+                    plates.number_set);
+  }
+}
+
+HolePair PlanRows::pair_at(uint64_t p) const {
+  if (within_) {
+    // The planner drilled the holes so that every position has a pair.
+    if (const std::optional<HolePair> pair = within_->pair_at(p)) return *pair;
+  }
+  const uint64_t m = nearest_multiple(p, steps_.positions, lattice_.multiples);
+  return pair_at_multiple(lattice_, m, rule_);
+}
 
 PlanRow PlanRows::row(uint64_t division) const {
   const uint64_t p = division_position(steps_, division);
-  const uint64_t m = nearest_multiple(p, steps_.positions, lattice_.multiples);
-  return {division, turns_from_previous(steps_, division), pair_at_multiple(lattice_, m, rule_)};
+  return {division, turns_from_previous(steps_, division), pair_at(p)};
 }
 
 Fraction planned_row_error(uint64_t divisions, uint64_t ratio, uint64_t letter_holes,

@@ -12,10 +12,12 @@
 #define WORKSHOP_PLAN_ROWS_H_
 
 #include <cstdint>
+#include <optional>
 
 #include "workshop/crank_steps.h"
 #include "workshop/plan_search.h"
 #include "workshop/plate_lattice.h"
+#include "workshop/tolerance_drilling.h"
 
 constexpr uint64_t PLANNED_PLATE_MAX = 10000;
 
@@ -25,7 +27,10 @@ struct PlanRow {
   HolePair pair;
 };
 
-// The rows of the plan's two plates, divisions 0 to N in order.
+// The rows of the plan's two plates, divisions 0 to N in order. An exact
+// plan names the labelling rule's pair of each position's multiple; a plan
+// within a tolerance the pair its drilled holes give (WithinRows), the same
+// that its largest error was worked out from.
 class PlanRows {
  public:
   PlanRows(const CrankSteps& steps, const TwoPlates& plates);
@@ -33,9 +38,12 @@ class PlanRows {
   PlanRow row(uint64_t division) const;
 
  private:
+  HolePair pair_at(uint64_t position) const;
+
   CrankSteps steps_;
   PlateLattice lattice_;
   Labelling rule_;
+  std::optional<WithinRows> within_;
 };
 
 // How far pair (j, k) of plates of A and B holes is from the crank position

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "workshop/plate_drilling.h"
+#include "workshop/tolerance_drilling.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ PlanOption two_plate_option(const PlateLattice& l, Labelling rule, const Drilled
   o.plates = {l.letter_holes, l.number_holes, rule, d.letter, d.number, d.letter_gap, d.number_gap};
   o.error = error;
   o.spacing = two_plate_spacing(o.plates);
+  o.needs = error;
   return o;
 }
 
@@ -80,11 +82,10 @@ uint64_t root_of(uint64_t v) {
 }
 
 // A lower bound on the holes the rule drills on these plates, from the
-// pairs it must name and the room on each plate; UNBOUNDED when the room
-// cannot hold that many pairs.
-uint64_t holes_lower_bound(const PlateLattice& l, Labelling rule, uint64_t positions,
+// distinct pairs it must name (|J|*|K| of them at most) and the room on each
+// plate; UNBOUNDED when the room cannot hold that many pairs.
+uint64_t holes_lower_bound(const PlateLattice& l, Labelling rule, uint64_t needed,
                            uint64_t letter_gap, uint64_t number_gap) {
-  const uint64_t needed = std::min(positions, l.multiples);
   uint64_t letters, numbers;  // the most holes each plate can take
   if (rule == Labelling::FIRST_LETTER_HOLE) {
     letters = std::min(l.a, arc_room(l.a, l.letter_holes, letter_gap));
@@ -208,8 +209,8 @@ class Search {
     }
     if (l.multiples % positions_ == 0) {
       if (hole_count_exact(l, rule, positions_) > max_holes) return std::nullopt;
-    } else if (const uint64_t least =
-                   holes_lower_bound(l, rule, positions_, letter_gap, number_gap);
+    } else if (const uint64_t least = holes_lower_bound(
+                   l, rule, std::min(positions_, l.multiples), letter_gap, number_gap);
                least == UNBOUNDED || least > max_holes) {
       return std::nullopt;
     }
@@ -225,7 +226,63 @@ class Search {
   uint64_t holes_floor(const PlateLattice& l, Labelling rule) const {
     if (l.multiples <= positions_) return hole_count_full_lattice(l, rule);
     if (l.multiples % positions_ == 0) return hole_count_exact(l, rule, positions_);
-    return holes_lower_bound(l, rule, positions_, gaps_[l.letter_holes], gaps_[l.number_holes]);
+    return holes_lower_bound(l, rule, std::min(positions_, l.multiples), gaps_[l.letter_holes],
+                             gaps_[l.number_holes]);
+  }
+
+  // The fewest holes the walks find on these plates when any pair within
+  // tolerance t (crank turns) may serve, with the given gaps, within
+  // max_holes: the best of both labelling rules and both sources
+  // (tolerance_drilling.h), each skipped when its lower bound is beyond the
+  // limit. A pair of holes serves at most floor(2tM) + 1 positions, so the
+  // walk names at least ceil(M / that) distinct pairs.
+  struct Within {
+    Labelling rule;
+    WithinDrilling drilling;
+  };
+  std::optional<Within> within(PlateLattice& l, Fraction t, uint64_t letter_gap,
+                               uint64_t number_gap, uint64_t max_holes) {
+    const u128 served = static_cast<u128>(2) * t.num * positions_ / t.den + 1;
+    const auto needed = static_cast<uint64_t>((positions_ + served - 1) / served);
+    if (l.a_inverse == 0 && l.b_inverse == 0) {
+      l.b_inverse = inverse_mod(l.b, l.a);
+      l.a_inverse = inverse_mod(l.a, l.b);
+    }
+    std::optional<Within> best;
+    for (Labelling rule : RULES) {
+      const uint64_t floor = holes_lower_bound(l, rule, needed, letter_gap, number_gap);
+      if (floor == UNBOUNDED || floor > max_holes) continue;
+      for (PairSource source : {PairSource::LEAST_HOLE, PairSource::NEAREST}) {
+        auto d = drill_within(l, rule, source, positions_, t,
+                              {letter_gap, number_gap, max_holes});
+        if (!d) continue;
+        max_holes = d->counts.letter + d->counts.number - 1;
+        best = Within{rule, *d};
+        if (floor > max_holes) break;
+      }
+    }
+    return best;
+  }
+
+  // The plan of a walk's holes: its rows' largest error, and the lattice's
+  // as the tolerance it needs.
+  PlanOption within_option(const PlateLattice& l, Fraction t, Fraction lattice_error,
+                           const Within& w) const {
+    PlanOption o = two_plate_option(l, w.rule, w.drilling.counts, lattice_error);
+    o.plates.within = t;
+    o.plates.letter_set = w.drilling.letter;
+    o.plates.number_set = w.drilling.number;
+    // Every position has a pair, as the walk made sure; the rows' choice
+    // among them sets the error the plan states.
+    const std::optional<Fraction> error =
+        WithinRows(l, positions_, t, w.drilling.letter, w.drilling.number).largest_error();
+    o.error = error ? *error : lattice_error;
+    return o;
+  }
+
+  // The same with the pitch circle's own least gaps.
+  std::optional<Within> within_drillable(PlateLattice& l, Fraction t, uint64_t max_holes) {
+    return within(l, t, gaps_[l.letter_holes], gaps_[l.number_holes], max_holes);
   }
 
   // The same with the pitch circle's own least gaps.
@@ -292,8 +349,10 @@ class OptionList {
   std::vector<PlanOption> options_;
 };
 
-// The drillable pairs with the least error for their holes, least error
-// first: each needs more holes than the next.
+// The drillable pairs with the least tolerance for their holes, least
+// first: each needs more holes than the next. A pair's tolerance is the one
+// it needs (PlanOption::needs), which for a plan of the nearest pairs is its
+// error.
 class ErrorFrontier {
  public:
   // The most holes a pair of this error may need and still join: fewer
@@ -303,25 +362,25 @@ class ErrorFrontier {
     // That point by bisection: the points are ordered by error.
     const auto after = std::upper_bound(
         points_.begin(), points_.end(), error,
-        [](Fraction e, const PlanOption& p) { return compare_fractions(e, p.error) < 0; });
+        [](Fraction e, const PlanOption& p) { return compare_fractions(e, p.needs) < 0; });
     if (after == points_.begin()) return UNBOUNDED;
     const PlanOption& last = *std::prev(after);
-    return compare_fractions(last.error, error) == 0 ? last.holes_to_drill
+    return compare_fractions(last.needs, error) == 0 ? last.holes_to_drill
                                                      : last.holes_to_drill - 1;
   }
   void offer(const PlanOption& o) {
     for (const PlanOption& p : points_) {
-      if (compare_fractions(p.error, o.error) <= 0 && p.holes_to_drill <= o.holes_to_drill &&
+      if (compare_fractions(p.needs, o.needs) <= 0 && p.holes_to_drill <= o.holes_to_drill &&
           !better_option(o, p)) {
         return;
       }
     }
     std::erase_if(points_, [&](const PlanOption& p) {
-      return compare_fractions(o.error, p.error) <= 0 && o.holes_to_drill <= p.holes_to_drill;
+      return compare_fractions(o.needs, p.needs) <= 0 && o.holes_to_drill <= p.holes_to_drill;
     });
     points_.insert(std::upper_bound(points_.begin(), points_.end(), o,
                                     [](const PlanOption& x, const PlanOption& y) {
-                                      return compare_fractions(x.error, y.error) < 0;
+                                      return compare_fractions(x.needs, y.needs) < 0;
                                     }),
                    o);
   }
@@ -345,9 +404,23 @@ void search_pairs(Search& search, ArcSeconds tolerance, Lattices which, OptionLi
   });
 }
 
-// The frontier of the pairs within SUGGESTION_MAX_ARCSEC. They are visited
-// by increasing error, so that each is held to the fewest holes found so
-// far, which only falls; the frontier itself does not depend on the order.
+// The pass within a tolerance: every pair of plates within it, with the
+// fewest holes its walks find when any pair of holes in line within the
+// tolerance may serve.
+void search_within(Search& search, ArcSeconds tolerance, OptionList& options) {
+  const Fraction t = crank_tolerance(tolerance, search.ratio());
+  search.for_each_pair(tolerance, [&](PlateLattice& l, Fraction error) {
+    if (auto w = search.within_drillable(l, t, options.bound())) {
+      options.offer(search.within_option(l, t, error, *w));
+    }
+  });
+}
+
+// The frontier of the pairs within SUGGESTION_MAX_ARCSEC, each with the
+// holes it needs within the least tolerance it can serve, its lattice's
+// largest error. They are visited by increasing tolerance, so that each is
+// held to the fewest holes found so far, which only falls; the frontier
+// itself does not depend on the order.
 ErrorFrontier error_frontier(Search& search) {
   struct Pair {
     uint64_t letter_holes, number_holes;
@@ -369,13 +442,8 @@ ErrorFrontier error_frontier(Search& search) {
   ErrorFrontier frontier;
   for (const Pair& p : pairs) {
     PlateLattice l = plate_lattice(p.letter_holes, p.number_holes);
-    for (Labelling rule : RULES) {
-      const uint64_t bound = frontier.bound(p.error);
-      const uint64_t floor = search.holes_floor(l, rule);
-      if (floor == UNBOUNDED || floor > bound) continue;
-      if (auto d = search.drillable(l, rule, bound)) {
-        frontier.offer(two_plate_option(l, rule, *d, p.error));
-      }
+    if (auto w = search.within_drillable(l, p.error, frontier.bound(p.error))) {
+      frontier.offer(search.within_option(l, p.error, p.error, *w));
     }
   }
   return frontier;
@@ -397,15 +465,21 @@ std::vector<PlanOption> spread(const std::vector<PlanOption>& frontier) {
 // holes are farthest apart.
 PlanOption widest_plan(Search& search, ArcSeconds tolerance) {
   PlanOption widest = search.single_plate();
+  const Fraction t = crank_tolerance(tolerance, search.ratio());
   search.for_each_pair(tolerance, [&](PlateLattice& l, Fraction error) {
+    // Each plate's gaps must be wider than the widest spacing so far.
+    const auto gap_over = [&](uint64_t n) {
+      const uint64_t d =
+          static_cast<uint64_t>(static_cast<u128>(widest.spacing.num) * n / widest.spacing.den) + 1;
+      return d > n / 2 ? NO_SECOND_HOLE : d;
+    };
+    if (tolerance.num != 0) {
+      // Within a tolerance, the holes of the walks, as the plan would drill.
+      auto w = search.within(l, t, gap_over(l.letter_holes), gap_over(l.number_holes), UNBOUNDED);
+      if (w) widest = search.within_option(l, t, error, *w);
+      return;
+    }
     for (Labelling rule : RULES) {
-      // Each plate's gaps must be wider than the widest spacing so far.
-      const auto gap_over = [&](uint64_t n) {
-        const uint64_t d =
-            static_cast<uint64_t>(static_cast<u128>(widest.spacing.num) * n / widest.spacing.den) +
-            1;
-        return d > n / 2 ? NO_SECOND_HOLE : d;
-      };
       auto d =
           search.drilling(l, rule, gap_over(l.letter_holes), gap_over(l.number_holes), UNBOUNDED);
       if (d) widest = two_plate_option(l, rule, *d, error);
@@ -419,12 +493,9 @@ PlanOption widest_plan(Search& search, ArcSeconds tolerance) {
 std::optional<PlanOption> least_error_plan(Search& search) {
   std::optional<PlanOption> best;
   search.for_each_pair({TOLERANCE_MAX_ARCSEC, 1}, [&](PlateLattice& l, Fraction error) {
-    if (best && compare_fractions(error, best->error) >= 0) return;
-    for (Labelling rule : RULES) {
-      if (auto d = search.drillable(l, rule, UNBOUNDED)) {
-        best = two_plate_option(l, rule, *d, error);
-        return;
-      }
+    if (best && compare_fractions(error, best->needs) >= 0) return;
+    if (auto w = search.within_drillable(l, error, UNBOUNDED)) {
+      best = search.within_option(l, error, error, *w);
     }
   });
   return best;
@@ -498,21 +569,9 @@ WorkshopPlan make_workshop_plan(const PlanRequest& request) {
   const bool exact_found = options.has_exact();
   ErrorFrontier frontier;
   if (!exact_found) frontier = error_frontier(search);
-  const ArcSeconds most{SUGGESTION_MAX_ARCSEC, 1};
-  if (!exact_found && compare_fractions({request.tolerance.num, request.tolerance.den},
-                                        {most.num, most.den}) <= 0) {
-    // The plan with the fewest holes within the tolerance is on the
-    // frontier (nothing beats it on holes, error and the ties together), so
-    // the frontier's points within the tolerance are the options.
-    for (const PlanOption& p : frontier.points()) {
-      if (within_tolerance(p.error, request.ratio, request.tolerance)) options.offer(p);
-    }
-  } else if (request.tolerance.num != 0) {
-    // The closed forms first, which settle a bound on the holes at once.
-    for (Lattices which : {Lattices::FULL, Lattices::SPARSE}) {
-      search_pairs(search, request.tolerance, which, options);
-    }
-  }
+  // Within a tolerance every pair of plates within it is counted again,
+  // any pair of holes in line within it serving.
+  if (request.tolerance.num != 0) search_within(search, request.tolerance, options);
   plan.options = options.options();
   plan.chosen = plan.options.empty() ? PlanOption{PlanKind::NONE, 0, {}, {}, NO_ERROR, WHOLE_TURN}
                                      : plan.options.front();
@@ -530,7 +589,7 @@ WorkshopPlan make_workshop_plan(const PlanRequest& request) {
     } else {
       finest = least_error_plan(search);
     }
-    if (finest) hint.tolerance_centiarcsec = work_error_centiarcsec(finest->error, request.ratio);
+    if (finest) hint.tolerance_centiarcsec = work_error_centiarcsec(finest->needs, request.ratio);
     plan.hint = hint;
   }
   return plan;

@@ -48,6 +48,7 @@
 #include "workshop/crank_steps.h"
 #include "workshop/drill_spacing.h"
 #include "workshop/exact_math.h"
+#include "workshop/hole_bits.h"
 #include "workshop/index_circles.h"
 #include "workshop/plate_lattice.h"
 #include "workshop/work_tolerance.h"
@@ -80,6 +81,14 @@ struct TwoPlates {
   uint64_t number_drilled;
   uint64_t letter_gap;  // least gap between drilled holes, in holes; 0 when
   uint64_t number_gap;  // fewer than two are drilled
+  // A plan within a tolerance: the tolerance at the crank, in turns, and
+  // the holes drilled, from which each row takes its pair
+  // (tolerance_drilling.h). 0/1 for a plan whose rows are the labelling
+  // rule's pairs of the nearest multiples, as an exact plan's are; the sets
+  // are then empty.
+  Fraction within = {0, 1};
+  HoleBits letter_set = {};
+  HoleBits number_set = {};
 };
 
 struct PlanOption {
@@ -91,6 +100,11 @@ struct PlanOption {
   // The nearest two drilled holes as a fraction of a turn; 1/1 when no
   // plate has two (and for a standard circle, which is not drilled).
   Fraction spacing;
+  // The least tolerance with which the plates serve every position: the
+  // largest error of the nearest multiples. A plan within a tolerance has
+  // its pairs chosen among all those in line within it, so its error can
+  // be smaller than this; a suggestion needs this tolerance.
+  Fraction needs = {0, 1};
 };
 
 struct FitHint {

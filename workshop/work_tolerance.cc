@@ -34,6 +34,13 @@ bool within_tolerance(Fraction crank_error, uint64_t ratio, ArcSeconds tolerance
   return right_factor >= needed;
 }
 
+Fraction crank_tolerance(ArcSeconds tolerance, uint64_t ratio) {
+  // num*R stays below 2^46 and den*1296000 below 2^41.
+  uint64_t num = tolerance.num * ratio, den = tolerance.den * ARCSEC_PER_TURN;
+  const uint64_t g = gcd_u64(num, den);
+  return {num / g, den / g};
+}
+
 uint64_t work_error_centiarcsec(Fraction crank_error, uint64_t ratio) {
   const u128 scaled = static_cast<u128>(crank_error.num) * ARCSEC_PER_TURN * 100;
   const u128 den = static_cast<u128>(crank_error.den) * ratio;

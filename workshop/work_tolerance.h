@@ -37,6 +37,9 @@ std::optional<ArcSeconds> parse_arcseconds(std::string_view text);
 // head of the given ratio.
 bool within_tolerance(Fraction crank_error, uint64_t ratio, ArcSeconds tolerance);
 
+// The tolerance at the crank, in turns: S*R/1296000, reduced.
+Fraction crank_tolerance(ArcSeconds tolerance, uint64_t ratio);
+
 // The crank error at the work, in hundredths of a second of arc, rounded up:
 // a tolerance of that many hundredths admits the error.
 uint64_t work_error_centiarcsec(Fraction crank_error, uint64_t ratio);

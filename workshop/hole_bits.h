@@ -1,0 +1,65 @@
+// The drilled holes of one plate, as a bitmap of fixed size.
+//
+// A plan within a tolerance is its two plates and the holes drilled on each;
+// its rows are worked out from these sets on the fly (within_tolerance.h).
+// A plate of the planner has at most HOLE_BITS_MAX holes, so the set is a
+// few words, copied with the plan and never allocated, and the questions the
+// rows ask of it (the first drilled hole in a range) take a few word scans.
+#ifndef WORKSHOP_HOLE_BITS_H_
+#define WORKSHOP_HOLE_BITS_H_
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+constexpr uint64_t HOLE_BITS_MAX = 1024;
+
+class HoleBits {
+ public:
+  void insert(uint64_t h) { words_[h / 64] |= uint64_t{1} << (h % 64); }
+  bool contains(uint64_t h) const { return (words_[h / 64] >> (h % 64) & 1) != 0; }
+  bool empty() const { return size() == 0; }
+  bool operator==(const HoleBits&) const = default;
+
+  uint64_t size() const {
+    uint64_t n = 0;
+    for (uint64_t w : words_) n += static_cast<uint64_t>(std::popcount(w));
+    return n;
+  }
+
+  // The first hole in [from, to), or to when there is none.
+  uint64_t first_in(uint64_t from, uint64_t to) const {
+    if (from >= to) return to;
+    uint64_t i = from / 64;
+    uint64_t w = words_[i] & (~uint64_t{0} << (from % 64));
+    for (;;) {
+      if (w != 0) {
+        const uint64_t h = i * 64 + static_cast<uint64_t>(std::countr_zero(w));
+        return h < to ? h : to;
+      }
+      if (++i * 64 >= to) return to;
+      w = words_[i];
+    }
+  }
+
+  // The last hole in [from, to), or to when there is none.
+  uint64_t last_in(uint64_t from, uint64_t to) const {
+    if (from >= to) return to;
+    uint64_t i = (to - 1) / 64;
+    const uint64_t top = (to - 1) % 64;
+    uint64_t w = words_[i] & (top == 63 ? ~uint64_t{0} : (uint64_t{1} << (top + 1)) - 1);
+    for (;;) {
+      if (w != 0) {
+        const uint64_t h = i * 64 + 63 - static_cast<uint64_t>(std::countl_zero(w));
+        return h >= from ? h : to;
+      }
+      if (i == 0 || i * 64 <= from) return to;
+      w = words_[--i];
+    }
+  }
+
+ private:
+  std::array<uint64_t, HOLE_BITS_MAX / 64> words_{};
+};
+
+#endif  // WORKSHOP_HOLE_BITS_H_

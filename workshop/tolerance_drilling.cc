@@ -1,0 +1,340 @@
+// The fewest holes within a tolerance: see tolerance_drilling.h.
+#include "workshop/tolerance_drilling.h"
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+#include "vernier/least_residue.h"
+#include "workshop/drill_spacing.h"
+
+namespace {
+
+// Floor and ceiling of x / y for y > 0, rounding towards minus and plus
+// infinity (the built-in division truncates).
+template <typename Int>
+Int floor_div(Int x, Int y) {
+  const Int q = x / y;
+  return (x % y != 0 && x < 0) ? q - 1 : q;
+}
+template <typename Int>
+Int ceil_div(Int x, Int y) {
+  const Int q = x / y;
+  return (x % y != 0 && x > 0) ? q + 1 : q;
+}
+// x mod n in [0, n).
+uint64_t modulo(int64_t x, uint64_t n) {
+  const int64_t r = x % static_cast<int64_t>(n);
+  return static_cast<uint64_t>(r < 0 ? r + static_cast<int64_t>(n) : r);
+}
+
+// The smallest t in [0, n) with (s + t) mod holes in the set, n <= holes;
+// n when there is none.
+uint64_t first_offset(const HoleBits& set, uint64_t holes, uint64_t s, uint64_t n) {
+  const uint64_t end = std::min(holes, s + n);
+  if (const uint64_t h = set.first_in(s, end); h < end) return h - s;
+  if (s + n > holes) {
+    if (const uint64_t h = set.first_in(0, s + n - holes); h < s + n - holes) {
+      return holes - s + h;
+    }
+  }
+  return n;
+}
+
+// The smallest hole of the set in the cyclic range of n holes from s, or
+// holes when there is none.
+uint64_t least_in_range(const HoleBits& set, uint64_t holes, uint64_t s, uint64_t n) {
+  if (n >= holes) {
+    const uint64_t h = set.first_in(0, holes);
+    return h;
+  }
+  if (s + n <= holes) return set.first_in(s, s + n);
+  if (const uint64_t h = set.first_in(0, s + n - holes); h < s + n - holes) return h;
+  return set.first_in(s, holes);
+}
+
+// The integers k with j*b - hi <= k*a <= j*b - lo: number holes for letter
+// hole j in window [lo, hi], before reduction modulo B.
+struct Span {
+  int64_t first;
+  int64_t last;
+  uint64_t count(uint64_t cap) const {
+    return last < first ? 0 : std::min(cap, static_cast<uint64_t>(last - first + 1));
+  }
+};
+Span number_span(const PlateLattice& l, uint64_t j, int64_t lo, int64_t hi) {
+  const auto jb = static_cast<int64_t>(j * l.b);
+  const auto a = static_cast<int64_t>(l.a);
+  return {ceil_div(jb - hi, a), floor_div(jb - lo, a)};
+}
+// The integers j with lo + k*a <= j*b <= hi + k*a.
+Span letter_span(const PlateLattice& l, uint64_t k, int64_t lo, int64_t hi) {
+  const auto ka = static_cast<int64_t>(k * l.a);
+  const auto b = static_cast<int64_t>(l.b);
+  return {ceil_div(lo + ka, b), floor_div(hi + ka, b)};
+}
+
+// One plate's drilled holes within a walk, with the drill's spacing.
+class Marks {
+ public:
+  Marks(HoleBits& set, uint64_t holes, uint64_t gap) : set_(set), holes_(holes), gap_(gap) {}
+
+  // Drills hole h; false when it lies closer than the gap to a drilled one.
+  bool mark(uint64_t h) {
+    if (set_.contains(h)) return true;
+    if (count_ > 0 && blocked(h)) return false;
+    set_.insert(h);
+    ++count_;
+    return true;
+  }
+  uint64_t count() const { return count_; }
+
+ private:
+  bool blocked(uint64_t h) const {
+    if (gap_ == NO_SECOND_HOLE) return true;
+    if (gap_ <= 1) return false;
+    const uint64_t reach = gap_ - 1;
+    if (2 * reach + 1 >= holes_) return true;
+    const uint64_t from = (h + holes_ - reach) % holes_;
+    return first_offset(set_, holes_, from, 2 * reach + 1) <= 2 * reach;
+  }
+
+  HoleBits& set_;
+  uint64_t holes_;
+  uint64_t gap_;
+  uint64_t count_ = 0;
+};
+
+// The least gap between neighbouring holes of the set going round; 0 for
+// fewer than two.
+uint64_t least_gap(const HoleBits& set, uint64_t holes) {
+  const uint64_t first = set.first_in(0, holes);
+  if (first == holes) return 0;
+  uint64_t previous = first, least = 0;
+  for (uint64_t h = set.first_in(first + 1, holes); h < holes; h = set.first_in(h + 1, holes)) {
+    if (least == 0 || h - previous < least) least = h - previous;
+    previous = h;
+  }
+  if (previous == first) return 0;
+  return std::min(least, first + holes - previous);
+}
+
+// A pair and the multiple it serves, counted in the window's own range.
+struct Choice {
+  HolePair pair;
+  int64_t m;
+};
+
+// The rule's pair with the smallest hole first in window [lo, hi].
+Choice least_hole_choice(const PlateLattice& l, Labelling rule, int64_t lo, int64_t hi) {
+  const uint64_t width = static_cast<uint64_t>(hi - lo + 1);
+  if (rule == Labelling::FIRST_LETTER_HOLE) {
+    // The letter hole of multiple m is m * b^-1 mod a: over the window a
+    // progression modulo a, whose least term is the smallest letter hole.
+    const uint64_t start = modulo(lo, l.a) * l.b_inverse % l.a;
+    const uint64_t j = least_residue<u128>(std::min(width, l.a), l.a, l.b_inverse, start);
+    const Span span = number_span(l, j, lo, hi);
+    // The smallest number hole: a multiple of B in the span is hole 0.
+    const auto holes = static_cast<int64_t>(l.number_holes);
+    const int64_t zero = floor_div(span.last, holes) * holes;
+    const int64_t k = zero >= span.first ? zero : span.first;
+    return {{j, modulo(k, l.number_holes)},
+            static_cast<int64_t>(j * l.b) - k * static_cast<int64_t>(l.a)};
+  }
+  // The number hole of m is -m * a^-1 mod b, falling by a^-1 as m rises.
+  const uint64_t start = (l.b - modulo(lo, l.b)) % l.b * l.a_inverse % l.b;
+  const uint64_t step = (l.b - l.a_inverse % l.b) % l.b;
+  const uint64_t k = least_residue<u128>(std::min(width, l.b), l.b, step, start);
+  const Span span = letter_span(l, k, lo, hi);
+  const auto holes = static_cast<int64_t>(l.letter_holes);
+  const int64_t zero = floor_div(span.last, holes) * holes;
+  const int64_t j = zero >= span.first ? zero : span.first;
+  return {{modulo(j, l.letter_holes), k},
+          j * static_cast<int64_t>(l.b) - static_cast<int64_t>(k * l.a)};
+}
+
+// The rule's pair of the multiple nearest position p (ties to the lower).
+Choice nearest_choice(const PlateLattice& l, Labelling rule, uint64_t p, uint64_t positions) {
+  const u128 scaled = static_cast<u128>(p) * l.multiples;
+  auto m = static_cast<uint64_t>(scaled / positions);
+  const auto rest = static_cast<uint64_t>(scaled % positions);
+  if (rest > positions - rest) ++m;
+  return {pair_at_multiple(l, m % l.multiples, rule), static_cast<int64_t>(m)};
+}
+
+// Among the pairs of drilled holes in window [lo, hi], the one whose
+// multiple lies farthest on, so that it serves the most positions to come.
+std::optional<int64_t> reused_multiple(const PlateLattice& l, const HoleBits& letters,
+                                       const HoleBits& numbers, int64_t lo, int64_t hi) {
+  std::optional<int64_t> best;
+  for (uint64_t j = letters.first_in(0, l.letter_holes); j < l.letter_holes;
+       j = letters.first_in(j + 1, l.letter_holes)) {
+    const Span span = number_span(l, j, lo, hi);
+    const uint64_t n = span.count(l.number_holes);
+    if (n == 0) continue;
+    // The smallest k of the span is the largest multiple.
+    const uint64_t t = first_offset(numbers, l.number_holes, modulo(span.first, l.number_holes), n);
+    if (t == n) continue;
+    const int64_t m = static_cast<int64_t>(j * l.b) -
+                      (span.first + static_cast<int64_t>(t)) * static_cast<int64_t>(l.a);
+    if (!best || m > *best) best = m;
+  }
+  return best;
+}
+
+}  // namespace
+
+ToleranceWindows::ToleranceWindows(uint64_t positions, uint64_t multiples, Fraction tolerance)
+    : positions_(positions),
+      multiples_(multiples),
+      scale_(static_cast<i128>(multiples) * tolerance.den),
+      denom_(static_cast<i128>(positions) * tolerance.den),
+      reach_(static_cast<i128>(multiples) * tolerance.num * positions),
+      full_(static_cast<u128>(tolerance.num) * 2 >= tolerance.den) {}
+
+i128 ToleranceWindows::lo(uint64_t p) const {
+  return ceil_div<i128>(static_cast<i128>(p) * scale_ - reach_, denom_);
+}
+
+i128 ToleranceWindows::hi(uint64_t p) const {
+  if (full_) return lo(p) + static_cast<i128>(multiples_) - 1;
+  return floor_div<i128>(static_cast<i128>(p) * scale_ + reach_, denom_);
+}
+
+uint64_t ToleranceWindows::first_after(i128 m) const {
+  const i128 p = floor_div<i128>(m * denom_ + reach_, scale_) + 1;
+  return static_cast<uint64_t>(std::clamp<i128>(p, 0, positions_));
+}
+
+uint64_t ToleranceWindows::first_reaching(i128 m) const {
+  const i128 p = ceil_div<i128>(m * denom_ - reach_, scale_);
+  return static_cast<uint64_t>(std::clamp<i128>(p, 0, positions_));
+}
+
+std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule,
+                                           PairSource source, uint64_t positions,
+                                           Fraction tolerance, const DrillingLimits& limits) {
+  const ToleranceWindows windows(positions, l.multiples, tolerance);
+  WithinDrilling d{};
+  Marks letters(d.letter, l.letter_holes, limits.letter_gap);
+  Marks numbers(d.number, l.number_holes, limits.number_gap);
+  uint64_t p = 0;
+  while (p < positions) {
+    const auto lo = static_cast<int64_t>(windows.lo(p));
+    const auto hi = static_cast<int64_t>(windows.hi(p));
+    if (lo > hi) return std::nullopt;
+    std::optional<int64_t> m = reused_multiple(l, d.letter, d.number, lo, hi);
+    if (!m) {
+      const Choice c = source == PairSource::NEAREST ? nearest_choice(l, rule, p, positions)
+                                                     : least_hole_choice(l, rule, lo, hi);
+      if (c.m < lo || c.m > hi) return std::nullopt;  // the nearest is not within
+      if (!letters.mark(c.pair.letter) || !numbers.mark(c.pair.number) ||
+          letters.count() + numbers.count() > limits.max_holes) {
+        return std::nullopt;
+      }
+      m = c.m;
+    }
+    // A full window keeps its pair for every position.
+    if (windows.full()) break;
+    p = windows.first_after(*m);
+  }
+  d.counts = {letters.count(), numbers.count(), least_gap(d.letter, l.letter_holes),
+              least_gap(d.number, l.number_holes)};
+  return d;
+}
+
+WithinRows::WithinRows(const PlateLattice& lattice, uint64_t positions, Fraction tolerance,
+                       const HoleBits& letter, const HoleBits& number)
+    : lattice_(lattice),
+      positions_(positions),
+      windows_(positions, lattice.multiples, tolerance),
+      letter_(letter),
+      number_(number),
+      first_letter_(letter.first_in(0, lattice.letter_holes)) {}
+
+std::optional<HolePair> WithinRows::pair_at(uint64_t p) const {
+  const PlateLattice& l = lattice_;
+  const auto lo = static_cast<int64_t>(windows_.lo(p));
+  const auto hi = static_cast<int64_t>(windows_.hi(p));
+  for (uint64_t j = first_letter_; j < l.letter_holes; j = letter_.first_in(j + 1, l.letter_holes)) {
+    const Span span = number_span(l, j, lo, hi);
+    const uint64_t n = span.count(l.number_holes);
+    if (n == 0) continue;
+    const uint64_t k = least_in_range(number_, l.number_holes, modulo(span.first, l.number_holes), n);
+    if (k < l.number_holes) return HolePair{j, k};
+  }
+  return std::nullopt;
+}
+
+std::optional<Fraction> WithinRows::largest_error() const {
+  const PlateLattice& l = lattice_;
+  // The multiples of the drilled pairs, each with the pair the rows take
+  // there: of several pairs at one multiple, the smallest letter hole.
+  struct Point {
+    uint64_t m;
+    HolePair pair;
+  };
+  std::vector<Point> points;
+  for (uint64_t j = first_letter_; j < l.letter_holes; j = letter_.first_in(j + 1, l.letter_holes)) {
+    for (uint64_t k = number_.first_in(0, l.number_holes); k < l.number_holes;
+         k = number_.first_in(k + 1, l.number_holes)) {
+      points.push_back({multiple_of_pair(l, {j, k}), {j, k}});
+    }
+  }
+  if (points.empty()) return std::nullopt;
+  const auto key = [](const Point& x) { return std::tie(x.pair.letter, x.pair.number); };
+  std::sort(points.begin(), points.end(), [&](const Point& x, const Point& y) {
+    return x.m != y.m ? x.m < y.m : key(x) < key(y);
+  });
+  points.erase(std::unique(points.begin(), points.end(),
+                           [](const Point& x, const Point& y) { return x.m == y.m; }),
+               points.end());
+  const auto count = static_cast<int64_t>(points.size());
+  const auto L = static_cast<int64_t>(l.multiples);
+  // Point i of the points counted round and round: below 0 and past count.
+  const auto at = [&](int64_t i) -> const Point& { return points[modulo(i, points.size())]; };
+  const auto place = [&](int64_t i) {
+    return static_cast<int64_t>(at(i).m) + L * floor_div<int64_t>(i, count);
+  };
+  Fraction worst{0, 1};
+  const auto widen = [&](uint64_t p, int64_t i) {
+    const Fraction e = position_error(p, positions_, at(i).m, l.multiples);
+    if (compare_fractions(e, worst) > 0) worst = e;
+  };
+  if (windows_.full()) {
+    // One pair serves every position, the smallest of all; its error is
+    // largest at the positions either side of the opposite point.
+    int64_t best = 0;
+    for (int64_t i = 1; i < count; ++i) {
+      if (key(at(i)) < key(at(best))) best = i;
+    }
+    const u128 opposite =
+        (static_cast<u128>(at(best).m) * 2 + l.multiples) * positions_ / (2 * l.multiples);
+    const auto p = static_cast<uint64_t>(opposite % positions_);
+    widen(p, best);
+    widen((p + 1) % positions_, best);
+    return worst;
+  }
+  // A sliding window over the points: the queue holds those in the window
+  // whose pair no later one in it beats, so its front is the choice.
+  std::vector<int64_t> queue;
+  size_t head = 0;
+  int64_t next = -count;
+  while (place(next) < windows_.lo(0)) ++next;
+  for (uint64_t p = 0; p < positions_;) {
+    const i128 lo = windows_.lo(p), hi = windows_.hi(p);
+    while (place(next) <= hi) {
+      while (queue.size() > head && key(at(queue.back())) >= key(at(next))) queue.pop_back();
+      queue.push_back(next++);
+    }
+    while (queue.size() > head && place(queue[head]) < lo) ++head;
+    if (queue.size() == head) return std::nullopt;
+    const int64_t chosen = queue[head];
+    const uint64_t end =
+        std::min(windows_.first_reaching(place(next)), windows_.first_after(place(chosen)));
+    widen(p, chosen);
+    widen(end - 1, chosen);
+    p = end;
+  }
+  return worst;
+}

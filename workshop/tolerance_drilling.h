@@ -1,0 +1,115 @@
+// The fewest holes within a tolerance: which holes two plates need when any
+// pair of holes in line within the tolerance may serve a crank position,
+// and which pair then serves each position.
+//
+// Position p/M may take any multiple m/L with |m/L - p/M| <= T (the
+// tolerance at the crank, in turns): its window, the integers from
+// ceil(L*(p/M - T)) to floor(L*(p/M + T)), counted on past L and below 0 so
+// that the windows rise with p. A pair (j, k) serves m = j*b - k*a
+// (plate_lattice.h); for a letter hole j the number holes whose pairs fall
+// in a window [lo, hi] are the integers k with j*b - hi <= k*a <= j*b - lo,
+// taken modulo B, and for a number hole k the letter holes j with
+// lo + k*a <= j*b <= hi + k*a, modulo A.
+//
+// Choosing the holes: finding the fewest is a covering problem, hard in
+// general, so the planner takes a choice that is never worse than the
+// simple rules, and often better. A rule names a pair for every position:
+// - LEAST_HOLE: the pair in the window with the smallest hole of the plate
+//   the labelling rule names first, then the smallest of the other plate;
+// - NEAREST: the pair of the multiple nearest the position, as an exact plan
+//   names it (valid where the lattice's largest error is within T).
+// The walk goes round the positions in order and keeps each pair while it
+// stays in the window. Where a new pair is needed it takes one whose holes
+// are both drilled already, the one that stays longest, and only when there
+// is none the rule's pair for that position. Every hole drilled is then a
+// hole the rule itself drills, so the count is at most the rule's: the
+// bound this reaches is min(rule (a), rule (b), the nearest pair) over the
+// variants the search tries, and usually fewer, since a pair kept or reused
+// makes other holes unnecessary. The chosen multiples rise strictly, so a
+// walk takes at most |J|*|K| + 1 steps: it ends within the caller's hole
+// limit, whatever M.
+//
+// The rows: once the holes are drilled, each position takes, among the pairs
+// of drilled holes in its window, the one with the smallest letter hole,
+// then the smallest number hole (WithinRows). That is a choice of its own,
+// made the same way for the table, the step sheet, the page and the largest
+// error the plan states, so that they all name the same pair.
+#ifndef WORKSHOP_TOLERANCE_DRILLING_H_
+#define WORKSHOP_TOLERANCE_DRILLING_H_
+
+#include <cstdint>
+#include <optional>
+
+#include "workshop/exact_math.h"
+#include "workshop/hole_bits.h"
+#include "workshop/plate_drilling.h"
+#include "workshop/plate_lattice.h"
+
+using i128 = __int128;
+
+// The windows of the positions of M on a lattice of L multiples for a
+// tolerance of T crank turns, exactly. A window as wide as the lattice
+// holds every multiple once: it is cut to L multiples.
+class ToleranceWindows {
+ public:
+  ToleranceWindows(uint64_t positions, uint64_t multiples, Fraction tolerance);
+  i128 lo(uint64_t p) const;
+  i128 hi(uint64_t p) const;
+  // Whether every window holds every multiple.
+  bool full() const { return full_; }
+  // The first position whose window starts after m, or M when none.
+  uint64_t first_after(i128 m) const;
+  // The first position whose window reaches m, or M when none.
+  uint64_t first_reaching(i128 m) const;
+
+ private:
+  uint64_t positions_;
+  uint64_t multiples_;
+  i128 scale_;   // L * T.den: a position's step, over M * T.den
+  i128 denom_;   // M * T.den
+  i128 reach_;   // L * T.num * M: the window's half width, over M * T.den
+  bool full_;
+};
+
+enum class PairSource { LEAST_HOLE, NEAREST };
+
+struct WithinDrilling {
+  DrilledHoles counts;
+  HoleBits letter;
+  HoleBits number;
+};
+
+// The holes the walk drills on these plates (the lattice's inverses filled
+// in) for the rule and source, within the limits; empty when a position has
+// no pair within the tolerance, two holes come too close, or the holes pass
+// the limit. Plates of at most HOLE_BITS_MAX holes.
+std::optional<WithinDrilling> drill_within(const PlateLattice& lattice, Labelling rule,
+                                           PairSource source, uint64_t positions,
+                                           Fraction tolerance, const DrillingLimits& limits);
+
+// The pair each position takes from the drilled holes: in line within the
+// tolerance, the smallest letter hole, then the smallest number hole.
+class WithinRows {
+ public:
+  WithinRows(const PlateLattice& lattice, uint64_t positions, Fraction tolerance,
+             const HoleBits& letter, const HoleBits& number);
+
+  // The pair for position p; empty when no drilled pair serves it.
+  std::optional<HolePair> pair_at(uint64_t p) const;
+
+  // The largest error of those pairs over all positions, in crank turns;
+  // empty when some position has none. Worked out run by run: between the
+  // positions where a drilled pair enters or leaves the window the choice
+  // stays, and its error is largest at a run's ends.
+  std::optional<Fraction> largest_error() const;
+
+ private:
+  PlateLattice lattice_;
+  uint64_t positions_;
+  ToleranceWindows windows_;
+  HoleBits letter_;
+  HoleBits number_;
+  uint64_t first_letter_;  // the smallest drilled letter hole
+};
+
+#endif  // WORKSHOP_TOLERANCE_DRILLING_H_
