@@ -236,32 +236,62 @@ class Search {
   // (tolerance_drilling.h), each skipped when its lower bound is beyond the
   // limit. A pair of holes serves at most floor(2tM) + 1 positions, so the
   // walk names at least ceil(M / that) distinct pairs.
-  struct Within {
-    Labelling rule;
-    WithinDrilling drilling;
-  };
+  // The fewest holes found on these plates when any pair within tolerance t
+  // (crank turns) may serve, with the given gaps, within max_holes. Rule
+  // (c), the nearest pairs under either labelling, comes first, by the
+  // drilling of exact plans with its closed forms and bounds; then the walks
+  // of tolerance_drilling.h from the smallest hole of either plate (rules
+  // (a) and (b), with pairs kept and reused), each skipped when its lower
+  // bound is beyond the limit: a pair of holes serves at most
+  // floor(2tM) + 1 positions, so the walk names at least ceil(M / that)
+  // distinct pairs. Where the windows are narrower than one multiple
+  // (2tL < 1) each position has its nearest multiple alone, and the walks
+  // would drill rule (c)'s holes again.
+  using Within = FewestWithin;
   std::optional<Within> within(PlateLattice& l, Fraction t, uint64_t letter_gap,
                                uint64_t number_gap, uint64_t max_holes) {
+    std::optional<Within> best;
+    for (Labelling rule : RULES) {
+      if (auto d = drilling(l, rule, letter_gap, number_gap, max_holes)) {
+        best = Within{rule, {*d, {}, {}}};
+        last_drilled_sets(l, rule, best->drilling);
+        max_holes = d->letter + d->number - 1;
+      }
+    }
+    if (static_cast<u128>(2) * t.num * l.multiples < t.den) return best;
     const u128 served = static_cast<u128>(2) * t.num * positions_ / t.den + 1;
     const auto needed = static_cast<uint64_t>((positions_ + served - 1) / served);
+    const std::array<uint64_t, 2> floors = {
+        holes_lower_bound(l, Labelling::FIRST_LETTER_HOLE, needed, letter_gap, number_gap),
+        holes_lower_bound(l, Labelling::FIRST_NUMBER_HOLE, needed, letter_gap, number_gap)};
+    if (std::min(floors[0], floors[1]) > max_holes) return best;
     if (l.a_inverse == 0 && l.b_inverse == 0) {
       l.b_inverse = inverse_mod(l.b, l.a);
       l.a_inverse = inverse_mod(l.a, l.b);
     }
-    std::optional<Within> best;
-    for (Labelling rule : RULES) {
-      const uint64_t floor = holes_lower_bound(l, rule, needed, letter_gap, number_gap);
-      if (floor == UNBOUNDED || floor > max_holes) continue;
-      for (PairSource source : {PairSource::LEAST_HOLE, PairSource::NEAREST}) {
-        auto d = drill_within(l, rule, source, positions_, t,
-                              {letter_gap, number_gap, max_holes});
-        if (!d) continue;
-        max_holes = d->counts.letter + d->counts.number - 1;
-        best = Within{rule, *d};
-        if (floor > max_holes) break;
-      }
+    if (auto w = fewest_within(l, positions_, t, {letter_gap, number_gap, max_holes},
+                               within_scratch_, floors)) {
+      best = w;
     }
     return best;
+  }
+
+  // The holes of the rule's nearest pairs that drilling() just counted.
+  void last_drilled_sets(const PlateLattice& l, Labelling rule, WithinDrilling& d) const {
+    if (l.multiples <= positions_) {
+      // Every multiple is used: a block of holes below a (or b) and the
+      // whole other plate, as full_lattice_holes counts them.
+      const bool letter_first = rule == Labelling::FIRST_LETTER_HOLE;
+      for (uint64_t h = 0; h < (letter_first ? l.a : l.letter_holes); ++h) d.letter.insert(h);
+      for (uint64_t h = 0; h < (letter_first ? l.number_holes : l.b); ++h) d.number.insert(h);
+      return;
+    }
+    for (uint64_t h = 0; h < l.letter_holes; ++h) {
+      if (scratch_.letter_used[h] == scratch_.visit) d.letter.insert(h);
+    }
+    for (uint64_t h = 0; h < l.number_holes; ++h) {
+      if (scratch_.number_used[h] == scratch_.visit) d.number.insert(h);
+    }
   }
 
   // The plan of a walk's holes: its rows' largest error, and the lattice's
@@ -313,6 +343,7 @@ class Search {
   std::vector<uint64_t> gaps_;
   std::vector<uint16_t> gcds_;
   DrillingScratch scratch_;
+  WithinScratch within_scratch_;
 };
 
 // The best few options, one per pair of plates, best first.
@@ -442,8 +473,13 @@ ErrorFrontier error_frontier(Search& search) {
   ErrorFrontier frontier;
   for (const Pair& p : pairs) {
     PlateLattice l = plate_lattice(p.letter_holes, p.number_holes);
-    if (auto w = search.within_drillable(l, p.error, frontier.bound(p.error))) {
-      frontier.offer(search.within_option(l, p.error, p.error, *w));
+    for (Labelling rule : RULES) {
+      const uint64_t bound = frontier.bound(p.error);
+      const uint64_t floor = search.holes_floor(l, rule);
+      if (floor == UNBOUNDED || floor > bound) continue;
+      if (auto d = search.drillable(l, rule, bound)) {
+        frontier.offer(two_plate_option(l, rule, *d, p.error));
+      }
     }
   }
   return frontier;
@@ -493,9 +529,12 @@ PlanOption widest_plan(Search& search, ArcSeconds tolerance) {
 std::optional<PlanOption> least_error_plan(Search& search) {
   std::optional<PlanOption> best;
   search.for_each_pair({TOLERANCE_MAX_ARCSEC, 1}, [&](PlateLattice& l, Fraction error) {
-    if (best && compare_fractions(error, best->needs) >= 0) return;
-    if (auto w = search.within_drillable(l, error, UNBOUNDED)) {
-      best = search.within_option(l, error, error, *w);
+    if (best && compare_fractions(error, best->error) >= 0) return;
+    for (Labelling rule : RULES) {
+      if (auto d = search.drillable(l, rule, UNBOUNDED)) {
+        best = two_plate_option(l, rule, *d, error);
+        return;
+      }
     }
   });
   return best;

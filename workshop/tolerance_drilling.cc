@@ -2,6 +2,8 @@
 #include "workshop/tolerance_drilling.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -44,11 +46,11 @@ uint64_t first_offset(const HoleBits& set, uint64_t holes, uint64_t s, uint64_t 
 // The smallest hole of the set in the cyclic range of n holes from s, or
 // holes when there is none.
 uint64_t least_in_range(const HoleBits& set, uint64_t holes, uint64_t s, uint64_t n) {
-  if (n >= holes) {
-    const uint64_t h = set.first_in(0, holes);
-    return h;
+  if (n >= holes) return set.first_in(0, holes);
+  if (s + n <= holes) {
+    const uint64_t h = set.first_in(s, s + n);
+    return h < s + n ? h : holes;
   }
-  if (s + n <= holes) return set.first_in(s, s + n);
   if (const uint64_t h = set.first_in(0, s + n - holes); h < s + n - holes) return h;
   return set.first_in(s, holes);
 }
@@ -132,7 +134,7 @@ Choice least_hole_choice(const PlateLattice& l, Labelling rule, int64_t lo, int6
     // The letter hole of multiple m is m * b^-1 mod a: over the window a
     // progression modulo a, whose least term is the smallest letter hole.
     const uint64_t start = modulo(lo, l.a) * l.b_inverse % l.a;
-    const uint64_t j = least_residue<u128>(std::min(width, l.a), l.a, l.b_inverse, start);
+    const uint64_t j = least_residue<uint64_t>(std::min(width, l.a), l.a, l.b_inverse, start);
     const Span span = number_span(l, j, lo, hi);
     // The smallest number hole: a multiple of B in the span is hole 0.
     const auto holes = static_cast<int64_t>(l.number_holes);
@@ -144,7 +146,7 @@ Choice least_hole_choice(const PlateLattice& l, Labelling rule, int64_t lo, int6
   // The number hole of m is -m * a^-1 mod b, falling by a^-1 as m rises.
   const uint64_t start = (l.b - modulo(lo, l.b)) % l.b * l.a_inverse % l.b;
   const uint64_t step = (l.b - l.a_inverse % l.b) % l.b;
-  const uint64_t k = least_residue<u128>(std::min(width, l.b), l.b, step, start);
+  const uint64_t k = least_residue<uint64_t>(std::min(width, l.b), l.b, step, start);
   const Span span = letter_span(l, k, lo, hi);
   const auto holes = static_cast<int64_t>(l.letter_holes);
   const int64_t zero = floor_div(span.last, holes) * holes;
@@ -162,23 +164,94 @@ Choice nearest_choice(const PlateLattice& l, Labelling rule, uint64_t p, uint64_
   return {pair_at_multiple(l, m % l.multiples, rule), static_cast<int64_t>(m)};
 }
 
-// Among the pairs of drilled holes in window [lo, hi], the one whose
-// multiple lies farthest on, so that it serves the most positions to come.
-std::optional<int64_t> reused_multiple(const PlateLattice& l, const HoleBits& letters,
-                                       const HoleBits& numbers, int64_t lo, int64_t hi) {
-  std::optional<int64_t> best;
-  for (uint64_t j = letters.first_in(0, l.letter_holes); j < l.letter_holes;
-       j = letters.first_in(j + 1, l.letter_holes)) {
-    const Span span = number_span(l, j, lo, hi);
-    const uint64_t n = span.count(l.number_holes);
-    if (n == 0) continue;
-    // The smallest k of the span is the largest multiple.
-    const uint64_t t = first_offset(numbers, l.number_holes, modulo(span.first, l.number_holes), n);
-    if (t == n) continue;
-    const int64_t m = static_cast<int64_t>(j * l.b) -
-                      (span.first + static_cast<int64_t>(t)) * static_cast<int64_t>(l.a);
-    if (!best || m > *best) best = m;
+// The multiples the pairs of drilled holes serve, a bit each, kept up to
+// date as holes are drilled: a new letter hole serves a multiple with each
+// drilled number hole, and the other way round.
+class ServedMultiples {
+ public:
+  ServedMultiples(const PlateLattice& l, WithinScratch& scratch) : l_(l), s_(scratch) {
+    const size_t words = (l.multiples + 63) / 64;
+    if (s_.served.size() < words) s_.served.resize(words, 0);
   }
+  ~ServedMultiples() {
+    for (uint64_t m : s_.set) s_.served[m / 64] = 0;
+    s_.set.clear();
+  }
+
+  void letter_drilled(uint64_t j, const HoleBits& numbers) {
+    for (uint64_t k = numbers.first_in(0, l_.number_holes); k < l_.number_holes;
+         k = numbers.first_in(k + 1, l_.number_holes)) {
+      serve(j, k);
+    }
+  }
+  void number_drilled(uint64_t k, const HoleBits& letters) {
+    for (uint64_t j = letters.first_in(0, l_.letter_holes); j < l_.letter_holes;
+         j = letters.first_in(j + 1, l_.letter_holes)) {
+      serve(j, k);
+    }
+  }
+
+  // The last multiple served in [lo, hi], counted as the window counts,
+  // for a window narrower than the lattice.
+  std::optional<int64_t> last_in(int64_t lo, int64_t hi) const {
+    const auto L = static_cast<int64_t>(l_.multiples);
+    const int64_t turns = floor_div<int64_t>(hi, L);
+    const int64_t top = hi - turns * L;  // hi mod L
+    const int64_t start = lo - turns * L;
+    if (auto m = last_bit(std::max<int64_t>(start, 0), top)) return *m + turns * L;
+    if (start < 0) {
+      if (auto m = last_bit(start + L, L - 1)) return *m + (turns - 1) * L;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  void serve(uint64_t j, uint64_t k) {
+    // j*b and k*a are both below L.
+    const uint64_t jb = j * l_.b, ka = k * l_.a;
+    const uint64_t m = jb >= ka ? jb - ka : jb + l_.multiples - ka;
+    uint64_t& word = s_.served[m / 64];
+    if (word == 0) s_.set.push_back(m);
+    word |= uint64_t{1} << (m % 64);
+  }
+
+  // The last set bit in [from, to], both within [0, L).
+  std::optional<int64_t> last_bit(int64_t from, int64_t to) const {
+    if (from > to) return std::nullopt;
+    auto i = static_cast<uint64_t>(to) / 64;
+    const auto first = static_cast<uint64_t>(from) / 64;
+    const uint64_t top = static_cast<uint64_t>(to) % 64;
+    uint64_t w = s_.served[i] & (top == 63 ? ~uint64_t{0} : (uint64_t{1} << (top + 1)) - 1);
+    for (;;) {
+      if (w != 0) {
+        const auto m = static_cast<int64_t>(i * 64 + 63 - static_cast<uint64_t>(std::countl_zero(w)));
+        return m >= from ? std::optional<int64_t>(m) : std::nullopt;
+      }
+      if (i == first) return std::nullopt;
+      w = s_.served[--i];
+    }
+  }
+
+  const PlateLattice& l_;
+  WithinScratch& s_;
+};
+
+// The fewest holes x' + y' with x' >= x, y' >= y and x'*y' >= pairs.
+uint64_t holes_for_pairs(uint64_t x, uint64_t y, uint64_t pairs) {
+  if (static_cast<u128>(x) * y >= pairs) return x + y;
+  uint64_t best = UINT64_MAX;
+  // The integer square root by the double's, settled exactly.
+  auto root = static_cast<uint64_t>(std::sqrt(static_cast<double>(pairs)));
+  while (root > 0 && static_cast<u128>(root) * root > pairs) --root;
+  while (static_cast<u128>(root + 1) * (root + 1) <= pairs) ++root;
+  const auto at = [&](uint64_t xx) {
+    if (xx < x || xx == 0) return;
+    best = std::min(best, xx + std::max(y, (pairs + xx - 1) / xx));
+  };
+  at(x);
+  at(std::max(x, root));
+  at(std::max(x, root + 1));
+  if (y > 0) at((pairs + y - 1) / y);
   return best;
 }
 
@@ -190,57 +263,122 @@ ToleranceWindows::ToleranceWindows(uint64_t positions, uint64_t multiples, Fract
       scale_(static_cast<i128>(multiples) * tolerance.den),
       denom_(static_cast<i128>(positions) * tolerance.den),
       reach_(static_cast<i128>(multiples) * tolerance.num * positions),
-      full_(static_cast<u128>(tolerance.num) * 2 >= tolerance.den) {}
+      full_(static_cast<u128>(tolerance.num) * 2 >= tolerance.den) {
+  // The largest products: a position times the step, and a multiple (below
+  // 3L in size) times M * T.den, each with the reach.
+  const i128 most = std::max(static_cast<i128>(positions) * scale_,
+                             3 * static_cast<i128>(multiples) * denom_) +
+                    reach_;
+  narrow_ = most < (static_cast<i128>(1) << 62);
+}
 
 i128 ToleranceWindows::lo(uint64_t p) const {
+  if (narrow_) {
+    return ceil_div<int64_t>(static_cast<int64_t>(p) * static_cast<int64_t>(scale_) -
+                                 static_cast<int64_t>(reach_),
+                             static_cast<int64_t>(denom_));
+  }
   return ceil_div<i128>(static_cast<i128>(p) * scale_ - reach_, denom_);
 }
 
 i128 ToleranceWindows::hi(uint64_t p) const {
   if (full_) return lo(p) + static_cast<i128>(multiples_) - 1;
+  if (narrow_) {
+    return floor_div<int64_t>(static_cast<int64_t>(p) * static_cast<int64_t>(scale_) +
+                                  static_cast<int64_t>(reach_),
+                              static_cast<int64_t>(denom_));
+  }
   return floor_div<i128>(static_cast<i128>(p) * scale_ + reach_, denom_);
 }
 
 uint64_t ToleranceWindows::first_after(i128 m) const {
-  const i128 p = floor_div<i128>(m * denom_ + reach_, scale_) + 1;
+  i128 p;
+  if (narrow_) {
+    p = floor_div<int64_t>(static_cast<int64_t>(m) * static_cast<int64_t>(denom_) +
+                               static_cast<int64_t>(reach_),
+                           static_cast<int64_t>(scale_)) +
+        1;
+  } else {
+    p = floor_div<i128>(m * denom_ + reach_, scale_) + 1;
+  }
   return static_cast<uint64_t>(std::clamp<i128>(p, 0, positions_));
 }
 
 uint64_t ToleranceWindows::first_reaching(i128 m) const {
-  const i128 p = ceil_div<i128>(m * denom_ - reach_, scale_);
+  i128 p;
+  if (narrow_) {
+    p = ceil_div<int64_t>(static_cast<int64_t>(m) * static_cast<int64_t>(denom_) -
+                              static_cast<int64_t>(reach_),
+                          static_cast<int64_t>(scale_));
+  } else {
+    p = ceil_div<i128>(m * denom_ - reach_, scale_);
+  }
   return static_cast<uint64_t>(std::clamp<i128>(p, 0, positions_));
 }
 
 std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule,
                                            PairSource source, uint64_t positions,
-                                           Fraction tolerance, const DrillingLimits& limits) {
+                                           Fraction tolerance, const DrillingLimits& limits,
+                                           WithinScratch& scratch) {
   const ToleranceWindows windows(positions, l.multiples, tolerance);
+  const auto served = static_cast<uint64_t>(
+      std::min<u128>(static_cast<u128>(2) * tolerance.num * positions / tolerance.den + 1,
+                     positions));
   WithinDrilling d{};
   Marks letters(d.letter, l.letter_holes, limits.letter_gap);
   Marks numbers(d.number, l.number_holes, limits.number_gap);
-  uint64_t p = 0;
+  ServedMultiples multiples(l, scratch);
+  uint64_t p = 0, chosen = 0;
   while (p < positions) {
     const auto lo = static_cast<int64_t>(windows.lo(p));
     const auto hi = static_cast<int64_t>(windows.hi(p));
     if (lo > hi) return std::nullopt;
-    std::optional<int64_t> m = reused_multiple(l, d.letter, d.number, lo, hi);
+    std::optional<int64_t> m;
+    if (!windows.full()) m = multiples.last_in(lo, hi);
     if (!m) {
       const Choice c = source == PairSource::NEAREST ? nearest_choice(l, rule, p, positions)
                                                      : least_hole_choice(l, rule, lo, hi);
       if (c.m < lo || c.m > hi) return std::nullopt;  // the nearest is not within
-      if (!letters.mark(c.pair.letter) || !numbers.mark(c.pair.number) ||
-          letters.count() + numbers.count() > limits.max_holes) {
-        return std::nullopt;
-      }
+      const bool new_letter = !d.letter.contains(c.pair.letter);
+      const bool new_number = !d.number.contains(c.pair.number);
+      if (!letters.mark(c.pair.letter) || !numbers.mark(c.pair.number)) return std::nullopt;
+      if (new_letter) multiples.letter_drilled(c.pair.letter, d.number);
+      if (new_number) multiples.number_drilled(c.pair.number, d.letter);
       m = c.m;
     }
     // A full window keeps its pair for every position.
     if (windows.full()) break;
+    ++chosen;
     p = windows.first_after(*m);
+    const uint64_t pairs = chosen + (positions - p + served - 1) / served;
+    if (holes_for_pairs(letters.count(), numbers.count(), pairs) > limits.max_holes) {
+      return std::nullopt;
+    }
   }
+  if (letters.count() + numbers.count() > limits.max_holes) return std::nullopt;
   d.counts = {letters.count(), numbers.count(), least_gap(d.letter, l.letter_holes),
               least_gap(d.number, l.number_holes)};
   return d;
+}
+
+std::optional<FewestWithin> fewest_within(const PlateLattice& lattice, uint64_t positions,
+                                          Fraction tolerance, const DrillingLimits& limits,
+                                          WithinScratch& scratch,
+                                          std::array<uint64_t, 2> floors,
+                                          std::span<const PairSource> sources) {
+  std::optional<FewestWithin> best;
+  DrillingLimits within = limits;
+  for (size_t r = 0; r < 2; ++r) {
+    const Labelling rule = r == 0 ? Labelling::FIRST_LETTER_HOLE : Labelling::FIRST_NUMBER_HOLE;
+    for (PairSource source : sources) {
+      if (floors[r] > within.max_holes) break;
+      auto d = drill_within(lattice, rule, source, positions, tolerance, within, scratch);
+      if (!d) continue;
+      best = FewestWithin{rule, *d};
+      within.max_holes = d->counts.letter + d->counts.number - 1;
+    }
+  }
+  return best;
 }
 
 WithinRows::WithinRows(const PlateLattice& lattice, uint64_t positions, Fraction tolerance,

@@ -37,8 +37,11 @@
 #ifndef WORKSHOP_TOLERANCE_DRILLING_H_
 #define WORKSHOP_TOLERANCE_DRILLING_H_
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "workshop/exact_math.h"
 #include "workshop/hole_bits.h"
@@ -69,9 +72,13 @@ class ToleranceWindows {
   i128 denom_;   // M * T.den
   i128 reach_;   // L * T.num * M: the window's half width, over M * T.den
   bool full_;
+  // Whether every product fits 64 bits, as it mostly does: then the
+  // divisions are the processor's own.
+  bool narrow_;
 };
 
 enum class PairSource { LEAST_HOLE, NEAREST };
+constexpr PairSource ALL_SOURCES[] = {PairSource::LEAST_HOLE, PairSource::NEAREST};
 
 struct WithinDrilling {
   DrilledHoles counts;
@@ -79,13 +86,41 @@ struct WithinDrilling {
   HoleBits number;
 };
 
+// Reused between walks, so that the search neither allocates nor clears
+// per pair: the multiples that the drilled pairs serve, a bit each, and
+// which bits a walk set.
+struct WithinScratch {
+  std::vector<uint64_t> served;
+  std::vector<uint64_t> set;
+};
+
 // The holes the walk drills on these plates (the lattice's inverses filled
 // in) for the rule and source, within the limits; empty when a position has
 // no pair within the tolerance, two holes come too close, or the holes pass
 // the limit. Plates of at most HOLE_BITS_MAX holes.
+//
+// A walk gives up early too: a pair serves at most floor(2TM) + 1
+// positions, so the pairs chosen so far and those the positions left need
+// are all distinct pairs of J x K, which bounds the holes still to come.
 std::optional<WithinDrilling> drill_within(const PlateLattice& lattice, Labelling rule,
                                            PairSource source, uint64_t positions,
-                                           Fraction tolerance, const DrillingLimits& limits);
+                                           Fraction tolerance, const DrillingLimits& limits,
+                                           WithinScratch& scratch);
+
+// The fewest holes of the walks on these plates: both labelling rules, each
+// with both sources, the limit tightening as they go; the rule of the walk
+// that found them. A rule is skipped once its floor (a lower bound on its
+// holes that the caller knows, FIRST_LETTER_HOLE's first) is beyond the
+// limit. Empty when no walk is within the limits.
+struct FewestWithin {
+  Labelling rule;
+  WithinDrilling drilling;
+};
+std::optional<FewestWithin> fewest_within(const PlateLattice& lattice, uint64_t positions,
+                                          Fraction tolerance, const DrillingLimits& limits,
+                                          WithinScratch& scratch,
+                                          std::array<uint64_t, 2> floors = {0, 0},
+                                          std::span<const PairSource> sources = ALL_SOURCES);
 
 // The pair each position takes from the drilled holes: in line within the
 // tolerance, the smallest letter hole, then the smallest number hole.
