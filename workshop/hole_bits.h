@@ -17,6 +17,7 @@ constexpr uint64_t HOLE_BITS_MAX = 1024;
 class HoleBits {
  public:
   void insert(uint64_t h) { words_[h / 64] |= uint64_t{1} << (h % 64); }
+  void erase(uint64_t h) { words_[h / 64] &= ~(uint64_t{1} << (h % 64)); }
   bool contains(uint64_t h) const { return (words_[h / 64] >> (h % 64) & 1) != 0; }
   bool empty() const { return size() == 0; }
   bool operator==(const HoleBits&) const = default;

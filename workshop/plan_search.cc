@@ -562,6 +562,31 @@ double largest_drill_mm(const PlanOption& o, const DrillSpacing& s) {
 
 }  // namespace
 
+PlanOption two_plate_plan(const PlanRequest& request, uint64_t letter_holes,
+                          uint64_t number_holes) {
+  Search search(request);
+  PlateLattice l = plate_lattice(letter_holes, number_holes);
+  const Fraction error = largest_error(search.positions(), l.multiples);
+  PlanOption none{PlanKind::NONE, 0, {}, {}, NO_ERROR, WHOLE_TURN};
+  if (error.num != 0 &&
+      (request.tolerance.num == 0 || !within_tolerance(error, request.ratio, request.tolerance))) {
+    return none;
+  }
+  if (request.tolerance.num == 0) {
+    std::optional<PlanOption> best;
+    for (Labelling rule : RULES) {
+      if (auto d = search.drillable(l, rule, UNBOUNDED)) {
+        const PlanOption o = two_plate_option(l, rule, *d, error);
+        if (!best || better_option(o, *best)) best = o;
+      }
+    }
+    return best ? *best : none;
+  }
+  const Fraction t = crank_tolerance(request.tolerance, request.ratio);
+  if (auto w = search.within_drillable(l, t, UNBOUNDED)) return search.within_option(l, t, error, *w);
+  return none;
+}
+
 uint64_t plate_holes_limit(const DrillSpacing& spacing) {
   const uint64_t capacity = circle_capacity(spacing);
   if (capacity >= PLATE_HOLES_MAX / 2) return PLATE_HOLES_MAX;

@@ -132,6 +132,13 @@ struct WorkshopPlan {
 // in 1..RATIO_MAX, positive lengths with W + X <= D.
 WorkshopPlan make_workshop_plan(const PlanRequest& request);
 
+// The plan the search makes of one pair of plates for the request: exact,
+// or within its tolerance with the fewest holes it finds
+// (tolerance_drilling.h); kind NONE when the plates have none that is
+// drillable. For the tests, which hold the counts to an exhaustive search.
+PlanOption two_plate_plan(const PlanRequest& request, uint64_t letter_holes,
+                          uint64_t number_holes);
+
 // The largest plate the search tries on this pitch circle with this drill.
 uint64_t plate_holes_limit(const DrillSpacing& spacing);
 

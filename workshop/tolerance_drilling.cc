@@ -328,6 +328,9 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule
   Marks letters(d.letter, l.letter_holes, limits.letter_gap);
   Marks numbers(d.number, l.number_holes, limits.number_gap);
   ServedMultiples multiples(l, scratch);
+  // The last positions' windows run past L onto the first multiples again,
+  // so that a pair chosen up to here may serve again at the end.
+  const i128 wrap_reach = windows.hi(positions - 1) - static_cast<i128>(l.multiples);
   uint64_t p = 0, chosen = 0;
   while (p < positions) {
     const auto lo = static_cast<int64_t>(windows.lo(p));
@@ -348,7 +351,7 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule
     }
     // A full window keeps its pair for every position.
     if (windows.full()) break;
-    ++chosen;
+    if (*m > wrap_reach) ++chosen;
     p = windows.first_after(*m);
     const uint64_t pairs = chosen + (positions - p + served - 1) / served;
     if (holes_for_pairs(letters.count(), numbers.count(), pairs) > limits.max_holes) {
@@ -360,6 +363,41 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule
               least_gap(d.number, l.number_holes)};
   return d;
 }
+
+namespace {
+
+// Drops each drilled hole that the others make unnecessary: one at a time,
+// while every position still has a pair of the holes left.
+void drop_unneeded(const PlateLattice& l, uint64_t positions, Fraction tolerance,
+                   WithinDrilling& d) {
+  const auto covered = [&] {
+    return WithinRows(l, positions, tolerance, d.letter, d.number).largest_error().has_value();
+  };
+  const auto try_plate = [&](HoleBits& set, uint64_t holes, uint64_t& count) {
+    for (uint64_t h = holes; h-- > 0;) {
+      if (!set.contains(h) || count == 1) continue;
+      set.erase(h);
+      if (covered()) {
+        --count;
+      } else {
+        set.insert(h);
+      }
+    }
+  };
+  // The plate with more holes drilled first: its holes are the cheaper to
+  // do without.
+  if (d.counts.letter >= d.counts.number) {
+    try_plate(d.letter, l.letter_holes, d.counts.letter);
+    try_plate(d.number, l.number_holes, d.counts.number);
+  } else {
+    try_plate(d.number, l.number_holes, d.counts.number);
+    try_plate(d.letter, l.letter_holes, d.counts.letter);
+  }
+  d.counts.letter_gap = least_gap(d.letter, l.letter_holes);
+  d.counts.number_gap = least_gap(d.number, l.number_holes);
+}
+
+}  // namespace
 
 std::optional<FewestWithin> fewest_within(const PlateLattice& lattice, uint64_t positions,
                                           Fraction tolerance, const DrillingLimits& limits,
@@ -374,6 +412,7 @@ std::optional<FewestWithin> fewest_within(const PlateLattice& lattice, uint64_t 
       if (floors[r] > within.max_holes) break;
       auto d = drill_within(lattice, rule, source, positions, tolerance, within, scratch);
       if (!d) continue;
+      drop_unneeded(lattice, positions, tolerance, *d);
       best = FewestWithin{rule, *d};
       within.max_holes = d->counts.letter + d->counts.number - 1;
     }

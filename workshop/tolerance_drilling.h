@@ -100,16 +100,19 @@ struct WithinScratch {
 // the limit. Plates of at most HOLE_BITS_MAX holes.
 //
 // A walk gives up early too: a pair serves at most floor(2TM) + 1
-// positions, so the pairs chosen so far and those the positions left need
-// are all distinct pairs of J x K, which bounds the holes still to come.
+// positions, so the pairs chosen so far (but those the last windows can
+// reach again past L) and those the positions left need are all distinct
+// pairs of J x K, which bounds the holes still to come.
 std::optional<WithinDrilling> drill_within(const PlateLattice& lattice, Labelling rule,
                                            PairSource source, uint64_t positions,
                                            Fraction tolerance, const DrillingLimits& limits,
                                            WithinScratch& scratch);
 
 // The fewest holes of the walks on these plates: both labelling rules, each
-// with both sources, the limit tightening as they go; the rule of the walk
-// that found them. A rule is skipped once its floor (a lower bound on its
+// with both sources, the limit tightening as they go, and of each walk's
+// holes those dropped that the others make unnecessary (one at a time, the
+// plate with more holes first, while every position keeps a pair); the
+// rule of the walk that found them. A rule is skipped once its floor (a lower bound on its
 // holes that the caller knows, FIRST_LETTER_HOLE's first) is beyond the
 // limit. Empty when no walk is within the limits.
 struct FewestWithin {

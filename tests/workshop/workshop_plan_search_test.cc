@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "tests/workshop/within_oracle.h"
 #include "tests/workshop/workshop_oracle.h"
 #include "workshop/plan_search.h"
 #include "workshop/plate_drilling.h"
@@ -34,6 +35,31 @@ void expect_plan_holds(const PlanRequest& q, const PlanOption& o) {
   EXPECT_TRUE(oracle_within(d.worst_num, d.worst_den, q.ratio, q.tolerance));
   EXPECT_EQ(static_cast<unsigned __int128>(o.error.num) * d.worst_den,
             static_cast<unsigned __int128>(d.worst_num) * o.error.den);
+}
+
+// A plan within a tolerance, from its drilled holes alone: every position
+// has a pair of them in line within the tolerance, the error it states is
+// the largest of the pairs its rows take, and the holes can be drilled.
+void expect_within_holds(const PlanRequest& q, const PlanOption& o) {
+  ASSERT_EQ(o.kind, PlanKind::TWO_PLATE);
+  if (o.plates.within.num == 0) return expect_plan_holds(q, o);
+  const CrankSteps s = crank_steps(q.divisions, q.ratio);
+  const WithinCase w{o.plates.letter_holes, o.plates.number_holes, s.positions, q.ratio,
+                     q.tolerance, q.spacing};
+  OracleHoles holes;
+  for (uint64_t h = 0; h < o.plates.letter_holes; ++h) {
+    if (o.plates.letter_set.contains(h)) holes.letter.insert(h);
+  }
+  for (uint64_t h = 0; h < o.plates.number_holes; ++h) {
+    if (o.plates.number_set.contains(h)) holes.number.insert(h);
+  }
+  EXPECT_EQ(o.holes_to_drill, holes.holes());
+  EXPECT_EQ(o.plates.letter_drilled, holes.letter.size());
+  EXPECT_TRUE(oracle_holes_drillable(w, holes));
+  const std::optional<OracleRows> rows = oracle_rows_within(w, holes);
+  ASSERT_TRUE(rows) << "a position has no pair within the tolerance";
+  EXPECT_EQ(static_cast<unsigned __int128>(o.error.num) * rows->worst_den,
+            static_cast<unsigned __int128>(rows->worst_num) * o.error.den);
 }
 
 TEST(PlanSearch, TheExamples) {
@@ -83,18 +109,20 @@ TEST(PlanSearch, WithinTenSecondsA127IsUnderFortyEightHoles) {
   ASSERT_EQ(plan.chosen.kind, PlanKind::TWO_PLATE);
   EXPECT_LE(plan.chosen.holes_to_drill, 47u);
   EXPECT_FALSE(option_is_exact(plan.chosen));
-  expect_plan_holds(q, plan.chosen);
+  expect_within_holds(q, plan.chosen);
   // No exact plan fits, so the suggestions are there: least error first,
   // each with more holes than the next, all drillable.
   ASSERT_FALSE(plan.suggestions.empty());
   for (size_t i = 1; i < plan.suggestions.size(); ++i) {
-    EXPECT_LT(compare_fractions(plan.suggestions[i - 1].error, plan.suggestions[i].error), 0);
+    EXPECT_LT(compare_fractions(plan.suggestions[i - 1].needs, plan.suggestions[i].needs), 0);
     EXPECT_GT(plan.suggestions[i - 1].holes_to_drill, plan.suggestions[i].holes_to_drill);
   }
   for (const PlanOption& s : plan.suggestions) {
     PlanRequest loose = q;
-    loose.tolerance = {work_error_centiarcsec(s.error, 40), 100};
-    expect_plan_holds(loose, s);
+    loose.tolerance = {work_error_centiarcsec(s.needs, 40), 100};
+    expect_within_holds(loose, s);
+    // With the tolerance it needs, a plan of no more holes appears.
+    EXPECT_LE(make_workshop_plan(loose).chosen.holes_to_drill, s.holes_to_drill);
   }
 }
 
@@ -253,6 +281,17 @@ TEST_P(NeverMoreHolesThanTheOracle, OnEveryPairOfPlates) {
   const std::vector<OraclePlan> plans =
       oracle_plans(c.n, c.r, q.spacing, c.tolerance, max_plate, chosen.holes);
   const auto best = std::min_element(plans.begin(), plans.end(), oracle_plan_before);
+  if (c.tolerance.num != 0) {
+    // Within a tolerance any pair in line within it may serve, so the
+    // planner's plan may need fewer holes than any plan of nearest pairs,
+    // never more; what it claims is held to the oracle of such plans.
+    if (best != plans.end()) {
+      EXPECT_LE(chosen.holes, best->holes)
+          << "the planner chose " << describe(chosen) << ", the oracle " << describe(*best);
+    }
+    if (plan.chosen.kind == PlanKind::TWO_PLATE) expect_within_holds(q, plan.chosen);
+    return;
+  }
   const bool within_reach = std::max(chosen.letter_holes, chosen.number_holes) <= max_plate;
   if (within_reach) {
     ASSERT_NE(best, plans.end()) << "the oracle misses the planner's " << describe(chosen);
