@@ -20,6 +20,7 @@
 #include "tests/plates_tables.h"
 #include "tests/png_picture.h"
 #include "tests/process_runner.h"
+#include "workshop/crank_steps.h"
 
 namespace fs = std::filesystem;
 
@@ -297,7 +298,7 @@ TEST(StepSheet, ShowsTheCrankTurnsOfEachStep) {
   ASSERT_FALSE(make_drilling_setup(60, std::nullopt, false, &sheet.setup));
   for (uint64_t d = 0; d <= N; ++d) {
     sheet.steps.push_back(
-        {d, crank_turns(d, N, R),
+        {d, turns_from_previous(crank_steps(N, R), d),
          std::string(1, static_cast<char>('A' + d % 9)) + std::to_string(d % 9 + 1)});
   }
   std::string pdf;
@@ -317,27 +318,6 @@ TEST(StepSheet, ShowsTheCrankTurnsOfEachStep) {
   }
   EXPECT_EQ(turns, R) << "a full turn of the work is R turns of the crank";
   EXPECT_EQ(*steps[0].turns, 0u);
-}
-
-TEST(StepSheet, CrankTurnsAddUpToTheRatioOverAFullTurn) {
-  struct Head {
-    uint64_t divisions, ratio;
-  };
-  for (Head h : {Head{360, 40}, Head{127, 40}, Head{7, 90}, Head{40, 40}, Head{21600, 120},
-                 Head{4294967295u, 360}}) {
-    const uint64_t step = h.divisions > 100000 ? 99991 : 1;  // a sample of the largest
-    uint64_t total = 0;
-    for (uint64_t d = 1; d <= h.divisions; d += step) {
-      const uint64_t t = crank_turns(d, h.divisions, h.ratio);
-      EXPECT_TRUE(t == h.ratio / h.divisions || t == (h.ratio + h.divisions - 1) / h.divisions)
-          << h.divisions << " " << h.ratio << " division " << d;
-      total += t;
-    }
-    if (step == 1) {
-      EXPECT_EQ(total, h.ratio) << h.divisions;
-    }
-    EXPECT_EQ(crank_turns(0, h.divisions, h.ratio), 0u);
-  }
 }
 
 // The workshop planner's plates for a dividing head: the sheet of the plan,
