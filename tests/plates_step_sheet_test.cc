@@ -82,10 +82,10 @@ TableText read_table_text(const std::string& text) {
       std::regex_match(line, m, std::regex(R"(DATA FOR (\d+) DIVISION TWO PLATE VERNIER)")));
   t.divisions = std::stoull(m[1]);
   bool rows = false;
+  static const std::regex row(R"(\s*(\d+)\s+\d+\.\d{4}\s+(?:(\d+)\s+)?(\S+))");
   while (std::getline(in, line)) {
     if (line.rfind("Division  Angle(deg)", 0) == 0) rows = true;
-    if (rows &&
-        std::regex_match(line, m, std::regex(R"(\s*(\d+)\s+\d+\.\d{4}\s+(?:(\d+)\s+)?(\S+))"))) {
+    if (rows && std::regex_match(line, m, row)) {
       t.holes[std::stoull(m[1])] = m[3];
       if (m[2].matched) t.turns[std::stoull(m[1])] = std::stoull(m[2]);
     }
@@ -356,6 +356,34 @@ TEST(StepSheet, ThePlanAndItsTableGiveTheStepsWithTheirCrankTurns) {
       turns += *steps[d].turns;
     }
     EXPECT_EQ(turns, 40u) << pdf << ": a turn of the work is 40 of the crank";
+  }
+}
+
+// Around a whole crank turn: division 1844 of 73778 on 40:1 lies just below
+// it and its pair just past it, so that turn is 1844's. The plan's sheet and
+// the sheet of its table, read back, give the table's own turns.
+TEST(StepSheet, TheStepsAroundAWholeTurnTakeItWhereTheTableDoes) {
+  REQUIRE_POPPLER();
+  ProgramRun plan = run_plates({"plan", "73778", "--ratio", "40", "-d", "150", "--tolerance", "10",
+                                "--pdf", "plan.pdf", "--from", "1840", "--to", "1850"});
+  ASSERT_EQ(plan.status, 0) << plan.errors;
+  ProgramRun read = run_command(
+      Command{.program = PLATES_BINARY,
+              .args = {"-d", "150", "--pdf", "table.pdf", "--from", "1840", "--to", "1850"},
+              .directory = plan.directory});
+  ASSERT_EQ(read.status, 0) << read.errors;
+  const TableText t = read_table_text(read_file(plan.directory + "/VERNIER.OUT"));
+  EXPECT_EQ(t.turns.at(1844), 1u);
+  EXPECT_EQ(t.turns.at(1845), 0u);
+  for (const char* pdf : {"plan.pdf", "table.pdf"}) {
+    const std::vector<SheetTextStep> steps =
+        steps_in_order(sheet_text(plan.directory + "/" + pdf, true));
+    ASSERT_EQ(steps.size(), 11u) << pdf;
+    for (const SheetTextStep& s : steps) {
+      ASSERT_TRUE(s.turns) << pdf;
+      EXPECT_EQ(*s.turns, t.turns.at(s.division)) << pdf << " division " << s.division;
+      EXPECT_EQ(s.holes, t.holes.at(s.division)) << pdf << " division " << s.division;
+    }
   }
 }
 
