@@ -77,6 +77,28 @@ bool write_plan_table(const CrankSteps& steps, const PlanOption& option, const T
   return sink(table_lines_text(TABLE_FOOTER, counts));
 }
 
+uint64_t plan_table_bytes_at_most(const CrankSteps& steps, uint64_t largest_plate, bool planned) {
+  // The header and footer with the widest numbers they can hold.
+  TableCounts counts;
+  counts.divisions = steps.divisions;
+  counts.total_holes = 2 * largest_plate;
+  counts.letter_holes = counts.number_holes = largest_plate;
+  counts.letter_holes_drilled = counts.number_holes_drilled = largest_plate;
+  counts.ratio = steps.ratio;
+  counts.largest_error = UINT32_MAX;
+  const uint64_t lines = (planned ? table_lines_text(PLANNED_TABLE_HEADER, counts)
+                                  : table_lines_text(TABLE_HEADER, counts))
+                             .size() +
+                         table_lines_text(TABLE_FOOTER, counts).size();
+  // The longest row: the widest division and angle, the longest labels,
+  // and the widest turns a row can hold.
+  const HolePair widest{largest_plate - 1, largest_plate - 1};
+  std::vector<char> row(row_capacity(largest_plate) + TURNS_WIDTH + COLUMN_GAP.size() + 40);
+  size_t length = format_row(row.data(), steps.divisions, 360.0, widest.letter, widest.number);
+  if (planned) length = insert_turns(row.data(), length, widest, steps.turns_per_step + 1);
+  return lines + (steps.divisions + 1) * length;
+}
+
 std::string plan_table_text(const CrankSteps& steps, const PlanOption& option) {
   std::string text;
   write_plan_table(steps, option, [&](std::string_view piece) {
