@@ -288,6 +288,8 @@ int run_plan_command(int argc, char** argv) {
   // plan that needs no second; a sheet for simple indexing on a circle
   // owned. An output asked for that the plan cannot give is refused.
   const PlanKind kind = plan.chosen.kind;
+  // Only a pair of plates has a table to leave out.
+  if (kind != PlanKind::TWO_PLATE) context.table_skipped.reset();
   std::vector<std::string> cannot;
   auto cannot_make = [&](const char* option, const std::string& path, const char* what) {
     cannot.push_back(std::string(option) + " " + path + ": " + plan_without(plan) +
