@@ -18,6 +18,7 @@
 #include "plates/plate_drawing.h"
 #include "plates/sheet_program_options.h"
 #include "plates/step_sheet_pdf.h"
+#include "plates/table_budget.h"
 #include "vernier/progress.h"
 #include "vernier/table_format.h"
 #include "workshop/plan_search.h"
@@ -27,8 +28,6 @@ namespace {
 constexpr int EXIT_BAD_INPUT = 2;
 constexpr const char* PROGRAM = "vernier-plates";
 constexpr double DEFAULT_WEB_MM = 1.0;
-// A table larger than this is written only when its name is given.
-constexpr uint64_t TABLE_BYTES_UNASKED = 1000000000;
 
 int refuse(const std::string& message) {
   std::fprintf(stderr, "%s plan: %s\n", PROGRAM, message.c_str());
@@ -69,45 +68,6 @@ std::string plan_without(const WorkshopPlan& plan) {
       return "no plan fits";
   }
   return "the plan is a pair of plates";
-}
-
-// "190.4 GB", "12.3 MB", "950 kB": a size for a message, in decimal units.
-std::string byte_size_text(uint64_t bytes) {
-  const char* units[] = {"bytes", "kB", "MB", "GB", "TB", "PB", "EB"};
-  size_t unit = 0;
-  uint64_t whole = bytes, tenths = 0;
-  while (whole >= 1000 && unit + 1 < std::size(units)) {
-    tenths = whole % 1000 / 100;
-    whole /= 1000;
-    ++unit;
-  }
-  std::string text = std::to_string(whole);
-  if (unit > 0 && whole < 100) text += "." + std::to_string(tenths);
-  return text + " " + units[unit];
-}
-
-// A table of bytes is too large to want where it would not fit in the free
-// space of its folder, or, its name not given, above TABLE_BYTES_UNASKED.
-// A device or a FIFO is written in place, however large. Returns what the
-// plan's text says instead of "Wrote", or nothing.
-std::optional<std::string> table_too_large(const std::string& path, uint64_t bytes, bool named) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    return std::nullopt;
-  }
-  std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (folder.empty()) folder = ".";
-  const std::filesystem::space_info space = std::filesystem::space(folder, ec);
-  const std::string size = "the table would take up to " + byte_size_text(bytes);
-  if (!ec && bytes > space.available) {
-    return "No table written: " + size + ", more than the " + byte_size_text(space.available) +
-           " free in " + folder.string() + ". Free the space, or give --table FILE elsewhere.";
-  }
-  if (!named && bytes > TABLE_BYTES_UNASKED) {
-    return "No table written: " + size + ". Give --table FILE to write it anyway.";
-  }
-  return std::nullopt;
 }
 
 }  // namespace
