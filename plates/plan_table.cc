@@ -1,7 +1,9 @@
 // The table of a plan: see plan_table.h.
 #include "plates/plan_table.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "vernier/alignment.h"
@@ -99,8 +101,27 @@ uint64_t plan_table_bytes_at_most(const CrankSteps& steps, uint64_t largest_plat
   return lines + (steps.divisions + 1) * length;
 }
 
+std::string byte_size_text(uint64_t bytes) {
+  const char* units[] = {"bytes", "kB", "MB", "GB", "TB", "PB", "EB"};
+  size_t unit = 0;
+  uint64_t whole = bytes, tenths = 0;
+  while (whole >= 1000 && unit + 1 < std::size(units)) {
+    tenths = whole % 1000 / 100;
+    whole /= 1000;
+    ++unit;
+  }
+  std::string text = std::to_string(whole);
+  if (unit > 0 && whole < 100) text += "." + std::to_string(tenths);
+  return text + " " + units[unit];
+}
+
 std::string plan_table_text(const CrankSteps& steps, const PlanOption& option) {
   std::string text;
+  // Made once at its full size: a table of hundreds of megabytes grown by
+  // doubling would need half as much again, in the page's memory too.
+  text.reserve(plan_table_bytes_at_most(
+      steps, std::max(option.plates.letter_holes, option.plates.number_holes),
+      plan_table_is_planned(steps, option)));
   write_plan_table(steps, option, [&](std::string_view piece) {
     text.append(piece);
     return true;

@@ -2,21 +2,8 @@
 #include "plates/table_budget.h"
 
 #include <filesystem>
-#include <iterator>
 
-std::string byte_size_text(uint64_t bytes) {
-  const char* units[] = {"bytes", "kB", "MB", "GB", "TB", "PB", "EB"};
-  size_t unit = 0;
-  uint64_t whole = bytes, tenths = 0;
-  while (whole >= 1000 && unit + 1 < std::size(units)) {
-    tenths = whole % 1000 / 100;
-    whole /= 1000;
-    ++unit;
-  }
-  std::string text = std::to_string(whole);
-  if (unit > 0 && whole < 100) text += "." + std::to_string(tenths);
-  return text + " " + units[unit];
-}
+#include "plates/plan_table.h"
 
 std::optional<std::string> table_too_large(const std::string& path, uint64_t bytes, bool named) {
   std::error_code ec;

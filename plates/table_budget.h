@@ -13,10 +13,6 @@
 // A table larger than this is written only when its name is given.
 constexpr uint64_t TABLE_BYTES_UNASKED = 1000000000;
 
-// "190.4 GB", "12.3 MB", "950 kB", "12 bytes": a size for a message, in
-// decimal units, rounded down.
-std::string byte_size_text(uint64_t bytes);
-
 // Why a table of at most bytes is not to be written at path: it would not
 // fit in the free space of its folder, or, its name not given (named
 // false), it is above TABLE_BYTES_UNASKED. A device or a FIFO is written in
