@@ -212,6 +212,9 @@ function defineTests(harness) {
     const console = await Harness.text(page, '#console-text');
     assert.ok(console.includes('Plan: plates of '), console);
     assert.ok(console.includes('To write it: vernier-plates plan 15000000 --ratio 40 --diameter 150 --tolerance 10 --table VERNIER.OUT'), console);
+    assert.equal(await page.$eval('#table-note', (e) => e.hidden), false);
+    assert.equal(await Harness.text(page, '#table-command'),
+      'vernier-plates plan 15000000 --ratio 40 --diameter 150 --tolerance 10 --table VERNIER.OUT');
     assert.equal(await page.$eval('#download-table', (e) => e.hidden), true);
     assert.equal(await page.$eval('#table-section', (e) => e.hidden), true);
     await page.close();
