@@ -13,9 +13,9 @@
 //    status 2 and nothing on standard output; or it plans, status 0, and
 //    then N, the ratio, the tolerance and the list were all as they must be
 //    typed; or it plans what has no table of two plates, shows it, and
-//    refuses the table named with status 1, writing nothing. Requests that would take a fuzzer's input too long (a large N, a
-//    pitch circle that lets the search try plates of more than 256 holes) are
-//    not run.
+//    refuses the table named with status 1, writing nothing. Requests that
+//    would take a fuzzer's input too long (a large N, a pitch circle that
+//    lets the search try plates of more than 256 holes) are not run.
 // 2. The planner on a request of N below 5000 and plates of up to 256 holes,
 //    with the tolerance and the list of the texts where they are sound:
 //    its options in its order, never worse than the single plate when that
