@@ -145,11 +145,10 @@ void check_command(uint8_t switches, const Texts& t) {
     // The plan is one plate, simple indexing or none: no table to write.
     FUZZ_CHECK(!output.empty());
     FUZZ_CHECK(error.size() > 40);
-    FUZZ_CHECK(error ==
-               "vernier-plates plan: --table /dev/null: " +
-                   error.substr(40, error.find(", so there is ") - 40) +
-                   ", so there is no division table of two plates to write\n"
-                   "vernier-plates plan: nothing was written\n");
+    FUZZ_CHECK(error == "vernier-plates plan: --table /dev/null: " +
+                            error.substr(40, error.find(", so there is ") - 40) +
+                            ", so there is no division table of two plates to write\n"
+                            "vernier-plates plan: nothing was written\n");
     return;
   }
   FUZZ_CHECK(error.empty());
