@@ -95,8 +95,8 @@ std::optional<std::string> checked_value(const ValueCheck& check, std::optional<
   // The value as written, read back; a NaN stays one and fails below.
   const long double written = std::strtold(fixed_text(value, decimals).c_str(), nullptr);
   const long double least = check.zero_allowed ? 0 : std::pow(10.0L, -decimals);
-  // Written so that a NaN fails as well.
-  // A value written with some digit above 0 is at least the least.
+  // A value written with some digit above 0 is at least the least. Written
+  // so that a NaN fails as well.
   const bool above = check.zero_allowed ? written >= 0 : written > 0;
   if (!(value >= 0 && above && value * scale <= check.high_mm)) {
     const std::string per = check.feed ? " per minute" : "";
