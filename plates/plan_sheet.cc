@@ -98,8 +98,13 @@ StepSheet indexing_step_sheet(const WorkshopPlan& plan, const PlateDrilling* pla
                         : "Each division: " + each + "; the sector arms take in " +
                               plural(x.holes, "space", "spaces") + ".") +
       " Exact. Division 0: the pin in hole 1" + (head ? ", crank at zero." : ".");
+  const std::string planned =
+      "Planned by vernier-plates plan for " + n + " divisions" +
+      (head ? on + ": the crank has " + plural(s.positions, "position", "positions") +
+                  " on the circle, and whole turns do the rest."
+            : ".");
   sheet.plan.push_back(
-      planned_for(plan) + " " +
+      planned + " " +
       (plate != nullptr ? "One index plate of " + c + " holes, numbered 1 to " + c +
                               " round the circle from the starting hole: drill all " + c +
                               ". Pitch circle " + format_length(setup.diameter_mm, setup.unit, 3) +
