@@ -12,9 +12,10 @@
 //    /dev/null. Either it refuses, with one message on standard error,
 //    status 2 and nothing on standard output; or it plans, status 0, and
 //    then N, the ratio, the tolerance and the list were all as they must be
-//    typed. Requests that would take a fuzzer's input too long (a large N, a
-//    pitch circle that lets the search try plates of more than 256 holes) are
-//    not run.
+//    typed; or it plans what has no table of two plates, shows it, and
+//    refuses the table named with status 1, writing nothing. Requests that
+//    would take a fuzzer's input too long (a large N, a pitch circle that
+//    lets the search try plates of more than 256 holes) are not run.
 // 2. The planner on a request of N below 5000 and plates of up to 256 holes,
 //    with the tolerance and the list of the texts where they are sound:
 //    its options in its order, never worse than the single plate when that
@@ -133,11 +134,21 @@ void check_command(uint8_t switches, const Texts& t) {
   std::free(message);
   const std::string output = console.output();
 
-  FUZZ_CHECK(status == 0 || status == 2);
+  FUZZ_CHECK(status == 0 || status == 1 || status == 2);
   if (status == 2) {
     FUZZ_CHECK(output.empty());
     FUZZ_CHECK(error.rfind("vernier-plates plan: ", 0) == 0);
     FUZZ_CHECK(error.size() > 21 && error.back() == '\n');
+    return;
+  }
+  if (status == 1) {
+    // The plan is one plate, simple indexing or none: no table to write.
+    FUZZ_CHECK(!output.empty());
+    FUZZ_CHECK(error.size() > 40);
+    FUZZ_CHECK(error == "vernier-plates plan: --table /dev/null: " +
+                            error.substr(40, error.find(", so there is ") - 40) +
+                            ", so there is no division table of two plates to write\n"
+                            "vernier-plates plan: nothing was written\n");
     return;
   }
   FUZZ_CHECK(error.empty());

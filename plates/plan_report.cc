@@ -258,6 +258,7 @@ std::string plan_console_text(const WorkshopPlan& plan, const PlanContext& c) {
         options_table(plan.suggestions, c, true);
   }
   if (c.table) text += "\nWrote " + *c.table + "\n";
+  if (c.table_skipped) text += "\n" + *c.table_skipped + "\n";
   return text;
 }
 
@@ -278,6 +279,7 @@ std::string plan_json_text(const WorkshopPlan& plan, const PlanContext& c) {
   } else {
     j["table"] = nullptr;
   }
+  if (c.table_skipped) j["table_not_written"] = *c.table_skipped;
   Json options = Json::array();
   for (const PlanOption& o : plan.options) options.push_back(option_json(o, s, c));
   j["options"] = options;

@@ -51,6 +51,7 @@ struct StepSheet {
   std::vector<std::string> warnings;  // page one, in red: divisions not reached and such
   uint64_t divisions;                 // N
   bool show_turns;                    // the ratio asks for whole crank turns
+  bool one_plate = false;             // one index plate: the holes of a step are one hole's
   // The drawing on page one: the plates with the holes to drill.
   std::vector<const PlateDrilling*> plates;
   DrillingSetup setup;

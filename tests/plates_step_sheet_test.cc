@@ -387,17 +387,45 @@ TEST(StepSheet, TheStepsAroundAWholeTurnTakeItWhereTheTableDoes) {
   }
 }
 
-// A plan with nothing to drill writes no sheet and no program, and says so.
-TEST(StepSheet, APlanWithNothingToDrillWritesNoSheet) {
-  ProgramRun run = run_plates(
-      {"plan", "360", "--ratio", "40", "-d", "150", "--pdf", "sheet.pdf", "--gcode", "plates.nc"});
-  ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_NE(run.output.find("18-hole circle"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("no table, drilling list, drawing, step sheet or drilling program "
-                            "written\n"),
-            std::string::npos)
-      << run.output;
-  EXPECT_TRUE(files_in(run.directory).empty());
+// A plan by simple indexing gets a sheet: every step's whole turns and the
+// hole the pin stands in, as the crank moves R * C / N holes a division on
+// the C-hole circle; and the range of steps is checked.
+TEST(StepSheet, APlanBySimpleIndexingGetsItsSheet) {
+  REQUIRE_POPPLER();
+  struct Case {
+    std::vector<std::string> args;
+    uint64_t divisions, ratio, circle;
+  };
+  for (const Case& c : std::vector<Case>{
+           // 2 holes on the 18-hole circle.
+           {{"plan", "360", "--ratio", "40", "-d", "150"}, 360, 40, 18},
+           // 40 holes on the 41-hole circle of a plate drilled for it.
+           {{"plan", "41", "--ratio", "40", "-d", "150", "--have", "none"}, 41, 40, 41},
+           // 4 whole turns, the pin back in the same hole.
+           {{"plan", "10", "--ratio", "40", "-d", "150", "--have", "none"}, 10, 40, 1}}) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--pdf", "sheet.pdf"});
+    ProgramRun run = run_plates(args);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.output.find("\nWrote sheet.pdf\n"), std::string::npos) << run.output;
+    const std::string text =
+        tool("/usr/bin/pdftotext", {"-layout", run.directory + "/sheet.pdf", "-"});
+    EXPECT_NE(text.find("Division 0: the pin in hole 1"), std::string::npos) << text;
+    // Division, angle, turns, hole: two columns of steps to a line.
+    const std::regex step(R"((\d+) +\d+°\d\d'\d\d\.\d\d" +(\d+) +(\d+))");
+    std::vector<bool> seen(c.divisions + 1);  // division N is the full turn
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), step);
+         it != std::sregex_iterator(); ++it) {
+      const uint64_t d = std::stoull((*it)[1]);
+      ASSERT_LE(d, c.divisions) << (*it)[0];
+      const auto holes_moved = [&](uint64_t k) { return k * c.ratio * c.circle / c.divisions; };
+      const uint64_t turns = d == 0 ? 0 : holes_moved(d) / c.circle - holes_moved(d - 1) / c.circle;
+      EXPECT_EQ(std::stoull((*it)[2]), turns) << "division " << d;
+      EXPECT_EQ(std::stoull((*it)[3]), holes_moved(d) % c.circle + 1) << "division " << d;
+      seen[d] = true;
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), static_cast<long>(c.divisions + 1));
+  }
 
   ProgramRun bad = run_plates({"plan", "360", "-d", "150", "--pdf", "sheet.pdf", "--to", "361"});
   EXPECT_EQ(bad.status, 2);

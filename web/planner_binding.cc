@@ -15,10 +15,12 @@
 // only the reading of the fields and the putting together that the command
 // does in plates/plan_command.cc.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plates/drilling_list.h"
@@ -39,6 +41,11 @@ constexpr int PLAN_OK = 0;
 constexpr int PLAN_BAD_INPUT = 2;
 // The command's default web: 1 mm in either unit.
 constexpr double DEFAULT_WEB_MM = 1.0;
+// The largest table the page makes: it holds the table as bytes in the
+// module's memory and once more in the worker's, and a table of 10^7 rows,
+// 440 MB, is the largest measured to show smoothly. A larger one is left to
+// the command, which the page names.
+constexpr uint64_t WEB_TABLE_BYTES_MAX = 512000000;
 
 // The texts of the last plan: the module serves one worker, which asks for
 // one plan at a time.
@@ -204,6 +211,31 @@ std::vector<FieldError> read_fields(const Fields& f, PlanContext* context) {
   return errors;
 }
 
+// A field as a shell word: as typed where that is safe, else in single
+// quotes.
+std::string shell_word(const std::string& text) {
+  if (!text.empty() && text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                              "0123456789.,+-_") == std::string::npos) {
+    return text;
+  }
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The command that writes the table of the plan the fields ask for.
+std::string table_command(const Fields& f) {
+  std::string command = "vernier-plates plan " + shell_word(f.divisions);
+  const std::pair<const char*, const std::string*> options[] = {
+      {"--ratio", &f.ratio}, {"--diameter", &f.diameter},   {"--drill", &f.drill},
+      {"--web", &f.web},     {"--tolerance", &f.tolerance}, {"--have", &f.have}};
+  for (const auto& [option, text] : options) {
+    if (!text->empty()) command += std::string(" ") + option + " " + shell_word(*text);
+  }
+  if (f.inch) command += " --inch";
+  return command + " --table " + TABLE_FILE_NAME;
+}
+
 }  // namespace
 
 // Checks the fields and plans; PLAN_OK, or PLAN_BAD_INPUT with the faults
@@ -228,7 +260,15 @@ extern "C" int web_plan(const char* divisions, const char* ratio, const char* di
     // the drawing's title and the JSON name too.
     const CrankSteps& steps = plan.steps;
     const PlanOption& chosen = plan.chosen;
-    texts[WEB_TABLE] = plan_table_text(steps, chosen);
+    const uint64_t bytes = plan_table_bytes_at_most(
+        steps, std::max(chosen.plates.letter_holes, chosen.plates.number_holes),
+        plan_table_is_planned(steps, chosen));
+    if (bytes > WEB_TABLE_BYTES_MAX) {
+      context.table_skipped = "No table here: the table would take up to " + byte_size_text(bytes) +
+                              ", too large for this page. To write it: " + table_command(fields);
+    } else {
+      texts[WEB_TABLE] = plan_table_text(steps, chosen);
+    }
     const TableAnalysis drilling = plan_drilling(chosen, steps);
     texts[WEB_CSV] = drilling_list_csv(drilling, context.setup);
     DivisionTable table{};
@@ -240,7 +280,9 @@ extern "C" int web_plan(const char* divisions, const char* ratio, const char* di
   // The console text without the command's "Wrote VERNIER.OUT": the page
   // writes nothing, it offers the table for download.
   texts[WEB_CONSOLE] = plan_console_text(plan, context);
-  if (plan.chosen.kind == PlanKind::TWO_PLATE) context.table = TABLE_FILE_NAME;
+  if (plan.chosen.kind == PlanKind::TWO_PLATE && !context.table_skipped) {
+    context.table = TABLE_FILE_NAME;
+  }
   texts[WEB_JSON] = plan_json_text(plan, context);
   return PLAN_OK;
 }

@@ -145,6 +145,11 @@
     setDownload('download-csv', plan.csv, 'text/csv');
     setDownload('download-svg', plan.svg, 'image/svg+xml');
     showDrawing(plan.svg);
+    // A table too large for the page: the command that writes it.
+    const skipped = JSON.parse(plan.json).table_not_written;
+    const command = skipped ? /To write it: (.*)$/.exec(skipped) : null;
+    $('table-note').hidden = !command;
+    $('table-command').textContent = command ? command[1] : '';
     table = plan.table;
     lineStarts = plan.tableLineStarts;
     $('table-section').hidden = table.length === 0;

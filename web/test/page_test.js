@@ -198,6 +198,28 @@ function defineTests(harness) {
     });
   }
 
+  // A table larger than the page makes: the plan all the same, the same as
+  // the command's without its table, and the command that writes it.
+  test('a table too large for the page (15,000,000 on a 40:1 head within 10")', async () => {
+    const query = 'n=15000000&ratio=40&diameter=150&tolerance=10';
+    const cli = runPlates(options, commandFor(query).concat(['--json', '--no-table']));
+    assert.equal(cli.status, 0, cli.stderr);
+    const page = await harness.open(query);
+    const json = JSON.parse(await harness.planJson(page));
+    assert.match(json.table_not_written, /^No table here: the table would take up to [0-9.]+ MB, too large for this page\. To write it: vernier-plates plan 15000000 --ratio 40 --diameter 150 --tolerance 10 --table VERNIER\.OUT$/);
+    delete json.table_not_written;
+    assert.deepEqual(json, JSON.parse(cli.stdout));
+    const console = await Harness.text(page, '#console-text');
+    assert.ok(console.includes('Plan: plates of '), console);
+    assert.ok(console.includes('To write it: vernier-plates plan 15000000 --ratio 40 --diameter 150 --tolerance 10 --table VERNIER.OUT'), console);
+    assert.equal(await page.$eval('#table-note', (e) => e.hidden), false);
+    assert.equal(await Harness.text(page, '#table-command'),
+      'vernier-plates plan 15000000 --ratio 40 --diameter 150 --tolerance 10 --table VERNIER.OUT');
+    assert.equal(await page.$eval('#download-table', (e) => e.hidden), true);
+    assert.equal(await page.$eval('#table-section', (e) => e.hidden), true);
+    await page.close();
+  });
+
   test('typed into the fields, Plan pressed', async () => {
     const page = await harness.open('');
     await page.waitForFunction(() => document.body.dataset.state === 'ready', { timeout: PLAN_TIMEOUT_MS });
