@@ -14,6 +14,7 @@
 #include "plates/output_file.h"
 #include "plates/plan_report.h"
 #include "plates/plan_sheet.h"
+#include "plates/plan_steps.h"
 #include "plates/plan_table.h"
 #include "plates/plate_drawing.h"
 #include "plates/sheet_program_options.h"
@@ -63,7 +64,7 @@ int run_plan_command(int argc, char** argv) {
       std::string(PROGRAM) + " plan"};
   std::string divisions_text, ratio_text = "1", tolerance_text, have_text,
                               table_path = TABLE_FILE_NAME;
-  std::string csv_path, svg_path;
+  std::string csv_path, svg_path, steps_path;
   double diameter = 0, drill = 0, web = DEFAULT_WEB_MM;
   bool inch = false, json = false;
   app.add_option("N", divisions_text, "the divisions of a turn of the work, 2 to 4294967295")
@@ -96,6 +97,11 @@ int run_plan_command(int argc, char** argv) {
       app.add_option("--csv", csv_path, "write the drilling list to FILE")->type_name("FILE");
   CLI::Option* svg_option =
       app.add_option("--svg", svg_path, "write a 1:1 drawing of both plates to FILE")
+          ->type_name("FILE");
+  CLI::Option* steps_option =
+      app.add_option("--steps", steps_path,
+                     "write the steps at the dividing head to FILE, one line a division (any "
+                     "method)")
           ->type_name("FILE");
   SheetProgramArgs sheet_program;
   add_sheet_program_options(&app, &sheet_program);
@@ -171,13 +177,13 @@ int run_plan_command(int argc, char** argv) {
   if (auto complaint = make_step_range(sheet_program.from, sheet_program.to, *divisions, &range)) {
     return refuse(*complaint);
   }
-  constexpr size_t OUTPUTS = 5;
+  constexpr size_t OUTPUTS = 6;
   const std::string* paths[] = {&table_path, &csv_path, &svg_path, &sheet_program.pdf_path,
-                                &sheet_program.gcode_path};
-  const char* names[] = {"--table", "--csv", "--svg", "--pdf", "--gcode"};
+                                &sheet_program.gcode_path, &steps_path};
+  const char* names[] = {"--table", "--csv", "--svg", "--pdf", "--gcode", "--steps"};
   const bool given[] = {table_option->count() > 0, csv_option->count() > 0, svg_option->count() > 0,
                         sheet_program.pdf_option->count() > 0,
-                        sheet_program.gcode_option->count() > 0};
+                        sheet_program.gcode_option->count() > 0, steps_option->count() > 0};
   for (size_t i = 0; i < OUTPUTS; ++i) {
     // Before the search, which can take a while: a name that cannot be a
     // file is bad input, not a failed write.
@@ -244,6 +250,18 @@ int run_plan_command(int argc, char** argv) {
     }
     context.table = table_path;
   }
+  // The steps of any method; a two-plate plan's drilling is the drawing's.
+  const TableAnalysis step_drilling = plan.chosen.kind == PlanKind::TWO_PLATE
+                                          ? plan_drilling(plan.chosen, plan.steps)
+                                          : TableAnalysis{};
+  std::optional<StepPlan> steps = plan_steps(plan, step_drilling);
+  if (!steps_path.empty() && steps) {
+    outputs.push_back({steps_path, {}, [&steps](const PieceSink& sink) {
+                         return write_step_list(*steps, [&sink](const std::string& piece) {
+                           return sink(piece);
+                         });
+                       }});
+  }
   if (auto failure = write_output_files(outputs)) {
     std::fprintf(stderr, "%s plan: cannot write %s: %s\n", PROGRAM,
                  outputs[failure->index].path.c_str(), failure->why.c_str());
@@ -254,7 +272,11 @@ int run_plan_command(int argc, char** argv) {
     con_write(plan_json_text(plan, context).c_str());
   } else {
     con_write(plan_console_text(plan, context).c_str());
-    for (size_t i = 1; i < outputs.size(); ++i) con_printf("Wrote %s\n", outputs[i].path.c_str());
+    // The table is named in the text; every other file written, here.
+    const size_t first = plan.chosen.kind == PlanKind::TWO_PLATE ? 1 : 0;
+    for (size_t i = first; i < outputs.size(); ++i) {
+      con_printf("Wrote %s\n", outputs[i].path.c_str());
+    }
     if (plan.chosen.kind != PlanKind::TWO_PLATE) {
       if (!sheet_program.pdf_path.empty() || !sheet_program.gcode_path.empty()) {
         con_write(
@@ -264,6 +286,7 @@ int run_plan_command(int argc, char** argv) {
         con_write("No pair of plates to drill: no table, drilling list or drawing written\n");
       }
     }
+    if (!steps && !steps_path.empty()) con_write("No plan: no steps written\n");
   }
   return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
 }

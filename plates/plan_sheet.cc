@@ -1,7 +1,7 @@
 // A plan's step sheet and drilling programs: see plan_sheet.h.
 #include "plates/plan_sheet.h"
 
-#include "vernier/table_format.h"
+#include "plates/plan_steps.h"
 #include "workshop/plan_rows.h"
 
 namespace {
@@ -39,11 +39,12 @@ StepSheet plan_step_sheet(const WorkshopPlan& plan, const TableAnalysis& drillin
                   false,
                   setup};
   StepSheet sheet = step_sheet_words(words);
-  const PlanRows rows(plan.steps, option.plates);
+  // The steps as the command's step list and the web page give them.
+  const std::optional<StepPlan> steps = plan_steps(plan, drilling);
   sheet.steps.reserve(range.to - range.from + 1);
   for (uint64_t d = range.from; d <= range.to; ++d) {
-    const PlanRow row = rows.row(d);
-    sheet.steps.push_back({d, row.turns, pair_label(row.pair)});
+    const DivisionStep step = steps->step(d);
+    sheet.steps.push_back({d, step.turns, step.holes});
   }
   return sheet;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "plates/division_steps.h"
 #include "plates/drilling_summary.h"
 #include "plates/hole_label.h"
 #include "plates/outside_text.h"
@@ -189,7 +190,10 @@ std::optional<TableError> step_sheet_for_table(const std::string& path, const Di
   DivisionTable again;
   auto visit = [&](const DivisionTable&, const TableRow& row) {
     if (row.division >= range.from && row.division <= range.to) {
-      s.steps[row.division - range.from].holes = pair_label(row.holes);
+      SheetStep& step = s.steps[row.division - range.from];
+      step.holes = two_plate_step(row.division, table.divisions, table.ratio > 1, step.turns,
+                                  row.holes, true)
+                       .holes;
     }
   };
   if (auto error = read_division_table(path, &again, visit)) return error;
