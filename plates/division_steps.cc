@@ -103,10 +103,11 @@ DivisionStep circle_step(uint64_t division, uint64_t divisions, uint64_t circle,
     return s;
   }
   s.figure = std::to_string(holes);
-  s.figure_note = (holes == 1 ? "hole on " : "holes on ") + on_circle + ", to hole " +
-                  std::to_string(at);
-  const std::string count = holes_text(holes) + " on " + on_circle + " (the sector arms), to hole " +
-                            std::to_string(at) + " from the start.";
+  s.figure_note =
+      (holes == 1 ? "hole on " : "holes on ") + on_circle + ", to hole " + std::to_string(at);
+  const std::string count = holes_text(holes) + " on " + on_circle +
+                            " (the sector arms), to hole " + std::to_string(at) +
+                            " from the start.";
   if (turns == 0) {
     s.instruction = capitalized(count);
   } else {

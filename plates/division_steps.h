@@ -31,10 +31,10 @@ enum class HoleNames {
 
 // A plate or circle that the steps use, for the drawing beside them.
 struct StepPlate {
-  std::string name;                // "Letter plate, 36 holes"
-  uint64_t holes;                  // equally spaced, hole 0 at the top
+  std::string name;  // "Letter plate, 36 holes"
+  uint64_t holes;    // equally spaced, hole 0 at the top
   HoleNames names;
-  std::vector<uint64_t> drilled;   // the holes there, ascending; all when empty
+  std::vector<uint64_t> drilled;  // the holes there, ascending; all when empty
 };
 
 // A hole that a step ends on: the pin goes there, or it is one of the pair.

@@ -178,12 +178,16 @@ int run_plan_command(int argc, char** argv) {
     return refuse(*complaint);
   }
   constexpr size_t OUTPUTS = 6;
-  const std::string* paths[] = {&table_path, &csv_path, &svg_path, &sheet_program.pdf_path,
-                                &sheet_program.gcode_path, &steps_path};
+  const std::string* paths[] = {
+      &table_path, &csv_path, &svg_path, &sheet_program.pdf_path, &sheet_program.gcode_path,
+      &steps_path};
   const char* names[] = {"--table", "--csv", "--svg", "--pdf", "--gcode", "--steps"};
-  const bool given[] = {table_option->count() > 0, csv_option->count() > 0, svg_option->count() > 0,
+  const bool given[] = {table_option->count() > 0,
+                        csv_option->count() > 0,
+                        svg_option->count() > 0,
                         sheet_program.pdf_option->count() > 0,
-                        sheet_program.gcode_option->count() > 0, steps_option->count() > 0};
+                        sheet_program.gcode_option->count() > 0,
+                        steps_option->count() > 0};
   for (size_t i = 0; i < OUTPUTS; ++i) {
     // Before the search, which can take a while: a name that cannot be a
     // file is bad input, not a failed write.
@@ -257,9 +261,8 @@ int run_plan_command(int argc, char** argv) {
   std::optional<StepPlan> steps = plan_steps(plan, step_drilling);
   if (!steps_path.empty() && steps) {
     outputs.push_back({steps_path, {}, [&steps](const PieceSink& sink) {
-                         return write_step_list(*steps, [&sink](const std::string& piece) {
-                           return sink(piece);
-                         });
+                         return write_step_list(
+                             *steps, [&sink](const std::string& piece) { return sink(piece); });
                        }});
   }
   if (auto failure = write_output_files(outputs)) {

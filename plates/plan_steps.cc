@@ -29,7 +29,9 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const TableAnalysis
                  on_head,
                  {{standard ? "Index circle of " + std::to_string(x.circle) + " holes"
                             : "Plate of " + std::to_string(x.circle) + " holes",
-                   x.circle, HoleNames::COUNTED, {}}},
+                   x.circle,
+                   HoleNames::COUNTED,
+                   {}}},
                  [steps, x](uint64_t d) {
                    return circle_step(d, steps.divisions, x.circle, x.turns, x.holes);
                  }};

@@ -306,7 +306,7 @@ extern "C" int web_plan(const char* divisions, const char* ratio, const char* di
     texts[WEB_SVG] = plate_drawing_svg(TABLE_FILE_NAME, table, drilling, context.setup);
   }
   step_drilling = plan.chosen.kind == PlanKind::TWO_PLATE ? plan_drilling(plan.chosen, plan.steps)
-                                                         : TableAnalysis{};
+                                                          : TableAnalysis{};
   step_plan = plan_steps(plan, step_drilling);
   if (step_plan) texts[WEB_STEPS] = steps_json(*step_plan);
   // The console text without the command's "Wrote VERNIER.OUT": the page
