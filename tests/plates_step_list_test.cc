@@ -123,8 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CircleCase{
                         7, 40, {"plan", "7", "--ratio", "40", "-d", "150", "--have", "none"}, 7},
                     CircleCase{13, 1, {"plan", "13", "-d", "150", "--have", "none"}, 13}),
-    [](const testing::TestParamInfo<CircleCase>& info) {
-      return "N" + std::to_string(info.param.divisions) + "R" + std::to_string(info.param.ratio);
+    [](const testing::TestParamInfo<CircleCase>& param_info) {
+      return "N" + std::to_string(param_info.param.divisions) + "R" +
+             std::to_string(param_info.param.ratio);
     });
 
 // Two plates: the step list and the step sheet of the same plan give the
