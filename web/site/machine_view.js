@@ -215,7 +215,9 @@
     try {
       answer = await askStep(division);
     } catch (error) {
-      $('step-instruction').textContent = 'The step could not be had: ' + error.message;
+      if (asked === serial && isOpen) {
+        $('step-instruction').textContent = 'The step could not be had: ' + error.message;
+      }
       return;
     }
     if (asked !== serial || !answer.step) return;  // a later step has been asked for
