@@ -314,6 +314,14 @@
     setState('failed', 'The planner could not be started: ' + error, true);
     return;
   }
+  // Served, the page can be installed and used offline; from file:// the
+  // browser may fetch neither the manifest nor a service worker.
+  if (/^https?:$/.test(location.protocol)) {
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.appendChild(manifest);
+  }
   if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
     navigator.serviceWorker.register('service_worker.js').catch(() => {
       // Without it the page works as before, only not offline.

@@ -487,6 +487,12 @@ function defineTests(harness) {
     assertStep(shown, steps[0], 'opened');
     assert.equal(shown.confirm, null, 'no confirmation before the last step');
     assert.equal(shown.ticked, '0 of 10 steps ticked');
+    // The screen kept on, where the browser can.
+    const wake = await page.evaluate(() => 'wakeLock' in navigator);
+    if (wake) {
+      await page.waitForFunction(() => document.getElementById('wake-status').textContent !== '');
+      assert.equal(await Harness.text(page, '#wake-status'), 'The screen is kept on.');
+    }
     const moves = [
       ['click Next', () => page.click('#step-next'), 1],
       ['Space on Next', () => page.keyboard.press('Space'), 2],
@@ -632,6 +638,8 @@ function defineTests(harness) {
     try {
       await page.goto(url);
       await shownStep(page, 0);
+      assert.equal(await page.$eval('link[rel="manifest"]', (link) => link.href),
+        `http://127.0.0.1:${server.address().port}/manifest.webmanifest`);
       // The service worker has taken the page and holds its files.
       await page.waitForFunction(async () => {
         if (!navigator.serviceWorker.controller) return false;
