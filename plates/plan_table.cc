@@ -22,7 +22,7 @@ size_t insert_turns(char* row, size_t length, HolePair pair, uint64_t turns) {
   std::string digits = std::to_string(turns);
   size_t n = 0;
   for (size_t i = digits.size(); i < TURNS_WIDTH; ++i) field[n++] = ' ';
-  std::memcpy(field + n, digits.data(), digits.size());
+  digits.copy(field + n, digits.size());  // a field of the row, not a C string
   n += digits.size();
   std::memcpy(field + n, COLUMN_GAP.data(), COLUMN_GAP.size());
   n += COLUMN_GAP.size();

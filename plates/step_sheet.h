@@ -57,11 +57,6 @@ struct StepSheet {
   std::vector<SheetStep> steps;  // those of the range, ascending
 };
 
-// The whole crank turns that take the crank from division d - 1 to
-// division d, the plates on a crank that turns ratio times for one turn of
-// the work: floor(d R / N) - floor((d - 1) R / N), and 0 at division 0.
-uint64_t crank_turns(uint64_t division, uint64_t divisions, uint64_t ratio);
-
 // What the words of a sheet say: the plan as a table gives it, or as the
 // workshop planner made it.
 struct SheetPlan {

@@ -20,6 +20,7 @@
 #include "tests/plates_tables.h"
 #include "tests/png_picture.h"
 #include "tests/process_runner.h"
+#include "workshop/crank_steps.h"
 
 namespace fs = std::filesystem;
 
@@ -81,10 +82,10 @@ TableText read_table_text(const std::string& text) {
       std::regex_match(line, m, std::regex(R"(DATA FOR (\d+) DIVISION TWO PLATE VERNIER)")));
   t.divisions = std::stoull(m[1]);
   bool rows = false;
+  static const std::regex row(R"(\s*(\d+)\s+\d+\.\d{4}\s+(?:(\d+)\s+)?(\S+))");
   while (std::getline(in, line)) {
     if (line.rfind("Division  Angle(deg)", 0) == 0) rows = true;
-    if (rows &&
-        std::regex_match(line, m, std::regex(R"(\s*(\d+)\s+\d+\.\d{4}\s+(?:(\d+)\s+)?(\S+))"))) {
+    if (rows && std::regex_match(line, m, row)) {
       t.holes[std::stoull(m[1])] = m[3];
       if (m[2].matched) t.turns[std::stoull(m[1])] = std::stoull(m[2]);
     }
@@ -297,7 +298,7 @@ TEST(StepSheet, ShowsTheCrankTurnsOfEachStep) {
   ASSERT_FALSE(make_drilling_setup(60, std::nullopt, false, &sheet.setup));
   for (uint64_t d = 0; d <= N; ++d) {
     sheet.steps.push_back(
-        {d, crank_turns(d, N, R),
+        {d, turns_from_previous(crank_steps(N, R), d),
          std::string(1, static_cast<char>('A' + d % 9)) + std::to_string(d % 9 + 1)});
   }
   std::string pdf;
@@ -317,27 +318,6 @@ TEST(StepSheet, ShowsTheCrankTurnsOfEachStep) {
   }
   EXPECT_EQ(turns, R) << "a full turn of the work is R turns of the crank";
   EXPECT_EQ(*steps[0].turns, 0u);
-}
-
-TEST(StepSheet, CrankTurnsAddUpToTheRatioOverAFullTurn) {
-  struct Head {
-    uint64_t divisions, ratio;
-  };
-  for (Head h : {Head{360, 40}, Head{127, 40}, Head{7, 90}, Head{40, 40}, Head{21600, 120},
-                 Head{4294967295u, 360}}) {
-    const uint64_t step = h.divisions > 100000 ? 99991 : 1;  // a sample of the largest
-    uint64_t total = 0;
-    for (uint64_t d = 1; d <= h.divisions; d += step) {
-      const uint64_t t = crank_turns(d, h.divisions, h.ratio);
-      EXPECT_TRUE(t == h.ratio / h.divisions || t == (h.ratio + h.divisions - 1) / h.divisions)
-          << h.divisions << " " << h.ratio << " division " << d;
-      total += t;
-    }
-    if (step == 1) {
-      EXPECT_EQ(total, h.ratio) << h.divisions;
-    }
-    EXPECT_EQ(crank_turns(0, h.divisions, h.ratio), 0u);
-  }
 }
 
 // The workshop planner's plates for a dividing head: the sheet of the plan,
@@ -376,6 +356,34 @@ TEST(StepSheet, ThePlanAndItsTableGiveTheStepsWithTheirCrankTurns) {
       turns += *steps[d].turns;
     }
     EXPECT_EQ(turns, 40u) << pdf << ": a turn of the work is 40 of the crank";
+  }
+}
+
+// Around a whole crank turn: division 1844 of 73778 on 40:1 lies just below
+// it and its pair just past it, so that turn is 1844's. The plan's sheet and
+// the sheet of its table, read back, give the table's own turns.
+TEST(StepSheet, TheStepsAroundAWholeTurnTakeItWhereTheTableDoes) {
+  REQUIRE_POPPLER();
+  ProgramRun plan = run_plates({"plan", "73778", "--ratio", "40", "-d", "150", "--tolerance", "10",
+                                "--pdf", "plan.pdf", "--from", "1840", "--to", "1850"});
+  ASSERT_EQ(plan.status, 0) << plan.errors;
+  ProgramRun read = run_command(
+      Command{.program = PLATES_BINARY,
+              .args = {"-d", "150", "--pdf", "table.pdf", "--from", "1840", "--to", "1850"},
+              .directory = plan.directory});
+  ASSERT_EQ(read.status, 0) << read.errors;
+  const TableText t = read_table_text(read_file(plan.directory + "/VERNIER.OUT"));
+  EXPECT_EQ(t.turns.at(1844), 1u);
+  EXPECT_EQ(t.turns.at(1845), 0u);
+  for (const char* pdf : {"plan.pdf", "table.pdf"}) {
+    const std::vector<SheetTextStep> steps =
+        steps_in_order(sheet_text(plan.directory + "/" + pdf, true));
+    ASSERT_EQ(steps.size(), 11u) << pdf;
+    for (const SheetTextStep& s : steps) {
+      ASSERT_TRUE(s.turns) << pdf;
+      EXPECT_EQ(*s.turns, t.turns.at(s.division)) << pdf << " division " << s.division;
+      EXPECT_EQ(s.holes, t.holes.at(s.division)) << pdf << " division " << s.division;
+    }
   }
 }
 
