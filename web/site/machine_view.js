@@ -22,6 +22,9 @@
 
 (function () {
   const STORE_PREFIX = 'vernier-plates.steps:';
+  // The plan stepped last, for a page opened without one (an installed
+  // app starts so): the key of its entry.
+  const LAST_KEY = 'vernier-plates.last-steps';
   // The figure's height against the screen's: at least a tenth, legible at
   // two metres; as large as the width allows up to the most.
   const FIGURE_LEAST = 0.105;
@@ -73,6 +76,7 @@
   function save() {
     try {
       localStorage.setItem(storeKey(), JSON.stringify({ division, done, title: outline.title }));
+      localStorage.setItem(LAST_KEY, planKey);
     } catch (e) {
       // Storage refused (private mode, full): the steps still work.
     }
@@ -385,5 +389,17 @@
     if (isOpen && document.visibilityState === 'visible' && !wakeLock) keepAwake();
   });
 
-  window.MachineView = { setPlan, open, close, isOpen: () => isOpen };
+  // The plan stepped last and where: {key, title, division}, or null.
+  function lastPlan() {
+    try {
+      const key = localStorage.getItem(LAST_KEY);
+      const saved = key && JSON.parse(localStorage.getItem(STORE_PREFIX + key) || 'null');
+      if (!saved || !Number.isInteger(saved.division) || typeof saved.title !== 'string') return null;
+      return { key, title: saved.title, division: saved.division };
+    } catch (e) {
+      return null;
+    }
+  }
+
+  window.MachineView = { setPlan, open, close, isOpen: () => isOpen, lastPlan };
 })();

@@ -328,6 +328,15 @@
     });
   }
   const fromQuery = fillFromQuery();
+  // Opened without a plan (as an installed app starts): the way back to the
+  // plan last stepped through at the machine.
+  const last = fromQuery ? null : MachineView.lastPlan();
+  if (last) {
+    $('resume-link').href = '?' + last.key + '&machine=1';
+    $('resume-link').textContent =
+      `Back to the machine: ${last.title}, at division ${last.division}`;
+    $('resume').hidden = false;
+  }
   showUnits();
   if (fromQuery) plan(readFields());
 })();

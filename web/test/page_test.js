@@ -614,6 +614,15 @@ function defineTests(harness) {
     const again = await harness.open(first);
     shown = await shownStep(again, 3);
     assert.ok(shown.resumed);
+    // Opened without a plan, as an installed app starts: the way back to it.
+    const blank = await harness.open('');
+    await blank.waitForSelector('#resume-link', { visible: true });
+    assert.equal(await Harness.text(blank, '#resume-link'),
+      'Back to the machine: 9 divisions on a 40:1 dividing head: simple indexing on the ' +
+      '18-hole circle, at division 3');
+    await Promise.all([blank.waitForNavigation(), blank.click('#resume-link')]);
+    assert.equal((await shownStep(blank, 3)).division, '3');
+    await blank.close();
     await again.click('#step-restart');
     shown = await shownStep(again, 0);
     assert.equal(shown.ticked, '0 of 10 steps ticked');
