@@ -9,7 +9,8 @@
 // forward; Page Up, Left arrow back). Each step passed with Next is ticked.
 // The place and the ticks are kept in the browser's localStorage, one entry
 // per plan (its fields), so that a reload, a closed tab or a restarted
-// tablet comes back at the same step; Start again clears them. Nothing
+// tablet comes back at the same step; Start again clears them. Which plan
+// was stepped last is kept too, for a page opened without one. Nothing
 // leaves the device. The screen is kept on with the Screen Wake Lock API
 // where the browser has it.
 //
