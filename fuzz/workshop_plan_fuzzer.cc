@@ -23,6 +23,10 @@
 //    plates drills the holes it says, all of them drillable, and its table
 //    names for every division a pair in line within the tolerance, as the
 //    oracle works them out, and is read back by vernier-plates' reader.
+//    Every plan with options has steps (plates/plan_steps.h) for divisions
+//    0 to N: on a circle the pin ends where the crank stands, d*R/N of a
+//    turn, to the hole; on two plates on drilled holes.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +41,7 @@
 #include "plates/drilling_setup.h"
 #include "plates/plan_command.h"
 #include "plates/plan_report.h"
+#include "plates/plan_steps.h"
 #include "plates/plan_table.h"
 #include "plates/table_reader.h"
 #include "tests/workshop/workshop_oracle.h"
@@ -225,6 +230,33 @@ void check_two_plates(const PlanRequest& q, const CrankSteps& s, const PlanOptio
              static_cast<unsigned __int128>(d.worst_num) * o.error.den);
 }
 
+void check_steps(const WorkshopPlan& plan) {
+  const CrankSteps& s = plan.steps;
+  const bool two = plan.chosen.kind == PlanKind::TWO_PLATE;
+  const TableAnalysis drilling = two ? plan_drilling(plan.chosen, s) : TableAnalysis{};
+  const std::optional<StepPlan> steps = plan_steps(plan, drilling);
+  FUZZ_CHECK(steps.has_value() == (plan.chosen.kind != PlanKind::NONE));
+  if (!steps) return;
+  FUZZ_CHECK(steps->divisions == s.divisions && steps->plates.size() == (two ? 2u : 1u));
+  for (uint64_t d = 0; d <= s.divisions; ++d) {
+    const DivisionStep step = steps->step(d);
+    FUZZ_CHECK(step.division == d && !step.figure.empty() && !step.instruction.empty());
+    FUZZ_CHECK(step.marks.size() == steps->plates.size());
+    if (two) {
+      for (const StepMark& m : step.marks) {
+        const std::vector<uint64_t>& drilled = steps->plates[m.plate].drilled;
+        FUZZ_CHECK(std::binary_search(drilled.begin(), drilled.end(), m.hole));
+      }
+      continue;
+    }
+    // The crank at d*R/N turns: on a circle of C holes, d*R*C/N holes round.
+    const uint64_t c = steps->plates[0].holes;
+    const unsigned __int128 holes = static_cast<unsigned __int128>(d) * s.ratio * c;
+    FUZZ_CHECK(holes % s.divisions == 0);
+    FUZZ_CHECK(step.marks[0].hole == static_cast<uint64_t>(holes / s.divisions % c));
+  }
+}
+
 void check_plan(const PlanRequest& q) {
   const WorkshopPlan plan = make_workshop_plan(q);
   const CrankSteps& s = plan.steps;
@@ -301,6 +333,8 @@ void check_plan(const PlanRequest& q) {
     FUZZ_CHECK(read.letter_total == plan.chosen.plates.letter_drilled &&
                read.number_total == plan.chosen.plates.number_drilled);
   }
+
+  check_steps(plan);
 
   // The texts, and the JSON that says the same.
   DrillingSetup setup;

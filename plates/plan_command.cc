@@ -14,6 +14,7 @@
 #include "plates/output_file.h"
 #include "plates/plan_report.h"
 #include "plates/plan_sheet.h"
+#include "plates/plan_steps.h"
 #include "plates/plan_table.h"
 #include "plates/plate_drawing.h"
 #include "plates/sheet_program_options.h"
@@ -82,7 +83,7 @@ int run_plan_command(int argc, char** argv) {
       std::string(PROGRAM) + " plan"};
   std::string divisions_text, ratio_text = "1", tolerance_text, have_text,
                               table_path = TABLE_FILE_NAME;
-  std::string csv_path, svg_path;
+  std::string csv_path, svg_path, steps_path;
   double diameter = 0, drill = 0, web = DEFAULT_WEB_MM;
   bool inch = false, json = false;
   app.add_option("N", divisions_text, "the divisions of a turn of the work, 2 to 4294967295")
@@ -119,6 +120,11 @@ int run_plan_command(int argc, char** argv) {
       app.add_option("--csv", csv_path, "write the drilling list to FILE")->type_name("FILE");
   CLI::Option* svg_option =
       app.add_option("--svg", svg_path, "write a 1:1 drawing of both plates to FILE")
+          ->type_name("FILE");
+  CLI::Option* steps_option =
+      app.add_option("--steps", steps_path,
+                     "write the steps at the dividing head to FILE, one line a division (any "
+                     "method)")
           ->type_name("FILE");
   SheetProgramArgs sheet_program;
   add_sheet_program_options(&app, &sheet_program);
@@ -200,13 +206,17 @@ int run_plan_command(int argc, char** argv) {
     return refuse("--no-table and --table " + shown(table_path) + ": write a table or none");
   }
   if (no_table) table_path.clear();
-  constexpr size_t OUTPUTS = 5;
-  const std::string* paths[] = {&table_path, &csv_path, &svg_path, &sheet_program.pdf_path,
-                                &sheet_program.gcode_path};
-  const char* names[] = {"--table", "--csv", "--svg", "--pdf", "--gcode"};
-  const bool given[] = {table_option->count() > 0, csv_option->count() > 0, svg_option->count() > 0,
+  constexpr size_t OUTPUTS = 6;
+  const std::string* paths[] = {
+      &table_path, &csv_path, &svg_path, &sheet_program.pdf_path, &sheet_program.gcode_path,
+      &steps_path};
+  const char* names[] = {"--table", "--csv", "--svg", "--pdf", "--gcode", "--steps"};
+  const bool given[] = {table_option->count() > 0,
+                        csv_option->count() > 0,
+                        svg_option->count() > 0,
                         sheet_program.pdf_option->count() > 0,
-                        sheet_program.gcode_option->count() > 0};
+                        sheet_program.gcode_option->count() > 0,
+                        steps_option->count() > 0};
   for (size_t i = 0; i < OUTPUTS; ++i) {
     // Before the search, which can take a while: a name that cannot be a
     // file is bad input, not a failed write.
@@ -267,6 +277,9 @@ int run_plan_command(int argc, char** argv) {
   }
   if (kind == PlanKind::NONE && !sheet_program.pdf_path.empty()) {
     cannot_make("--pdf", sheet_program.pdf_path, "no step sheet");
+  }
+  if (kind == PlanKind::NONE && !steps_path.empty()) {
+    cannot_make("--steps", steps_path, "no step list");
   }
 
   std::vector<OutputText> outputs;
@@ -339,6 +352,17 @@ int run_plan_command(int argc, char** argv) {
           {sheet_program.gcode_path, drilling_program_gcode(one_plate_program_job(plan, one_plate),
                                                             setup, settings.program)});
     }
+  }
+  // The steps of any method; a two-plate plan's drilling is the drawing's.
+  const TableAnalysis step_drilling = plan.chosen.kind == PlanKind::TWO_PLATE
+                                          ? plan_drilling(plan.chosen, plan.steps)
+                                          : TableAnalysis{};
+  std::optional<StepPlan> steps = plan_steps(plan, step_drilling);
+  if (!steps_path.empty() && steps && cannot.empty()) {
+    outputs.push_back({steps_path, {}, [&steps](const PieceSink& sink) {
+                         return write_step_list(
+                             *steps, [&sink](const std::string& piece) { return sink(piece); });
+                       }});
   }
   if (auto failure = write_output_files(outputs)) {
     std::fprintf(stderr, "%s plan: cannot write %s: %s\n", PROGRAM,

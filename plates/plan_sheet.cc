@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "plates/hole_label.h"
-#include "vernier/table_format.h"
+#include "plates/plan_steps.h"
 #include "workshop/plan_rows.h"
 
 namespace {
@@ -46,11 +46,12 @@ StepSheet plan_step_sheet(const WorkshopPlan& plan, const TableAnalysis& drillin
                   false,
                   setup};
   StepSheet sheet = step_sheet_words(words);
-  const PlanRows rows(plan.steps, option.plates);
+  // The steps as the command's step list and the web page give them.
+  const std::optional<StepPlan> steps = plan_steps(plan, drilling);
   sheet.steps.reserve(range.to - range.from + 1);
   for (uint64_t d = range.from; d <= range.to; ++d) {
-    const PlanRow row = rows.row(d);
-    sheet.steps.push_back({d, row.turns, pair_label(row.pair)});
+    const DivisionStep step = steps->step(d);
+    sheet.steps.push_back({d, step.turns, step.holes});
   }
   return sheet;
 }
@@ -125,18 +126,17 @@ StepSheet indexing_step_sheet(const WorkshopPlan& plan, const PlateDrilling* pla
   sheet.plan.push_back(
       std::string("To start: the pin in hole 1") + (head ? ", the crank at zero" : "") +
       "; that is division 0. Each step gives " +
-      (head ? "the whole turns of the crank from the previous division (one more than " +
-                  std::to_string(x.turns) + " where the holes carry the pin past hole 1) and " +
-                  "the hole the pin then stands in"
-            : "the hole the pin then stands in") +
-      "; tick its box. Division " + n + " is the full turn, back at division 0.");
+      (head ? "the whole turns of the crank (" + std::to_string(x.turns) +
+                  " at every step), then the holes counted with the sector arms, and "
+            : "") +
+      "the hole the pin then stands in; tick its box. Division " + n +
+      " is the full turn, back at division 0.");
+  // The steps as the command's step list and the web page give them.
+  const std::optional<StepPlan> steps = plan_steps(plan, TableAnalysis{});
   sheet.steps.reserve(range.to - range.from + 1);
   for (uint64_t d = range.from; d <= range.to; ++d) {
-    // The place on the circle: position p(d) of M, the circle's hole
-    // p(d) * C / M, numbered from 1.
-    const uint64_t hole = static_cast<uint64_t>(
-        static_cast<unsigned __int128>(division_position(s, d)) * x.circle / s.positions);
-    sheet.steps.push_back({d, turns_from_previous(s, d), std::to_string(hole + 1)});
+    const DivisionStep step = steps->step(d);
+    sheet.steps.push_back({d, step.turns, step.holes});
   }
   return sheet;
 }

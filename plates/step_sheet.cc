@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "plates/division_steps.h"
 #include "plates/drilling_summary.h"
 #include "plates/hole_label.h"
 #include "plates/outside_text.h"
@@ -186,7 +187,9 @@ std::optional<TableError> step_sheet_for_table(const std::string& path, const Di
     if (row.division >= range.from && row.division <= range.to) {
       SheetStep& step = s.steps[row.division - range.from];
       step.turns = row.turns;
-      step.holes = pair_label(row.holes);
+      step.holes =
+          two_plate_step(row.division, table.divisions, table.ratio > 1, row.turns, row.holes, true)
+              .holes;
     }
   };
   if (auto error = read_division_table(path, &again, visit)) return error;

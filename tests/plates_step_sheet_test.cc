@@ -419,7 +419,9 @@ TEST(StepSheet, APlanBySimpleIndexingGetsItsSheet) {
       const uint64_t d = std::stoull((*it)[1]);
       ASSERT_LE(d, c.divisions) << (*it)[0];
       const auto holes_moved = [&](uint64_t k) { return k * c.ratio * c.circle / c.divisions; };
-      const uint64_t turns = d == 0 ? 0 : holes_moved(d) / c.circle - holes_moved(d - 1) / c.circle;
+      // The same whole turns at every step; the holes counted with the
+      // sector arms carry the pin on round, past the start hole too.
+      const uint64_t turns = d == 0 ? 0 : c.ratio / c.divisions;
       EXPECT_EQ(std::stoull((*it)[2]), turns) << "division " << d;
       EXPECT_EQ(std::stoull((*it)[3]), holes_moved(d) % c.circle + 1) << "division " << d;
       seen[d] = true;
