@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "plates/division_steps.h"
 #include "plates/drilling_summary.h"
 #include "plates/hole_label.h"
 #include "plates/outside_text.h"
@@ -86,12 +87,6 @@ std::optional<std::string> make_step_range(const std::optional<std::string>& fro
   return std::nullopt;
 }
 
-uint64_t crank_turns(uint64_t division, uint64_t divisions, uint64_t ratio) {
-  if (division == 0) return 0;
-  const Wide d = division, n = divisions, r = ratio;
-  return static_cast<uint64_t>(d * r / n - (d - 1) * r / n);
-}
-
 StepSheet step_sheet_words(const SheetPlan& p) {
   StepSheet s{};
   const std::string n = std::to_string(p.divisions);
@@ -125,8 +120,9 @@ StepSheet step_sheet_words(const SheetPlan& p) {
       " in all. " + plate_line(*p.letter) + " " + plate_line(*p.number));
   if (head) {
     s.plan.push_back("Ratio " + r + ": the plates sit on the crank of the dividing head, and " + r +
-                     " turns of the crank make one turn of the work. Each step gives the "
-                     "whole turns of the crank to make first, counted from where it stands.");
+                     " turns of the crank make one turn of the work. Each step's Turns counts the "
+                     "whole crank turns from the previous step's pair before turning on to "
+                     "this step's pair.");
   } else {
     s.plan.push_back(
         "Ratio 1: the plates sit on the spindle and turn with the work, so no crank turns are "
@@ -183,13 +179,17 @@ std::optional<TableError> step_sheet_for_table(const std::string& path, const Di
                  setup};
   StepSheet s = step_sheet_words(plan);
   s.steps.reserve(range.to - range.from + 1);
-  for (uint64_t d = range.from; d <= range.to; ++d) {
-    s.steps.push_back({d, crank_turns(d, table.divisions, table.ratio), ""});
-  }
+  for (uint64_t d = range.from; d <= range.to; ++d) s.steps.push_back({d, 0, ""});
+  // The turns are the table's own, which the reader has checked row by row
+  // against where each pair puts the crank.
   DivisionTable again;
   auto visit = [&](const DivisionTable&, const TableRow& row) {
     if (row.division >= range.from && row.division <= range.to) {
-      s.steps[row.division - range.from].holes = pair_label(row.holes);
+      SheetStep& step = s.steps[row.division - range.from];
+      step.turns = row.turns;
+      step.holes =
+          two_plate_step(row.division, table.divisions, table.ratio > 1, row.turns, row.holes, true)
+              .holes;
     }
   };
   if (auto error = read_division_table(path, &again, visit)) return error;

@@ -51,16 +51,12 @@ struct StepSheet {
   std::vector<std::string> warnings;  // page one, in red: divisions not reached and such
   uint64_t divisions;                 // N
   bool show_turns;                    // the ratio asks for whole crank turns
+  bool one_plate = false;             // one index plate: the holes of a step are one hole's
   // The drawing on page one: the plates with the holes to drill.
   std::vector<const PlateDrilling*> plates;
   DrillingSetup setup;
   std::vector<SheetStep> steps;  // those of the range, ascending
 };
-
-// The whole crank turns that take the crank from division d - 1 to
-// division d, the plates on a crank that turns ratio times for one turn of
-// the work: floor(d R / N) - floor((d - 1) R / N), and 0 at division 0.
-uint64_t crank_turns(uint64_t division, uint64_t divisions, uint64_t ratio);
 
 // What the words of a sheet say: the plan as a table gives it, or as the
 // workshop planner made it.

@@ -435,9 +435,11 @@ void draw_plates(cairo_t* cr, Text* text, const StepSheet& sheet, double x, doub
   for (size_t i = 0; i < count; ++i) {
     const PlateDrilling& p = *sheet.plates[i];
     labelled = draw_plate(cr, text, p, sheet.setup, scale, px + d / 2, py + d / 2) && labelled;
-    const std::string caption =
-        std::string(p.plate == Plate::LETTER ? "Letter plate: " : "Number plate: ") +
-        std::to_string(p.holes) + " holes, drill " + std::to_string(p.drilled.size());
+    const std::string caption = std::string(sheet.one_plate            ? "Index plate: "
+                                            : p.plate == Plate::LETTER ? "Letter plate: "
+                                                                       : "Number plate: ") +
+                                std::to_string(p.holes) + " holes, drill " +
+                                std::to_string(p.drilled.size());
     text->set(SANS, TEXT_FONT, true, caption);
     text->show(px + (d - text->width()) / 2, py + d + 4);
     if (side_by_side) {

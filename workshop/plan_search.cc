@@ -209,8 +209,8 @@ class Search {
     }
     if (l.multiples % positions_ == 0) {
       if (hole_count_exact(l, rule, positions_) > max_holes) return std::nullopt;
-    } else if (const uint64_t least = holes_lower_bound(
-                   l, rule, std::min(positions_, l.multiples), letter_gap, number_gap);
+    } else if (const uint64_t least = holes_lower_bound(l, rule, std::min(positions_, l.multiples),
+                                                        letter_gap, number_gap);
                least == UNBOUNDED || least > max_holes) {
       return std::nullopt;
     }
@@ -236,25 +236,24 @@ class Search {
   // (tolerance_drilling.h), each skipped when its lower bound is beyond the
   // limit. A pair of holes serves at most floor(2tM) + 1 positions, so the
   // walk names at least ceil(M / that) distinct pairs.
-  // The fewest holes found on these plates when any pair within tolerance t
-  // (crank turns) may serve, with the given gaps, within max_holes. Rule
-  // (c), the nearest pairs under either labelling, comes first, by the
-  // drilling of exact plans with its closed forms and bounds; then the walks
-  // of tolerance_drilling.h from the smallest hole of either plate (rules
-  // (a) and (b), with pairs kept and reused), each skipped when its lower
-  // bound is beyond the limit: a pair of holes serves at most
+  // The plan with the fewest holes found on these plates when any pair
+  // within tolerance t (crank turns) may serve, with the given gaps, within
+  // max_holes. Rule (c), the nearest pairs under either labelling, comes
+  // first, by the drilling of exact plans with its closed forms and bounds,
+  // as a plan of nearest pairs; then the walks of tolerance_drilling.h from
+  // the smallest hole of either plate (rules (a) and (b)) and from the
+  // nearest pair, with pairs kept, reused and dropped, each skipped when its
+  // lower bound is beyond the limit: a pair of holes serves at most
   // floor(2tM) + 1 positions, so the walk names at least ceil(M / that)
   // distinct pairs. Where the windows are narrower than one multiple
   // (2tL < 1) each position has its nearest multiple alone, and the walks
   // would drill rule (c)'s holes again.
-  using Within = FewestWithin;
-  std::optional<Within> within(PlateLattice& l, Fraction t, uint64_t letter_gap,
-                               uint64_t number_gap, uint64_t max_holes) {
-    std::optional<Within> best;
+  std::optional<PlanOption> within(PlateLattice& l, Fraction t, Fraction error, uint64_t letter_gap,
+                                   uint64_t number_gap, uint64_t max_holes) {
+    std::optional<PlanOption> best;
     for (Labelling rule : RULES) {
       if (auto d = drilling(l, rule, letter_gap, number_gap, max_holes)) {
-        best = Within{rule, {*d, {}, {}}};
-        last_drilled_sets(l, rule, best->drilling);
+        best = two_plate_option(l, rule, *d, error);
         max_holes = d->letter + d->number - 1;
       }
     }
@@ -271,33 +270,15 @@ class Search {
     }
     if (auto w = fewest_within(l, positions_, t, {letter_gap, number_gap, max_holes},
                                within_scratch_, floors)) {
-      best = w;
+      if (auto o = within_option(l, t, error, *w)) best = o;
     }
     return best;
   }
 
-  // The holes of the rule's nearest pairs that drilling() just counted.
-  void last_drilled_sets(const PlateLattice& l, Labelling rule, WithinDrilling& d) const {
-    if (l.multiples <= positions_) {
-      // Every multiple is used: a block of holes below a (or b) and the
-      // whole other plate, as full_lattice_holes counts them.
-      const bool letter_first = rule == Labelling::FIRST_LETTER_HOLE;
-      for (uint64_t h = 0; h < (letter_first ? l.a : l.letter_holes); ++h) d.letter.insert(h);
-      for (uint64_t h = 0; h < (letter_first ? l.number_holes : l.b); ++h) d.number.insert(h);
-      return;
-    }
-    for (uint64_t h = 0; h < l.letter_holes; ++h) {
-      if (scratch_.letter_used[h] == scratch_.visit) d.letter.insert(h);
-    }
-    for (uint64_t h = 0; h < l.number_holes; ++h) {
-      if (scratch_.number_used[h] == scratch_.visit) d.number.insert(h);
-    }
-  }
-
   // The plan of a walk's holes: its rows' largest error, and the lattice's
   // as the tolerance it needs.
-  PlanOption within_option(const PlateLattice& l, Fraction t, Fraction lattice_error,
-                           const Within& w) const {
+  std::optional<PlanOption> within_option(const PlateLattice& l, Fraction t, Fraction lattice_error,
+                                          const FewestWithin& w) const {
     PlanOption o = two_plate_option(l, w.rule, w.drilling.counts, lattice_error);
     o.plates.within = t;
     o.plates.letter_set = w.drilling.letter;
@@ -306,13 +287,15 @@ class Search {
     // among them sets the error the plan states.
     const std::optional<Fraction> error =
         WithinRows(l, positions_, t, w.drilling.letter, w.drilling.number).largest_error();
-    o.error = error ? *error : lattice_error;
+    if (!error) return std::nullopt;
+    o.error = *error;
     return o;
   }
 
   // The same with the pitch circle's own least gaps.
-  std::optional<Within> within_drillable(PlateLattice& l, Fraction t, uint64_t max_holes) {
-    return within(l, t, gaps_[l.letter_holes], gaps_[l.number_holes], max_holes);
+  std::optional<PlanOption> within_drillable(PlateLattice& l, Fraction t, Fraction error,
+                                             uint64_t max_holes) {
+    return within(l, t, error, gaps_[l.letter_holes], gaps_[l.number_holes], max_holes);
   }
 
   // The same with the pitch circle's own least gaps.
@@ -441,9 +424,7 @@ void search_pairs(Search& search, ArcSeconds tolerance, Lattices which, OptionLi
 void search_within(Search& search, ArcSeconds tolerance, OptionList& options) {
   const Fraction t = crank_tolerance(tolerance, search.ratio());
   search.for_each_pair(tolerance, [&](PlateLattice& l, Fraction error) {
-    if (auto w = search.within_drillable(l, t, options.bound())) {
-      options.offer(search.within_option(l, t, error, *w));
-    }
+    if (auto o = search.within_drillable(l, t, error, options.bound())) options.offer(*o);
   });
 }
 
@@ -511,8 +492,9 @@ PlanOption widest_plan(Search& search, ArcSeconds tolerance) {
     };
     if (tolerance.num != 0) {
       // Within a tolerance, the holes of the walks, as the plan would drill.
-      auto w = search.within(l, t, gap_over(l.letter_holes), gap_over(l.number_holes), UNBOUNDED);
-      if (w) widest = search.within_option(l, t, error, *w);
+      auto o =
+          search.within(l, t, error, gap_over(l.letter_holes), gap_over(l.number_holes), UNBOUNDED);
+      if (o) widest = *o;
       return;
     }
     for (Labelling rule : RULES) {
@@ -583,7 +565,7 @@ PlanOption two_plate_plan(const PlanRequest& request, uint64_t letter_holes,
     return best ? *best : none;
   }
   const Fraction t = crank_tolerance(request.tolerance, request.ratio);
-  if (auto w = search.within_drillable(l, t, UNBOUNDED)) return search.within_option(l, t, error, *w);
+  if (auto o = search.within_drillable(l, t, error, UNBOUNDED)) return *o;
   return none;
 }
 

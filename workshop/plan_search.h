@@ -136,8 +136,7 @@ WorkshopPlan make_workshop_plan(const PlanRequest& request);
 // or within its tolerance with the fewest holes it finds
 // (tolerance_drilling.h); kind NONE when the plates have none that is
 // drillable. For the tests, which hold the counts to an exhaustive search.
-PlanOption two_plate_plan(const PlanRequest& request, uint64_t letter_holes,
-                          uint64_t number_holes);
+PlanOption two_plate_plan(const PlanRequest& request, uint64_t letter_holes, uint64_t number_holes);
 
 // The largest plate the search tries on this pitch circle with this drill.
 uint64_t plate_holes_limit(const DrillSpacing& spacing);

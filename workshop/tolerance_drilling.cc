@@ -224,7 +224,8 @@ class ServedMultiples {
     uint64_t w = s_.served[i] & (top == 63 ? ~uint64_t{0} : (uint64_t{1} << (top + 1)) - 1);
     for (;;) {
       if (w != 0) {
-        const auto m = static_cast<int64_t>(i * 64 + 63 - static_cast<uint64_t>(std::countl_zero(w)));
+        const auto m =
+            static_cast<int64_t>(i * 64 + 63 - static_cast<uint64_t>(std::countl_zero(w)));
         return m >= from ? std::optional<int64_t>(m) : std::nullopt;
       }
       if (i == first) return std::nullopt;
@@ -262,41 +263,45 @@ ToleranceWindows::ToleranceWindows(uint64_t positions, uint64_t multiples, Fract
       multiples_(multiples),
       scale_(static_cast<i128>(multiples) * tolerance.den),
       denom_(static_cast<i128>(positions) * tolerance.den),
-      reach_(static_cast<i128>(multiples) * tolerance.num * positions),
-      full_(static_cast<u128>(tolerance.num) * 2 >= tolerance.den) {
+      reach_(static_cast<i128>(multiples) * tolerance.num * positions) {
   // The largest products: a position times the step, and a multiple (below
   // 3L in size) times M * T.den, each with the reach.
-  const i128 most = std::max(static_cast<i128>(positions) * scale_,
-                             3 * static_cast<i128>(multiples) * denom_) +
-                    reach_;
+  const i128 most =
+      std::max(static_cast<i128>(positions) * scale_, 3 * static_cast<i128>(multiples) * denom_) +
+      reach_;
   narrow_ = most < (static_cast<i128>(1) << 62);
 }
 
 i128 ToleranceWindows::lo(uint64_t p) const {
+  i128 lo;
   if (narrow_) {
-    return ceil_div<int64_t>(static_cast<int64_t>(p) * static_cast<int64_t>(scale_) -
-                                 static_cast<int64_t>(reach_),
-                             static_cast<int64_t>(denom_));
+    lo = ceil_div<int64_t>(
+        static_cast<int64_t>(p) * static_cast<int64_t>(scale_) - static_cast<int64_t>(reach_),
+        static_cast<int64_t>(denom_));
+  } else {
+    lo = ceil_div<i128>(static_cast<i128>(p) * scale_ - reach_, denom_);
   }
-  return ceil_div<i128>(static_cast<i128>(p) * scale_ - reach_, denom_);
+  return std::max<i128>(lo, 0);
 }
 
 i128 ToleranceWindows::hi(uint64_t p) const {
-  if (full_) return lo(p) + static_cast<i128>(multiples_) - 1;
+  i128 hi;
   if (narrow_) {
-    return floor_div<int64_t>(static_cast<int64_t>(p) * static_cast<int64_t>(scale_) +
-                                  static_cast<int64_t>(reach_),
-                              static_cast<int64_t>(denom_));
+    hi = floor_div<int64_t>(
+        static_cast<int64_t>(p) * static_cast<int64_t>(scale_) + static_cast<int64_t>(reach_),
+        static_cast<int64_t>(denom_));
+  } else {
+    hi = floor_div<i128>(static_cast<i128>(p) * scale_ + reach_, denom_);
   }
-  return floor_div<i128>(static_cast<i128>(p) * scale_ + reach_, denom_);
+  return std::min<i128>(hi, static_cast<i128>(multiples_) - 1);
 }
 
 uint64_t ToleranceWindows::first_after(i128 m) const {
   i128 p;
   if (narrow_) {
-    p = floor_div<int64_t>(static_cast<int64_t>(m) * static_cast<int64_t>(denom_) +
-                               static_cast<int64_t>(reach_),
-                           static_cast<int64_t>(scale_)) +
+    p = floor_div<int64_t>(
+            static_cast<int64_t>(m) * static_cast<int64_t>(denom_) + static_cast<int64_t>(reach_),
+            static_cast<int64_t>(scale_)) +
         1;
   } else {
     p = floor_div<i128>(m * denom_ + reach_, scale_) + 1;
@@ -305,39 +310,35 @@ uint64_t ToleranceWindows::first_after(i128 m) const {
 }
 
 uint64_t ToleranceWindows::first_reaching(i128 m) const {
+  // The windows stop at the end of the turn.
+  if (m >= static_cast<i128>(multiples_)) return positions_;
   i128 p;
   if (narrow_) {
-    p = ceil_div<int64_t>(static_cast<int64_t>(m) * static_cast<int64_t>(denom_) -
-                              static_cast<int64_t>(reach_),
-                          static_cast<int64_t>(scale_));
+    p = ceil_div<int64_t>(
+        static_cast<int64_t>(m) * static_cast<int64_t>(denom_) - static_cast<int64_t>(reach_),
+        static_cast<int64_t>(scale_));
   } else {
     p = ceil_div<i128>(m * denom_ - reach_, scale_);
   }
   return static_cast<uint64_t>(std::clamp<i128>(p, 0, positions_));
 }
 
-std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule,
-                                           PairSource source, uint64_t positions,
-                                           Fraction tolerance, const DrillingLimits& limits,
-                                           WithinScratch& scratch) {
+std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule, PairSource source,
+                                           uint64_t positions, Fraction tolerance,
+                                           const DrillingLimits& limits, WithinScratch& scratch) {
   const ToleranceWindows windows(positions, l.multiples, tolerance);
-  const auto served = static_cast<uint64_t>(
-      std::min<u128>(static_cast<u128>(2) * tolerance.num * positions / tolerance.den + 1,
-                     positions));
+  const auto served = static_cast<uint64_t>(std::min<u128>(
+      static_cast<u128>(2) * tolerance.num * positions / tolerance.den + 1, positions));
   WithinDrilling d{};
   Marks letters(d.letter, l.letter_holes, limits.letter_gap);
   Marks numbers(d.number, l.number_holes, limits.number_gap);
   ServedMultiples multiples(l, scratch);
-  // The last positions' windows run past L onto the first multiples again,
-  // so that a pair chosen up to here may serve again at the end.
-  const i128 wrap_reach = windows.hi(positions - 1) - static_cast<i128>(l.multiples);
   uint64_t p = 0, chosen = 0;
   while (p < positions) {
     const auto lo = static_cast<int64_t>(windows.lo(p));
     const auto hi = static_cast<int64_t>(windows.hi(p));
     if (lo > hi) return std::nullopt;
-    std::optional<int64_t> m;
-    if (!windows.full()) m = multiples.last_in(lo, hi);
+    std::optional<int64_t> m = multiples.last_in(lo, hi);
     if (!m) {
       const Choice c = source == PairSource::NEAREST ? nearest_choice(l, rule, p, positions)
                                                      : least_hole_choice(l, rule, lo, hi);
@@ -349,9 +350,7 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule
       if (new_number) multiples.number_drilled(c.pair.number, d.letter);
       m = c.m;
     }
-    // A full window keeps its pair for every position.
-    if (windows.full()) break;
-    if (*m > wrap_reach) ++chosen;
+    ++chosen;
     p = windows.first_after(*m);
     const uint64_t pairs = chosen + (positions - p + served - 1) / served;
     if (holes_for_pairs(letters.count(), numbers.count(), pairs) > limits.max_holes) {
@@ -401,8 +400,7 @@ void drop_unneeded(const PlateLattice& l, uint64_t positions, Fraction tolerance
 
 std::optional<FewestWithin> fewest_within(const PlateLattice& lattice, uint64_t positions,
                                           Fraction tolerance, const DrillingLimits& limits,
-                                          WithinScratch& scratch,
-                                          std::array<uint64_t, 2> floors,
+                                          WithinScratch& scratch, std::array<uint64_t, 2> floors,
                                           std::span<const PairSource> sources) {
   std::optional<FewestWithin> best;
   DrillingLimits within = limits;
@@ -433,11 +431,13 @@ std::optional<HolePair> WithinRows::pair_at(uint64_t p) const {
   const PlateLattice& l = lattice_;
   const auto lo = static_cast<int64_t>(windows_.lo(p));
   const auto hi = static_cast<int64_t>(windows_.hi(p));
-  for (uint64_t j = first_letter_; j < l.letter_holes; j = letter_.first_in(j + 1, l.letter_holes)) {
+  for (uint64_t j = first_letter_; j < l.letter_holes;
+       j = letter_.first_in(j + 1, l.letter_holes)) {
     const Span span = number_span(l, j, lo, hi);
     const uint64_t n = span.count(l.number_holes);
     if (n == 0) continue;
-    const uint64_t k = least_in_range(number_, l.number_holes, modulo(span.first, l.number_holes), n);
+    const uint64_t k =
+        least_in_range(number_, l.number_holes, modulo(span.first, l.number_holes), n);
     if (k < l.number_holes) return HolePair{j, k};
   }
   return std::nullopt;
@@ -452,7 +452,8 @@ std::optional<Fraction> WithinRows::largest_error() const {
     HolePair pair;
   };
   std::vector<Point> points;
-  for (uint64_t j = first_letter_; j < l.letter_holes; j = letter_.first_in(j + 1, l.letter_holes)) {
+  for (uint64_t j = first_letter_; j < l.letter_holes;
+       j = letter_.first_in(j + 1, l.letter_holes)) {
     for (uint64_t k = number_.first_in(0, l.number_holes); k < l.number_holes;
          k = number_.first_in(k + 1, l.number_holes)) {
       points.push_back({multiple_of_pair(l, {j, k}), {j, k}});
@@ -475,23 +476,13 @@ std::optional<Fraction> WithinRows::largest_error() const {
   };
   Fraction worst{0, 1};
   const auto widen = [&](uint64_t p, int64_t i) {
-    const Fraction e = position_error(p, positions_, at(i).m, l.multiples);
+    // The pair lies within the position's own turn: its error is the
+    // difference of the two as numbers, |p/M - m/L|.
+    const u128 x = static_cast<u128>(p) * l.multiples;
+    const u128 y = static_cast<u128>(at(i).m) * positions_;
+    const Fraction e{static_cast<uint64_t>(x > y ? x - y : y - x), positions_ * l.multiples};
     if (compare_fractions(e, worst) > 0) worst = e;
   };
-  if (windows_.full()) {
-    // One pair serves every position, the smallest of all; its error is
-    // largest at the positions either side of the opposite point.
-    int64_t best = 0;
-    for (int64_t i = 1; i < count; ++i) {
-      if (key(at(i)) < key(at(best))) best = i;
-    }
-    const u128 opposite =
-        (static_cast<u128>(at(best).m) * 2 + l.multiples) * positions_ / (2 * l.multiples);
-    const auto p = static_cast<uint64_t>(opposite % positions_);
-    widen(p, best);
-    widen((p + 1) % positions_, best);
-    return worst;
-  }
   // A sliding window over the points: the queue holds those in the window
   // whose pair no later one in it beats, so its front is the choice.
   std::vector<int64_t> queue;
@@ -511,7 +502,7 @@ std::optional<Fraction> WithinRows::largest_error() const {
         std::min(windows_.first_reaching(place(next)), windows_.first_after(place(chosen)));
     widen(p, chosen);
     widen(end - 1, chosen);
-    p = end;
+    p = end;  // past p: the next point lies beyond hi(p), the chosen one not before lo(p)
   }
   return worst;
 }

@@ -3,9 +3,12 @@
 // and which pair then serves each position.
 //
 // Position p/M may take any multiple m/L with |m/L - p/M| <= T (the
-// tolerance at the crank, in turns): its window, the integers from
-// ceil(L*(p/M - T)) to floor(L*(p/M + T)), counted on past L and below 0 so
-// that the windows rise with p. A pair (j, k) serves m = j*b - k*a
+// tolerance at the crank, in turns) within the same crank turn: its window,
+// the integers from ceil(L*(p/M - T)) to floor(L*(p/M + T)), cut to 0 and
+// L - 1. A pair is never taken across a whole turn from its division, so
+// the crank's whole turns are those of the division's own place and never
+// run backwards from one row to the next, however small the steps are next
+// to the tolerance; the windows rise with p. A pair (j, k) serves m = j*b - k*a
 // (plate_lattice.h); for a letter hole j the number holes whose pairs fall
 // in a window [lo, hi] are the integers k with j*b - hi <= k*a <= j*b - lo,
 // taken modulo B, and for a number hole k the letter holes j with
@@ -51,15 +54,12 @@
 using i128 = __int128;
 
 // The windows of the positions of M on a lattice of L multiples for a
-// tolerance of T crank turns, exactly. A window as wide as the lattice
-// holds every multiple once: it is cut to L multiples.
+// tolerance of T crank turns, exactly, cut to the turn [0, L - 1].
 class ToleranceWindows {
  public:
   ToleranceWindows(uint64_t positions, uint64_t multiples, Fraction tolerance);
   i128 lo(uint64_t p) const;
   i128 hi(uint64_t p) const;
-  // Whether every window holds every multiple.
-  bool full() const { return full_; }
   // The first position whose window starts after m, or M when none.
   uint64_t first_after(i128 m) const;
   // The first position whose window reaches m, or M when none.
@@ -68,10 +68,9 @@ class ToleranceWindows {
  private:
   uint64_t positions_;
   uint64_t multiples_;
-  i128 scale_;   // L * T.den: a position's step, over M * T.den
-  i128 denom_;   // M * T.den
-  i128 reach_;   // L * T.num * M: the window's half width, over M * T.den
-  bool full_;
+  i128 scale_;  // L * T.den: a position's step, over M * T.den
+  i128 denom_;  // M * T.den
+  i128 reach_;  // L * T.num * M: the window's half width, over M * T.den
   // Whether every product fits 64 bits, as it mostly does: then the
   // divisions are the processor's own.
   bool narrow_;
@@ -100,9 +99,8 @@ struct WithinScratch {
 // the limit. Plates of at most HOLE_BITS_MAX holes.
 //
 // A walk gives up early too: a pair serves at most floor(2TM) + 1
-// positions, so the pairs chosen so far (but those the last windows can
-// reach again past L) and those the positions left need are all distinct
-// pairs of J x K, which bounds the holes still to come.
+// positions, so the pairs chosen so far and those the positions left need
+// are all distinct pairs of J x K, which bounds the holes still to come.
 std::optional<WithinDrilling> drill_within(const PlateLattice& lattice, Labelling rule,
                                            PairSource source, uint64_t positions,
                                            Fraction tolerance, const DrillingLimits& limits,
@@ -135,8 +133,9 @@ class WithinRows {
   // The pair for position p; empty when no drilled pair serves it.
   std::optional<HolePair> pair_at(uint64_t p) const;
 
-  // The largest error of those pairs over all positions, in crank turns;
-  // empty when some position has none. Worked out run by run: between the
+  // The largest error of those pairs over all positions, in crank turns
+  // (|p/M - m/L|, the pair in the position's own turn); empty when some
+  // position has none. Worked out run by run: between the
   // positions where a drilled pair enters or leaves the window the choice
   // stays, and its error is largest at a run's ends.
   std::optional<Fraction> largest_error() const;

@@ -45,10 +45,7 @@ bool clear_of_all(const WithinCase& c, uint64_t n, const std::vector<bool>& dril
 class Exhaustive {
  public:
   Exhaustive(const WithinCase& c, uint64_t limit)
-      : c_(c),
-        letters_(c.letter_holes, false),
-        numbers_(c.number_holes, false),
-        best_(limit + 1) {
+      : c_(c), letters_(c.letter_holes, false), numbers_(c.number_holes, false), best_(limit + 1) {
     for (uint64_t p = 0; p < c.positions; ++p) pairs_.push_back(oracle_pairs_within(c, p));
   }
 
@@ -112,7 +109,8 @@ class Exhaustive {
     // The same holes reached in another order have been searched already,
     // with a limit no tighter than now.
     const u128 key = state();
-    if (!seen_.insert({static_cast<uint64_t>(key), static_cast<uint64_t>(key >> 64)}).second) return;
+    if (!seen_.insert({static_cast<uint64_t>(key), static_cast<uint64_t>(key >> 64)}).second)
+      return;
     // The position not yet served with the fewest pairs to choose from.
     size_t chosen = pairs_.size();
     std::vector<size_t> open;
@@ -167,12 +165,12 @@ std::optional<OracleHoles> oracle_rule_holes(const WithinCase& c, bool letter_fi
   for (uint64_t p = 0; p < c.positions; ++p) {
     const auto pairs = oracle_pairs_within(c, p);
     if (pairs.empty()) return std::nullopt;
-    const auto first = letter_first ? pairs.front()
-                                    : *std::min_element(pairs.begin(), pairs.end(),
-                                                        [](const auto& x, const auto& y) {
-                                                          return std::tie(x.second, x.first) <
-                                                                 std::tie(y.second, y.first);
-                                                        });
+    const auto first =
+        letter_first
+            ? pairs.front()
+            : *std::min_element(pairs.begin(), pairs.end(), [](const auto& x, const auto& y) {
+                return std::tie(x.second, x.first) < std::tie(y.second, y.first);
+              });
     holes.letter.insert(first.first);
     holes.number.insert(first.second);
   }

@@ -44,8 +44,8 @@ void expect_within_holds(const PlanRequest& q, const PlanOption& o) {
   ASSERT_EQ(o.kind, PlanKind::TWO_PLATE);
   if (o.plates.within.num == 0) return expect_plan_holds(q, o);
   const CrankSteps s = crank_steps(q.divisions, q.ratio);
-  const WithinCase w{o.plates.letter_holes, o.plates.number_holes, s.positions, q.ratio,
-                     q.tolerance, q.spacing};
+  const WithinCase w{
+      o.plates.letter_holes, o.plates.number_holes, s.positions, q.ratio, q.tolerance, q.spacing};
   OracleHoles holes;
   for (uint64_t h = 0; h < o.plates.letter_holes; ++h) {
     if (o.plates.letter_set.contains(h)) holes.letter.insert(h);

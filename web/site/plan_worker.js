@@ -9,6 +9,10 @@
 // for one left empty, and inch true or false. The answer is {id, errors} for
 // bad input (a list of {field, message}), {id, plan} with the texts of a plan,
 // or {id, failure} when the module itself failed (it is then loaded afresh).
+// A plan's answer has its steps' outline too (steps: method, title, N, the
+// plates), or null when it has none. A request {stepId, division} asks for
+// a step of the last plan; the answer is {stepId, step, next}: that step and
+// the one after it (null after the last), as the module words them.
 // The table comes as bytes, with the offset where each of its lines starts,
 // both transferred rather than copied: a table can be hundreds of megabytes.
 'use strict';
@@ -16,7 +20,7 @@
 // The order of web_plan's arguments and the texts web_text gives; they match
 // web/planner_binding.cc.
 const FIELD_ORDER = ['n', 'ratio', 'diameter', 'drill', 'web', 'tolerance', 'have'];
-const TEXT = { json: 0, console: 1, table: 2, csv: 3, svg: 4, errors: 5 };
+const TEXT = { json: 0, console: 1, table: 2, csv: 3, svg: 4, errors: 5, steps: 6, step: 7 };
 const PLAN_OK = 0;
 const NEWLINE = 10;
 
@@ -26,6 +30,7 @@ function loadPlanner() {
   planner = createPlannerModule().then((module) => ({
     module,
     plan: module.cwrap('web_plan', 'number', FIELD_ORDER.map(() => 'string').concat(['number'])),
+    step: module.cwrap('web_step', 'number', ['number']),
   }));
 }
 
@@ -53,6 +58,22 @@ function lineStarts(bytes) {
   return starts;
 }
 
+function stepsOutline(module) {
+  const text = textString(module, TEXT.steps);
+  return text ? JSON.parse(text) : null;
+}
+
+// A step of the last plan, or null when it has no such division.
+function stepOf(p, division) {
+  if (!p.step(division)) return null;
+  return JSON.parse(textString(p.module, TEXT.step));
+}
+
+function runStep(p, division) {
+  const step = stepOf(p, division);
+  return { step, next: step ? stepOf(p, division + 1) : null };
+}
+
 function runPlan(p, fields) {
   const m = p.module;
   const status = p.plan(...FIELD_ORDER.map((name) => String(fields[name] ?? '')),
@@ -69,6 +90,7 @@ function runPlan(p, fields) {
         tableLineStarts: starts,
         csv: textString(m, TEXT.csv),
         svg: textString(m, TEXT.svg),
+        steps: stepsOutline(m),
       },
     },
     transfer: [table.buffer, starts.buffer],
@@ -76,6 +98,15 @@ function runPlan(p, fields) {
 }
 
 self.onmessage = async (event) => {
+  if (event.data.stepId !== undefined) {
+    const { stepId, division } = event.data;
+    try {
+      self.postMessage({ stepId, ...runStep(await planner, division) });
+    } catch (error) {
+      self.postMessage({ stepId, failure: String(error && error.message ? error.message : error) });
+    }
+    return;
+  }
   const { id, fields } = event.data;
   try {
     if (!planner) loadPlanner();
