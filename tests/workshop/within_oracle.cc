@@ -10,14 +10,13 @@ namespace {
 
 using u128 = unsigned __int128;
 
-// |j/A - k/B - p/M| the short way round, over A*B*M.
+// |j/A - k/B - p/M| within the turn, both in [0, 1), over A*B*M: a pair is
+// taken in its division's own crank turn.
 uint64_t pair_error(const WithinCase& c, uint64_t j, uint64_t k, uint64_t p) {
   const uint64_t A = c.letter_holes, B = c.number_holes, M = c.positions;
-  const uint64_t turn = A * B * M;
   const uint64_t angle = (j * B + A * B - k * A) % (A * B) * M;
   const uint64_t position = p * A * B;
-  const uint64_t d = angle > position ? angle - position : position - angle;
-  return std::min(d, turn - d);
+  return angle > position ? angle - position : position - angle;
 }
 
 bool within(const WithinCase& c, uint64_t error) {

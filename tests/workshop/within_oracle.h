@@ -3,11 +3,12 @@
 // at each crank position, what the simple rules drill, and the true fewest
 // holes by exhaustive search.
 //
-// Pair (j, k) of plates of A and B holes is in line at j/A - k/B of a turn;
-// it may serve position p/M when |j/A - k/B - p/M| (the short way round) is
-// at most the tolerance at the crank. Everything is a fraction over A*B*M
-// compared exactly; nothing uses the lattice of multiples, its inverses or
-// the planner's walks.
+// Pair (j, k) of plates of A and B holes is in line at j/A - k/B of a turn,
+// taken in [0, 1); it may serve position p/M when the two differ by at most
+// the tolerance at the crank within the turn (a pair is never taken across
+// a whole turn from its division, where the crank's turns would change). Everything is a fraction
+// over A*B*M compared exactly; nothing uses the lattice of multiples, its inverses or the planner's
+// walks.
 #ifndef TESTS_WORKSHOP_WITHIN_ORACLE_H_
 #define TESTS_WORKSHOP_WITHIN_ORACLE_H_
 

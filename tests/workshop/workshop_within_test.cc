@@ -51,8 +51,18 @@ OracleHoles holes_of(const TwoPlates& p) {
 // them, the counts are the holes', and they can be drilled.
 void expect_within_plan_holds(const Case& c, const PlanOption& o) {
   ASSERT_EQ(o.kind, PlanKind::TWO_PLATE);
-  ASSERT_NE(o.plates.within.num, 0u);
   const WithinCase w = oracle_case(c);
+  if (o.plates.within.num == 0) {
+    // A plan of the nearest pairs (rule (c)), whose rows are the labelling
+    // rule's: its holes and error are the oracle's of that rule.
+    const OracleDrilling d = oracle_drilling(c.a, c.b, w.positions, o.plates.rule);
+    EXPECT_EQ(d.holes(), o.holes_to_drill);
+    EXPECT_EQ(d.letter.size(), o.plates.letter_drilled);
+    EXPECT_TRUE(oracle_within(d.worst_num, d.worst_den, c.r, c.tolerance));
+    EXPECT_EQ(static_cast<unsigned __int128>(o.error.num) * d.worst_den,
+              static_cast<unsigned __int128>(d.worst_num) * o.error.den);
+    return;
+  }
   const OracleHoles holes = holes_of(o.plates);
   EXPECT_EQ(holes.letter.size(), o.plates.letter_drilled);
   EXPECT_EQ(holes.number.size(), o.plates.number_drilled);
