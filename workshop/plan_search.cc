@@ -171,26 +171,34 @@ class Search {
   }
   template <typename Visit>
   void for_each_pair(ArcSeconds tolerance, Lattices which, Visit&& visit) {
-    const uint64_t sure = sure_multiples(request_.ratio, tolerance);
     for (uint64_t a = 2; a <= limit_; ++a) {
-      for (uint64_t b = 2; b <= limit_; ++b) {
-        const uint64_t g = gcds_[a * (limit_ + 1) + b];
-        const uint64_t multiples = a / g * b;
-        if (which != Lattices::ALL && (multiples <= positions_) != (which == Lattices::FULL)) {
-          continue;
-        }
-        const bool exact = multiples % positions_ == 0;
-        if (a > b && (exact || !halfway_possible(multiples))) continue;
-        const Fraction error = largest_error(positions_, multiples);
-        // Only a lattice that comes near every position can be within it.
-        if (multiples < sure && !exact &&
-            (tolerance.num == 0 || !within_tolerance(error, request_.ratio, tolerance))) {
-          continue;
-        }
-        PlateLattice l{a, b, g, a / g, b / g, multiples, 0, 0};
-        visit(l, error);
-      }
+      for (uint64_t b = 2; b <= limit_; ++b) visit_pair(tolerance, which, a, b, visit);
     }
+  }
+  // The same, the smaller plates first: every pair whose larger plate has s
+  // holes before any with a larger plate.
+  template <typename Visit>
+  void for_each_pair_smaller_first(ArcSeconds tolerance, Visit&& visit) {
+    for (uint64_t s = 2; s <= limit_; ++s) {
+      for (uint64_t a = 2; a <= s; ++a) visit_pair(tolerance, Lattices::ALL, a, s, visit);
+      for (uint64_t b = 2; b < s; ++b) visit_pair(tolerance, Lattices::ALL, s, b, visit);
+    }
+  }
+  template <typename Visit>
+  void visit_pair(ArcSeconds tolerance, Lattices which, uint64_t a, uint64_t b, Visit&& visit) {
+    const uint64_t g = gcds_[a * (limit_ + 1) + b];
+    const uint64_t multiples = a / g * b;
+    if (which != Lattices::ALL && (multiples <= positions_) != (which == Lattices::FULL)) return;
+    const bool exact = multiples % positions_ == 0;
+    if (a > b && (exact || !halfway_possible(multiples))) return;
+    const Fraction error = largest_error(positions_, multiples);
+    // Only a lattice that comes near every position can be within it.
+    if (multiples < sure_multiples(request_.ratio, tolerance) && !exact &&
+        (tolerance.num == 0 || !within_tolerance(error, request_.ratio, tolerance))) {
+      return;
+    }
+    PlateLattice l{a, b, g, a / g, b / g, multiples, 0, 0};
+    visit(l, error);
   }
 
   // Whether some position p has p*L = M/2 (mod M): with h = gcd(L, M), when
@@ -247,11 +255,14 @@ class Search {
   // floor(2tM) + 1 positions, so the walk names at least ceil(M / that)
   // distinct pairs. Where the windows are narrower than one multiple
   // (2tL < 1) each position has its nearest multiple alone, and the walks
-  // would drill rule (c)'s holes again.
+  // would drill rule (c)'s holes again. The walks of one request take at
+  // most WITHIN_STEP_BUDGET steps in all (plan_search.h); the pairs of
+  // plates after that get rule (c)'s count.
   std::optional<PlanOption> within(PlateLattice& l, Fraction t, Fraction error, uint64_t letter_gap,
-                                   uint64_t number_gap, uint64_t max_holes) {
+                                   uint64_t number_gap, uint64_t max_holes, bool nearest = true) {
     std::optional<PlanOption> best;
     for (Labelling rule : RULES) {
+      if (!nearest) break;  // the caller has offered them already
       if (auto d = drilling(l, rule, letter_gap, number_gap, max_holes)) {
         best = two_plate_option(l, rule, *d, error);
         max_holes = d->letter + d->number - 1;
@@ -264,6 +275,7 @@ class Search {
         holes_lower_bound(l, Labelling::FIRST_LETTER_HOLE, needed, letter_gap, number_gap),
         holes_lower_bound(l, Labelling::FIRST_NUMBER_HOLE, needed, letter_gap, number_gap)};
     if (std::min(floors[0], floors[1]) > max_holes) return best;
+    if (within_scratch_.steps >= WITHIN_STEP_BUDGET) return best;
     if (l.a_inverse == 0 && l.b_inverse == 0) {
       l.b_inverse = inverse_mod(l.b, l.a);
       l.a_inverse = inverse_mod(l.a, l.b);
@@ -294,8 +306,8 @@ class Search {
 
   // The same with the pitch circle's own least gaps.
   std::optional<PlanOption> within_drillable(PlateLattice& l, Fraction t, Fraction error,
-                                             uint64_t max_holes) {
-    return within(l, t, error, gaps_[l.letter_holes], gaps_[l.number_holes], max_holes);
+                                             uint64_t max_holes, bool nearest = true) {
+    return within(l, t, error, gaps_[l.letter_holes], gaps_[l.number_holes], max_holes, nearest);
   }
 
   // The same with the pitch circle's own least gaps.
@@ -423,8 +435,9 @@ void search_pairs(Search& search, ArcSeconds tolerance, Lattices which, OptionLi
 // tolerance may serve.
 void search_within(Search& search, ArcSeconds tolerance, OptionList& options) {
   const Fraction t = crank_tolerance(tolerance, search.ratio());
-  search.for_each_pair(tolerance, [&](PlateLattice& l, Fraction error) {
-    if (auto o = search.within_drillable(l, t, error, options.bound())) options.offer(*o);
+  search.for_each_pair_smaller_first(tolerance, [&](PlateLattice& l, Fraction error) {
+    // The nearest pairs' plans are offered already (search_pairs).
+    if (auto o = search.within_drillable(l, t, error, options.bound(), false)) options.offer(*o);
   });
 }
 
@@ -617,7 +630,14 @@ WorkshopPlan make_workshop_plan(const PlanRequest& request) {
   if (!exact_found) frontier = error_frontier(search);
   // Within a tolerance every pair of plates within it is counted again,
   // any pair of holes in line within it serving.
-  if (request.tolerance.num != 0) search_within(search, request.tolerance, options);
+  if (request.tolerance.num != 0) {
+    // The nearest pairs first, with their closed forms, which settle a bound
+    // on the holes at once; then the walks, held to it.
+    for (Lattices which : {Lattices::FULL, Lattices::SPARSE}) {
+      search_pairs(search, request.tolerance, which, options);
+    }
+    search_within(search, request.tolerance, options);
+  }
   plan.options = options.options();
   plan.chosen = plan.options.empty() ? PlanOption{PlanKind::NONE, 0, {}, {}, NO_ERROR, WHOLE_TURN}
                                      : plan.options.front();

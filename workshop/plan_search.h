@@ -54,6 +54,12 @@
 #include "workshop/work_tolerance.h"
 
 constexpr uint64_t PLATE_HOLES_MIN = 240;
+// Within a tolerance, the walks that choose the holes (tolerance_drilling.h)
+// take at most this many steps in all for one request, so that the search
+// stays within its time whatever N: pairs of plates are visited the
+// smaller plates first, and those the budget does not reach are counted by
+// the nearest pairs alone. A step costs some 0.1 us.
+constexpr uint64_t WITHIN_STEP_BUDGET = 2000000;
 constexpr uint64_t PLATE_HOLES_MAX = 1000;
 constexpr size_t PLAN_OPTIONS = 5;      // the best few shown side by side
 constexpr size_t PLAN_SUGGESTIONS = 8;  // at most, spread over the tolerances

@@ -335,6 +335,7 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule
   ServedMultiples multiples(l, scratch);
   uint64_t p = 0, chosen = 0;
   while (p < positions) {
+    ++scratch.steps;
     const auto lo = static_cast<int64_t>(windows.lo(p));
     const auto hi = static_cast<int64_t>(windows.hi(p));
     if (lo > hi) return std::nullopt;
@@ -365,10 +366,15 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule
 
 namespace {
 
+constexpr uint64_t DROP_PAIRS_MAX = 1 << 14;
+
 // Drops each drilled hole that the others make unnecessary: one at a time,
 // while every position still has a pair of the holes left.
 void drop_unneeded(const PlateLattice& l, uint64_t positions, Fraction tolerance,
                    WithinDrilling& d) {
+  // Each try lists the pairs of the holes left; beyond a few thousand holes'
+  // worth of pairs the tries would cost more than the search.
+  if (d.counts.letter * d.counts.number > DROP_PAIRS_MAX) return;
   const auto covered = [&] {
     return WithinRows(l, positions, tolerance, d.letter, d.number).largest_error().has_value();
   };

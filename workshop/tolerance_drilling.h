@@ -91,6 +91,7 @@ struct WithinDrilling {
 struct WithinScratch {
   std::vector<uint64_t> served;
   std::vector<uint64_t> set;
+  uint64_t steps = 0;  // the walks' steps so far, all walks together
 };
 
 // The holes the walk drills on these plates (the lattice's inverses filled
