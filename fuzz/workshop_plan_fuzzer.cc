@@ -44,6 +44,7 @@
 #include "plates/plan_steps.h"
 #include "plates/plan_table.h"
 #include "plates/table_reader.h"
+#include "tests/workshop/within_oracle.h"
 #include "tests/workshop/workshop_oracle.h"
 #include "vernier/table_format.h"
 #include "workshop/plan_search.h"
@@ -218,6 +219,29 @@ PlanRequest planned_request(FuzzInput& in, const Texts& t) {
 void check_two_plates(const PlanRequest& q, const CrankSteps& s, const PlanOption& o,
                       ArcSeconds tolerance) {
   FUZZ_CHECK(o.kind == PlanKind::TWO_PLATE);
+  if (o.plates.within.num != 0) {
+    // A plan within a tolerance, from its drilled holes alone: every
+    // position has a pair of them in line within it, the error it states is
+    // the largest of the pairs its rows take, and the holes can be drilled.
+    const WithinCase w{o.plates.letter_holes, o.plates.number_holes, s.positions, q.ratio,
+                       tolerance, q.spacing};
+    OracleHoles holes;
+    for (uint64_t h = 0; h < o.plates.letter_holes; ++h) {
+      if (o.plates.letter_set.contains(h)) holes.letter.insert(h);
+    }
+    for (uint64_t h = 0; h < o.plates.number_holes; ++h) {
+      if (o.plates.number_set.contains(h)) holes.number.insert(h);
+    }
+    FUZZ_CHECK(o.plates.letter_drilled == holes.letter.size());
+    FUZZ_CHECK(o.plates.number_drilled == holes.number.size());
+    FUZZ_CHECK(o.holes_to_drill == holes.holes());
+    FUZZ_CHECK(oracle_holes_drillable(w, holes));
+    const std::optional<OracleRows> rows = oracle_rows_within(w, holes);
+    FUZZ_CHECK(rows.has_value());
+    FUZZ_CHECK(static_cast<unsigned __int128>(o.error.num) * rows->worst_den ==
+               static_cast<unsigned __int128>(rows->worst_num) * o.error.den);
+    return;
+  }
   const OracleDrilling d =
       oracle_drilling(o.plates.letter_holes, o.plates.number_holes, s.positions, o.plates.rule);
   FUZZ_CHECK(o.plates.letter_drilled == d.letter.size());
