@@ -18,6 +18,7 @@
 #include "plates/drilling_list.h"
 #include "plates/drilling_setup.h"
 #include "plates/drilling_summary.h"
+#include "plates/heads_command.h"
 #include "plates/output_file.h"
 #include "plates/outside_text.h"
 #include "plates/plan_command.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
   // "plan" is a command of its own; anything else is the table reader as
   // it always was, its options and help untouched.
   if (argc >= 2 && std::string(argv[1]) == "plan") return run_plan_command(argc, argv);
+  if (argc >= 2 && std::string(argv[1]) == "heads") return run_heads_command(argc, argv);
   CLI::App app{
       "Reads the division table that vernier wrote (VERNIER.OUT), checks it, and gives the\n"
       "drilling summary of both plates, a drilling list, a 1:1 drawing, a step sheet to print\n"

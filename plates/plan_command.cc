@@ -11,6 +11,8 @@
 #include "console/console_io.h"
 #include "plates/drilling_list.h"
 #include "plates/drilling_setup.h"
+#include "plates/head_options.h"
+#include "plates/method_report.h"
 #include "plates/output_file.h"
 #include "plates/plan_report.h"
 #include "plates/plan_sheet.h"
@@ -27,6 +29,9 @@ namespace {
 constexpr int EXIT_BAD_INPUT = 2;
 constexpr const char* PROGRAM = "vernier-plates";
 constexpr double DEFAULT_WEB_MM = 1.0;
+// The pitch circle the lengths are checked against when none is given with
+// a head: no drilled plate is planned then.
+constexpr double DEFAULT_METHODS_DIAMETER_MM = 100.0;
 
 int refuse(const std::string& message) {
   std::fprintf(stderr, "%s plan: %s\n", PROGRAM, message.c_str());
@@ -59,22 +64,33 @@ int run_plan_command(int argc, char** argv) {
       "own, else the pair of plates (or the one plate) with the fewest holes to drill that\n"
       "the pitch circle allows, exact or within the tolerance. Writes the division table of\n"
       "a pair of plates, and its drilling list, drawing, step sheet and drilling program\n"
-      "when asked.",
+      "when asked. With --head (or --method, --angle, --gears), every method the head allows,\n"
+      "ranked by the work at the machine: simple, differential and compound indexing, one\n"
+      "drilled plate, two drilled plates.",
       std::string(PROGRAM) + " plan"};
+  // With a head or a method named, every method is planned and N (with
+  // --angle) and --diameter (for the drilled plates only) may be left out.
+  const bool methods = wants_methods(argc, argv);
   std::string divisions_text, ratio_text = "1", tolerance_text, have_text,
                               table_path = TABLE_FILE_NAME;
   std::string csv_path, svg_path;
   double diameter = 0, drill = 0, web = DEFAULT_WEB_MM;
   bool inch = false, json = false;
-  app.add_option("N", divisions_text, "the divisions of a turn of the work, 2 to 4294967295")
-      ->required();
-  app.add_option("-d,--diameter", diameter,
-                 "pitch-circle diameter of both plates, in mm (in inches with --inch)")
-      ->required();
-  app.add_option("--ratio", ratio_text,
-                 "crank turns for one turn of the work (40 on most heads); 1 puts the plates on "
-                 "the spindle")
-      ->capture_default_str();
+  CLI::Option* divisions_option =
+      app.add_option("N", divisions_text, "the divisions of a turn of the work, 2 to 4294967295");
+  CLI::Option* diameter_option =
+      app.add_option("-d,--diameter", diameter,
+                     "pitch-circle diameter of both plates, in mm (in inches with --inch); with "
+                     "--head and the like, leaving it out leaves out the drilled plates");
+  if (!methods) {
+    divisions_option->required();
+    diameter_option->required();
+  }
+  CLI::Option* ratio_option =
+      app.add_option("--ratio", ratio_text,
+                     "crank turns for one turn of the work (40 on most heads); 1 puts the plates "
+                     "on the spindle")
+          ->capture_default_str();
   CLI::Option* drill_option = app.add_option("--drill", drill, "the drill, default 3 mm");
   CLI::Option* web_option =
       app.add_option("--web", web, "the least metal between two drilled holes, default 1 mm");
@@ -85,7 +101,7 @@ int run_plan_command(int argc, char** argv) {
   CLI::Option* have_option =
       app.add_option("--have", have_text,
                      "the index circles you own: hole counts, bs, cincinnati, comma-separated, or "
-                     "none (default bs,cincinnati)")
+                     "none (default bs,cincinnati); with --head, the plates: 15,16,17/21,23,27")
           ->type_name("LIST");
   app.add_flag("--inch", inch, "lengths in inches: those given and those shown");
   CLI::Option* table_option =
@@ -100,6 +116,8 @@ int run_plan_command(int argc, char** argv) {
   SheetProgramArgs sheet_program;
   add_sheet_program_options(&app, &sheet_program);
   app.add_flag("--json", json, "print the plan as one JSON object instead of the text");
+  HeadArgs head_args;
+  add_head_options(&app, &head_args);
   app.footer("Exit status: 0 a plan or none, 1 an output could not be written, 2 bad input.");
 
   try {
@@ -111,6 +129,25 @@ int run_plan_command(int argc, char** argv) {
     return refuse(std::string(e.what()) + "\nRun vernier-plates plan --help for the options.");
   }
 
+  HeadChoice choice;
+  if (methods) {
+    if (auto complaint = resolve_head(
+            head_args, *ratio_option ? std::optional<std::string>(ratio_text) : std::nullopt,
+            *have_option ? std::optional<std::string>(have_text) : std::nullopt, &choice)) {
+      return refuse(*complaint);
+    }
+    if (choice.angle && *divisions_option) {
+      return refuse("N " + shown(divisions_text) + " and --angle: give one, not both");
+    }
+    if (!choice.angle && !*divisions_option) {
+      return refuse("N is required (or --angle)\nRun vernier-plates plan --help for the options.");
+    }
+    if (choice.angle) divisions_text = std::to_string(choice.angle->positions);
+    ratio_text = std::to_string(choice.head.ratio);
+    // A pitch circle only for the drilled plates: without one they are left out.
+    if (!*diameter_option)
+      diameter = inch ? DEFAULT_METHODS_DIAMETER_MM / 25.4 : DEFAULT_METHODS_DIAMETER_MM;
+  }
   const std::optional<uint64_t> divisions = whole_number(divisions_text, 2, DIVISIONS_MAX);
   if (!divisions) {
     return refuse("N " + shown(divisions_text) +
@@ -153,7 +190,9 @@ int run_plan_command(int argc, char** argv) {
     tolerance = *t;
   }
   std::vector<uint64_t> circles = default_index_circles();
-  if (*have_option) {
+  if (methods) {
+    circles = head_circles(choice.head);
+  } else if (*have_option) {
     if (have_text.empty()) {
       return refuse(
           "--have \"\": no circles named; give hole counts, bs or cincinnati, "
@@ -201,7 +240,22 @@ int run_plan_command(int argc, char** argv) {
   // From here the work can take seconds (a table of millions of rows):
   // long enough, the terminal shows progress.
   progress_begin_run();
-  const WorkshopPlan plan = make_workshop_plan(context.request);
+  std::optional<MethodPlans> method_plans;
+  WorkshopPlan plan;
+  if (methods) {
+    method_plans =
+        make_method_plans({context.request, choice.head, choice.angle ? choice.angle->laps : 1,
+                           choice.forced, diameter_option->count() > 0});
+    plan = method_plans->drilled;
+    // The drilled outputs are those of a two-plate plan chosen, and only then.
+    if (method_plans->chosen && method_plans->chosen->method == Method::VERNIER) {
+      plan.chosen = method_plans->chosen->drilled;
+    } else {
+      plan.chosen.kind = PlanKind::NONE;
+    }
+  } else {
+    plan = make_workshop_plan(context.request);
+  }
 
   std::vector<OutputText> outputs;
   if (plan.chosen.kind == PlanKind::TWO_PLATE) {
@@ -250,10 +304,16 @@ int run_plan_command(int argc, char** argv) {
     return EXIT_FAILURE;
   }
 
+  const MethodContext method_context{context,      choice.head,   choice.name,
+                                     choice.angle, choice.forced, diameter_option->count() > 0};
   if (json) {
-    con_write(plan_json_text(plan, context).c_str());
+    con_write(
+        (methods ? methods_json_text(*method_plans, method_context) : plan_json_text(plan, context))
+            .c_str());
   } else {
-    con_write(plan_console_text(plan, context).c_str());
+    con_write((methods ? methods_console_text(*method_plans, method_context)
+                       : plan_console_text(plan, context))
+                  .c_str());
     for (size_t i = 1; i < outputs.size(); ++i) con_printf("Wrote %s\n", outputs[i].path.c_str());
     if (plan.chosen.kind != PlanKind::TWO_PLATE) {
       if (!sheet_program.pdf_path.empty() || !sheet_program.gcode_path.empty()) {

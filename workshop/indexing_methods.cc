@@ -67,7 +67,11 @@ bool method_option_exact(const MethodOption& option) {
 MethodPlans make_method_plans(const MethodRequest& r) {
   MethodPlans plans;
   const PlanRequest& request = r.request;
-  plans.drilled = make_workshop_plan(request);
+  if (r.drilled) {
+    plans.drilled = make_workshop_plan(request);
+  } else {
+    plans.drilled.steps = crank_steps(request.divisions, request.ratio);
+  }
   const CrankSteps& steps = plans.drilled.steps;
   const uint64_t n = request.divisions, ratio = request.ratio;
   for (Method method : ALL_METHODS) {
@@ -104,7 +108,8 @@ MethodPlans make_method_plans(const MethodRequest& r) {
         break;
       case Method::PLATE:
         // One plate of M holes, all drilled: simple indexing on it.
-        if (steps.positions == 1 || least_drillable_gap(request.spacing, steps.positions) <= 1) {
+        if (r.drilled &&
+            (steps.positions == 1 || least_drillable_gap(request.spacing, steps.positions) <= 1)) {
           const std::vector<uint64_t> own = {steps.positions};
           if (auto x = simple_for_laps(steps, r.laps, own);
               x && simple_holds(*x, n, ratio, r.laps, own)) {

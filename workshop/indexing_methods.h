@@ -47,6 +47,7 @@ struct MethodRequest {
   DividingHead head;
   uint64_t laps = 1;  // k: the work turns k/N a step
   std::optional<Method> forced;
+  bool drilled = true;  // whether to plan the drilled plates (a pitch circle is given)
 };
 
 struct MethodPlans {
