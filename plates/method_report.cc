@@ -219,8 +219,9 @@ std::string compound_text(const MethodOption& o, const MethodContext& c, uint64_
 Json method_json(const MethodOption& o, const MethodPlans& plans, const MethodContext& c) {
   const CrankSteps& s = plans.drilled.steps;
   if (o.method == Method::VERNIER) {
-    Json j = plan_option_json(o.drilled, s, c.plan);
+    Json j;
     j["method"] = method_name(o.method);
+    j.update(plan_option_json(o.drilled, s, c.plan));
     return j;
   }
   Json j;
@@ -258,8 +259,11 @@ Json method_json(const MethodOption& o, const MethodPlans& plans, const MethodCo
 
 std::string why_none(const MethodContext& c) {
   if (!c.forced) {
-    return "No method serves: no circle, train or pair of circles of the head gives these steps, "
-           "and no plate can be drilled (give --diameter for drilled plates)\n";
+    return std::string(
+               "No method serves: no circle, train or pair of circles of the head gives "
+               "these steps") +
+           (c.drilled ? ", and no plate can be drilled\n"
+                      : "; give --diameter to plan plates to drill\n");
   }
   switch (*c.forced) {
     case Method::SIMPLE:
@@ -295,9 +299,9 @@ std::string methods_console_text(const MethodPlans& plans, const MethodContext& 
                              ? "on a " + std::to_string(ratio) + ":1 head"
                              : "on the " + c.head_name + " head, " + std::to_string(ratio) + ":1";
   if (c.angle) {
-    text = "Steps of " + angle_arcsec_text(*c.angle) + " seconds of arc " + on + ": " +
-           plural(n, "position", "positions") + " of the work, " + plural(laps, "lap", "laps") +
-           "\n";
+    text = "Steps of " + angle_dms_text(*c.angle) + " (" + angle_arcsec_text(*c.angle) +
+           " seconds of arc) " + on + ": " + plural(n, "position", "positions") + " of the work, " +
+           plural(laps, "lap", "laps") + "\n";
   } else {
     text = std::to_string(n) + " divisions " + on + ": " +
            plural(s.positions, "position", "positions") + " of the crank\n";

@@ -134,3 +134,18 @@ std::string angle_arcsec_text(const AngleStep& step) {
   }
   return text;
 }
+
+std::string angle_dms_text(const AngleStep& step) {
+  const uint64_t whole = step.arcsec_num / step.arcsec_den;
+  const uint64_t rest = step.arcsec_num % step.arcsec_den;
+  std::string text = std::to_string(whole / ARCSEC_PER_DEGREE) + "d";
+  const uint64_t minutes = whole % ARCSEC_PER_DEGREE / ARCSEC_PER_MINUTE;
+  const uint64_t seconds = whole % ARCSEC_PER_MINUTE;
+  if (minutes != 0 || seconds != 0 || rest != 0) text += std::to_string(minutes) + "m";
+  if (seconds != 0 || rest != 0) {
+    AngleStep s = step;
+    s.arcsec_num = seconds * step.arcsec_den + rest;
+    text += angle_arcsec_text(s) + "s";
+  }
+  return text;
+}

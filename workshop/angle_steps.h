@@ -35,4 +35,8 @@ AngleReading parse_angle(std::string_view text, uint64_t max_positions);
 // The angle in seconds of arc as text: "135000", "26415.5".
 std::string angle_arcsec_text(const AngleStep& step);
 
+// The angle in degrees, minutes and seconds, as --angle reads it:
+// "37d30m", "7d20m15s", "0d0m0.36s".
+std::string angle_dms_text(const AngleStep& step);
+
 #endif  // WORKSHOP_ANGLE_STEPS_H_

@@ -370,3 +370,17 @@ TEST(HeadLists, PlatesAndGears) {
 }
 
 }  // namespace
+
+namespace {
+TEST(Angle, WrittenBackAsRead) {
+  for (const auto& [in, out] :
+       std::vector<std::pair<const char*, const char*>>{{"37.5", "37d30m"},
+                                                        {"7d20m15s", "7d20m15s"},
+                                                        {"90", "90d"},
+                                                        {"0.0001", "0d0m0.36s"},
+                                                        {"15s", "0d0m15s"},
+                                                        {"1d0m0.5s", "1d0m0.5s"}}) {
+    EXPECT_EQ(angle_dms_text(*parse_angle(in, 4294967295u).step), out) << in;
+  }
+}
+}  // namespace

@@ -1,0 +1,173 @@
+// vernier-plates plan with a dividing head, run whole: the plan's JSON
+// proved again from its own fields with integers (not by the planner's
+// code), the heads file from --heads and from the configuration folder,
+// its errors with their line, and files that must be refused without
+// waiting on them.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "tests/process_runner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Json = nlohmann::json;
+using i128 = __int128;
+
+void put(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// The claims of one option of the methods' JSON, checked from its fields:
+// the crank's move, the gears against g = R(A - N)/A with its sign, the
+// two moves of a compound step against k*R/N.
+void expect_option_holds(const Json& o, uint64_t n, uint64_t ratio) {
+  const std::string kind = o.at("kind");
+  SCOPED_TRACE(kind + " for " + std::to_string(n));
+  if (kind == "two-plate" || kind == "single-plate") return;  // the drilled plans' own tests
+  const i128 turns = o.at("turns").get<uint64_t>(), circle = o.at("circle").get<uint64_t>(),
+             holes = o.at("holes").get<uint64_t>();
+  ASSERT_LT(holes, circle);
+  if (kind == "standard-circle") {
+    EXPECT_EQ((turns * circle + holes) * n, static_cast<i128>(ratio) * circle);
+  } else if (kind == "differential") {
+    const i128 a = o.at("approximate").get<uint64_t>();
+    EXPECT_EQ((turns * circle + holes) * a, static_cast<i128>(ratio) * circle);
+    i128 up = 1, down = 1;
+    for (const Json& mesh : o.at("gears")) {
+      up *= mesh.at(0).get<uint64_t>();
+      down *= mesh.at(1).get<uint64_t>();
+    }
+    const i128 diff = a - static_cast<i128>(n);
+    EXPECT_EQ(up * a, down * ratio * (diff < 0 ? -diff : diff));
+    EXPECT_EQ(o.at("plate_turns"), diff > 0 ? "with" : "against");
+    // bs: one idler for a simple train with the crank, two against; a
+    // compound train one fewer, or one where that is none.
+    const size_t meshes = o.at("gears").size();
+    const uint64_t simple = diff > 0 ? 1 : 2;
+    EXPECT_EQ(o.at("idlers").get<uint64_t>(), meshes == 1 ? simple : simple - 1);
+  } else if (kind == "compound") {
+    const i128 c2 = o.at("plate_circle").get<uint64_t>(), y = o.at("plate_holes").get<uint64_t>();
+    const i128 k = o.at("laps").get<uint64_t>();
+    const i128 sign = o.at("plate_direction") == "with" ? 1 : -1;
+    ASSERT_LT(y, c2);
+    if (o.at("exact")) {
+      EXPECT_EQ((turns * circle * c2 + holes * c2 + sign * y * circle) * n,
+                k * ratio * circle * c2);
+    }
+  } else {
+    ADD_FAILURE() << "unknown kind";
+  }
+}
+
+TEST(PlatesMethods, EveryOptionsClaimsHoldOnTheBrownAndSharpeHead) {
+  for (uint64_t n : {2, 7, 51, 69, 97, 127, 131, 211, 257, 360, 382, 383, 1000}) {
+    ProgramRun run = run_plates({"plan", std::to_string(n), "--head", "bs", "--json"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const Json j = Json::parse(run.output);
+    EXPECT_EQ(j.at("divisions"), n);
+    if (n == 383) {
+      // Prime, past every circle and train, and no pitch circle given for
+      // plates to drill: no method.
+      EXPECT_EQ(j.at("kind"), "none");
+      EXPECT_TRUE(j.at("options").empty());
+      continue;
+    }
+    ASSERT_FALSE(j.at("options").empty()) << n;
+    for (const Json& o : j.at("options")) expect_option_holds(o, n, 40);
+    // The plan is the first option, in the same form.
+    Json first = j.at("options").at(0);
+    for (auto& [key, value] : first.items()) EXPECT_EQ(j.at(key), value) << key;
+  }
+}
+
+TEST(PlatesMethods, HeadsFromAFileAndFromTheConfigurationFolder) {
+  const std::string file =
+      "[heads.shop]\n"
+      "ratio = 40\n"
+      "plates = [[21, 23, 27, 29, 31, 33]]\n"
+      "gears = [24, 32, 40, 48, 56, 64, 72]\n";
+  ProgramRun listed = run_plates({"heads", "--heads", "my.toml"}, [&](const std::string& dir) {
+    put(fs::path(dir) / "my.toml", file);
+  });
+  EXPECT_EQ(listed.status, 0) << listed.errors;
+  EXPECT_NE(listed.output.find("\nFrom my.toml:\nshop: 40:1\n  plates 21,23,27,29,31,33\n"),
+            std::string::npos)
+      << listed.output;
+
+  Command command{.program = PLATES_BINARY, .args = {"plan", "69", "--head", "shop", "--json"}};
+  command.setup = [&](const std::string& dir) {
+    fs::create_directories(fs::path(dir) / "config" / "vernier");
+    put(fs::path(dir) / "config" / "vernier" / "heads.toml", file);
+  };
+  // The folder is the run's own, known only once made: XDG_CONFIG_HOME is
+  // set relative to nothing, so the run's directory is made first.
+  const fs::path dir = fs::temp_directory_path() / ("vernier-heads-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  command.directory = dir.string();
+  command.environment = {{"XDG_CONFIG_HOME", (dir / "config").string()}};
+  ProgramRun run = run_command(command);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const Json j = Json::parse(run.output);
+  EXPECT_EQ(j.at("head"), "shop");
+  EXPECT_EQ(j.at("kind"), "differential");  // 69 = A 70, 12 holes on 21
+  fs::remove_all(dir);
+}
+
+TEST(PlatesMethods, ABadHeadsFileIsRefusedWithItsLineAndNothingWaitsOnAFifo) {
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  for (const Case& c :
+       {Case{"[heads.shop]\nratio = 40\n\ngears = [24, 32\n",
+             "vernier-plates plan: --heads h.toml:4: gears must be a list of up to 32 gears of 8 "
+             "to 1000 teeth, as [24, 24, 28]\n"},
+        Case{"[heads.shop]\nratio = 40\nwheels\x1b[31m = 3\n",
+             "vernier-plates plan: --heads h.toml:3: a control character\n"},
+        Case{"[heads.shop]\n\xff\xfe = 1\n",
+             "vernier-plates plan: --heads h.toml:2: unknown key \\xff\\xfe; a head has ratio, "
+             "plates, gears, train and idlers\n"},
+        Case{std::string(2 << 20, '#'),
+             "vernier-plates plan: --heads h.toml: cannot read it: more than 1048576 bytes: no "
+             "heads file is so long\n"}}) {
+    ProgramRun run =
+        run_plates({"plan", "69", "--head", "shop", "--heads", "h.toml"},
+                   [&](const std::string& dir) { put(fs::path(dir) / "h.toml", c.text); });
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, c.message);
+    EXPECT_EQ(run.output, "");
+  }
+  ProgramRun fifo = run_plates({"heads", "--heads", "pipe"}, [](const std::string& dir) {
+    ASSERT_EQ(::mkfifo((fs::path(dir) / "pipe").c_str(), 0600), 0);
+  });
+  EXPECT_EQ(fifo.status, 2);
+  EXPECT_EQ(fifo.errors,
+            "vernier-plates heads: --heads pipe: cannot read it: not a regular file\n");
+}
+
+TEST(PlatesMethods, WithoutAHeadTheOldCommandIsUnchangedAndItsFileIsNotRead) {
+  // A broken heads file in the configuration folder changes nothing for a
+  // plan that names no head of its own.
+  Command command{.program = PLATES_BINARY, .args = {"plan", "127", "--head", "bs", "--json"}};
+  const fs::path dir = fs::temp_directory_path() / ("vernier-heads2-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "config" / "vernier");
+  put(dir / "config" / "vernier" / "heads.toml", "not toml at all\n");
+  command.directory = dir.string();
+  command.environment = {{"XDG_CONFIG_HOME", (dir / "config").string()}};
+  EXPECT_EQ(run_command(command).status, 0);
+  command.args = {"plan", "127", "--head", "mine"};
+  ProgramRun bad = run_command(command);
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.errors,
+            "vernier-plates plan: " + (dir / "config" / "vernier" / "heads.toml").string() +
+                ":1: expected key = value\n");
+  fs::remove_all(dir);
+}
+
+}  // namespace
