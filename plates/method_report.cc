@@ -329,6 +329,18 @@ std::string methods_console_text(const MethodPlans& plans, const MethodContext& 
       text += plan_hint_text(plans.drilled, c.plan);
     }
   } else {
+    text += method_plan_text(plans, c);
+  }
+  if (c.plan.table) text += "\nWrote " + *c.plan.table + "\n";
+  return text;
+}
+
+std::string method_plan_text(const MethodPlans& plans, const MethodContext& c) {
+  const CrankSteps& s = plans.drilled.steps;
+  const uint64_t n = s.divisions, ratio = s.ratio;
+  const uint64_t laps = c.angle ? c.angle->laps : 1;
+  std::string text;
+  if (plans.chosen) {
     const MethodOption& o = *plans.chosen;
     switch (o.method) {
       case Method::SIMPLE:
@@ -353,7 +365,6 @@ std::string methods_console_text(const MethodPlans& plans, const MethodContext& 
         break;
     }
   }
-  if (c.plan.table) text += "\nWrote " + *c.plan.table + "\n";
   return text;
 }
 

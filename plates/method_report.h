@@ -26,6 +26,10 @@ std::string methods_console_text(const MethodPlans& plans, const MethodContext& 
 
 std::string methods_json_text(const MethodPlans& plans, const MethodContext& context);
 
+// The chosen plan's own lines ("Plan: ..." and how it is worked), as the
+// text gives them: for the step sheet's first page too.
+std::string method_plan_text(const MethodPlans& plans, const MethodContext& context);
+
 // The text of `vernier-plates heads`: each head, its ratio, plates and gears.
 std::string heads_list_text(const std::vector<DividingHead>& heads);
 

@@ -13,6 +13,7 @@
 #include "plates/drilling_setup.h"
 #include "plates/head_options.h"
 #include "plates/method_report.h"
+#include "plates/method_sheet.h"
 #include "plates/output_file.h"
 #include "plates/plan_report.h"
 #include "plates/plan_sheet.h"
@@ -298,6 +299,20 @@ int run_plan_command(int argc, char** argv) {
     }
     context.table = table_path;
   }
+  // A plan that drills nothing has its step sheet, and nothing else to write.
+  const bool own_sheet = methods && has_method_sheet(*method_plans);
+  if (own_sheet && !sheet_program.pdf_path.empty()) {
+    const MethodContext sheet_context{context,      choice.head,   choice.name,
+                                      choice.angle, choice.forced, diameter_option->count() > 0};
+    std::string pdf;
+    if (auto why = step_sheet_pdf(method_step_sheet(*method_plans, sheet_context, range),
+                                  settings.paper, &pdf)) {
+      std::fprintf(stderr, "%s plan: cannot write %s: %s\n", PROGRAM,
+                   sheet_program.pdf_path.c_str(), why->c_str());
+      return EXIT_FAILURE;
+    }
+    outputs.push_back({sheet_program.pdf_path, std::move(pdf)});
+  }
   if (auto failure = write_output_files(outputs)) {
     std::fprintf(stderr, "%s plan: cannot write %s: %s\n", PROGRAM,
                  outputs[failure->index].path.c_str(), failure->why.c_str());
@@ -314,8 +329,15 @@ int run_plan_command(int argc, char** argv) {
     con_write((methods ? methods_console_text(*method_plans, method_context)
                        : plan_console_text(plan, context))
                   .c_str());
-    for (size_t i = 1; i < outputs.size(); ++i) con_printf("Wrote %s\n", outputs[i].path.c_str());
-    if (plan.chosen.kind != PlanKind::TWO_PLATE) {
+    for (size_t i = own_sheet ? 0 : 1; i < outputs.size(); ++i) {
+      con_printf("Wrote %s\n", outputs[i].path.c_str());
+    }
+    if (own_sheet) {
+      if (!csv_path.empty() || !svg_path.empty() || !sheet_program.gcode_path.empty()) {
+        con_write(
+            "Nothing to drill: no table, drilling list, drawing or drilling program written\n");
+      }
+    } else if (plan.chosen.kind != PlanKind::TWO_PLATE) {
       if (!sheet_program.pdf_path.empty() || !sheet_program.gcode_path.empty()) {
         con_write(
             "No pair of plates to drill: no table, drilling list, drawing, step sheet or drilling "

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "plates/drilling_setup.h"
+#include "plates/gear_train_drawing.h"
 #include "plates/table_analysis.h"
 #include "plates/table_reader.h"
 
@@ -55,6 +56,10 @@ struct StepSheet {
   std::vector<const PlateDrilling*> plates;
   DrillingSetup setup;
   std::vector<SheetStep> steps;  // those of the range, ascending
+  // The holes column's header ("Holes"), and for differential indexing the
+  // train drawn on page one (method_sheet.h).
+  std::string holes_header = "Holes";
+  std::optional<TrainPicture> train;
 };
 
 // The whole crank turns that take the crank from division d - 1 to

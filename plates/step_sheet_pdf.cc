@@ -250,7 +250,7 @@ StepColumns step_columns(const StepSheet& sheet) {
     for (const SheetStep& s : sheet.steps) most = std::max(most, s.turns);
     c.turns = std::max<size_t>(std::to_string(most).size(), 5);  // "Turns"
   }
-  c.holes = 5;  // "Holes"
+  c.holes = sheet.holes_header.size();  // "Holes"
   for (const SheetStep& s : sheet.steps) {
     c.holes = std::max(c.holes, s.holes.empty() ? std::string(NOT_REACHED).size() : s.holes.size());
   }
@@ -488,6 +488,8 @@ void first_page(cairo_t* cr, Text* text, const StepSheet& sheet, PaperSize paper
   }
   cairo_set_source_rgb(cr, 0, 0, 0);
   y += 8;
+  if (sheet.train)
+    y += draw_gear_train(cr, *sheet.train, MARGIN, y, width, paper.height - MARGIN - y);
   draw_plates(cr, text, sheet, MARGIN, y, width, paper.height - MARGIN - y);
 }
 
@@ -518,7 +520,8 @@ bool step_page(cairo_t* cr, Text* text, StepLines* lines, const StepSheet& sheet
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
 
-    text->set(MONO, STEP_FONT, true, c.line("Division", "Angle", "Turns", "Holes") + " Done");
+    text->set(MONO, STEP_FONT, true,
+              c.line("Division", "Angle", "Turns", sheet.holes_header) + " Done");
     text->show(x, top);
 
     for (size_t i = begin; i < end; ++i) {

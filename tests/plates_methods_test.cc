@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "tests/process_runner.h"
 
@@ -168,6 +170,102 @@ TEST(PlatesMethods, WithoutAHeadTheOldCommandIsUnchangedAndItsFileIsNotRead) {
             "vernier-plates plan: " + (dir / "config" / "vernier" / "heads.toml").string() +
                 ":1: expected key = value\n");
   fs::remove_all(dir);
+}
+
+// The steps of a step sheet of a plan that drills nothing, read back from
+// the PDF by poppler's pdftotext, against the crank's place worked out here
+// from the plan's JSON: after step d the pin stands at d*x mod C on its
+// circle, the plate's stop at d*y (or -d*y) mod C2, each step T whole turns.
+struct ReadStep {
+  uint64_t turns, holes, circle, pin;
+  std::optional<uint64_t> plate_holes, plate_circle, stop;
+  bool with = false;
+};
+
+std::map<uint64_t, ReadStep> sheet_steps(const std::string& text) {
+  std::map<uint64_t, ReadStep> steps;
+  const std::regex step(
+      R"((\d+)\s+\d+°\d\d'\d\d\.\d\d"\s+(\d+)\s+(\d+) on (\d+) to (\d+)(; plate (\d+) (with|back) on (\d+) to (\d+))?)");
+  for (std::sregex_iterator it(text.begin(), text.end(), step), end; it != end; ++it) {
+    const std::smatch& m = *it;
+    ReadStep r{
+        std::stoull(m[2]), std::stoull(m[3]), std::stoull(m[4]), std::stoull(m[5]), {}, {}, {}};
+    if (m[6].matched) {
+      r.plate_holes = std::stoull(m[7]);
+      r.with = m[8] == "with";
+      r.plate_circle = std::stoull(m[9]);
+      r.stop = std::stoull(m[10]);
+    }
+    steps[std::stoull(m[1])] = r;
+  }
+  return steps;
+}
+
+TEST(PlatesMethods, TheStepSheetGivesEveryStepWhereTheCrankReallyStands) {
+  if (!fs::exists("/usr/bin/pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+  struct Case {
+    std::vector<std::string> args;
+    uint64_t n;
+  };
+  for (const Case& c :
+       {Case{{"plan", "69", "--head", "bs", "--method", "compound"}, 69},
+        Case{{"plan", "359", "--head", "bs"}, 359}, Case{{"plan", "127", "--head", "bs"}, 127}}) {
+    std::vector<std::string> args = c.args;
+    ProgramRun json_run = run_plates([&] {
+      auto a = args;
+      a.push_back("--json");
+      return a;
+    }());
+    ASSERT_EQ(json_run.status, 0) << json_run.errors;
+    const Json plan = Json::parse(json_run.output);
+    args.insert(args.end(), {"--pdf", "steps.pdf"});
+    std::string text;
+    // In a folder of its own, kept until the PDF is read.
+    const fs::path dir =
+        fs::temp_directory_path() / ("vernier-sheet-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    ProgramRun run =
+        run_command(Command{.program = PLATES_BINARY, .args = args, .directory = dir.string()});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.output.find("\nWrote steps.pdf\n"), std::string::npos) << run.output;
+    ProgramRun pdf_text = run_command(Command{
+        .program = "/usr/bin/pdftotext", .args = {"-layout", (dir / "steps.pdf").string(), "-"}});
+    fs::remove_all(dir);
+    ASSERT_EQ(pdf_text.status, 0);
+    text = pdf_text.output;
+    const std::map<uint64_t, ReadStep> steps = sheet_steps(text);
+    const uint64_t x = plan.at("holes"), circle = plan.at("circle"), turns = plan.at("turns");
+    ASSERT_EQ(steps.size(), c.n) << "every step from 1 to N, both moves on each";
+    for (uint64_t d = 1; d <= c.n; ++d) {
+      SCOPED_TRACE(d);
+      ASSERT_TRUE(steps.count(d));
+      const ReadStep& r = steps.at(d);
+      EXPECT_EQ(r.turns, turns);
+      EXPECT_EQ(r.holes, x);
+      EXPECT_EQ(r.circle, circle);
+      EXPECT_EQ(r.pin, d * x % circle);
+      if (plan.at("kind") == "compound") {
+        const uint64_t y = plan.at("plate_holes"), c2 = plan.at("plate_circle");
+        const bool with = plan.at("plate_direction") == "with";
+        ASSERT_TRUE(r.stop);
+        EXPECT_EQ(*r.plate_holes, y);
+        EXPECT_EQ(*r.plate_circle, c2);
+        EXPECT_EQ(r.with, with);
+        EXPECT_EQ(*r.stop, with ? d * y % c2 : (c2 - d * y % c2) % c2);
+      } else {
+        EXPECT_FALSE(r.stop);
+      }
+    }
+    if (plan.at("kind") == "differential") {
+      // The train on page one: each gear with its place.
+      const Json& gears = plan.at("gears");
+      EXPECT_NE(text.find(std::to_string(gears.at(0).at(0).get<uint64_t>()) + " T"),
+                std::string::npos);
+      EXPECT_NE(text.find("on the spindle"), std::string::npos);
+      EXPECT_NE(text.find("on the plate's shaft"), std::string::npos);
+      EXPECT_NE(text.find(gears.size() == 2 ? "on the stud" : "idler"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace
