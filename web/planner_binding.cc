@@ -23,6 +23,8 @@
 
 #include "plates/drilling_list.h"
 #include "plates/drilling_setup.h"
+#include "plates/head_options.h"
+#include "plates/method_report.h"
 #include "plates/plan_report.h"
 #include "plates/plan_table.h"
 #include "plates/plate_drawing.h"
@@ -252,4 +254,97 @@ extern "C" const char* web_text(int which) {
 }
 extern "C" uint32_t web_text_size(int which) {
   return which >= 0 && which < WEB_TEXTS ? static_cast<uint32_t>(texts[which].size()) : 0;
+}
+
+// With a head, a method, an angle or gears: every method the head allows,
+// as vernier-plates plan --head gives it (plates/method_report.h). The same
+// fields as web_plan, and four more as the options --head, --gears,
+// --method and --angle; N or the angle, and the diameter, may then be
+// empty. A field's fault is the command's message for it.
+extern "C" int web_plan_methods(const char* divisions, const char* ratio, const char* diameter,
+                                const char* drill, const char* web, const char* tolerance,
+                                const char* have, int inch, const char* head, const char* gears,
+                                const char* method, const char* angle) {
+  for (std::string& text : texts) text.clear();
+  std::vector<FieldError> errors;
+  // The head's options read by the command's own parser and checks.
+  CLI::App app;
+  HeadArgs head_args;
+  add_head_options(&app, &head_args);
+  std::vector<std::string> args;  // last first, as CLI11 takes them
+  const std::pair<const char*, const char*> given[] = {
+      {"--head", head}, {"--gears", gears}, {"--method", method}, {"--angle", angle}};
+  for (const auto& [flag, text] : given) {
+    if (text[0] == '\0') continue;
+    args.push_back(text);
+    args.push_back(flag);
+  }
+  HeadChoice choice;
+  try {
+    app.parse(args);
+  } catch (const CLI::ParseError& e) {
+    errors.push_back({"head", e.what()});
+  }
+  const std::string ratio_text = ratio, have_text = have;
+  if (errors.empty()) {
+    if (auto complaint = resolve_head(
+            head_args, ratio_text.empty() ? std::nullopt : std::optional<std::string>(ratio_text),
+            have_text.empty() ? std::nullopt : std::optional<std::string>(have_text), &choice)) {
+      // The field is the option the message names first.
+      const char* field = "head";
+      for (const char* name : {"ratio", "have", "gears", "method", "angle"}) {
+        if (complaint->rfind(std::string("--") + name, 0) == 0) field = name;
+      }
+      errors.push_back({field, *complaint});
+    }
+  }
+  std::string divisions_text = divisions;
+  if (errors.empty() && choice.angle && !divisions_text.empty()) {
+    errors.push_back({"angle", "N " + divisions_text + " and --angle: give one, not both"});
+  } else if (errors.empty() && !choice.angle && divisions_text.empty()) {
+    errors.push_back({"n", "N is required (or --angle)"});
+  }
+  if (choice.angle) divisions_text = std::to_string(choice.angle->positions);
+  // The rest as web_plan reads them; the ratio and the plates are the
+  // head's, and without a pitch circle the drilled plates are left out.
+  const bool drilled = diameter[0] != '\0';
+  const Fields fields{divisions_text.empty() ? "2" : divisions_text,
+                      std::to_string(choice.head.ratio),
+                      drilled ? diameter : (inch != 0 ? "4" : "100"),
+                      drill,
+                      web,
+                      tolerance,
+                      "",
+                      inch != 0};
+  PlanContext context{};
+  for (FieldError& e : read_fields(fields, &context)) errors.push_back(std::move(e));
+  if (!errors.empty()) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const FieldError& e : errors) list.push_back({{"field", e.field}, {"message", e.message}});
+    texts[WEB_ERRORS] = list.dump();
+    return PLAN_BAD_INPUT;
+  }
+  context.request.circles = head_circles(choice.head);
+  const MethodPlans plans = make_method_plans({context.request, choice.head,
+                                                choice.angle ? choice.angle->laps : 1,
+                                                choice.forced, drilled});
+  const bool two_plates = plans.chosen && plans.chosen->method == Method::VERNIER;
+  if (two_plates) {
+    const CrankSteps& steps = plans.drilled.steps;
+    const PlanOption& chosen = plans.chosen->drilled;
+    texts[WEB_TABLE] = plan_table_text(steps, chosen);
+    const TableAnalysis drilling = plan_drilling(chosen, steps);
+    texts[WEB_CSV] = drilling_list_csv(drilling, context.setup);
+    DivisionTable table{};
+    table.divisions = static_cast<uint32_t>(steps.divisions);
+    table.letter_holes = chosen.plates.letter_holes;
+    table.number_holes = chosen.plates.number_holes;
+    texts[WEB_SVG] = plate_drawing_svg(TABLE_FILE_NAME, table, drilling, context.setup);
+  }
+  MethodContext method_context{context, choice.head, choice.name, choice.angle, choice.forced,
+                               drilled};
+  texts[WEB_CONSOLE] = methods_console_text(plans, method_context);
+  if (two_plates) method_context.plan.table = TABLE_FILE_NAME;
+  texts[WEB_JSON] = methods_json_text(plans, method_context);
+  return PLAN_OK;
 }

@@ -10,7 +10,8 @@
 'use strict';
 
 (function () {
-  const FIELDS = ['n', 'ratio', 'diameter', 'drill', 'web', 'tolerance', 'have'];
+  const FIELDS = ['n', 'ratio', 'diameter', 'drill', 'web', 'tolerance', 'have',
+                  'head', 'gears', 'method', 'angle'];
   const ROWS_PER_PAGE = 500;
 
   const $ = (id) => document.getElementById(id);

@@ -37,6 +37,16 @@ const CASES = [
   { name: 'no plan (127 on the spindle, exact)', query: 'n=127&diameter=150&have=none' },
   { name: 'inches, own plates (100 on a 40:1 head)', query: 'n=100&ratio=40&diameter=6&inch=1&have=17,19,23' },
   { name: 'inches, the default drill and web in mm (360 on the spindle)', query: 'n=360&diameter=6&inch=1' },
+  { name: 'differential indexing (127 on the bs head)', query: 'n=127&head=bs' },
+  {
+    name: 'every method side by side (127 on the bs head, 150 mm, within 10")',
+    query: 'n=127&head=bs&diameter=150&tolerance=10',
+  },
+  {
+    name: 'compound indexing (69 on one plate of the bs head)',
+    query: 'n=69&head=bs&have=21,23,27,29,31,33&method=compound',
+  },
+  { name: 'steps of an angle (37d30m on the bs head)', query: 'angle=37d30m&head=bs&diameter=150' },
 ];
 
 // The cases whose downloads are compared: the table of plates on the
@@ -108,8 +118,9 @@ function findChromium(given) {
 // The command line of vernier-plates plan for a query string of the page.
 function commandFor(query) {
   const q = new URLSearchParams(query);
-  const args = ['plan', q.get('n')];
-  for (const name of ['ratio', 'diameter', 'drill', 'web', 'tolerance', 'have']) {
+  const args = q.has('n') ? ['plan', q.get('n')] : ['plan'];
+  for (const name of ['ratio', 'diameter', 'drill', 'web', 'tolerance', 'have', 'head', 'gears',
+                      'method', 'angle']) {
     if (q.has(name)) args.push('--' + name, q.get(name));
   }
   if (q.has('inch')) args.push('--inch');
@@ -234,6 +245,11 @@ function defineTests(harness) {
     { field: 'web', query: 'n=360&diameter=150&web=-1' },
     { field: 'tolerance', query: 'n=360&diameter=150&tolerance=-2' },
     { field: 'have', query: 'n=360&ratio=40&diameter=150&have=12,x' },
+    { field: 'head', query: 'n=127&head=nosuch' },
+    { field: 'angle', query: 'angle=0&head=bs' },
+    { field: 'gears', query: 'n=127&head=bs&gears=24,x' },
+    { field: 'method', query: 'n=127&head=bs&method=turbo' },
+    { field: 'have', query: 'n=127&head=bs&have=15,16//21' },
   ];
   for (const bad of BAD) {
     test(`bad ${bad.field} is shown beside it (${bad.query})`, async () => {
