@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string(PROGRAM) + " " + VERNIER_VERSION);
   app.footer(
       "To plan plates for a dividing head: vernier-plates plan N --diameter D ...\n"
-      "(vernier-plates plan --help shows its options).\n"
+      "(vernier-plates plan --help shows its options); vernier-plates heads lists the\n"
+      "dividing heads that plan --head knows.\n"
       "\n"
       "Exit status: 0 done, 1 an output could not be written, 2 bad input or options.");
 

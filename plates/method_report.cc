@@ -398,10 +398,16 @@ std::string heads_list_text(const std::vector<DividingHead>& heads) {
   std::string text;
   for (const DividingHead& h : heads) {
     text += h.name + ": " + std::to_string(h.ratio) + ":1\n";
-    text += "  plates " + plates_text(h.plates) + "\n";
+    text +=
+        "  plates " +
+        (h.plates.empty() ? std::string("none (give them with --have)") : plates_text(h.plates)) +
+        "\n";
     if (h.takes_train) {
-      text += "  change gears " + gears_text(h.gears) + "; a simple train with " +
-              plural(h.simple_with_idlers, "idler", "idlers") + " turns the plate with the crank\n";
+      text +=
+          "  change gears " +
+          (h.gears.empty() ? std::string("none (give them with --gears)") : gears_text(h.gears)) +
+          "; a simple train with " + plural(h.simple_with_idlers, "idler", "idlers") +
+          " turns the plate with the crank\n";
     } else {
       text += "  no gear train to the plate\n";
     }

@@ -97,13 +97,19 @@ PlateList parse_plate_groups(std::string_view text) {
     return list;
   };
   for (std::string_view group : split(text, '/')) {
-    if (group == "bs" || group == "cincinnati") {
-      const auto& plates = group == "bs" ? bs_plates() : cincinnati_plates();
-      list.plates.insert(list.plates.end(), plates.begin(), plates.end());
+    // Names stand for their plates, alone or listed together (bs,cincinnati,
+    // as the circles are named without a head).
+    const std::vector<std::string_view> items = split(group, ',');
+    if (std::all_of(items.begin(), items.end(),
+                    [](std::string_view i) { return i == "bs" || i == "cincinnati"; })) {
+      for (std::string_view name : items) {
+        const auto& plates = name == "bs" ? bs_plates() : cincinnati_plates();
+        list.plates.insert(list.plates.end(), plates.begin(), plates.end());
+      }
       continue;
     }
     std::vector<uint64_t> plate;
-    for (std::string_view item : split(group, ',')) {
+    for (std::string_view item : items) {
       const std::optional<uint64_t> holes = number_in(item, HEAD_CIRCLE_MIN, HEAD_CIRCLE_MAX);
       if (!holes) {
         return fail("\"" + std::string(item) + "\" is not a circle of " +

@@ -59,7 +59,8 @@ bool valid_head_name(std::string_view name);
 
 // Reads a --have list of plates: plates separated by '/', each plate's
 // circles by ',' (hole counts, HEAD_CIRCLE_MIN to HEAD_CIRCLE_MAX); "bs" or
-// "cincinnati" for those plates; "none" alone for no plates. Each plate's
+// "cincinnati" for those plates, alone or together ("bs,cincinnati"), but
+// not among hole counts; "none" alone for no plates. Each plate's
 // circles ascending, each once.
 struct PlateList {
   std::vector<std::vector<uint64_t>> plates;

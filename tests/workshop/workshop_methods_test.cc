@@ -358,6 +358,9 @@ TEST(HeadLists, PlatesAndGears) {
   EXPECT_EQ(plates_text(parse_plate_groups("15,16,17/21,23,27").plates), "15,16,17/21,23,27");
   EXPECT_EQ(parse_plate_groups("bs").plates.size(), 3u);
   EXPECT_EQ(parse_plate_groups("bs/cincinnati").plates.size(), 4u);
+  EXPECT_EQ(parse_plate_groups("bs,cincinnati").plates.size(), 4u);
+  EXPECT_EQ(plates_text(parse_plate_groups("cincinnati/17,19").plates).substr(0, 6), "24,25,");
+  EXPECT_FALSE(parse_plate_groups("bs,17").complaint.empty());
   EXPECT_TRUE(parse_plate_groups("none").plates.empty());
   for (const char* bad : {"", "15,,16", "15/", "/15", "15,16/x", "1", "1001", "none/15"}) {
     EXPECT_FALSE(parse_plate_groups(bad).complaint.empty()) << bad;
