@@ -9,16 +9,8 @@
 
 namespace {
 
-constexpr double IDLER_TEETH = 40;  // drawn size of an idler, whatever it has
 constexpr double LABEL_FONT = 8;
 constexpr double MAX_HEIGHT = 150;  // pt: the drawing is a diagram, not to scale
-
-struct Wheel {
-  double teeth;
-  std::string label;
-  std::string place;
-  bool on_stud_with_previous;  // drawn on the same centre as the wheel before
-};
 
 void gear(cairo_t* cr, double cx, double cy, double r, double teeth, bool idler) {
   // A toothed outline: the teeth as a fine zig-zag of the count's tenth, so
@@ -60,44 +52,13 @@ void centred_text(cairo_t* cr, const std::string& text, double cx, double baseli
 
 double draw_gear_train(cairo_t* cr, const TrainPicture& train, double x, double y, double width,
                        double height) {
-  std::vector<Wheel> wheels;
-  const auto idlers = [&] {
-    for (uint64_t i = 0; i < train.idlers; ++i) {
-      wheels.push_back({IDLER_TEETH, "idler", "any teeth", false});
-    }
-  };
-  if (train.meshes.size() == 1) {
-    wheels.push_back({static_cast<double>(train.meshes[0].first),
-                      std::to_string(train.meshes[0].first) + " T", "on the spindle", false});
-    idlers();
-    wheels.push_back({static_cast<double>(train.meshes[0].second),
-                      std::to_string(train.meshes[0].second) + " T", "on the plate's shaft",
-                      false});
-  } else if (train.meshes.size() == 2) {
-    wheels.push_back({static_cast<double>(train.meshes[0].first),
-                      std::to_string(train.meshes[0].first) + " T", "on the spindle", false});
-    wheels.push_back({static_cast<double>(train.meshes[0].second),
-                      std::to_string(train.meshes[0].second) + " T", "on the stud", false});
-    wheels.push_back({static_cast<double>(train.meshes[1].first),
-                      std::to_string(train.meshes[1].first) + " T", "on the stud, with it", true});
-    idlers();
-    wheels.push_back({static_cast<double>(train.meshes[1].second),
-                      std::to_string(train.meshes[1].second) + " T", "on the plate's shaft",
-                      false});
-  } else {
-    return 0;
-  }
-  // The centres along a line, each wheel meshing the one before. A stud's
-  // second wheel turns with its first but meshes in another plane: it is
-  // drawn in a second row under its first, the stud joining them.
-  std::vector<double> centre(wheels.size());
-  std::vector<int> row(wheels.size(), 0);
-  centre[0] = wheels[0].teeth / 2;
-  for (size_t i = 1; i < wheels.size(); ++i) {
-    row[i] = row[i - 1] + (wheels[i].on_stud_with_previous ? 1 : 0);
-    centre[i] = wheels[i].on_stud_with_previous
-                    ? centre[i - 1]
-                    : centre[i - 1] + wheels[i - 1].teeth / 2 + wheels[i].teeth / 2;
+  const std::vector<TrainWheel> wheels = train_wheels(train);
+  if (wheels.empty()) return 0;
+  std::vector<double> centre;
+  std::vector<int> row;
+  for (const TrainWheel& w : wheels) {
+    centre.push_back(w.centre);
+    row.push_back(w.row);
   }
   const int rows = row.back() + 1;
   std::vector<double> row_teeth(static_cast<size_t>(rows), 0);
@@ -122,7 +83,7 @@ double draw_gear_train(cairo_t* cr, const TrainPicture& train, double x, double 
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, LABEL_FONT);
   for (size_t i = 0; i < wheels.size(); ++i) {
-    const Wheel& w = wheels[i];
+    const TrainWheel& w = wheels[i];
     const double cx = x + centre[i] * scale, cy = row_y[static_cast<size_t>(row[i])];
     if (w.on_stud_with_previous) {
       // The stud: a dashed line from the first wheel's centre to this one's.
@@ -136,11 +97,11 @@ double draw_gear_train(cairo_t* cr, const TrainPicture& train, double x, double 
       cairo_stroke(cr);
       cairo_set_dash(cr, nullptr, 0, 0);
     }
-    gear(cr, cx, cy, w.teeth * scale / 2, w.teeth, w.label == "idler");
+    gear(cr, cx, cy, w.teeth * scale / 2, w.teeth, w.idler);
   }
   double bottom = y;
   for (size_t i = 0; i < wheels.size(); ++i) {
-    const Wheel& w = wheels[i];
+    const TrainWheel& w = wheels[i];
     const size_t r = static_cast<size_t>(row[i]);
     const double base = row_y[r] + row_teeth[r] * scale / 2 + LABEL_FONT * 1.4;
     centred_text(cr, w.label, x + centre[i] * scale, base);

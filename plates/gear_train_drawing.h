@@ -6,19 +6,9 @@
 #ifndef PLATES_GEAR_TRAIN_DRAWING_H_
 #define PLATES_GEAR_TRAIN_DRAWING_H_
 
-#include <cstdint>
-#include <string>
-#include <vector>
+#include "plates/gear_train_layout.h"
 
 typedef struct _cairo cairo_t;
-
-struct TrainPicture {
-  // One mesh (driver on the spindle, driven on the plate's shaft) or two (the
-  // first driven and the second driver together on a stud).
-  std::vector<std::pair<uint64_t, uint64_t>> meshes;
-  uint64_t idlers;
-  std::string caption;  // the plate's way, under the drawing
-};
 
 // Draws it in the box (points); returns the height used.
 double draw_gear_train(cairo_t* cr, const TrainPicture& train, double x, double y, double width,

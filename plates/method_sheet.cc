@@ -110,14 +110,7 @@ StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& c, St
   sheet.holes_header =
       o.method == Method::COMPOUND ? "Crank, then the plate" : "Crank on the plate";
   if (o.method == Method::DIFFERENTIAL) {
-    TrainPicture train;
-    for (const GearMesh& m : o.differential.gears) train.meshes.push_back({m.driver, m.driven});
-    train.idlers = o.differential.idlers;
-    train.caption = std::string(
-                        "The train drawn from the spindle (left) to the plate's shaft "
-                        "(right): the plate turns ") +
-                    (o.differential.plate_with_crank ? "with" : "against") + " the crank.";
-    sheet.train = train;
+    sheet.train = differential_train_picture(o.differential);
   }
   sheet.steps.reserve(range.to - range.from + 1);
   for (uint64_t d = range.from; d <= range.to; ++d) {

@@ -23,6 +23,7 @@
 
 #include "plates/drilling_list.h"
 #include "plates/drilling_setup.h"
+#include "plates/gear_train_svg.h"
 #include "plates/head_options.h"
 #include "plates/method_report.h"
 #include "plates/plan_report.h"
@@ -36,7 +37,17 @@
 namespace {
 
 // The texts web_text gives; plan_worker.js numbers them the same way.
-enum WebText { WEB_JSON, WEB_CONSOLE, WEB_TABLE, WEB_CSV, WEB_SVG, WEB_ERRORS, WEB_TEXTS };
+// WEB_TRAIN: the drawing of a differential plan's train (web_plan_methods).
+enum WebText {
+  WEB_JSON,
+  WEB_CONSOLE,
+  WEB_TABLE,
+  WEB_CSV,
+  WEB_SVG,
+  WEB_ERRORS,
+  WEB_TRAIN,
+  WEB_TEXTS
+};
 constexpr int PLAN_OK = 0;
 constexpr int PLAN_BAD_INPUT = 2;
 // The command's default web: 1 mm in either unit.
@@ -325,9 +336,9 @@ extern "C" int web_plan_methods(const char* divisions, const char* ratio, const 
     return PLAN_BAD_INPUT;
   }
   context.request.circles = head_circles(choice.head);
-  const MethodPlans plans = make_method_plans({context.request, choice.head,
-                                                choice.angle ? choice.angle->laps : 1,
-                                                choice.forced, drilled});
+  const MethodPlans plans =
+      make_method_plans({context.request, choice.head, choice.angle ? choice.angle->laps : 1,
+                         choice.forced, drilled});
   const bool two_plates = plans.chosen && plans.chosen->method == Method::VERNIER;
   if (two_plates) {
     const CrankSteps& steps = plans.drilled.steps;
@@ -341,8 +352,11 @@ extern "C" int web_plan_methods(const char* divisions, const char* ratio, const 
     table.number_holes = chosen.plates.number_holes;
     texts[WEB_SVG] = plate_drawing_svg(TABLE_FILE_NAME, table, drilling, context.setup);
   }
-  MethodContext method_context{context, choice.head, choice.name, choice.angle, choice.forced,
-                               drilled};
+  if (plans.chosen && plans.chosen->method == Method::DIFFERENTIAL) {
+    texts[WEB_TRAIN] = gear_train_svg(differential_train_picture(plans.chosen->differential));
+  }
+  MethodContext method_context{context,      choice.head,   choice.name,
+                               choice.angle, choice.forced, drilled};
   texts[WEB_CONSOLE] = methods_console_text(plans, method_context);
   if (two_plates) method_context.plan.table = TABLE_FILE_NAME;
   texts[WEB_JSON] = methods_json_text(plans, method_context);

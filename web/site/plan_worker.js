@@ -19,7 +19,7 @@ const FIELD_ORDER = ['n', 'ratio', 'diameter', 'drill', 'web', 'tolerance', 'hav
 // With any of these, web_plan_methods plans with every method of the head:
 // FIELD_ORDER, inch, then these.
 const METHOD_FIELDS = ['head', 'gears', 'method', 'angle'];
-const TEXT = { json: 0, console: 1, table: 2, csv: 3, svg: 4, errors: 5 };
+const TEXT = { json: 0, console: 1, table: 2, csv: 3, svg: 4, errors: 5, train: 6 };
 const PLAN_OK = 0;
 const NEWLINE = 10;
 
@@ -78,6 +78,7 @@ function runPlan(p, fields) {
         tableLineStarts: starts,
         csv: textString(m, TEXT.csv),
         svg: textString(m, TEXT.svg),
+        train: textString(m, TEXT.train),
       },
     },
     transfer: [table.buffer, starts.buffer],

@@ -88,6 +88,16 @@
     drawing.appendChild(document.importNode(svg, true));
   }
 
+  // A differential plan's train, drawn by the core as SVG.
+  function showTrain(svgText) {
+    const train = $('train');
+    train.replaceChildren();
+    $('train-section').hidden = !svgText;
+    if (!svgText) return;
+    const svg = new DOMParser().parseFromString(svgText, 'image/svg+xml').documentElement;
+    if (svg.nodeName === 'svg') train.appendChild(document.importNode(svg, true));
+  }
+
   const lineCount = () => lineStarts.length - 1;
 
   function tableLines(first, last) {
@@ -146,6 +156,7 @@
     setDownload('download-csv', plan.csv, 'text/csv');
     setDownload('download-svg', plan.svg, 'image/svg+xml');
     showDrawing(plan.svg);
+    showTrain(plan.train);
     table = plan.table;
     lineStarts = plan.tableLineStarts;
     $('table-section').hidden = table.length === 0;

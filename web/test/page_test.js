@@ -209,6 +209,29 @@ function defineTests(harness) {
     });
   }
 
+  test('a differential plan draws its train, each gear of --json in its place', async () => {
+    for (const query of ['n=359&head=bs', 'n=127&head=bs']) {
+      const cli = runPlates(options, commandFor(query).concat(['--json']));
+      const plan = JSON.parse(cli.stdout);
+      const page = await harness.open(query);
+      assert.equal(await Harness.answer(page, 1), 'done');
+      assert.equal(await page.$eval('#train-section', (e) => e.hidden), false, query);
+      const labels = await page.$$eval('#train svg text', (list) => list.map((t) => t.textContent));
+      const gears = await page.$$eval('#train svg polygon.gear', (list) => list.length);
+      const teeth = plan.gears.flat();
+      assert.equal(gears, teeth.length + plan.idlers, `${query}: every gear and idler drawn`);
+      for (const t of teeth) assert.ok(labels.includes(`${t} T`), `${query}: ${t} T labelled`);
+      assert.equal(labels[1], 'on the spindle');
+      assert.ok(labels.includes("on the plate's shaft"));
+      assert.equal(labels.filter((l) => l === 'idler').length, plan.idlers);
+      await page.close();
+    }
+    const page = await harness.open('n=360&ratio=40&diameter=150');
+    assert.equal(await Harness.answer(page, 1), 'done');
+    assert.equal(await page.$eval('#train-section', (e) => e.hidden), true, 'no train without one');
+    await page.close();
+  });
+
   test('typed into the fields, Plan pressed', async () => {
     const page = await harness.open('');
     await page.waitForFunction(() => document.body.dataset.state === 'ready', { timeout: PLAN_TIMEOUT_MS });
