@@ -68,7 +68,7 @@ double draw_gear_train(cairo_t* cr, const TrainPicture& train, double x, double 
     t = std::max(t, wheels[i].teeth);
     span = std::max(span, centre[i] + wheels[i].teeth / 2);
   }
-  const double labels = 2 * LABEL_FONT * 1.3 + 4;  // under each row
+  const double labels = 3.4 * LABEL_FONT;  // under each row, and a gap for the stud
   double teeth_high = 0;
   for (double t : row_teeth) teeth_high += t;
   const double room = std::min(height, MAX_HEIGHT * rows) - rows * labels - 2 * LABEL_FONT;

@@ -333,7 +333,8 @@ int run_plan_command(int argc, char** argv) {
       con_printf("Wrote %s\n", outputs[i].path.c_str());
     }
     if (own_sheet) {
-      if (!csv_path.empty() || !svg_path.empty() || !sheet_program.gcode_path.empty()) {
+      if (table_option->count() > 0 || !csv_path.empty() || !svg_path.empty() ||
+          !sheet_program.gcode_path.empty()) {
         con_write(
             "Nothing to drill: no table, drilling list, drawing or drilling program written\n");
       }
