@@ -268,7 +268,7 @@ function defineTests(harness) {
     { field: 'web', query: 'n=360&diameter=150&web=-1' },
     { field: 'tolerance', query: 'n=360&diameter=150&tolerance=-2' },
     { field: 'have', query: 'n=360&ratio=40&diameter=150&have=12,x' },
-    { field: 'head', query: 'n=127&head=nosuch' },
+    { field: 'head', query: 'n=127&head=Nosuch' },
     { field: 'angle', query: 'angle=0&head=bs' },
     { field: 'gears', query: 'n=127&head=bs&gears=24,x' },
     { field: 'method', query: 'n=127&head=bs&method=turbo' },
