@@ -90,7 +90,7 @@ int run_plan_command(int argc, char** argv) {
   CLI::Option* ratio_option =
       app.add_option("--ratio", ratio_text,
                      "crank turns for one turn of the work (40 on most heads); 1 puts the plates "
-                     "on the spindle")
+                     "on the spindle; with --head, the head's unless given")
           ->capture_default_str();
   CLI::Option* drill_option = app.add_option("--drill", drill, "the drill, default 3 mm");
   CLI::Option* web_option =
