@@ -105,12 +105,17 @@ TEST(Differential, AgreesWithTheOracle) {
   // The head's own gears, and a smaller box where compound trains matter.
   DividingHead few = bs();
   few.gears = {24, 32, 40, 48, 56, 72};
+  // A 90:1 head with the same plates and gears: the ratio enters every step.
+  DividingHead ninety = bs();
+  ninety.ratio = 90;
   std::vector<uint64_t> ns;
   for (uint64_t n = 2; n <= 130; n += 3) ns.push_back(n);
   for (uint64_t n : {127, 97, 131, 211, 257, 299, 382, 383, 997}) ns.push_back(n);
-  for (const DividingHead* head : {&bs(), static_cast<const DividingHead*>(&few)}) {
+  for (const DividingHead* head :
+       {&bs(), static_cast<const DividingHead*>(&few), static_cast<const DividingHead*>(&ninety)}) {
     for (uint64_t n : ns) {
-      SCOPED_TRACE(std::to_string(n) + " with " + std::to_string(head->gears.size()) + " gears");
+      SCOPED_TRACE(std::to_string(n) + " with " + std::to_string(head->gears.size()) +
+                   " gears, ratio " + std::to_string(head->ratio));
       const auto plan = differential_indexing(n, 1, *head);
       const auto oracle = oracle_differential(n, 1, *head);
       ASSERT_EQ(plan.has_value(), oracle.has_value());
