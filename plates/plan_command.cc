@@ -204,10 +204,11 @@ int run_plan_command(int argc, char** argv) {
   const WorkshopPlan plan = make_workshop_plan(context.request);
 
   std::vector<OutputText> outputs;
+  TableAnalysis drilling;  // the step sheet's drawing refers to it as it is written
   if (plan.chosen.kind == PlanKind::TWO_PLATE) {
     const CrankSteps steps = plan.steps;
     const PlanOption chosen = plan.chosen;
-    outputs.push_back({table_path, {}, [steps, chosen](const PieceSink& sink) {
+    outputs.push_back({table_path, {}, [steps, chosen](const PieceSink& sink, std::string*) {
                          // Tables of millions of rows take seconds: the
                          // terminal shows how far the writing has got.
                          progress_begin_rows("Writing the table", steps.divisions + 1);
@@ -218,7 +219,7 @@ int run_plan_command(int argc, char** argv) {
                          progress_end();
                          return written;
                        }});
-    const TableAnalysis drilling = plan_drilling(chosen, steps);
+    drilling = plan_drilling(chosen, steps);
     if (!csv_path.empty()) outputs.push_back({csv_path, drilling_list_csv(drilling, setup)});
     if (!svg_path.empty()) {
       DivisionTable table{};
@@ -228,14 +229,18 @@ int run_plan_command(int argc, char** argv) {
       outputs.push_back({svg_path, plate_drawing_svg(table_path, table, drilling, setup)});
     }
     if (!sheet_program.pdf_path.empty()) {
-      std::string pdf;
-      if (auto why =
-              step_sheet_pdf(plan_step_sheet(plan, drilling, setup, range), settings.paper, &pdf)) {
-        std::fprintf(stderr, "%s plan: cannot write %s: %s\n", PROGRAM,
-                     sheet_program.pdf_path.c_str(), why->c_str());
-        return EXIT_FAILURE;
-      }
-      outputs.push_back({sheet_program.pdf_path, std::move(pdf)});
+      // Made as it is written, page by page: a sheet of millions of steps
+      // is never held whole.
+      outputs.push_back(
+          {sheet_program.pdf_path,
+           {},
+           [sheet = plan_step_sheet(plan, drilling, setup, range), paper = settings.paper,
+            action = "Writing " + sheet_program.pdf_path](const PieceSink& sink, std::string* why) {
+             progress_begin_run();
+             const bool written = write_step_sheet_pdf(sheet, paper, sink, action.c_str(), why);
+             progress_end();
+             return written;
+           }});
     }
     if (!sheet_program.gcode_path.empty()) {
       outputs.push_back(

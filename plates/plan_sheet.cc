@@ -39,12 +39,17 @@ StepSheet plan_step_sheet(const WorkshopPlan& plan, const TableAnalysis& drillin
                   false,
                   setup};
   StepSheet sheet = step_sheet_words(words);
+  sheet.range = range;
+  // The rows are worked out again each time, as the table writer does.
   const PlanRows rows(plan.steps, option.plates);
-  sheet.steps.reserve(range.to - range.from + 1);
-  for (uint64_t d = range.from; d <= range.to; ++d) {
-    const PlanRow row = rows.row(d);
-    sheet.steps.push_back({d, row.turns, pair_label(row.pair)});
-  }
+  sheet.steps = [rows, range](const StepVisitor& visit) -> std::optional<std::string> {
+    for (uint64_t d = range.from; d <= range.to; ++d) {
+      const PlanRow row = rows.row(d);
+      visit({d, row.turns, pair_label(row.pair)});
+    }
+    return std::nullopt;
+  };
+  measure_steps(&sheet);  // the plan's rows are always there to be had
   return sheet;
 }
 

@@ -295,13 +295,26 @@ TEST(StepSheet, ShowsTheCrankTurnsOfEachStep) {
   sheet.show_turns = true;
   sheet.plates = {&plate};
   ASSERT_FALSE(make_drilling_setup(60, std::nullopt, false, &sheet.setup));
+  std::vector<SheetStep> given;
   for (uint64_t d = 0; d <= N; ++d) {
-    sheet.steps.push_back(
-        {d, crank_turns(d, N, R),
-         std::string(1, static_cast<char>('A' + d % 9)) + std::to_string(d % 9 + 1)});
+    given.push_back({d, crank_turns(d, N, R),
+                     std::string(1, static_cast<char>('A' + d % 9)) + std::to_string(d % 9 + 1)});
   }
-  std::string pdf;
-  ASSERT_FALSE(step_sheet_pdf(sheet, Paper::A4, &pdf));
+  sheet.range = {0, N};
+  sheet.steps = [&](const StepVisitor& visit) -> std::optional<std::string> {
+    for (const SheetStep& step : given) visit(step);
+    return std::nullopt;
+  };
+  ASSERT_FALSE(measure_steps(&sheet));
+  std::string pdf, why;
+  ASSERT_TRUE(write_step_sheet_pdf(
+      sheet, Paper::A4,
+      [&](std::string_view piece) {
+        pdf += piece;
+        return true;
+      },
+      "Writing", &why))
+      << why;
   const fs::path path = fs::temp_directory_path() / ("turns-" + std::to_string(getpid()) + ".pdf");
   put(path, pdf);
   const std::vector<SheetTextPage> pages = sheet_text(path.string(), true);
@@ -311,8 +324,8 @@ TEST(StepSheet, ShowsTheCrankTurnsOfEachStep) {
   uint64_t turns = 0;
   for (uint64_t d = 0; d <= N; ++d) {
     ASSERT_TRUE(steps[d].turns);
-    EXPECT_EQ(*steps[d].turns, sheet.steps[d].turns);
-    EXPECT_EQ(steps[d].holes, sheet.steps[d].holes);
+    EXPECT_EQ(*steps[d].turns, given[d].turns);
+    EXPECT_EQ(steps[d].holes, given[d].holes);
     turns += *steps[d].turns;
   }
   EXPECT_EQ(turns, R) << "a full turn of the work is R turns of the crank";
