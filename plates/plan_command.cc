@@ -201,7 +201,12 @@ int run_plan_command(int argc, char** argv) {
   // From here the work can take seconds (a table of millions of rows):
   // long enough, the terminal shows progress.
   progress_begin_run();
-  const WorkshopPlan plan = make_workshop_plan(context.request);
+  // On a large circle the search takes seconds: the terminal shows its
+  // passes over the pairs of plates.
+  progress_begin_pair_search(plate_holes_limit(context.request.spacing));
+  const WorkshopPlan plan = make_workshop_plan(context.request, [](const SearchCount& count) {
+    progress_search_pairs(count.pass, count.visited, count.pairs);
+  });
 
   std::vector<OutputText> outputs;
   TableAnalysis drilling;  // the step sheet's drawing refers to it as it is written
@@ -249,7 +254,9 @@ int run_plan_command(int argc, char** argv) {
     }
     context.table = table_path;
   }
-  if (auto failure = write_output_files(outputs)) {
+  const std::optional<OutputFailure> failure = write_output_files(outputs);
+  progress_end();  // the search's line, where no output came after it
+  if (failure) {
     std::fprintf(stderr, "%s plan: cannot write %s: %s\n", PROGRAM,
                  outputs[failure->index].path.c_str(), failure->why.c_str());
     return EXIT_FAILURE;
