@@ -3,15 +3,15 @@
 # targets:
 #   bench/step_sheet_memory.sh [--quick] [BUILD_DIR]
 # The sheet is written page by page as it is made, so its memory must not
-# grow with the pages: under 30 MB for any N. Measured under /usr/bin/time
-# (peak resident memory, wall time) for sheets of growing length:
-#   - the table vernier writes for 21600 and for 1296000 divisions, read by
-#     vernier-plates (-d 2000 --drill 1, fine enough for plates of 1342 and
-#     1343 holes);
-#   - vernier-plates plan 10000000 --ratio 40 --tolerance 10 -d 500 (86,208
-#     pages, minutes), left out with --quick.
-# Each run is timed whole: the table's check or the plan's search and table
-# included, and the same run without --pdf is given for comparison.
+# grow with its pages: under 30 MB. Measured under /usr/bin/time (peak
+# resident memory, wall time, the whole run) for sheets of growing length,
+# each beside the same run without --pdf:
+#   - the tables vernier writes for 21600 and 1296000 divisions, read by
+#     vernier-plates (-d 2000 --drill 1, fine enough for their plates of up
+#     to 1343 holes);
+#   - the table of vernier-plates plan 10000000 --ratio 40 --tolerance 10
+#     -d 500, read likewise (86,208 pages, minutes), and the plan writing
+#     its own sheet, whose peak is its search's; both left out with --quick.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 quick=false
@@ -46,12 +46,12 @@ pages() { pdfinfo "$work/sheet.pdf" 2>/dev/null | awk '/^Pages:/ { print $2 }'; 
 
 report() {  # what, peak_kb, seconds, plain_kb, plain_seconds
   local size
-  size=$(($(stat -c %s "$work/sheet.pdf") / 1000000))
-  printf '  %-34s %7s pages %5s MB  %6s s  %5s MB peak (without --pdf: %s MB, %s s)\n' \
+  size=$(awk -v b="$(stat -c %s "$work/sheet.pdf")" 'BEGIN { printf "%.1f", b / 1e6 }')
+  printf '  %-34s %6s pages %6s MB %7s s %6s MB peak (without --pdf: %s MB, %s s)\n' \
     "$1" "$(pages)" "$size" "$3" "$(mb "$2")" "$(mb "$4")" "$5"
 }
 
-echo "== The step sheet, written as it is made (target: peak memory under 30 MB for any N)"
+echo "== The step sheet, written as it is made (target: peak memory under 30 MB)"
 for n in 21600 1296000; do
   (cd "$work" && printf '%s\n' "$n" | "$vernier" >/dev/null)
   read -r plain_kb plain_s < <(measure "$plates" -d 2000 --drill 1)
@@ -61,7 +61,11 @@ for n in 21600 1296000; do
 done
 if ! $quick; then
   plan=(plan 10000000 --ratio 40 --tolerance 10 -d 500)
-  read -r plain_kb plain_s < <(measure "$plates" "${plan[@]}")
+  read -r plan_kb plan_s < <(measure "$plates" "${plan[@]}")
+  read -r plain_kb plain_s < <(measure "$plates" -d 500)
+  read -r kb s < <(measure "$plates" -d 500 --pdf sheet.pdf)
+  report "its table of N = 1e7, read" "$kb" "$s" "$plain_kb" "$plain_s"
+  rm -f "$work/sheet.pdf"
   read -r kb s < <(measure "$plates" "${plan[@]}" --pdf sheet.pdf)
-  report "plan 1e7 on 40:1 within 10\"" "$kb" "$s" "$plain_kb" "$plain_s"
+  report "plan 1e7 --ratio 40 --tolerance 10" "$kb" "$s" "$plan_kb" "$plan_s"
 fi

@@ -186,6 +186,37 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The sheet is written page by page as it is made; its pages read as they
+// did when it was made whole in memory before a byte was written, recorded
+// in tests/plates_sheets/ with pdftotext -layout: the last page of steps
+// full and the full turn on a page of its own, and a plan for a dividing
+// head with its turns column.
+TEST(StepSheet, PagesMadeAsTheyAreWrittenReadAsTheSheetMadeWhole) {
+  REQUIRE_POPPLER();
+  struct Recorded {
+    const char* text;
+    std::vector<std::string> args;
+    const char* table;  // given to the run, or nullptr for a plan
+  };
+  for (const Recorded& r : {
+           Recorded{"n2403_from_1824.txt",
+                    {"-d", "250", "--drill", "0.5", "--from", "1824", "--pdf", "sheet.pdf"},
+                    "n2403.OUT"},
+           Recorded{"plan_1500_40_from_700.txt",
+                    {"plan", "1500", "--ratio", "40", "-d", "150", "--tolerance", "10", "--from",
+                     "700", "--pdf", "sheet.pdf"},
+                    nullptr},
+       }) {
+    ProgramRun run = run_plates(r.args, [&](const std::string& dir) {
+      if (r.table) put(fs::path(dir) / "VERNIER.OUT", plates_data(r.table));
+    });
+    ASSERT_EQ(run.status, 0) << r.text << ": " << run.errors;
+    EXPECT_EQ(tool("/usr/bin/pdftotext", {"-layout", run.directory + "/sheet.pdf", "-"}),
+              read_file(std::string(PLATES_SHEETS_DIR) + "/" + r.text))
+        << r.text;
+  }
+}
+
 TEST(StepSheet, PrintsTheRangeAskedForOnTheChosenPaper) {
   REQUIRE_POPPLER();
   struct RangeCase {

@@ -225,8 +225,8 @@ TEST(ProgressOnTerminal, LongRunShowsProgressAndEndsWithTheSameScreen) {
 // and the sheet, the table and what remains on the screen are those of the
 // same run redirected.
 TEST(ProgressOnTerminal, AStepSheetShowsItsPagesAsItIsWritten) {
-  // Some 2,000 pages; a tenth of them where the sanitizers slow the run.
-  const std::vector<std::string> args = {"plan",        SLOW_BUILD ? "25000" : "250000",
+  // Some 2,000 pages; a third of them where the sanitizers slow the run.
+  const std::vector<std::string> args = {"plan",        SLOW_BUILD ? "80000" : "250000",
                                          "--ratio",     "40",
                                          "-d",          "300",
                                          "--tolerance", "10",
