@@ -215,7 +215,7 @@ std::optional<std::string> step_sheet_for_table(const std::string& path, const D
       return describe_table_error(*error);
     }
     if (again.divisions != divisions || again.ratio != ratio) {
-      return printable_text(path) + ": the table changed while it was read";
+      return printable_text(path) + ": the table changed after it was checked";
     }
     up_to(range.to);
     return std::nullopt;
