@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
         // The sheet reads the rows of its range again, to size its columns
         // now and to print them as it is written: the reader keeps none.
         progress_begin_run();
-        progress_begin_rows("Reading the steps", 0);
+        progress_begin_rows("Measuring the steps", 0);
         auto reread = step_sheet_for_table(table_path, table, analysis, setup, steps, &sheet);
         progress_end();
         if (reread) return refuse(*reread);

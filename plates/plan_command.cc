@@ -235,7 +235,8 @@ int run_plan_command(int argc, char** argv) {
     }
     if (!sheet_program.pdf_path.empty()) {
       // Made as it is written, page by page: a sheet of millions of steps
-      // is never held whole.
+      // is never held whole. Its steps are measured first, for the columns.
+      progress_begin_rows("Measuring the steps", range.to - range.from + 1);
       outputs.push_back(
           {sheet_program.pdf_path,
            {},

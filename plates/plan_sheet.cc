@@ -1,6 +1,7 @@
 // A plan's step sheet and drilling programs: see plan_sheet.h.
 #include "plates/plan_sheet.h"
 
+#include "vernier/progress.h"
 #include "vernier/table_format.h"
 #include "workshop/plan_rows.h"
 
@@ -42,10 +43,14 @@ StepSheet plan_step_sheet(const WorkshopPlan& plan, const TableAnalysis& drillin
   sheet.range = range;
   // The rows are worked out again each time, as the table writer does.
   const PlanRows rows(plan.steps, option.plates);
+  // Ten million steps take a second to measure: they report as the
+  // table's reader does, for the progress line of the work under way.
   sheet.steps = [rows, range](const StepVisitor& visit) -> std::optional<std::string> {
     for (uint64_t d = range.from; d <= range.to; ++d) {
       const PlanRow row = rows.row(d);
       visit({d, row.turns, pair_label(row.pair)});
+      if ((d & (PROGRESS_STRIDE - 1)) == 0)
+        progress_rows(d - range.from, range.to - range.from + 1, 0);
     }
     return std::nullopt;
   };

@@ -252,6 +252,7 @@ TEST(ProgressOnTerminal, AStepSheetShowsItsPagesAsItIsWritten) {
       ++page_lines;
     } else if (!line.empty()) {
       EXPECT_TRUE(line.starts_with("Searching plates of up to ") ||
+                  line.starts_with("Measuring the steps: ") ||
                   line.starts_with("Writing the table: "))
           << line;
     }
