@@ -640,7 +640,10 @@ class StepPages {
   void end_page() {
     cairo_show_page(cr_);
     ++page_;
-    const cairo_status_t status = cairo_status(cr_);
+    // A page that could not be written ends the sheet: the rest would be
+    // made for nothing.
+    cairo_status_t status = cairo_status(cr_);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(cairo_get_target(cr_));
     if (status != CAIRO_STATUS_SUCCESS && !failure_) failure_ = cairo_status_to_string(status);
     progress_pages(page_, stream_.bytes - reported_bytes_);
     reported_bytes_ = stream_.bytes;
