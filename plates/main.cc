@@ -177,6 +177,10 @@ int main(int argc, char** argv) {
   }
 
   std::vector<OutputText> texts;
+  // Made as it is written, page by page: a sheet of millions of steps is
+  // never held whole. Its drawing refers to the analysis.
+  StepSheet sheet;
+  std::string sheet_action;
   for (Output& out : outputs) {
     switch (out.kind) {
       case OutputKind::DRILLING_LIST:
@@ -186,17 +190,22 @@ int main(int argc, char** argv) {
         out.text = plate_drawing_svg(table_path, table, analysis, setup);
         break;
       case OutputKind::STEP_SHEET: {
-        // The sheet reads the rows of its range again: the reader keeps none.
-        StepSheet sheet;
-        if (auto reread = step_sheet_for_table(table_path, table, analysis, setup, steps, &sheet)) {
-          return refuse(describe_table_error(*reread));
-        }
-        if (auto why = step_sheet_pdf(sheet, settings.paper, &out.text)) {
-          std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM,
-                       printable_text(out.path).c_str(), why->c_str());
-          return EXIT_FAILURE;
-        }
-        break;
+        // The sheet reads the rows of its range again, to size its columns
+        // now and to print them as it is written: the reader keeps none.
+        progress_begin_run();
+        progress_begin_rows("Measuring the steps", 0);
+        auto reread = step_sheet_for_table(table_path, table, analysis, setup, steps, &sheet);
+        progress_end();
+        if (reread) return refuse(*reread);
+        sheet_action = "Writing " + printable_text(out.path);
+        texts.push_back({out.path, {}, [&](const PieceSink& sink, std::string* why) {
+                           progress_begin_run();
+                           const bool written = write_step_sheet_pdf(sheet, settings.paper, sink,
+                                                                     sheet_action.c_str(), why);
+                           progress_end();
+                           return written;
+                         }});
+        continue;
       }
       case OutputKind::DRILLING_PROGRAM:
         out.text = drilling_program_gcode(table_program_job(table_path, table, analysis), setup,

@@ -251,7 +251,12 @@ int run_plan_command(int argc, char** argv) {
   // From here the work can take seconds (a table of millions of rows):
   // long enough, the terminal shows progress.
   progress_begin_run();
-  const WorkshopPlan plan = make_workshop_plan(context.request);
+  // On a large circle the search takes seconds: the terminal shows its
+  // passes over the pairs of plates.
+  progress_begin_pair_search(plate_holes_limit(context.request.spacing));
+  const WorkshopPlan plan = make_workshop_plan(context.request, [](const SearchCount& count) {
+    progress_search_pairs(count.pass, count.visited, count.pairs);
+  });
 
   // What the plan can give: a table and all the rest for a pair of plates;
   // the drilling list, drawing, sheet and program of the one plate of a
@@ -283,18 +288,25 @@ int run_plan_command(int argc, char** argv) {
   }
 
   std::vector<OutputText> outputs;
-  // Kept here for the outputs made from them.
+  // Kept here for the outputs made from them: the step sheet's drawing
+  // refers to them as it is written.
   TableAnalysis drilling{};
   PlateDrilling one_plate{};
-  auto add_sheet = [&](const StepSheet& sheet) {
-    std::string pdf;
-    if (auto why = step_sheet_pdf(sheet, settings.paper, &pdf)) {
-      std::fprintf(stderr, "%s plan: cannot write %s: %s\n", PROGRAM,
-                   sheet_program.pdf_path.c_str(), why->c_str());
-      return false;
-    }
-    outputs.push_back({sheet_program.pdf_path, std::move(pdf)});
-    return true;
+  // A sheet is made as it is written, page by page: a sheet of millions of
+  // steps is never held whole. Its steps are measured first, for the
+  // columns, as it is made.
+  const uint64_t sheet_steps = range.to - range.from + 1;
+  auto add_sheet = [&](StepSheet sheet) {
+    outputs.push_back(
+        {sheet_program.pdf_path,
+         {},
+         [sheet = std::move(sheet), paper = settings.paper,
+          action = "Writing " + sheet_program.pdf_path](const PieceSink& sink, std::string* why) {
+           progress_begin_run();
+           const bool written = write_step_sheet_pdf(sheet, paper, sink, action.c_str(), why);
+           progress_end();
+           return written;
+         }});
   };
   if (!cannot.empty()) {
     // Nothing is written: the outputs are whole or absent, all of them.
@@ -302,7 +314,7 @@ int run_plan_command(int argc, char** argv) {
     const CrankSteps steps = plan.steps;
     const PlanOption chosen = plan.chosen;
     if (!table_path.empty()) {
-      outputs.push_back({table_path, {}, [steps, chosen](const PieceSink& sink) {
+      outputs.push_back({table_path, {}, [steps, chosen](const PieceSink& sink, std::string*) {
                            // Tables of millions of rows take seconds: the
                            // terminal shows how far the writing has got.
                            progress_begin_rows("Writing the table", steps.divisions + 1);
@@ -324,9 +336,9 @@ int run_plan_command(int argc, char** argv) {
       table.number_holes = chosen.plates.number_holes;
       outputs.push_back({svg_path, plate_drawing_svg(TABLE_FILE_NAME, table, drilling, setup)});
     }
-    if (!sheet_program.pdf_path.empty() &&
-        !add_sheet(plan_step_sheet(plan, drilling, setup, range))) {
-      return EXIT_FAILURE;
+    if (!sheet_program.pdf_path.empty()) {
+      progress_begin_rows("Measuring the steps", sheet_steps);
+      add_sheet(plan_step_sheet(plan, drilling, setup, range));
     }
     if (!sheet_program.gcode_path.empty()) {
       outputs.push_back(
@@ -343,9 +355,9 @@ int run_plan_command(int argc, char** argv) {
       outputs.push_back({svg_path, one_plate_drawing_svg(plan.steps.divisions, plan.steps.ratio,
                                                          one_plate, setup)});
     }
-    if (!sheet_program.pdf_path.empty() &&
-        !add_sheet(indexing_step_sheet(plan, plate ? &one_plate : nullptr, setup, range))) {
-      return EXIT_FAILURE;
+    if (!sheet_program.pdf_path.empty()) {
+      progress_begin_rows("Measuring the steps", sheet_steps);
+      add_sheet(indexing_step_sheet(plan, plate ? &one_plate : nullptr, setup, range));
     }
     if (plate && !sheet_program.gcode_path.empty()) {
       outputs.push_back(
@@ -359,12 +371,14 @@ int run_plan_command(int argc, char** argv) {
                                           : TableAnalysis{};
   std::optional<StepPlan> steps = plan_steps(plan, step_drilling);
   if (!steps_path.empty() && steps && cannot.empty()) {
-    outputs.push_back({steps_path, {}, [&steps](const PieceSink& sink) {
+    outputs.push_back({steps_path, {}, [&steps](const PieceSink& sink, std::string*) {
                          return write_step_list(
                              *steps, [&sink](const std::string& piece) { return sink(piece); });
                        }});
   }
-  if (auto failure = write_output_files(outputs)) {
+  const std::optional<OutputFailure> failure = write_output_files(outputs);
+  progress_end();  // the search's line, where no output came after it
+  if (failure) {
     std::fprintf(stderr, "%s plan: cannot write %s: %s\n", PROGRAM,
                  outputs[failure->index].path.c_str(), failure->why.c_str());
     return EXIT_FAILURE;
