@@ -15,6 +15,8 @@
 #include <new>
 #include <numbers>
 
+#include "plates/division_steps.h"
+#include "plates/division_steps.h"
 #include "plates/hole_geometry.h"
 #include "plates/hole_label.h"
 #include "plates/plate_drawing.h"
@@ -227,16 +229,12 @@ std::string padded_right(const std::string& text, size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
-// "  7°30'00.00\"": the angle of division d of N, degrees padded to three.
+// "  7°30'00.00\"": the angle of division d of N as every step gives it,
+// the degrees padded to three.
 std::string angle_text(uint64_t d, uint64_t n) {
-  DegreesMinutesSeconds dms = turn_fraction_dms(d, n);
-  char text[64];
-  std::snprintf(text, sizeof text, "%3llu\xc2\xb0%02llu'%02llu.%02llu\"",
-                static_cast<unsigned long long>(dms.degrees),
-                static_cast<unsigned long long>(dms.minutes),
-                static_cast<unsigned long long>(dms.hundredths / 100),
-                static_cast<unsigned long long>(dms.hundredths % 100));
-  return text;
+  const std::string text = division_angle_text(d, n);
+  const size_t degrees = text.find("\xc2\xb0");
+  return std::string(degrees < 3 ? 3 - degrees : 0, ' ') + text;
 }
 
 // The step lines' layout in characters of the fixed-width font.
