@@ -71,6 +71,10 @@ done
 echo "== vernier-plates: peak memory per table length (target: flat, 0 MB per million rows)"
 "$root/bench/plates_memory.sh" "$build"
 
+# The sheets of up to 22,346 pages; bench/step_sheet_memory.sh alone
+# measures the one of 86,208, which takes minutes.
+"$root/bench/step_sheet_memory.sh" --quick "$build"
+
 echo "== vernier: peak memory per length of the answer line (target: flat)"
 "$root/bench/answer_line_memory.sh" "$build"
 

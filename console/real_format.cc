@@ -147,7 +147,7 @@ bool format_real_conversion(std::string* text, const char* conversion,
 
 char real_conversion_letter(const char* conversion) {
   const char* letter = std::strpbrk(conversion, "eEfFgG");
-  return letter ? *letter : 0;
+  return letter ? *letter : '\0';
 }
 
 int16_t shortest_precision(const void* value, FormatClass code, char letter) {

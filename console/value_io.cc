@@ -118,7 +118,9 @@ bool scan_integer(const char* text, FormatClass code, int64_t* value) {
   if (code == FMT_CHAR) {
     // %c takes the first character, a blank included.
     if (*text == '\0') return false;
-    *value = static_cast<signed char>(*text);
+    // A char is signed here, as the conversion's value is: a byte above
+    // 0x7f reads as negative, on purpose.
+    *value = static_cast<signed char>(*text);  // NOLINT(bugprone-signed-char-misuse)
     return true;
   }
   const char* p = text;

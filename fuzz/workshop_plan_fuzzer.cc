@@ -12,9 +12,10 @@
 //    /dev/null. Either it refuses, with one message on standard error,
 //    status 2 and nothing on standard output; or it plans, status 0, and
 //    then N, the ratio, the tolerance and the list were all as they must be
-//    typed. Requests that would take a fuzzer's input too long (a large N, a
-//    pitch circle that lets the search try plates of more than 256 holes) are
-//    not run.
+//    typed; or it plans what has no table of two plates, shows it, and
+//    refuses the table named with status 1, writing nothing. Requests that
+//    would take a fuzzer's input too long (a large N, a pitch circle that
+//    lets the search try plates of more than 256 holes) are not run.
 // 2. The planner on a request of N below 5000 and plates of up to 256 holes,
 //    with the tolerance and the list of the texts where they are sound:
 //    its options in its order, never worse than the single plate when that
@@ -22,6 +23,10 @@
 //    plates drills the holes it says, all of them drillable, and its table
 //    names for every division a pair in line within the tolerance, as the
 //    oracle works them out, and is read back by vernier-plates' reader.
+//    Every plan with options has steps (plates/plan_steps.h) for divisions
+//    0 to N: on a circle the pin ends where the crank stands, d*R/N of a
+//    turn, to the hole; on two plates on drilled holes.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -36,6 +41,7 @@
 #include "plates/drilling_setup.h"
 #include "plates/plan_command.h"
 #include "plates/plan_report.h"
+#include "plates/plan_steps.h"
 #include "plates/plan_table.h"
 #include "plates/table_reader.h"
 #include "tests/workshop/workshop_oracle.h"
@@ -133,11 +139,21 @@ void check_command(uint8_t switches, const Texts& t) {
   std::free(message);
   const std::string output = console.output();
 
-  FUZZ_CHECK(status == 0 || status == 2);
+  FUZZ_CHECK(status == 0 || status == 1 || status == 2);
   if (status == 2) {
     FUZZ_CHECK(output.empty());
     FUZZ_CHECK(error.rfind("vernier-plates plan: ", 0) == 0);
     FUZZ_CHECK(error.size() > 21 && error.back() == '\n');
+    return;
+  }
+  if (status == 1) {
+    // The plan is one plate, simple indexing or none: no table to write.
+    FUZZ_CHECK(!output.empty());
+    FUZZ_CHECK(error.size() > 40);
+    FUZZ_CHECK(error == "vernier-plates plan: --table /dev/null: " +
+                            error.substr(40, error.find(", so there is ") - 40) +
+                            ", so there is no division table of two plates to write\n"
+                            "vernier-plates plan: nothing was written\n");
     return;
   }
   FUZZ_CHECK(error.empty());
@@ -212,6 +228,33 @@ void check_two_plates(const PlanRequest& q, const CrankSteps& s, const PlanOptio
   FUZZ_CHECK(oracle_within(d.worst_num, d.worst_den, q.ratio, tolerance));
   FUZZ_CHECK(static_cast<unsigned __int128>(o.error.num) * d.worst_den ==
              static_cast<unsigned __int128>(d.worst_num) * o.error.den);
+}
+
+void check_steps(const WorkshopPlan& plan) {
+  const CrankSteps& s = plan.steps;
+  const bool two = plan.chosen.kind == PlanKind::TWO_PLATE;
+  const TableAnalysis drilling = two ? plan_drilling(plan.chosen, s) : TableAnalysis{};
+  const std::optional<StepPlan> steps = plan_steps(plan, drilling);
+  FUZZ_CHECK(steps.has_value() == (plan.chosen.kind != PlanKind::NONE));
+  if (!steps) return;
+  FUZZ_CHECK(steps->divisions == s.divisions && steps->plates.size() == (two ? 2u : 1u));
+  for (uint64_t d = 0; d <= s.divisions; ++d) {
+    const DivisionStep step = steps->step(d);
+    FUZZ_CHECK(step.division == d && !step.figure.empty() && !step.instruction.empty());
+    FUZZ_CHECK(step.marks.size() == steps->plates.size());
+    if (two) {
+      for (const StepMark& m : step.marks) {
+        const std::vector<uint64_t>& drilled = steps->plates[m.plate].drilled;
+        FUZZ_CHECK(std::binary_search(drilled.begin(), drilled.end(), m.hole));
+      }
+      continue;
+    }
+    // The crank at d*R/N turns: on a circle of C holes, d*R*C/N holes round.
+    const uint64_t c = steps->plates[0].holes;
+    const unsigned __int128 holes = static_cast<unsigned __int128>(d) * s.ratio * c;
+    FUZZ_CHECK(holes % s.divisions == 0);
+    FUZZ_CHECK(step.marks[0].hole == static_cast<uint64_t>(holes / s.divisions % c));
+  }
 }
 
 void check_plan(const PlanRequest& q) {
@@ -290,6 +333,8 @@ void check_plan(const PlanRequest& q) {
     FUZZ_CHECK(read.letter_total == plan.chosen.plates.letter_drilled &&
                read.number_total == plan.chosen.plates.number_drilled);
   }
+
+  check_steps(plan);
 
   // The texts, and the JSON that says the same.
   DrillingSetup setup;

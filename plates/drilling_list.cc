@@ -7,8 +7,8 @@
 
 namespace {
 
-void append_plate(const PlateDrilling& p, const DrillingSetup& setup, std::string* out) {
-  const char* plate = p.plate == Plate::LETTER ? "letter" : "number";
+void append_plate(const PlateDrilling& p, const char* plate, const DrillingSetup& setup,
+                  std::string* out) {
   for (const DrillPoint& at : drill_points(p, setup)) {
     DegreesMinutesSeconds dms = turn_fraction_dms(at.hole, p.holes);
     char seconds[32];
@@ -19,6 +19,11 @@ void append_plate(const PlateDrilling& p, const DrillingSetup& setup, std::strin
             std::to_string(dms.degrees) + "," + std::to_string(dms.minutes) + "," + seconds + "," +
             at.x + "," + at.y + "\n";
   }
+}
+
+std::string list_header(const DrillingSetup& setup) {
+  const std::string unit = unit_name(setup.unit);
+  return "plate,label,angle_deg,deg,min,sec,x_" + unit + ",y_" + unit + "\n";
 }
 
 }  // namespace
@@ -37,9 +42,14 @@ std::vector<DrillPoint> drill_points(const PlateDrilling& p, const DrillingSetup
 }
 
 std::string drilling_list_csv(const TableAnalysis& analysis, const DrillingSetup& setup) {
-  const std::string unit = unit_name(setup.unit);
-  std::string out = "plate,label,angle_deg,deg,min,sec,x_" + unit + ",y_" + unit + "\n";
-  append_plate(analysis.letter, setup, &out);
-  append_plate(analysis.number, setup, &out);
+  std::string out = list_header(setup);
+  append_plate(analysis.letter, "letter", setup, &out);
+  append_plate(analysis.number, "number", setup, &out);
+  return out;
+}
+
+std::string one_plate_list_csv(const PlateDrilling& plate, const DrillingSetup& setup) {
+  std::string out = list_header(setup);
+  append_plate(plate, "index", setup, &out);
   return out;
 }

@@ -32,4 +32,7 @@ std::vector<DrillPoint> drill_points(const PlateDrilling& plate, const DrillingS
 
 std::string drilling_list_csv(const TableAnalysis& analysis, const DrillingSetup& setup);
 
+// The list of a plan's one index plate, whose rows name it "index".
+std::string one_plate_list_csv(const PlateDrilling& plate, const DrillingSetup& setup);
+
 #endif  // PLATES_DRILLING_LIST_H_

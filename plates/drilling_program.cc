@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "plates/drilling_list.h"
 #include "plates/hole_geometry.h"
@@ -16,10 +17,15 @@ std::string number_text(double value) {
   return text;
 }
 
-// A length or a feed in the user's unit, as the program writes it: the
-// drilling list's decimals for lengths, one decimal for feeds.
+// A length in the user's unit, as the program writes it: the drilling
+// list's decimals. A feed has fewer in millimetres, more in inches, so that
+// 100 mm/min is F100.0 and F3.937, not the F3.9 that would drill 1 % slow.
 int length_decimals(LengthUnit unit) {
   return unit == LengthUnit::INCH ? 5 : 4;
+}
+
+int feed_decimals(LengthUnit unit) {
+  return unit == LengthUnit::INCH ? 3 : 1;
 }
 
 std::string length_word(char letter, long double mm, LengthUnit unit) {
@@ -28,13 +34,24 @@ std::string length_word(char letter, long double mm, LengthUnit unit) {
   return word;
 }
 
-// A length in the user's unit without the zeros a fixed format would add:
-// "6 mm", "0.2362 in".
-std::string short_length(long double mm, LengthUnit unit) {
-  std::string text = fixed_text(length_in_unit(mm, unit), length_decimals(unit));
+std::string feed_text(long double mm_per_min, LengthUnit unit) {
+  return fixed_text(length_in_unit(mm_per_min, unit), feed_decimals(unit));
+}
+
+// A number with the given decimals without the zeros a fixed format would
+// add: "6", "0.2362", "0.0001".
+std::string short_number(long double value, int decimals) {
+  std::string text = fixed_text(value, decimals);
+  if (text.find('.') == std::string::npos) return text;
   while (text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();
-  return text + " " + unit_name(unit);
+  return text;
+}
+
+// A length in the user's unit, as briefly as the program writes it: "6 mm",
+// "0.2362 in".
+std::string short_length(long double mm, LengthUnit unit) {
+  return short_number(length_in_unit(mm, unit), length_decimals(unit)) + " " + unit_name(unit);
 }
 
 // Parentheses end a comment, and some controls take nothing but printable
@@ -55,26 +72,40 @@ std::string comment(const std::string& text) {
   return line;
 }
 
-// Checks a length given in the user's unit against [low, high] in mm (low
-// itself allowed only when low_allowed), and stores it in mm.
-std::optional<std::string> checked_length(const char* option, const char* what,
-                                          std::optional<double> given, long double fallback_mm,
-                                          long double low_mm, bool low_allowed, long double high_mm,
-                                          LengthUnit unit, long double* out_mm) {
-  if (!given) {
-    *out_mm = fallback_mm;
-    return std::nullopt;
+// How a value is checked: a length or a feed, and whether 0 may be written.
+struct ValueCheck {
+  const char* option;
+  const char* what;
+  bool feed;          // per minute, with the feed's decimals
+  bool zero_allowed;  // else it must be written as more than 0
+  long double high_mm;
+};
+
+// Checks a value given in the user's unit as the program will write it,
+// rounded to its decimals: at most check.high_mm, and not written as 0
+// unless that is allowed (a depth of 0.00001 mm would be Z0.0000, a hole
+// that drills nothing). Stores the written value, in mm, so that the checks
+// that follow and the program see the same number.
+std::optional<std::string> checked_value(const ValueCheck& check, std::optional<double> given,
+                                         long double fallback_mm, LengthUnit unit,
+                                         long double* out_mm) {
+  const int decimals = check.feed ? feed_decimals(unit) : length_decimals(unit);
+  const long double scale = unit == LengthUnit::INCH ? MM_PER_INCH : 1.0L;
+  const long double value = given ? static_cast<long double>(*given) : fallback_mm / scale;
+  // The value as written, read back; a NaN stays one and fails below.
+  const long double written = std::strtold(fixed_text(value, decimals).c_str(), nullptr);
+  const long double least = check.zero_allowed ? 0 : std::pow(10.0L, -decimals);
+  // A value written with some digit above 0 is at least the least. Written
+  // so that a NaN fails as well.
+  const bool above = check.zero_allowed ? written >= 0 : written > 0;
+  if (!(value >= 0 && above && value * scale <= check.high_mm)) {
+    const std::string per = check.feed ? " per minute" : "";
+    return std::string(check.option) + " " + number_text(given.value_or(0)) + ": " + check.what +
+           " must be at least " + short_number(least, decimals) + " " + unit_name(unit) + per +
+           (check.zero_allowed ? "" : " (the least the program can write)") + " and at most " +
+           short_number(check.high_mm / scale, decimals) + " " + unit_name(unit) + per;
   }
-  const long double mm =
-      static_cast<long double>(*given) * (unit == LengthUnit::INCH ? MM_PER_INCH : 1.0L);
-  // Written so that a NaN fails as well.
-  const bool above = low_allowed ? mm >= low_mm : mm > low_mm;
-  if (!(above && mm <= high_mm)) {
-    return std::string(option) + " " + number_text(*given) + ": " + what + " must be " +
-           (low_allowed ? "at least " : "above ") + short_length(low_mm, unit) + " and at most " +
-           short_length(high_mm, unit);
-  }
-  *out_mm = mm;
+  *out_mm = written * scale;
   return std::nullopt;
 }
 
@@ -116,14 +147,33 @@ std::vector<Move> mill_tour(const PlateDrilling& plate, const std::vector<DrillP
   return tour;
 }
 
-const char* plate_name(const PlateDrilling& p) {
+// "letter", "number", or "index" for the one plate of a plan that needs
+// no second.
+std::string plate_name(const ProgramJob& job, const PlateDrilling& p) {
+  if (job.one_plate) return "index";
   return p.plate == Plate::LETTER ? "letter" : "number";
 }
 
-std::string plate_title(const PlateDrilling& p) {
-  std::string name = p.plate == Plate::LETTER ? "Letter plate" : "Number plate";
-  return name + ", " + std::to_string(p.holes) + " holes: drill " +
+std::string capitalized(std::string text) {
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+std::string plate_title(const ProgramJob& job, const PlateDrilling& p) {
+  return capitalized(plate_name(job, p)) + " plate, " + std::to_string(p.holes) + " holes: drill " +
          std::to_string(p.drilled.size());
+}
+
+// The rotary axis's word for a hole at angle_deg (the drilling list's text,
+// degrees clockwise from +Y): the angle itself where positive turns the
+// plate anticlockwise seen from the spindle, which brings the hole round
+// under a spindle standing over +Y; its negative where positive is
+// clockwise.
+std::string rotary_word(const ProgramOptions& options, const std::string& angle_deg) {
+  std::string word(1, options.rotary_axis);
+  const bool zero = angle_deg.find_first_not_of("0.") == std::string::npos;
+  if (options.rotary_clockwise && !zero) word += '-';
+  return word + angle_deg;
 }
 
 }  // namespace
@@ -131,41 +181,39 @@ std::string plate_title(const PlateDrilling& p) {
 std::optional<std::string> make_program_options(const GivenProgramValues& given, LengthUnit unit,
                                                 ProgramOptions* options) {
   ProgramOptions o{};
-  if (auto bad = checked_length("--depth", "the depth of the holes", given.depth, DEFAULT_DEPTH_MM,
-                                0, false, MAX_DEPTH_MM, unit, &o.depth_mm)) {
+  if (auto bad = checked_value({"--depth", "the depth of the holes", false, false, MAX_DEPTH_MM},
+                               given.depth, DEFAULT_DEPTH_MM, unit, &o.depth_mm)) {
     return bad;
   }
-  if (auto bad = checked_length("--safe-height", "the safe height", given.safe_height,
-                                DEFAULT_SAFE_HEIGHT_MM, 0, false, MAX_HEIGHT_MM, unit,
-                                &o.safe_height_mm)) {
+  if (auto bad =
+          checked_value({"--safe-height", "the safe height", false, false, MAX_HEIGHT_MM},
+                        given.safe_height, DEFAULT_SAFE_HEIGHT_MM, unit, &o.safe_height_mm)) {
     return bad;
   }
-  if (auto bad = checked_length("--retract", "the retract plane", given.retract, DEFAULT_RETRACT_MM,
-                                0, true, MAX_HEIGHT_MM, unit, &o.retract_mm)) {
+  if (auto bad = checked_value({"--retract", "the retract plane", false, true, MAX_HEIGHT_MM},
+                               given.retract, DEFAULT_RETRACT_MM, unit, &o.retract_mm)) {
     return bad;
   }
-  if (o.retract_mm > o.safe_height_mm) {
+  // As written: a safe height of 1.00001 mm over an R plane of 1 mm would
+  // both be 1.0000, and the moves between holes would run at the R plane.
+  if (!(o.safe_height_mm > o.retract_mm)) {
     // Blame the one the user gave; where both were given, the retract plane.
     if (given.retract) {
       return "--retract " + number_text(*given.retract) +
-             ": the retract plane must not be above the safe height, " +
+             ": the retract plane must be below the safe height, " +
              short_length(o.safe_height_mm, unit);
     }
     return "--safe-height " + number_text(*given.safe_height) +
-           ": the safe height must not be below the retract plane, " +
-           short_length(o.retract_mm, unit);
+           ": the safe height must be above the retract plane, " + short_length(o.retract_mm, unit);
   }
-  // A feed is a length per minute: the same check, the unit's name aside.
-  long double feed = 0;
-  if (auto bad = checked_length("--feed", "the feed", given.feed, DEFAULT_FEED_MM_PER_MIN, 0, false,
-                                MAX_FEED_MM_PER_MIN, unit, &feed)) {
-    return *bad + " per minute";
+  if (auto bad = checked_value({"--feed", "the feed", true, false, MAX_FEED_MM_PER_MIN}, given.feed,
+                               DEFAULT_FEED_MM_PER_MIN, unit, &o.feed_mm_per_min)) {
+    return bad;
   }
-  o.feed_mm_per_min = feed;
   if (given.peck) {
     long double peck = 0;
-    if (auto bad =
-            checked_length("--peck", "a peck", given.peck, 0, 0, false, o.depth_mm, unit, &peck)) {
+    if (auto bad = checked_value({"--peck", "a peck", false, false, o.depth_mm}, given.peck, 0,
+                                 unit, &peck)) {
       return *bad + " (the depth of the holes)";
     }
     o.peck_mm = peck;
@@ -180,6 +228,8 @@ std::optional<std::string> make_program_options(const GivenProgramValues& given,
     o.spindle_rpm = static_cast<unsigned>(rpm);
   }
   o.rotary = given.rotary;
+  o.rotary_axis = given.rotary_axis;
+  o.rotary_clockwise = given.rotary_clockwise;
   *options = o;
   return std::nullopt;
 }
@@ -197,31 +247,57 @@ ProgramJob table_program_job(const std::string& table_name, const DivisionTable&
                     {&analysis.letter, &analysis.number}};
 }
 
-std::string drilling_program_gcode(const ProgramJob& job, const DrillingSetup& setup,
-                                   const ProgramOptions& options) {
+namespace {
+
+// The words a program holds for every hole of both plates.
+struct ProgramWords {
+  bool by_hand;            // the spindle is run by hand
+  std::string safe;        // Z at the safe height
+  std::string feed;        // the feed rate, as printed
+  std::string cycle;       // the drilling cycle's words after X and Y
+  std::string cycle_code;  // G81, or G83 for pecks
+  std::string axis;        // the rotary axis' letter
+};
+
+ProgramWords program_words(const DrillingSetup& setup, const ProgramOptions& options) {
+  const LengthUnit unit = setup.unit;
+  ProgramWords w;
+  w.by_hand = options.spindle_rpm == 0;
+  w.safe = length_word('Z', options.safe_height_mm, unit);
+  w.feed = feed_text(options.feed_mm_per_min, unit);
+  w.cycle = " " + length_word('Z', -options.depth_mm, unit) + " " +
+            length_word('R', options.retract_mm, unit);
+  if (options.peck_mm) w.cycle += " " + length_word('Q', *options.peck_mm, unit);
+  w.cycle += " F" + w.feed;
+  w.cycle_code = options.peck_mm ? "G83" : "G81";
+  w.axis = std::string(1, options.rotary_axis);
+  return w;
+}
+
+// The program's head: what it is for, how the work is set up, the modes.
+std::string program_header(const ProgramJob& job, const DrillingSetup& setup,
+                           const ProgramOptions& options, const ProgramWords& w) {
   const LengthUnit unit = setup.unit;
   const bool inch = unit == LengthUnit::INCH;
-  const std::string unit_words = inch ? "inches" : "millimetres";
-  const std::string safe = length_word('Z', options.safe_height_mm, unit);
-  const long double radius_mm = setup.diameter_mm / 2;
-  // The drilling cycle's words after X and Y: the same for every hole.
-  std::string cycle = " " + length_word('Z', -options.depth_mm, unit) + " " +
-                      length_word('R', options.retract_mm, unit);
-  if (options.peck_mm) cycle += " " + length_word('Q', *options.peck_mm, unit);
-  cycle += " F" + fixed_text(length_in_unit(options.feed_mm_per_min, unit), 1);
-  const std::string cycle_code = options.peck_mm ? "G83" : "G81";
-
+  const std::string& axis = w.axis;
   std::string g = "%\n";
   for (const std::string& line : job.about) g += comment(line);
   g += comment("Pitch circle " + format_length(setup.diameter_mm, unit, 3) + ", drill " +
                format_length(setup.drill_mm, unit, 3));
   if (options.rotary) {
+    g += comment("Rotary axis " + axis +
+                 " parallel to the spindle, as a rotary table lying flat: each plate centred on "
+                 "it, the spindle at X0 over the pitch circle");
     g += comment(
-        "Rotary axis: each plate centred on the A axis, the spindle at X0 over the "
-        "pitch circle");
-    g += comment(
-        "A is the hole's angle: positive A turns the plate anticlockwise seen from the "
-        "spindle, so that the hole comes under it");
+        "Not for an axis that turns about X or Y, as a 4th axis lying down: there the "
+        "holes would land elsewhere");
+    g += comment(options.rotary_clockwise
+                     ? axis + " is minus the hole's angle: positive " + axis +
+                           " turns the plate clockwise seen from the spindle, and " + axis +
+                           "-10 brings the hole at 10 deg under it"
+                     : axis + " is the hole's angle: positive " + axis +
+                           " turns the plate anticlockwise seen from the spindle, so that the "
+                           "hole comes under it");
   } else {
     g += comment("Work origin: X0 Y0 at the plate's centre; 0 deg on +Y, angles clockwise");
   }
@@ -229,58 +305,88 @@ std::string drilling_program_gcode(const ProgramJob& job, const DrillingSetup& s
                " deep, R plane " + short_length(options.retract_mm, unit) + ", safe height " +
                short_length(options.safe_height_mm, unit) +
                (options.peck_mm ? ", pecks of " + short_length(*options.peck_mm, unit) : "") +
-               ", feed " + fixed_text(length_in_unit(options.feed_mm_per_min, unit), 1) + " " +
-               unit_name(unit) + "/min");
-  g += std::string(inch ? "G20" : "G21") + " (" + unit_words + ")\n";
+               ", feed " + w.feed + " " + unit_name(unit) + "/min" +
+               (w.by_hand ? "; the spindle is run by hand" : ""));
+  g += std::string(inch ? "G20" : "G21") + " (" + (inch ? "inches" : "millimetres") + ")\n";
   g += "G90 G94 G17 G98 (absolute, feed per minute, XY plane, back to the safe height after each "
        "hole)\n";
-  g += "G0 " + safe + "\n";
+  g += "G0 " + w.safe + "\n";
+  return g;
+}
 
-  HolePoint spindle{0, 0};
-  const size_t count = job.plates.size();
-  for (size_t i = 0; i < count; ++i) {
-    const PlateDrilling& plate = *job.plates[i];
-    const std::vector<DrillPoint> points = drill_points(plate, setup);
-    const std::string title = plate_title(plate);
-    g +=
-        comment("Program " + std::to_string(i + 1) + " of " + std::to_string(count) + ": " + title);
-    if (i > 0) {
-      std::string done = plate_name(*job.plates[i - 1]);
-      done[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(done[0])));
-      g += comment("MSG," + done + " plate done. Clamp the " + plate_name(plate) + " plate, " +
-                   std::to_string(plate.holes) + " holes, " +
-                   (options.rotary ? "centred on the axis, its first hole under the spindle at A0"
-                                   : "origin at its centre") +
-                   ", then cycle start");
-      g += "M0\n";
-    } else {
-      g += comment("MSG," + title);
-    }
-    if (options.spindle_rpm > 0) {
-      g += "S";
-      g += std::to_string(options.spindle_rpm);
-      g += " M3\n";
-    }
-    if (options.rotary) {
-      const std::string y = length_word('Y', radius_mm, unit);
-      g += "G0 X0 " + y + "\n";
-      for (const DrillPoint& p : points) {
-        g += "G0 A" + p.angle_deg + "\n";
-        g += cycle_code + " X0 " + y + cycle + " (" + plate_name(plate) + " " +
-             comment_text(p.label) + ", " + p.angle_deg + " deg)\n";
-        g += "G80\n";
-      }
-    } else {
-      for (const Move& m : mill_tour(plate, points, setup, spindle)) {
-        g += cycle_code + " X" + m.point->x + " Y" + m.point->y + cycle + " (" + plate_name(plate) +
-             " " + comment_text(m.point->label) + ", " + m.point->angle_deg + " deg)\n";
-        spindle = m.at;
-      }
+// Before plate i's holes: the stop and message that set it up, and the
+// spindle started.
+std::string plate_start(const ProgramJob& job, size_t i, const ProgramOptions& options,
+                        const ProgramWords& w) {
+  const PlateDrilling& plate = *job.plates[i];
+  const std::string title = plate_title(job, plate);
+  std::string g = comment("Program " + std::to_string(i + 1) + " of " +
+                          std::to_string(job.plates.size()) + ": " + title);
+  if (i > 0) {
+    g += comment("MSG," + std::string(w.by_hand ? "Stop the spindle. " : "") +
+                 capitalized(plate_name(job, *job.plates[i - 1])) + " plate done. Clamp the " +
+                 plate_name(job, plate) + " plate, " + std::to_string(plate.holes) + " holes, " +
+                 (options.rotary
+                      ? "centred on the axis, its first hole under the spindle at " + w.axis + "0"
+                      : "origin at its centre") +
+                 (w.by_hand ? ", start the spindle" : "") + ", then cycle start");
+    g += "M0\n";
+  } else if (w.by_hand) {
+    g += comment("MSG," + title + ". Start the spindle, then cycle start");
+    g += "M0\n";
+  } else {
+    g += comment("MSG," + title);
+  }
+  if (!w.by_hand) {
+    g += "S";
+    g += std::to_string(options.spindle_rpm);
+    g += " M3\n";
+  }
+  return g;
+}
+
+// A plate's holes, one cycle each: round the circle from the one nearest
+// the spindle, or in ascending angle on the rotary axis. spindle is where
+// the spindle stands, before and after.
+std::string plate_holes(const PlateDrilling& plate, const std::string& name,
+                        const DrillingSetup& setup, const ProgramOptions& options,
+                        const ProgramWords& w, HolePoint* spindle) {
+  const std::vector<DrillPoint> points = drill_points(plate, setup);
+  std::string g;
+  if (options.rotary) {
+    const std::string y = length_word('Y', setup.diameter_mm / 2, setup.unit);
+    g += "G0 X0 " + y + "\n";
+    for (const DrillPoint& p : points) {
+      g += "G0 " + rotary_word(options, p.angle_deg) + "\n";
+      g += w.cycle_code + " X0 " + y + w.cycle + " (" + name + " " + comment_text(p.label) + ", " +
+           p.angle_deg + " deg)\n";
       g += "G80\n";
     }
-    g += "G0 " + safe + "\n";
-    if (options.spindle_rpm > 0) g += "M5\n";
+    return g;
   }
+  for (const Move& m : mill_tour(plate, points, setup, *spindle)) {
+    g += w.cycle_code + " X" + m.point->x + " Y" + m.point->y + w.cycle + " (" + name + " " +
+         comment_text(m.point->label) + ", " + m.point->angle_deg + " deg)\n";
+    *spindle = m.at;
+  }
+  g += "G80\n";
+  return g;
+}
+
+}  // namespace
+
+std::string drilling_program_gcode(const ProgramJob& job, const DrillingSetup& setup,
+                                   const ProgramOptions& options) {
+  const ProgramWords w = program_words(setup, options);
+  std::string g = program_header(job, setup, options, w);
+  HolePoint spindle{0, 0};
+  for (size_t i = 0; i < job.plates.size(); ++i) {
+    g += plate_start(job, i, options, w);
+    g += plate_holes(*job.plates[i], plate_name(job, *job.plates[i]), setup, options, w, &spindle);
+    g += "G0 " + w.safe + "\n";
+    if (!w.by_hand) g += "M5\n";
+  }
+  if (w.by_hand) g += comment("MSG,All holes drilled. Stop the spindle");
   g += "M30\n%\n";
   return g;
 }

@@ -13,9 +13,15 @@
 // nearest to where the spindle stands, and in the direction that leaves out
 // the longer of that hole's two gaps: the shortest tour of points on a
 // circle from there. For a rotary axis (--rotary) the spindle stays at X0 and
-// Y on the pitch radius, and the A word (degrees) turns each hole under it;
-// the holes then come in ascending angle, so that the axis always reaches a
-// position from the same side and its backlash does not enter.
+// Y on the pitch radius, and the rotary axis's word (A, B or C, in degrees)
+// turns each hole under it; the axis is taken to be parallel to the spindle
+// (a rotary table lying flat), and the header says so. The holes then come
+// in ascending angle, so that the axis always reaches a position from the
+// same side and its backlash does not enter.
+//
+// Every value is checked as the program writes it, rounded to its decimals:
+// a feed, a depth, a peck or a safe height that would be written as 0, or a
+// safe height that would not be above the R plane, is refused.
 #ifndef PLATES_DRILLING_PROGRAM_H_
 #define PLATES_DRILLING_PROGRAM_H_
 
@@ -49,6 +55,8 @@ struct GivenProgramValues {
   std::optional<double> peck;
   std::optional<double> spindle;
   bool rotary = false;
+  char rotary_axis = 'A';
+  bool rotary_clockwise = false;
 };
 
 // What the program does, lengths in mm.
@@ -58,13 +66,16 @@ struct ProgramOptions {
   long double safe_height_mm;          // the moves between holes; where the program starts and ends
   long double retract_mm;              // the R plane, where the feed begins
   std::optional<long double> peck_mm;  // G83 in pecks of this depth, instead of G81
-  unsigned spindle_rpm;                // 0: no spindle words, the spindle is set by hand
+  unsigned spindle_rpm;                // 0: the operator runs the spindle, told when by stops (M0)
   bool rotary;
+  char rotary_axis;       // 'A', 'B' or 'C'
+  bool rotary_clockwise;  // positive turns the plate clockwise, seen from the spindle
 };
 
-// Checks the values (numbers, positive where they must be, within reason,
-// the retract plane at most the safe height, a peck at most the depth) and
-// fills options. Returns the complaint, naming the option, or nothing when
+// Checks the values as the program will write them (numbers, written as
+// more than 0 where they must be, within reason, the safe height above the
+// retract plane, a peck at most the depth) and fills options with the
+// values written. Returns the complaint, naming the option, or nothing when
 // all is well.
 std::optional<std::string> make_program_options(const GivenProgramValues& given, LengthUnit unit,
                                                 ProgramOptions* options);
@@ -73,6 +84,7 @@ std::optional<std::string> make_program_options(const GivenProgramValues& given,
 struct ProgramJob {
   std::vector<std::string> about;  // comment lines at the top: the plan, the source
   std::vector<const PlateDrilling*> plates;
+  bool one_plate = false;  // the index plate of a plan that needs no second
 };
 
 // Both plates of a checked division table, letter plate first.

@@ -82,9 +82,10 @@ std::string turn_fraction_degrees(uint64_t h, uint64_t n) {
 }
 
 DegreesMinutesSeconds turn_fraction_dms(uint64_t h, uint64_t n) {
-  uint64_t hundredths = rounded_fraction(h, n, 360ULL * 3600 * 100);
-  return DegreesMinutesSeconds{hundredths / (3600 * 100), hundredths / (60 * 100) % 60,
-                               hundredths % (60 * 100)};
+  constexpr uint64_t PER_DEGREE = 3600ULL * 100, PER_MINUTE = 60ULL * 100;
+  uint64_t hundredths = rounded_fraction(h, n, 360 * PER_DEGREE);
+  return DegreesMinutesSeconds{hundredths / PER_DEGREE, hundredths / PER_MINUTE % 60,
+                               hundredths % PER_MINUTE};
 }
 
 HolePoint hole_point(uint64_t h, uint64_t n, long double radius) {

@@ -332,6 +332,7 @@ std::string methods_console_text(const MethodPlans& plans, const MethodContext& 
     text += method_plan_text(plans, c);
   }
   if (c.plan.table) text += "\nWrote " + *c.plan.table + "\n";
+  if (c.plan.table_skipped) text += "\n" + *c.plan.table_skipped + "\n";
   return text;
 }
 
@@ -388,6 +389,7 @@ std::string methods_json_text(const MethodPlans& plans, const MethodContext& c) 
     j["why"] = why_none(c).substr(0, why_none(c).size() - 1);
   }
   j["table"] = c.plan.table ? Json(*c.plan.table) : Json(nullptr);
+  if (c.plan.table_skipped) j["table_not_written"] = *c.plan.table_skipped;
   Json options = Json::array();
   for (const MethodOption& o : plans.options) options.push_back(method_json(o, plans, c));
   j["options"] = options;

@@ -1,7 +1,8 @@
 // The step sheet of a plan that drills nothing: see method_sheet.h.
 #include "plates/method_sheet.h"
 
-#include "workshop/exact_math.h"
+#include "plates/plan_sheet.h"
+#include "plates/plan_steps.h"
 
 namespace {
 
@@ -40,44 +41,6 @@ std::string summary_of(const MethodOption& o) {
 
 }  // namespace
 
-bool has_method_sheet(const MethodPlans& plans) {
-  return plans.chosen &&
-         (plans.chosen->method == Method::SIMPLE || plans.chosen->method == Method::DIFFERENTIAL ||
-          plans.chosen->method == Method::COMPOUND);
-}
-
-MethodStep method_step(const MethodOption& o, uint64_t d, uint64_t n, uint64_t laps) {
-  MethodStep step{};
-  step.division = d == n ? n : static_cast<uint64_t>(static_cast<u128>(d) * laps % n);
-  if (o.method == Method::COMPOUND) {
-    const CompoundPlan& p = o.compound;
-    // The whole turns to make before the holes are counted: the step's
-    // travel is always these and the holes, whatever hole the pin is in.
-    step.turns = d == 0 ? 0 : p.turns;
-    step.pin_hole = static_cast<uint64_t>(static_cast<u128>(d) * p.holes % p.circle);
-    const auto moved = static_cast<uint64_t>(static_cast<u128>(d) * p.plate_holes % p.plate_circle);
-    step.stop_hole = p.plate_with ? moved : (p.plate_circle - moved) % p.plate_circle;
-    if (d == 0) {
-      step.text = "pin at 0 on " + std::to_string(p.circle) + ", stop at 0 on " +
-                  std::to_string(p.plate_circle);
-    } else {
-      step.text = std::to_string(p.holes) + " on " + std::to_string(p.circle) + " to " +
-                  std::to_string(step.pin_hole) + "; plate " + std::to_string(p.plate_holes) +
-                  (p.plate_with ? " with" : " back") + " on " + std::to_string(p.plate_circle) +
-                  " to " + std::to_string(step.stop_hole);
-    }
-    return step;
-  }
-  const SimpleIndexing& x = o.crank;
-  const u128 per_step = static_cast<u128>(x.turns) * x.circle + x.holes;  // holes of the circle
-  step.turns = d == 0 ? 0 : x.turns;
-  step.pin_hole = static_cast<uint64_t>(static_cast<u128>(d) * per_step % x.circle);
-  step.text = d == 0 ? "pin at 0 on " + std::to_string(x.circle)
-                     : std::to_string(x.holes) + " on " + std::to_string(x.circle) + " to " +
-                           std::to_string(step.pin_hole);
-  return step;
-}
-
 StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& c, StepRange range) {
   const MethodOption& o = *plans.chosen;
   const uint64_t n = plans.drilled.steps.divisions;
@@ -96,7 +59,7 @@ StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& c, St
     start = end + 1;
   }
   sheet.plan.push_back(
-      "Start with the crank pin in a hole of its circle: that hole is hole 0, and each step "
+      "Start with the crank pin in a hole of its circle: that hole is hole 1, and each step "
       "says which hole the pin stands in after it, counted on from there" +
       std::string(o.method == Method::COMPOUND ? "; the plate's stop likewise on its circle."
                                                : "."));
@@ -107,15 +70,13 @@ StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& c, St
   sheet.divisions = n;
   sheet.show_turns = true;
   sheet.setup = c.plan.setup;
-  sheet.holes_header =
-      o.method == Method::COMPOUND ? "Crank, then the plate" : "Crank on the plate";
+  // The crank pin's hole after the step, and for compound the plate's stop's.
+  if (o.method == Method::COMPOUND) sheet.holes_header = "Pin, plate stop";
   if (o.method == Method::DIFFERENTIAL) {
     sheet.train = differential_train_picture(o.differential);
   }
-  sheet.steps.reserve(range.to - range.from + 1);
-  for (uint64_t d = range.from; d <= range.to; ++d) {
-    const MethodStep s = method_step(o, d, n, laps);
-    sheet.steps.push_back({s.division, s.turns, s.text});
-  }
+  sheet.range = range;
+  sheet.steps = plan_step_source(*method_steps(plans, TableAnalysis{}, laps), range);
+  measure_steps(&sheet);  // the plan's steps are always there to be had
   return sheet;
 }

@@ -76,13 +76,24 @@ std::string options_table(const std::vector<PlanOption>& options, const PlanCont
   return text;
 }
 
-// How the crank is worked at each division of a plan of the plates.
-std::string crank_steps_text(const CrankSteps& s) {
+// How the crank is worked at each division of a plan of the plates whose
+// pairs are off by at most error (crank turns).
+std::string crank_steps_text(const CrankSteps& s, Fraction error) {
   if (s.ratio == 1) return "";
   const uint64_t q = s.turns_per_step;
   if (s.step_position == 0) {
     return "  Each division: " + plural(q, "whole turn", "whole turns") +
            " of the crank, the pin back in the same hole\n";
+  }
+  // A step is q + f turns and each pair is within e of its division, so a
+  // row's whole turns lie within q + f - 1 - 2e and q + f + 1 + 2e: q or
+  // q + 1 while 2e < f < 1 - 2e. Beyond that (an error near the step
+  // itself) the table says what each row takes.
+  const u128 f = s.step_position, m = s.positions;
+  const u128 e2 = static_cast<u128>(error.num) * 2 * m;
+  if (f * error.den <= e2 || (m - f) * error.den <= e2) {
+    return "  Each division: the whole turns of the crank the table's Turns column gives, then "
+           "on to the division's pair of holes\n";
   }
   return "  Each division: " + std::to_string(q) + " or " +
          plural(q + 1, "whole turn", "whole turns") +
@@ -131,7 +142,7 @@ std::string two_plate_text(const PlanOption& o, const CrankSteps& s, const PlanC
     text += "  Within " + centiarcsec_text(plan_error_centiarcsec(o, c.request.ratio)) +
             " seconds of arc at the work at every division\n";
   }
-  text += crank_steps_text(s);
+  text += crank_steps_text(s, o.error);
   return text;
 }
 
@@ -247,6 +258,7 @@ std::string plan_console_text(const WorkshopPlan& plan, const PlanContext& c) {
         options_table(plan.suggestions, c, true);
   }
   if (c.table) text += "\nWrote " + *c.table + "\n";
+  if (c.table_skipped) text += "\n" + *c.table_skipped + "\n";
   return text;
 }
 
@@ -267,6 +279,7 @@ std::string plan_json_text(const WorkshopPlan& plan, const PlanContext& c) {
   } else {
     j["table"] = nullptr;
   }
+  if (c.table_skipped) j["table_not_written"] = *c.table_skipped;
   Json options = Json::array();
   for (const PlanOption& o : plan.options) options.push_back(option_json(o, s, c));
   j["options"] = options;

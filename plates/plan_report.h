@@ -18,6 +18,8 @@ struct PlanContext {
   PlanRequest request;
   DrillingSetup setup;               // the lengths in the user's unit, for the text
   std::optional<std::string> table;  // the table written, if any
+  // Why no table was written where one would have been: too large to want.
+  std::optional<std::string> table_skipped;
 };
 
 // The drilling of a two-plate option: which holes each plate has drilled,

@@ -1,7 +1,11 @@
 // A plan's step sheet and drilling programs: see plan_sheet.h.
 #include "plates/plan_sheet.h"
 
-#include "vernier/table_format.h"
+#include <numeric>
+
+#include "plates/hole_label.h"
+#include "plates/plan_steps.h"
+#include "vernier/progress.h"
 #include "workshop/plan_rows.h"
 
 namespace {
@@ -15,6 +19,10 @@ std::string planned_for(const WorkshopPlan& plan) {
             std::to_string(s.positions) + " positions, and whole turns do the rest";
   }
   return text + ".";
+}
+
+std::string plural(uint64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 }  // namespace
@@ -39,13 +47,25 @@ StepSheet plan_step_sheet(const WorkshopPlan& plan, const TableAnalysis& drillin
                   false,
                   setup};
   StepSheet sheet = step_sheet_words(words);
-  const PlanRows rows(plan.steps, option.plates);
-  sheet.steps.reserve(range.to - range.from + 1);
-  for (uint64_t d = range.from; d <= range.to; ++d) {
-    const PlanRow row = rows.row(d);
-    sheet.steps.push_back({d, row.turns, pair_label(row.pair)});
-  }
+  sheet.range = range;
+  sheet.steps = plan_step_source(*plan_steps(plan, drilling), range);
+  measure_steps(&sheet);  // the plan's steps are always there to be had
   return sheet;
+}
+
+// Ten million steps take a second to measure: they report as the table's
+// reader does, for the progress line of the work under way.
+StepSource plan_step_source(StepPlan steps, StepRange range) {
+  return [steps = std::move(steps), range](const StepVisitor& visit) -> std::optional<std::string> {
+    for (uint64_t d = range.from; d <= range.to; ++d) {
+      const DivisionStep step = steps.step(d);
+      visit({step.position, step.turns, step.holes});
+      if ((d & (PROGRESS_STRIDE - 1)) == 0) {
+        progress_rows(d - range.from, range.to - range.from + 1, 0);
+      }
+    }
+    return std::nullopt;
+  };
 }
 
 ProgramJob plan_program_job(const WorkshopPlan& plan, const TableAnalysis& drilling) {
@@ -58,4 +78,85 @@ ProgramJob plan_program_job(const WorkshopPlan& plan, const TableAnalysis& drill
                      "Plates of " + std::to_string(p.letter_holes) + " and " +
                          std::to_string(p.number_holes) + " holes" + head},
                     {&drilling.letter, &drilling.number}};
+}
+
+PlateDrilling one_plate_drilling(const PlanOption& option) {
+  std::vector<uint64_t> all(option.indexing.circle);
+  std::iota(all.begin(), all.end(), uint64_t{0});
+  return plate_drilling_of(Plate::NUMBER, option.indexing.circle, std::move(all));
+}
+
+StepSheet indexing_step_sheet(const WorkshopPlan& plan, const PlateDrilling* plate,
+                              const DrillingSetup& setup, StepRange range) {
+  const CrankSteps& s = plan.steps;
+  const SimpleIndexing& x = plan.chosen.indexing;
+  const std::string n = std::to_string(s.divisions);
+  const std::string c = std::to_string(x.circle);
+  const bool head = s.ratio > 1;
+  StepSheet sheet{};
+  sheet.divisions = s.divisions;
+  sheet.show_turns = head;
+  sheet.setup = setup;
+  sheet.one_plate = plate != nullptr;
+  if (plate != nullptr) sheet.plates = {plate};
+  const std::string on = head ? " on a " + std::to_string(s.ratio) + ":1 dividing head" : "";
+  sheet.title = plate != nullptr
+                    ? "One index plate of " + c + " holes for " + n + " divisions" + on
+                    : "Simple indexing for " + n + " divisions on the " + c + "-hole circle" + on;
+  const std::string each = plural(x.turns, "whole turn", "whole turns") + " and " +
+                           plural(x.holes, "hole", "holes") + " on the " + c + "-hole circle";
+  sheet.summary =
+      (s.positions == 1 ? "Each division: " + plural(x.turns, "whole turn", "whole turns") +
+                              " of the crank, the pin back in the same hole."
+                        : "Each division: " + each + "; the sector arms take in " +
+                              plural(x.holes, "space", "spaces") + ".") +
+      " Exact. Division 0: the pin in hole 1" + (head ? ", crank at zero." : ".");
+  const std::string planned =
+      "Planned by vernier-plates plan for " + n + " divisions" +
+      (head ? on + ": the crank has " + plural(s.positions, "position", "positions") +
+                  " on the circle, and whole turns do the rest."
+            : ".");
+  sheet.plan.push_back(
+      planned + " " +
+      (plate != nullptr ? "One index plate of " + c + " holes, numbered 1 to " + c +
+                              " round the circle from the starting hole: drill all " + c +
+                              ". Pitch circle " + format_length(setup.diameter_mm, setup.unit, 3) +
+                              ", drill " + format_length(setup.drill_mm, setup.unit, 3) + "."
+                        : "Simple indexing on the " + c +
+                              "-hole circle of an index plate you own: nothing to drill. "
+                              "Its holes are counted 1 to " +
+                              c + " from the hole the pin is in at division 0."));
+  if (s.positions == 1) {
+    sheet.plan.push_back("Every division is " + plural(x.turns, "whole turn", "whole turns") +
+                         " of the crank, the pin back in the hole it left.");
+  } else {
+    sheet.plan.push_back("Every division is " + each + ". Set the sector arms to take in " +
+                         plural(x.holes, "space", "spaces") + " (" +
+                         plural(x.holes + 1, "hole", "holes") +
+                         ", counting the one the pin is in), and move them on after each step.");
+  }
+  sheet.plan.push_back(
+      std::string("To start: the pin in hole 1") + (head ? ", the crank at zero" : "") +
+      "; that is division 0. Each step gives " +
+      (head ? "the whole turns of the crank (" + std::to_string(x.turns) +
+                  " at every step), then the holes counted with the sector arms, and "
+            : "") +
+      "the hole the pin then stands in; tick its box. Division " + n +
+      " is the full turn, back at division 0.");
+  sheet.range = range;
+  sheet.steps = plan_step_source(*plan_steps(plan, TableAnalysis{}), range);
+  measure_steps(&sheet);
+  return sheet;
+}
+
+ProgramJob one_plate_program_job(const WorkshopPlan& plan, const PlateDrilling& plate) {
+  const CrankSteps& s = plan.steps;
+  std::string head =
+      s.ratio > 1 ? ", on the crank of a " + std::to_string(s.ratio) + ":1 dividing head" : "";
+  ProgramJob job{{"vernier-plates plan: drilling program for one index plate of " +
+                  std::to_string(plate.holes) + " holes for " + std::to_string(s.divisions) +
+                  " divisions" + head},
+                 {&plate}};
+  job.one_plate = true;
+  return job;
 }

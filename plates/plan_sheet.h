@@ -1,10 +1,13 @@
-// The step sheet and the drilling programs of a workshop plan of two plates
+// The step sheet and the drilling programs of a workshop plan
 // (vernier-plates plan), made from the plan itself as its table is: the
 // steps from the plan's rows, the holes from the plan's drilling, so that
-// the sheet, the programs and the table cannot disagree.
+// the sheet, the programs and the table cannot disagree. A plan by simple
+// indexing gets a sheet of its own, and the one plate of a plan that needs
+// no second its drilling, sheet and program.
 #ifndef PLATES_PLAN_SHEET_H_
 #define PLATES_PLAN_SHEET_H_
 
+#include "plates/division_steps.h"
 #include "plates/drilling_program.h"
 #include "plates/drilling_setup.h"
 #include "plates/step_sheet.h"
@@ -16,7 +19,28 @@
 StepSheet plan_step_sheet(const WorkshopPlan& plan, const TableAnalysis& drilling,
                           const DrillingSetup& setup, StepRange range);
 
+// A sheet's steps of range, from a plan's steps: those the command's step
+// list and the web page give, worked out again on each pass; a step's
+// division on the sheet is where it puts the work (DivisionStep::position).
+StepSource plan_step_source(StepPlan steps, StepRange range);
+
 // The programs for the same two plates.
 ProgramJob plan_program_job(const WorkshopPlan& plan, const TableAnalysis& drilling);
+
+// The one plate of a SINGLE_PLATE plan: M holes, every one drilled,
+// numbered from 1.
+PlateDrilling one_plate_drilling(const PlanOption& option);
+
+// The sheet of a plan by simple indexing, on an owned circle
+// (STANDARD_CIRCLE, plate null) or on the one plate drilled for it
+// (SINGLE_PLATE, its one_plate_drilling()): the circle, the whole turns and
+// holes of each step, the sector arms, and for every step of range the turns
+// from the previous division and the hole the pin stands in, counted from
+// hole 1 at division 0.
+StepSheet indexing_step_sheet(const WorkshopPlan& plan, const PlateDrilling* plate,
+                              const DrillingSetup& setup, StepRange range);
+
+// The program for the one plate of a SINGLE_PLATE plan.
+ProgramJob one_plate_program_job(const WorkshopPlan& plan, const PlateDrilling& plate);
 
 #endif  // PLATES_PLAN_SHEET_H_

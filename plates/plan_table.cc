@@ -1,7 +1,9 @@
 // The table of a plan: see plan_table.h.
 #include "plates/plan_table.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "vernier/alignment.h"
@@ -22,7 +24,7 @@ size_t insert_turns(char* row, size_t length, HolePair pair, uint64_t turns) {
   std::string digits = std::to_string(turns);
   size_t n = 0;
   for (size_t i = digits.size(); i < TURNS_WIDTH; ++i) field[n++] = ' ';
-  std::memcpy(field + n, digits.data(), digits.size());
+  digits.copy(field + n, digits.size());  // a field of the row, not a C string
   n += digits.size();
   std::memcpy(field + n, COLUMN_GAP.data(), COLUMN_GAP.size());
   n += COLUMN_GAP.size();
@@ -77,8 +79,49 @@ bool write_plan_table(const CrankSteps& steps, const PlanOption& option, const T
   return sink(table_lines_text(TABLE_FOOTER, counts));
 }
 
+uint64_t plan_table_bytes_at_most(const CrankSteps& steps, uint64_t largest_plate, bool planned) {
+  // The header and footer with the widest numbers they can hold.
+  TableCounts counts;
+  counts.divisions = steps.divisions;
+  counts.total_holes = 2 * largest_plate;
+  counts.letter_holes = counts.number_holes = largest_plate;
+  counts.letter_holes_drilled = counts.number_holes_drilled = largest_plate;
+  counts.ratio = steps.ratio;
+  counts.largest_error = UINT32_MAX;
+  const uint64_t lines = (planned ? table_lines_text(PLANNED_TABLE_HEADER, counts)
+                                  : table_lines_text(TABLE_HEADER, counts))
+                             .size() +
+                         table_lines_text(TABLE_FOOTER, counts).size();
+  // The longest row: the widest division and angle, the longest labels,
+  // and the widest turns a row can hold.
+  const HolePair widest{largest_plate - 1, largest_plate - 1};
+  std::vector<char> row(row_capacity(largest_plate) + TURNS_WIDTH + COLUMN_GAP.size() + 40);
+  size_t length = format_row(row.data(), steps.divisions, 360.0, widest.letter, widest.number);
+  if (planned) length = insert_turns(row.data(), length, widest, steps.turns_per_step + 1);
+  return lines + (steps.divisions + 1) * length;
+}
+
+std::string byte_size_text(uint64_t bytes) {
+  const char* units[] = {"bytes", "kB", "MB", "GB", "TB", "PB", "EB"};
+  size_t unit = 0;
+  uint64_t whole = bytes, tenths = 0;
+  while (whole >= 1000 && unit + 1 < std::size(units)) {
+    tenths = whole % 1000 / 100;
+    whole /= 1000;
+    ++unit;
+  }
+  std::string text = std::to_string(whole);
+  if (unit > 0 && whole < 100) text += "." + std::to_string(tenths);
+  return text + " " + units[unit];
+}
+
 std::string plan_table_text(const CrankSteps& steps, const PlanOption& option) {
   std::string text;
+  // Made once at its full size: a table of hundreds of megabytes grown by
+  // doubling would need half as much again, in the page's memory too.
+  text.reserve(plan_table_bytes_at_most(
+      steps, std::max(option.plates.letter_holes, option.plates.number_holes),
+      plan_table_is_planned(steps, option)));
   write_plan_table(steps, option, [&](std::string_view piece) {
     text.append(piece);
     return true;

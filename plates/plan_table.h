@@ -38,6 +38,15 @@ using RowsWritten = std::function<void(uint64_t rows, uint64_t bytes)>;
 bool write_plan_table(const CrankSteps& steps, const PlanOption& option, const TextSink& sink,
                       const RowsWritten& rows_written = nullptr);
 
+// The most bytes the table of a plan can take, its plates of up to
+// largest_plate holes, planned or not: from its longest row, known before
+// the search, so that a table too large to want is not begun.
+uint64_t plan_table_bytes_at_most(const CrankSteps& steps, uint64_t largest_plate, bool planned);
+
+// "190.4 GB", "12.3 MB", "950 kB", "12 bytes": a size for a message, in
+// decimal units, rounded down.
+std::string byte_size_text(uint64_t bytes);
+
 // The whole table as a string, for the tests and the small tables.
 std::string plan_table_text(const CrankSteps& steps, const PlanOption& option);
 

@@ -2,6 +2,8 @@
 #include "plates/plate_drawing.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "plates/hole_geometry.h"
 #include "plates/outside_text.h"
@@ -145,10 +147,21 @@ long double plate_rim_mm(const DrillingSetup& setup) {
   return std::max<long double>(8, 3 * setup.drill_mm);
 }
 
-std::string plate_drawing_svg(const std::string& table_name, const DivisionTable& table,
-                              const TableAnalysis& analysis, const DrillingSetup& setup) {
+namespace {
+
+// What a drawing shows: its plates with their captions, and its words.
+struct DrawingWords {
+  std::string title;       // the SVG's title
+  std::string heading;     // the title block's first line
+  std::string start_note;  // which holes are the starting holes
+  std::string source;      // where the plan comes from
+};
+
+std::string drawing_svg(const std::vector<std::pair<const PlateDrilling*, std::string>>& plates,
+                        const DrawingWords& words, const DrillingSetup& setup) {
   const long double edge = setup.diameter_mm / 2 + plate_rim_mm(setup);
-  const long double plates_width = 4 * edge + MARGIN;
+  const long double count = static_cast<long double>(plates.size());
+  const long double plates_width = count * 2 * edge + (count - 1) * MARGIN;
   const long double width = std::max(plates_width + 2 * MARGIN, MIN_PAGE_WIDTH);
   const long double left = (width - plates_width) / 2;
   const long double cy = MARGIN + edge;
@@ -160,20 +173,16 @@ std::string plate_drawing_svg(const std::string& table_name, const DivisionTable
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + num(width) +
          "mm\" height=\"" + num(height) + "mm\" viewBox=\"0 0 " + num(width) + " " + num(height) +
          "\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\">\n";
-  svg += "<title>Two-plate vernier for " + std::to_string(table.divisions) +
-         " divisions: plates of " + std::to_string(table.letter_holes) + " and " +
-         std::to_string(table.number_holes) + " holes</title>\n";
+  svg += "<title>" + words.title + "</title>\n";
   svg += "<rect class=\"page\" x=\"0\" y=\"0\" width=\"" + num(width) + "\" height=\"" +
          num(height) + "\" fill=\"white\"/>\n";
 
-  const PlateDrilling* plates[] = {&analysis.letter, &analysis.number};
-  for (int i = 0; i < 2; ++i) {
-    const PlateDrilling& p = *plates[i];
-    const long double cx = left + edge + i * (2 * edge + MARGIN);
+  for (size_t i = 0; i < plates.size(); ++i) {
+    const PlateDrilling& p = *plates[i].first;
+    const long double cx = left + edge + static_cast<long double>(i) * (2 * edge + MARGIN);
     svg += plate_group(p, setup, cx, cy);
-    const std::string caption = std::string(i == 0 ? "Letter plate: " : "Number plate: ") +
-                                std::to_string(p.holes) + " holes, drill " +
-                                std::to_string(p.drilled.size());
+    const std::string caption = plates[i].second + ": " + std::to_string(p.holes) +
+                                " holes, drill " + std::to_string(p.drilled.size());
     svg += text_element("caption", cx, plates_bottom + CAPTION_GAP, 4, caption, "middle");
   }
 
@@ -183,19 +192,15 @@ std::string plate_drawing_svg(const std::string& table_name, const DivisionTable
          num(tw) + "\" height=\"" + num(TITLE_HEIGHT) +
          "\" fill=\"none\" stroke=\"black\" stroke-width=\"0.35\"/>\n";
   const long double x = tx + 4;
-  svg += text_element("title", x, title_y + 8, 5,
-                      "Two-plate vernier: N = " + std::to_string(table.divisions) +
-                          ", A = " + std::to_string(table.letter_holes) +
-                          ", B = " + std::to_string(table.number_holes));
-  svg += text_element("note", x, title_y + 15, 3.2,
-                      "Pitch circle " + format_length(setup.diameter_mm, setup.unit, 3) +
-                          ", drill " + format_length(setup.drill_mm, setup.unit, 3) +
-                          ". Holes A and 1 are the starting holes, in line at division 0.");
+  svg += text_element("title", x, title_y + 8, 5, words.heading);
+  svg +=
+      text_element("note", x, title_y + 15, 3.2,
+                   "Pitch circle " + format_length(setup.diameter_mm, setup.unit, 3) + ", drill " +
+                       format_length(setup.drill_mm, setup.unit, 3) + ". " + words.start_note);
   svg += text_element("note", x, title_y + 21, 3.2,
                       "0 deg at the top, angles clockwise, each plate seen from its drilled face.");
-  svg +=
-      text_element("note", x, title_y + 27, 3.2,
-                   "From " + table_name + ". Scale 1:1: print at actual size and check the bar.");
+  svg += text_element("note", x, title_y + 27, 3.2,
+                      words.source + ". Scale 1:1: print at actual size and check the bar.");
 
   // The scale bar: 50 mm, or 2 inches for an inch job.
   const long double bar = setup.unit == LengthUnit::INCH ? 2 * MM_PER_INCH : 50;
@@ -207,4 +212,33 @@ std::string plate_drawing_svg(const std::string& table_name, const DivisionTable
                       setup.unit == LengthUnit::INCH ? "2 in" : "50 mm");
   svg += "</svg>\n";
   return svg;
+}
+
+}  // namespace
+
+std::string plate_drawing_svg(const std::string& table_name, const DivisionTable& table,
+                              const TableAnalysis& analysis, const DrillingSetup& setup) {
+  const DrawingWords words{
+      "Two-plate vernier for " + std::to_string(table.divisions) + " divisions: plates of " +
+          std::to_string(table.letter_holes) + " and " + std::to_string(table.number_holes) +
+          " holes",
+      "Two-plate vernier: N = " + std::to_string(table.divisions) + ", A = " +
+          std::to_string(table.letter_holes) + ", B = " + std::to_string(table.number_holes),
+      "Holes A and 1 are the starting holes, in line at division 0.", "From " + table_name};
+  return drawing_svg({{&analysis.letter, "Letter plate"}, {&analysis.number, "Number plate"}},
+                     words, setup);
+}
+
+std::string one_plate_drawing_svg(uint64_t divisions, uint64_t ratio, const PlateDrilling& plate,
+                                  const DrillingSetup& setup) {
+  const std::string m = std::to_string(plate.holes);
+  const std::string head =
+      ratio > 1 ? " on a " + std::to_string(ratio) + ":1 dividing head" : " on the spindle";
+  const DrawingWords words{
+      "Index plate of " + m + " holes for " + std::to_string(divisions) + " divisions" + head,
+      "Index plate: N = " + std::to_string(divisions) + ", " + m + " holes" +
+          (ratio > 1 ? ", ratio " + std::to_string(ratio) : ""),
+      "Hole 1 is the starting hole, the pin in it at division 0.",
+      "Planned by vernier-plates plan"};
+  return drawing_svg({{&plate, "Index plate"}}, words, setup);
 }

@@ -13,6 +13,7 @@
 #ifndef PLATES_PLATE_DRAWING_H_
 #define PLATES_PLATE_DRAWING_H_
 
+#include <cstdint>
 #include <string>
 
 #include "plates/drilling_setup.h"
@@ -24,5 +25,10 @@ long double plate_rim_mm(const DrillingSetup& setup);
 
 std::string plate_drawing_svg(const std::string& table_name, const DivisionTable& table,
                               const TableAnalysis& analysis, const DrillingSetup& setup);
+
+// The drawing of a plan's one index plate, holes numbered from 1, for N
+// divisions on a head of that ratio (1: on the spindle).
+std::string one_plate_drawing_svg(uint64_t divisions, uint64_t ratio, const PlateDrilling& plate,
+                                  const DrillingSetup& setup);
 
 #endif  // PLATES_PLATE_DRAWING_H_

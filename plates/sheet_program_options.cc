@@ -2,6 +2,8 @@
 // sheet_program_options.h.
 #include "plates/sheet_program_options.h"
 
+#include <cctype>
+
 void add_sheet_program_options(CLI::App* app, SheetProgramArgs* args) {
   args->pdf_option =
       app->add_option("--pdf", args->pdf_path,
@@ -25,7 +27,8 @@ void add_sheet_program_options(CLI::App* app, SheetProgramArgs* args) {
   SheetProgramArgs::ProgramText& p = args->program;
   args->program_only = {
       app->add_flag("--rotary", args->rotary,
-                    "the program for a rotary axis: the A word turns each hole under the spindle"),
+                    "the program for a rotary axis parallel to the spindle (a rotary table lying "
+                    "flat): its word turns each hole under the spindle"),
       app->add_option("--depth", p.depth, "depth of the holes below the top face (default 6 mm)")
           ->type_name("D"),
       app->add_option("--peck", p.peck, "drill in pecks of Q with G83, not G81")->type_name("Q"),
@@ -40,6 +43,16 @@ void add_sheet_program_options(CLI::App* app, SheetProgramArgs* args) {
       app->add_option("--spindle", p.spindle,
                       "spindle speed, 0 to leave the spindle to the operator (default 1000 rpm)")
           ->type_name("RPM")};
+  args->rotary_only = {
+      app->add_option("--rotary-axis", args->rotary_axis,
+                      "the rotary axis's letter: A, B or C (default A, as hobby controls name a "
+                      "rotary table)")
+          ->type_name("AXIS"),
+      app->add_option("--rotary-positive", args->rotary_positive,
+                      "which way a positive move of the rotary axis turns the plate, seen from "
+                      "the spindle: ccw (anticlockwise, the default) or cw")
+          ->type_name("ccw|cw")};
+  for (CLI::Option* option : args->rotary_only) args->program_only.push_back(option);
 }
 
 std::optional<std::string> check_sheet_program_options(const SheetProgramArgs& args,
@@ -51,10 +64,26 @@ std::optional<std::string> check_sheet_program_options(const SheetProgramArgs& a
   for (const CLI::Option* option : args.program_only) {
     if (*option && !*args.gcode_option) return option->get_name() + " needs --gcode";
   }
+  for (const CLI::Option* option : args.rotary_only) {
+    if (*option && *args.gcode_option && !args.rotary)
+      return option->get_name() + " needs --rotary";
+  }
   SheetProgramSettings s{};
   if (auto complaint = parse_paper(args.paper, &s.paper)) return complaint;
   GivenProgramValues values;
   values.rotary = args.rotary;
+  const std::string& axis = args.rotary_axis;
+  if (axis.size() != 1 || std::string("ABCabc").find(axis[0]) == std::string::npos) {
+    return "--rotary-axis " + axis + ": the rotary axis is A, B or C";
+  }
+  values.rotary_axis = static_cast<char>(std::toupper(static_cast<unsigned char>(axis[0])));
+  if (args.rotary_positive == "cw" || args.rotary_positive == "CW") {
+    values.rotary_clockwise = true;
+  } else if (args.rotary_positive != "ccw" && args.rotary_positive != "CCW") {
+    return "--rotary-positive " + args.rotary_positive +
+           ": positive turns the plate ccw (anticlockwise) or cw (clockwise), seen from the "
+           "spindle";
+  }
   const std::pair<const char*, std::pair<const std::optional<std::string>*, std::optional<double>*>>
       numbers[] = {{"--depth", {&args.program.depth, &values.depth}},
                    {"--peck", {&args.program.peck, &values.peck}},

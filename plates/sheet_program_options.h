@@ -23,6 +23,10 @@ struct SheetProgramArgs {
   std::optional<std::string> from, to;
   std::string gcode_path;
   bool rotary = false;
+  std::string rotary_axis = "A";
+  std::string rotary_positive = "ccw";
+  // The options that need --rotary.
+  std::vector<CLI::Option*> rotary_only;
   // The program's numbers as given, in the user's unit.
   struct ProgramText {
     std::optional<std::string> depth, peck, feed, safe_height, retract, spindle;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "plates/division_steps.h"
 #include "plates/drilling_summary.h"
 #include "plates/hole_label.h"
 #include "plates/outside_text.h"
@@ -86,12 +87,6 @@ std::optional<std::string> make_step_range(const std::optional<std::string>& fro
   return std::nullopt;
 }
 
-uint64_t crank_turns(uint64_t division, uint64_t divisions, uint64_t ratio) {
-  if (division == 0) return 0;
-  const Wide d = division, n = divisions, r = ratio;
-  return static_cast<uint64_t>(d * r / n - (d - 1) * r / n);
-}
-
 StepSheet step_sheet_words(const SheetPlan& p) {
   StepSheet s{};
   const std::string n = std::to_string(p.divisions);
@@ -125,8 +120,9 @@ StepSheet step_sheet_words(const SheetPlan& p) {
       " in all. " + plate_line(*p.letter) + " " + plate_line(*p.number));
   if (head) {
     s.plan.push_back("Ratio " + r + ": the plates sit on the crank of the dividing head, and " + r +
-                     " turns of the crank make one turn of the work. Each step gives the "
-                     "whole turns of the crank to make first, counted from where it stands.");
+                     " turns of the crank make one turn of the work. Each step's Turns counts the "
+                     "whole crank turns from the previous step's pair before turning on to "
+                     "this step's pair.");
   } else {
     s.plan.push_back(
         "Ratio 1: the plates sit on the spindle and turn with the work, so no crank turns are "
@@ -164,10 +160,22 @@ StepSheet step_sheet_words(const SheetPlan& p) {
   return s;
 }
 
-std::optional<TableError> step_sheet_for_table(const std::string& path, const DivisionTable& table,
-                                               const TableAnalysis& analysis,
-                                               const DrillingSetup& setup, StepRange range,
-                                               StepSheet* sheet) {
+std::optional<std::string> measure_steps(StepSheet* sheet) {
+  StepMeasure m{0, 0, false};
+  auto error = sheet->steps([&](const SheetStep& step) {
+    m.most_turns = std::max(m.most_turns, step.turns);
+    m.widest_holes = std::max(m.widest_holes, step.holes.size());
+    m.unreached = m.unreached || step.holes.empty();
+  });
+  if (error) return error;
+  sheet->measure = m;
+  return std::nullopt;
+}
+
+std::optional<std::string> step_sheet_for_table(const std::string& path, const DivisionTable& table,
+                                                const TableAnalysis& analysis,
+                                                const DrillingSetup& setup, StepRange range,
+                                                StepSheet* sheet) {
   SheetPlan plan{"From " + printable_text(path) + ".",
                  table.divisions,
                  table.ratio,
@@ -182,17 +190,37 @@ std::optional<TableError> step_sheet_for_table(const std::string& path, const Di
                  analysis.unreachable_ranges > analysis.unreachable.size(),
                  setup};
   StepSheet s = step_sheet_words(plan);
-  s.steps.reserve(range.to - range.from + 1);
-  for (uint64_t d = range.from; d <= range.to; ++d) {
-    s.steps.push_back({d, crank_turns(d, table.divisions, table.ratio), ""});
-  }
-  DivisionTable again;
-  auto visit = [&](const DivisionTable&, const TableRow& row) {
-    if (row.division >= range.from && row.division <= range.to) {
-      s.steps[row.division - range.from].holes = pair_label(row.holes);
+  s.range = range;
+  const uint64_t divisions = table.divisions, ratio = table.ratio;
+  // The rows come in ascending order of division, each once; a division
+  // without a row is one the plates do not reach. The turns are the table's
+  // own, which the reader has checked row by row against where each pair
+  // puts the crank (a table with a Turns column has a row for every
+  // division).
+  s.steps = [path, divisions, ratio,
+             range](const StepVisitor& visit) -> std::optional<std::string> {
+    uint64_t next = range.from;  // the division of the next step
+    auto up_to = [&](uint64_t last) {
+      for (; next <= last; ++next) visit({next, 0, ""});
+    };
+    DivisionTable again;
+    auto row_visit = [&](const DivisionTable&, const TableRow& row) {
+      if (row.division < range.from || row.division > range.to) return;
+      if (row.division > next) up_to(row.division - 1);
+      visit({next, row.turns,
+             two_plate_step(row.division, divisions, ratio > 1, row.turns, row.holes, true).holes});
+      ++next;
+    };
+    if (auto error = read_division_table(path, &again, row_visit)) {
+      return describe_table_error(*error);
     }
+    if (again.divisions != divisions || again.ratio != ratio) {
+      return printable_text(path) + ": the table changed after it was checked";
+    }
+    up_to(range.to);
+    return std::nullopt;
   };
-  if (auto error = read_division_table(path, &again, visit)) return error;
+  if (auto error = measure_steps(&s)) return error;
   *sheet = std::move(s);
   return std::nullopt;
 }

@@ -130,6 +130,26 @@ RowFields split_fields(std::string_view line, size_t row_fields) {
   return fields;
 }
 
+// A sum of the Turns column, which a damaged table can take past 64 bits.
+std::string turns_text(u128 turns) {
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(turns % 10)));
+    turns /= 10;
+  } while (turns != 0);
+  return digits;
+}
+
+// How far a crank place is from a division's: "0.99976 of a turn", or "a
+// whole turn or more". For the message only; the check is made exactly.
+std::string turn_distance_text(Fraction turns) {
+  if (turns.num >= turns.den) return "a whole turn or more";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.5f of a turn",
+                static_cast<double>(turns.num) / static_cast<double>(turns.den));
+  return text;
+}
+
 std::string two_digits(uint64_t v) {
   return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10);
 }
@@ -155,6 +175,8 @@ struct Parser {
   TableCounts counts = {};
   // The line of the header or footer that stated each count, 0 before then.
   TableCounts count_lines = {};
+  // A planned table's Turns column summed over the rows so far.
+  u128 crank_turns = 0;
 
   bool fail(uint64_t at, std::string message) {
     // A faulty last line that the file cuts off before its line end is most
@@ -329,7 +351,6 @@ struct Parser {
       return fail(count_lines.letter_holes, "a planned table's plates have at most " +
                                                 std::to_string(PLANNED_PLATE_MAX) + " holes");
     }
-    const CrankSteps steps = crank_steps(table->divisions, table->ratio);
     const HoleLattice lattice = make_hole_lattice(pitches);
     uint64_t expected = 0;  // the division the next row should have
     for (;;) {
@@ -339,7 +360,7 @@ struct Parser {
         return expected > table->divisions ||
                check_missing(lattice, expected, table->divisions, at);
       }
-      const std::optional<TableRow> row = check_row(pitches, steps, at, expected);
+      const std::optional<TableRow> row = check_row(pitches, at, expected);
       if (!row) return false;
       if (row->division > expected && !check_missing(lattice, expected, row->division - 1, at)) {
         return false;
@@ -353,9 +374,63 @@ struct Parser {
     }
   }
 
+  // The pair of holes a row's label names, on the table's plates; nothing
+  // (and the fault) when it names none.
+  std::optional<HolePair> check_pair(uint64_t at, std::string_view label) {
+    const std::optional<HolePair> pair = parse_pair_label(label);
+    if (!pair) {
+      fail(at, quoted(label) +
+                   " is not a pair of holes: expected a letter, its apostrophes and a "
+                   "number, as \"B2\"");
+      return std::nullopt;
+    }
+    if (pair->letter >= table->letter_holes) {
+      fail(at, "hole " + letter_label(pair->letter) + " of " + std::string(label) +
+                   " is not on a letter plate of " + std::to_string(table->letter_holes) +
+                   " holes");
+      return std::nullopt;
+    }
+    if (pair->number >= table->number_holes) {
+      fail(at, "hole " + number_label(pair->number) + " of " + std::string(label) +
+                   " is not on a number plate of " + std::to_string(table->number_holes) +
+                   " holes");
+      return std::nullopt;
+    }
+    return pair;
+  }
+
+  // A planned table's row: its pair in line at its division within the
+  // stated error, and the crank turns so far bringing the crank to it.
+  bool check_planned_row(uint64_t at, uint64_t division, std::string_view label, HolePair pair,
+                         uint64_t turns) {
+    const Fraction off = planned_row_error(table->divisions, table->ratio, table->letter_holes,
+                                           table->number_holes, division, pair);
+    if (!planned_row_within(off, table->ratio, table->largest_error_centiarcsec)) {
+      const uint64_t off_centiarcsec = work_error_centiarcsec(off, table->ratio);
+      fail(at, "holes " + std::string(label) + " are not in line at division " +
+                   std::to_string(division) + " within the table's largest error (" +
+                   std::to_string(off_centiarcsec / 100) + "." + two_digits(off_centiarcsec % 100) +
+                   " seconds of arc at the work)");
+      return false;
+    }
+    // In line modulo a turn is not enough: the turns so far must bring
+    // the crank to this pair at the division's own turn.
+    const u128 so_far = crank_turns + turns;
+    const Fraction place = planned_place_error(table->divisions, table->ratio, table->letter_holes,
+                                               table->number_holes, division, so_far, pair);
+    if (!planned_row_within(place, table->ratio, table->largest_error_centiarcsec)) {
+      fail(at, "the table is damaged: the crank turns up to division " + std::to_string(division) +
+                   " (" + turns_text(so_far) + " in all) and holes " + std::string(label) +
+                   " put the crank " + turn_distance_text(place) + " from where division " +
+                   std::to_string(division) + " lies");
+      return false;
+    }
+    crank_turns = so_far;
+    return true;
+  }
+
   // The row on line at, which must come at or after division expected.
-  std::optional<TableRow> check_row(const PlatePitches& pitches, const CrankSteps& steps,
-                                    uint64_t at, uint64_t expected) {
+  std::optional<TableRow> check_row(const PlatePitches& pitches, uint64_t at, uint64_t expected) {
     const size_t row_fields = table->planned ? PLANNED_ROW_FIELDS : ROW_FIELDS;
     RowFields fields = split_fields(line, row_fields);
     const std::optional<uint64_t> division =
@@ -378,15 +453,14 @@ struct Parser {
                    std::to_string(expected - 1) + ": the rows must ascend");
       return std::nullopt;
     }
+    std::optional<uint64_t> turns = 0;
     if (table->planned) {
       // The turns column; the pair is then the last field, as in a table of
       // the planner's own.
-      const std::optional<uint64_t> turns = parse_count(fields.field[2]);
-      const uint64_t expected_turns = turns_from_previous(steps, *division);
-      if (!turns || *turns != expected_turns) {
+      turns = parse_count(fields.field[2]);
+      if (!turns) {
         fail(at, "crank turns " + std::string(fields.field[2]) +
-                     " are not those from the previous division to division " +
-                     std::to_string(*division) + " (" + std::to_string(expected_turns) + ")");
+                     " are not a count of whole turns: expected digits, as \"0\"");
         return std::nullopt;
       }
       fields.field[2] = fields.field[3];
@@ -403,42 +477,16 @@ struct Parser {
       return std::nullopt;
     }
     const std::string_view label = fields.field[2];
-    const std::optional<HolePair> pair = parse_pair_label(label);
-    if (!pair) {
-      fail(at, quoted(label) +
-                   " is not a pair of holes: expected a letter, its apostrophes and a "
-                   "number, as \"B2\"");
-      return std::nullopt;
-    }
-    if (pair->letter >= table->letter_holes) {
-      fail(at, "hole " + letter_label(pair->letter) + " of " + std::string(label) +
-                   " is not on a letter plate of " + std::to_string(table->letter_holes) +
-                   " holes");
-      return std::nullopt;
-    }
-    if (pair->number >= table->number_holes) {
-      fail(at, "hole " + number_label(pair->number) + " of " + std::string(label) +
-                   " is not on a number plate of " + std::to_string(table->number_holes) +
-                   " holes");
-      return std::nullopt;
-    }
+    const std::optional<HolePair> pair = check_pair(at, label);
+    if (!pair) return std::nullopt;
     if (table->planned) {
-      const Fraction off = planned_row_error(table->divisions, table->ratio, table->letter_holes,
-                                             table->number_holes, *division, *pair);
-      if (!planned_row_within(off, table->ratio, table->largest_error_centiarcsec)) {
-        const uint64_t off_centiarcsec = work_error_centiarcsec(off, table->ratio);
-        fail(at, "holes " + std::string(label) + " are not in line at division " +
-                     std::to_string(*division) + " within the table's largest error (" +
-                     std::to_string(off_centiarcsec / 100) + "." +
-                     two_digits(off_centiarcsec % 100) + " seconds of arc at the work)");
-        return std::nullopt;
-      }
+      if (!check_planned_row(at, *division, label, *pair, *turns)) return std::nullopt;
     } else if (!holes_aligned(pitches, theta, pair->letter, pair->number)) {
       fail(at, "holes " + std::string(label) + " are not in line at division " +
                    std::to_string(*division) + " (" + std::string(expected_angle) + " deg)");
       return std::nullopt;
     }
-    return TableRow{*division, *pair};
+    return TableRow{*division, *pair, *turns};
   }
 
   // The footer after its blank first line, which ended the rows.

@@ -4,14 +4,15 @@
 // every row must name a division in ascending order with that division's own
 // angle, and the pair of holes it names must be in line at that division by
 // the planner's own alignment rule. A planned table (the workshop planner's,
-// for a dividing head) is checked by its own rule instead: each row's crank
-// turns must be those from the previous division, and its pair must be in
-// line at the crank's position within the largest error the header states,
-// decided with integers. A division without a row must be one
-// that no pair of holes of the plates reaches, since the planner writes a row
-// for every division they do reach; and the totals must count the holes the
-// rows use. A table that fails any of this is refused with the file name and
-// the line, because someone would otherwise drill two steel plates from it.
+// for a dividing head) is checked by its own rule instead: each row's pair
+// must be in line at the crank's position within the largest error the header
+// states, and the crank turns summed up to the row, plus the place of its
+// pair, must be within that error of the division's place as a number of
+// crank turns, so that no row is a whole turn out; decided with integers. A division without a row
+// must be one that no pair of holes of the plates reaches, since the planner writes a row for every
+// division they do reach; and the totals must count the holes the rows use. A table that fails any
+// of this is refused with the file name and the line, because someone would otherwise drill two
+// steel plates from it.
 //
 // A table can have billions of rows, so the reader does not keep them: it is
 // one pass over the file that checks each row as it comes and hands it to a
@@ -39,10 +40,12 @@
 #include "plates/hole_set.h"
 #include "vernier/hole_pair.h"
 
-// One row of the table: the division and its pair of holes.
+// One row of the table: the division and its pair of holes, and in a planned
+// table the whole crank turns from the previous row's pair (0 otherwise).
 struct TableRow {
   uint64_t division;
   HolePair holes;
+  uint64_t turns = 0;
 
   bool operator==(const TableRow&) const = default;
 };

@@ -1,7 +1,7 @@
 // The drilling program as a control runs it: vernier-plates writes the
-// program and the drilling list in one run, the reference reader runs the
-// program, and every hole it drills must be one of the list's, each once,
-// from the safe height and back to it, in a tour round the circle.
+// program and the drilling list in one run, LinuxCNC's interpreter (rs274)
+// runs the program, and every hole it drills must be one of the list's, each
+// once, from the safe height and back to it, in a tour round the circle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "tests/file_contents.h"
 #include "tests/plates_tables.h"
 #include "tests/process_runner.h"
+#include "tests/rs274_run.h"
 
 namespace fs = std::filesystem;
 
@@ -50,16 +51,30 @@ struct ProgramCase {
   const char* name;
   const char* table;              // none for a plan, which writes its own
   std::vector<std::string> args;  // before --csv and --gcode
-  bool inch;
-  bool rotary;
-  bool peck;
-  bool spindle;
-  double diameter, depth, retract, safe;  // in the run's unit
+  bool inch = false;
+  bool rotary = false;
+  bool peck = false;
+  bool spindle = true;
+  double diameter = 80, depth = 6, retract = 1, safe = 5;  // in the run's unit
+  double feed = 100;                                       // per minute, in the run's unit
+  char axis = 'A';                                         // the rotary axis
+  bool clockwise = false;                                  // its positive direction
+  size_t programs = 2;                                     // plates
 };
+
+// The rotary axis's position in a canonical move.
+double axis_value(char axis, double a, double b, double c) {
+  return axis == 'A' ? a : axis == 'B' ? b : c;
+}
 
 class DrillingProgram : public testing::TestWithParam<ProgramCase> {};
 
+// The program as LinuxCNC's interpreter runs it: it must accept it, drill the
+// holes of the drilling list each once to full depth, at the feed asked for,
+// with the spindle running unless the operator runs it, and never move
+// sideways below the safe height (and so never below the R plane).
 TEST_P(DrillingProgram, DrillsEveryHoleOfTheListOnceFromTheSafeHeight) {
+  ASSERT_TRUE(have_rs274()) << "rs274 is missing: tools/install-deps.sh installs linuxcnc-uspace";
   const ProgramCase c = GetParam();
   std::vector<std::string> args = c.args;
   args.insert(args.end(), {"--csv", "drill.csv", "--gcode", "plates.nc"});
@@ -69,49 +84,96 @@ TEST_P(DrillingProgram, DrillsEveryHoleOfTheListOnceFromTheSafeHeight) {
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_NE(run.output.find("\nWrote plates.nc\n"), std::string::npos);
   const std::vector<ListHole> list = read_list(read_file(run.directory + "/drill.csv"));
+  const std::string program = read_file(run.directory + "/plates.nc");
+  CanonRun canon;
+  ASSERT_EQ(run_rs274(program, &canon), std::nullopt);
+  // The home-made reader, a control's reading spelled out, agrees that it
+  // is a drilling program of the dialect.
   GcodeRun g;
-  ASSERT_EQ(run_gcode(read_file(run.directory + "/plates.nc"), &g), std::nullopt);
+  if (c.axis == 'A') {
+    ASSERT_EQ(run_gcode(program, &g), std::nullopt);
+    EXPECT_TRUE(g.first_move_only_z) << "the first move takes the tool up, and nothing else";
+  }
 
-  // Within 0.001 mm, or 0.001 degree on a rotary axis.
-  const double tolerance = c.inch ? 0.001 / 25.4 : 0.001;
-  // What the program's decimals can show: half of the last digit.
-  const double near = c.inch ? 0.000005 : 0.00005;
-  EXPECT_EQ(g.inch, c.inch);
-  EXPECT_TRUE(g.first_move_only_z) << "the first move takes the tool up, and nothing else";
-  ASSERT_TRUE(g.first_z);
-  EXPECT_NEAR(*g.first_z, c.safe, near);
-  ASSERT_FALSE(g.path.empty());
-  EXPECT_NEAR(g.path.back().z, c.safe, near) << "the program ends at the safe height";
-  for (size_t i = 1; i < g.path.size(); ++i) {
-    const ToolPosition &p = g.path[i - 1], &q = g.path[i];
-    if (p.x != q.x || p.y != q.y || p.a != q.a) {
-      EXPECT_GE(p.z, c.safe - near) << "a move across the plate below the safe height, move " << i;
-      EXPECT_GE(q.z, c.safe - near) << "move " << i;
+  // rs274 prints 4 decimals, in the program's unit: half its last digit.
+  const double near = 0.00006;
+  EXPECT_EQ(canon.inch, c.inch);
+  std::vector<CanonEvent> moves;
+  for (const CanonEvent& e : canon.events) {
+    if (e.kind == CanonKind::TRAVERSE || e.kind == CanonKind::FEED) moves.push_back(e);
+  }
+  ASSERT_FALSE(moves.empty());
+  EXPECT_EQ(moves[0].kind, CanonKind::TRAVERSE);
+  EXPECT_EQ(moves[0].x, 0);
+  EXPECT_EQ(moves[0].y, 0);
+  EXPECT_NEAR(moves[0].z, c.safe, near) << "the first move takes the tool up to the safe height";
+  EXPECT_NEAR(moves.back().z, c.safe, near) << "the program ends at the safe height";
+  CanonEvent at{};  // rs274 starts at 0 on every axis
+  for (size_t i = 0; i < moves.size(); ++i) {
+    const CanonEvent& to = moves[i];
+    if (at.x != to.x || at.y != to.y || at.a != to.a || at.b != to.b || at.c != to.c) {
+      EXPECT_GE(at.z, c.safe - near) << "a move sideways below the safe height, move " << i;
+      EXPECT_GE(to.z, c.safe - near) << "move " << i;
+      EXPECT_EQ(to.kind, CanonKind::TRAVERSE) << "move " << i;
+    }
+    if (to.kind == CanonKind::FEED) {
+      EXPECT_LE(at.z, c.retract + near) << "a feed that begins above the R plane, move " << i;
+      EXPECT_GE(to.z, -c.depth - near) << "below the depth of the holes, move " << i;
+    }
+    at = to;
+  }
+
+  // Stops: one for each plate after the first; with the spindle run by
+  // hand, one more at the start to start it, and each says so.
+  size_t stops = 0;
+  std::vector<std::string> messages;
+  std::string last_message;
+  for (const CanonEvent& e : canon.events) {
+    if (e.kind == CanonKind::MESSAGE) messages.push_back(e.text), last_message = e.text;
+    if (e.kind != CanonKind::PROGRAM_STOP) continue;
+    if (!c.spindle) {
+      const char* expected = stops == 0 ? "Start the spindle" : "Stop the spindle";
+      EXPECT_NE(last_message.find(expected), std::string::npos) << last_message;
+      if (stops > 0) {
+        EXPECT_NE(last_message.find("start the spindle"), std::string::npos) << last_message;
+      }
+    }
+    ++stops;
+  }
+  EXPECT_EQ(stops, c.programs - 1 + (c.spindle ? 0 : 1));
+  EXPECT_GE(messages.size(), c.programs);
+  if (!c.spindle) {
+    EXPECT_NE(messages.back().find("Stop the spindle"), std::string::npos) << messages.back();
+  }
+  for (const CanonEvent& e : canon.events) {
+    if (!c.spindle) {
+      EXPECT_NE(e.kind, CanonKind::SPINDLE_START) << "the operator runs the spindle";
     }
   }
-  EXPECT_EQ(g.stops, 1u) << "one stop, between the two plates";
-  EXPECT_GE(g.messages.size(), 2u);
 
-  ASSERT_EQ(g.holes.size(), list.size());
+  const std::vector<CanonHole> holes = holes_to_depth(canon, c.depth, near);
+  ASSERT_EQ(holes.size(), list.size());
   std::vector<bool> drilled(list.size());
-  for (const DrilledHole& h : g.holes) {
-    EXPECT_NEAR(h.bottom, -c.depth, near);
-    EXPECT_NEAR(h.r, c.retract, near);
-    EXPECT_NEAR(h.start_z, c.safe, near);
-    EXPECT_EQ(h.peck, c.peck);
+  for (const CanonHole& h : holes) {
+    EXPECT_NEAR(h.feed, c.feed, c.feed / 2000) << "the feed as asked, to 0.05 %";
     EXPECT_EQ(h.spindle_on, c.spindle);
-    const std::string plate = h.program == 0 ? "letter" : "number";
+    const std::string plate = c.programs == 1                    ? "index"
+                              : h.stops == (c.spindle ? 0u : 1u) ? "letter"
+                                                                 : "number";
+    const double turned = axis_value(c.axis, h.a, h.b, h.c);
+    const double angle = c.clockwise ? -turned : turned;
     size_t found = list.size();
     for (size_t i = 0; i < list.size(); ++i) {
       if (list[i].plate != plate) continue;
-      const bool here = c.rotary ? std::fabs(list[i].angle - h.a) <= 0.001
-                                 : std::hypot(list[i].x - h.x, list[i].y - h.y) <= tolerance;
+      const bool here = c.rotary ? std::fabs(list[i].angle - angle) <= 0.0001
+                                 : std::hypot(list[i].x - h.x, list[i].y - h.y) <= 0.0001;
       if (here) {
         EXPECT_EQ(found, list.size()) << "two holes of the list at one place";
         found = i;
       }
     }
-    ASSERT_LT(found, list.size()) << plate << " hole at " << h.x << ", " << h.y << ", A" << h.a;
+    ASSERT_LT(found, list.size()) << plate << " hole at " << h.x << ", " << h.y << ", " << c.axis
+                                  << turned;
     EXPECT_FALSE(drilled[found]) << "hole " << list[found].label << " drilled twice";
     drilled[found] = true;
     // The comment names the hole, as the list does.
@@ -119,83 +181,100 @@ TEST_P(DrillingProgram, DrillsEveryHoleOfTheListOnceFromTheSafeHeight) {
         << h.comment;
     if (c.rotary) {
       EXPECT_NEAR(h.x, 0, near);
-      EXPECT_NEAR(h.y, c.diameter / 2, tolerance) << "the spindle over the pitch circle";
+      EXPECT_NEAR(h.y, c.diameter / 2, near) << "the spindle over the pitch circle";
+      for (char other : {'A', 'B', 'C'}) {
+        if (other != c.axis) {
+          EXPECT_EQ(axis_value(other, h.a, h.b, h.c), 0) << other;
+        }
+      }
     }
+  }
+  if (c.rotary) {
+    const std::string axis(1, c.axis);
+    EXPECT_NE(program.find("(Rotary axis " + axis + " parallel to the spindle"), std::string::npos)
+        << "the header says which axis the program assumes";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, DrillingProgram,
     testing::Values(
-        ProgramCase{"n360", "n360.OUT", {"-d", "80"}, false, false, false, true, 80, 6, 1, 5},
+        ProgramCase{.name = "n360", .table = "n360.OUT", .args = {"-d", "80"}},
+        // The default feed of 100 mm/min, in inches to enough decimals.
+        ProgramCase{.name = "n360_inch",
+                    .table = "n360.OUT",
+                    .args = {"--inch", "-d", "3.5", "--depth", "0.25", "--safe-height", "0.5",
+                             "--retract", "0.05"},
+                    .inch = true,
+                    .diameter = 3.5,
+                    .depth = 0.25,
+                    .retract = 0.05,
+                    .safe = 0.5,
+                    .feed = 100 / 25.4},
+        ProgramCase{.name = "n851_peck",
+                    .table = "n851.OUT",
+                    .args = {"-d", "500", "--drill", "2", "--peck", "1.5", "--depth", "8", "--feed",
+                             "62.5"},
+                    .peck = true,
+                    .diameter = 500,
+                    .depth = 8,
+                    .feed = 62.5},
+        ProgramCase{.name = "n2403_spindle_by_hand",
+                    .table = "n2403.OUT",
+                    .args = {"-d", "250", "--drill", "0.5", "--spindle", "0"},
+                    .spindle = false,
+                    .diameter = 250},
+        ProgramCase{.name = "n6_rotary",
+                    .table = "n6.OUT",
+                    .args = {"-d", "40", "--rotary", "--retract", "0"},
+                    .rotary = true,
+                    .diameter = 40,
+                    .retract = 0},
         ProgramCase{
-            "n360_inch",
-            "n360.OUT",
-            {"--inch", "-d", "3.5", "--depth", "0.25", "--safe-height", "0.5", "--retract", "0.05"},
-            true,
-            false,
-            false,
-            true,
-            3.5,
-            0.25,
-            0.05,
-            0.5},
-        ProgramCase{"n851_peck",
-                    "n851.OUT",
-                    {"-d", "500", "--drill", "2", "--peck", "1.5", "--depth", "8"},
-                    false,
-                    false,
-                    true,
-                    true,
-                    500,
-                    8,
-                    1,
-                    5},
-        ProgramCase{"n2403",
-                    "n2403.OUT",
-                    {"-d", "250", "--drill", "0.5", "--spindle", "0"},
-                    false,
-                    false,
-                    false,
-                    false,
-                    250,
-                    6,
-                    1,
-                    5},
-        ProgramCase{"n6_rotary",
-                    "n6.OUT",
-                    {"-d", "40", "--rotary", "--retract", "0"},
-                    false,
-                    true,
-                    false,
-                    true,
-                    40,
-                    6,
-                    0,
-                    5},
+            .name = "n360_rotary_c_clockwise_by_hand",
+            .table = "n360.OUT",
+            .args = {"-d", "100", "--rotary", "--rotary-axis", "c", "--rotary-positive", "cw",
+                     "--spindle", "0", "--safe-height", "0.0002", "--retract", "0.0001"},
+            .rotary = true,
+            .spindle = false,
+            .diameter = 100,
+            .retract = 0.0001,
+            .safe = 0.0002,
+            .axis = 'C',
+            .clockwise = true},
+        ProgramCase{.name = "n360_rotary_b_peck",
+                    .table = "n360.OUT",
+                    .args = {"-d", "60", "--rotary", "--rotary-axis", "B", "--peck", "1", "--depth",
+                             "3", "--feed", "0.1"},
+                    .rotary = true,
+                    .peck = true,
+                    .diameter = 60,
+                    .depth = 3,
+                    .feed = 0.1,
+                    .axis = 'B'},
+        // The one index plate of a plan that needs no second, on a head.
+        ProgramCase{.name = "plan_41_one_plate",
+                    .table = nullptr,
+                    .args = {"plan", "41", "--ratio", "40", "-d", "150", "--have", "none"},
+                    .diameter = 150,
+                    .programs = 1},
         // The workshop planner's plates for a dividing head.
-        ProgramCase{"plan_127_on_a_40_to_1_head",
-                    nullptr,
-                    {"plan", "127", "--ratio", "40", "-d", "150", "--tolerance", "10"},
-                    false,
-                    false,
-                    false,
-                    true,
-                    150,
-                    6,
-                    1,
-                    5},
-        ProgramCase{"n360_rotary_inch",
-                    "n360.OUT",
-                    {"--inch", "-d", "3.5", "--rotary", "--peck", "0.05", "--depth", "0.2"},
-                    true,
-                    true,
-                    true,
-                    true,
-                    3.5,
-                    0.2,
-                    1 / 25.4,
-                    5 / 25.4}),
+        ProgramCase{.name = "plan_127_on_a_40_to_1_head",
+                    .table = nullptr,
+                    .args = {"plan", "127", "--ratio", "40", "-d", "150", "--tolerance", "10"},
+                    .diameter = 150},
+        ProgramCase{.name = "n360_rotary_inch",
+                    .table = "n360.OUT",
+                    .args = {"--inch", "-d", "3.5", "--rotary", "--peck", "0.05", "--depth", "0.2",
+                             "--feed", "0.001"},
+                    .inch = true,
+                    .rotary = true,
+                    .peck = true,
+                    .diameter = 3.5,
+                    .depth = 0.2,
+                    .retract = 1 / 25.4,
+                    .safe = 5 / 25.4,
+                    .feed = 0.001}),
     [](const testing::TestParamInfo<ProgramCase>& param_info) { return param_info.param.name; });
 
 // Where a hole lies on its plate, in degrees clockwise from +Y.
@@ -219,6 +298,8 @@ TEST(DrillingProgram, GoesRoundTheCircleFromTheNearestHole) {
       ASSERT_EQ(run.status, 0) << run.errors;
       GcodeRun g;
       ASSERT_EQ(run_gcode(read_file(run.directory + "/plates.nc"), &g), std::nullopt);
+      CanonRun canon;
+      EXPECT_EQ(run_rs274(read_file(run.directory + "/plates.nc"), &canon), std::nullopt);
       double x = 0, y = 0;  // the spindle starts over the centre
       for (size_t program = 0; program < 2; ++program) {
         std::vector<double> angles;  // in the order drilled
@@ -279,6 +360,21 @@ TEST(DrillingProgram, RefusesOptionsThatMakeNoSense) {
            {"--gcode", "plates.nc", "--spindle", "1.5"},
            {"--gcode", "plates.nc", "--spindle", "-1"},
            {"--gcode", "plates.nc", "--spindle", "1e6"},
+           // What the program would write as 0, or as a safe height at the
+           // R plane.
+           {"--gcode", "plates.nc", "--feed", "0.04"},
+           {"--gcode", "plates.nc", "--inch", "--feed", "0.00001"},
+           {"--gcode", "plates.nc", "--peck", "0.00004"},
+           {"--gcode", "plates.nc", "--depth", "0.00001"},
+           {"--gcode", "plates.nc", "--inch", "--depth", "0.000004"},
+           {"--gcode", "plates.nc", "--safe-height", "0.00001", "--retract", "0"},
+           {"--gcode", "plates.nc", "--safe-height", "1.00001"},
+           {"--gcode", "plates.nc", "--safe-height", "2", "--retract", "2"},
+           {"--gcode", "plates.nc", "--rotary-axis", "B"},
+           {"--gcode", "plates.nc", "--rotary", "--rotary-axis", "X"},
+           {"--gcode", "plates.nc", "--rotary", "--rotary-axis", "AB"},
+           {"--gcode", "plates.nc", "--rotary", "--rotary-positive", "left"},
+           {"--rotary-positive", "cw"},
            {"--rotary"},
            {"--depth", "3"},
            {"--peck", "1"},

@@ -175,27 +175,20 @@ TEST(PlatesMethods, WithoutAHeadTheOldCommandIsUnchangedAndItsFileIsNotRead) {
 // The steps of a step sheet of a plan that drills nothing, read back from
 // the PDF by poppler's pdftotext, against the crank's place worked out here
 // from the plan's JSON: after step d the pin stands at d*x mod C on its
-// circle, the plate's stop at d*y (or -d*y) mod C2, each step T whole turns.
+// circle, the plate's stop at d*y (or -d*y) mod C2, each step T whole turns;
+// the holes are named from 1, the start hole.
 struct ReadStep {
-  uint64_t turns, holes, circle, pin;
-  std::optional<uint64_t> plate_holes, plate_circle, stop;
-  bool with = false;
+  uint64_t turns, pin;
+  std::optional<uint64_t> stop;
 };
 
 std::map<uint64_t, ReadStep> sheet_steps(const std::string& text) {
   std::map<uint64_t, ReadStep> steps;
-  const std::regex step(
-      R"((\d+)\s+\d+°\d\d'\d\d\.\d\d"\s+(\d+)\s+(\d+) on (\d+) to (\d+)(; plate (\d+) (with|back) on (\d+) to (\d+))?)");
+  const std::regex step(R"((\d+)\s+\d+°\d\d'\d\d\.\d\d"\s+(\d+)\s+(\d+)(, plate (\d+))?)");
   for (std::sregex_iterator it(text.begin(), text.end(), step), end; it != end; ++it) {
     const std::smatch& m = *it;
-    ReadStep r{
-        std::stoull(m[2]), std::stoull(m[3]), std::stoull(m[4]), std::stoull(m[5]), {}, {}, {}};
-    if (m[6].matched) {
-      r.plate_holes = std::stoull(m[7]);
-      r.with = m[8] == "with";
-      r.plate_circle = std::stoull(m[9]);
-      r.stop = std::stoull(m[10]);
-    }
+    ReadStep r{std::stoull(m[2]), std::stoull(m[3]), {}};
+    if (m[4].matched) r.stop = std::stoull(m[5]);
     steps[std::stoull(m[1])] = r;
   }
   return steps;
@@ -218,8 +211,8 @@ TEST(PlatesMethods, TheStepSheetGivesEveryStepWhereTheCrankReallyStands) {
     }());
     ASSERT_EQ(json_run.status, 0) << json_run.errors;
     const Json plan = Json::parse(json_run.output);
-    args.insert(args.end(), {"--pdf", "steps.pdf"});
-    std::string text;
+    args.insert(args.end(), {"--pdf", "steps.pdf", "--steps", "steps.txt"});
+    std::string text, list;
     // In a folder of its own, kept until the PDF is read.
     const fs::path dir =
         fs::temp_directory_path() / ("vernier-sheet-" + std::to_string(::getpid()));
@@ -230,30 +223,54 @@ TEST(PlatesMethods, TheStepSheetGivesEveryStepWhereTheCrankReallyStands) {
     EXPECT_NE(run.output.find("\nWrote steps.pdf\n"), std::string::npos) << run.output;
     ProgramRun pdf_text = run_command(Command{
         .program = "/usr/bin/pdftotext", .args = {"-layout", (dir / "steps.pdf").string(), "-"}});
+    {
+      std::ifstream in(dir / "steps.txt", std::ios::binary);
+      list.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     fs::remove_all(dir);
     ASSERT_EQ(pdf_text.status, 0);
     text = pdf_text.output;
     const std::map<uint64_t, ReadStep> steps = sheet_steps(text);
     const uint64_t x = plan.at("holes"), circle = plan.at("circle"), turns = plan.at("turns");
-    ASSERT_EQ(steps.size(), c.n) << "every step from 1 to N, both moves on each";
+    ASSERT_EQ(steps.size(), c.n + 1) << "every step from 0 to N, both moves on each";
+    // The step list (--steps) says the same moves in words, a line a step.
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = list.find('\n', at)) != std::string::npos; at = end + 1) {
+      lines.push_back(list.substr(at, end - at));
+    }
+    ASSERT_EQ(lines.size(), c.n + 4) << list;  // title, header, steps 0 to N, full turn
     for (uint64_t d = 1; d <= c.n; ++d) {
       SCOPED_TRACE(d);
       ASSERT_TRUE(steps.count(d));
       const ReadStep& r = steps.at(d);
       EXPECT_EQ(r.turns, turns);
-      EXPECT_EQ(r.holes, x);
-      EXPECT_EQ(r.circle, circle);
-      EXPECT_EQ(r.pin, d * x % circle);
+      EXPECT_EQ(r.pin, d * x % circle + 1);
+      const std::string& line = lines[d + 2];
+      EXPECT_EQ(line.substr(0, line.find('\t')), std::to_string(d));
+      EXPECT_NE(
+          line.find(std::to_string(x) + " holes on the " + std::to_string(circle) + "-hole circle" +
+                    (plan.at("kind") == "compound" ? "" : " (the sector arms)") + ", to hole " +
+                    std::to_string(r.pin)),
+          std::string::npos)
+          << line;
       if (plan.at("kind") == "compound") {
         const uint64_t y = plan.at("plate_holes"), c2 = plan.at("plate_circle");
         const bool with = plan.at("plate_direction") == "with";
         ASSERT_TRUE(r.stop);
-        EXPECT_EQ(*r.plate_holes, y);
-        EXPECT_EQ(*r.plate_circle, c2);
-        EXPECT_EQ(r.with, with);
-        EXPECT_EQ(*r.stop, with ? d * y % c2 : (c2 - d * y % c2) % c2);
+        EXPECT_EQ(*r.stop, (with ? d * y % c2 : (c2 - d * y % c2) % c2) + 1);
+        EXPECT_NE(line.find("then the plate, the crank pin in it, " + std::to_string(y) + " holes" +
+                            (with ? " with the crank" : " back") + " on the " + std::to_string(c2) +
+                            "-hole circle, its stop to hole " + std::to_string(*r.stop)),
+                  std::string::npos)
+            << line;
       } else {
         EXPECT_FALSE(r.stop);
+      }
+      if (plan.at("kind") == "differential") {
+        EXPECT_NE(line.find(std::string("The gears turn the plate ") +
+                            plan.at("plate_turns").get<std::string>() + " the crank"),
+                  std::string::npos)
+            << line;
       }
     }
     if (plan.at("kind") == "differential") {

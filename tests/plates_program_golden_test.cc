@@ -15,6 +15,7 @@
 #include "tests/file_contents.h"
 #include "tests/golden_cases.h"
 #include "tests/process_runner.h"
+#include "tests/rs274_run.h"
 
 namespace fs = std::filesystem;
 
@@ -65,6 +66,12 @@ TEST_P(PlatesGoldenRun, MatchesOutputsAndFiles) {
     EXPECT_TRUE(read_file((fs::path(run.directory) / name).string()) ==
                 read_file((expected_dir / name).string()))
         << name << " differs";
+    // A drilling program is one LinuxCNC's interpreter accepts.
+    if (fs::path(name).extension() == ".nc") {
+      ASSERT_TRUE(have_rs274()) << "rs274 is missing: tools/install-deps.sh installs it";
+      CanonRun canon;
+      EXPECT_EQ(run_rs274(read_file((expected_dir / name).string()), &canon), std::nullopt) << name;
+    }
   }
 }
 

@@ -20,6 +20,7 @@
 #include "tests/plates_tables.h"
 #include "tests/png_picture.h"
 #include "tests/process_runner.h"
+#include "workshop/crank_steps.h"
 
 namespace fs = std::filesystem;
 
@@ -81,10 +82,10 @@ TableText read_table_text(const std::string& text) {
       std::regex_match(line, m, std::regex(R"(DATA FOR (\d+) DIVISION TWO PLATE VERNIER)")));
   t.divisions = std::stoull(m[1]);
   bool rows = false;
+  static const std::regex row(R"(\s*(\d+)\s+\d+\.\d{4}\s+(?:(\d+)\s+)?(\S+))");
   while (std::getline(in, line)) {
     if (line.rfind("Division  Angle(deg)", 0) == 0) rows = true;
-    if (rows &&
-        std::regex_match(line, m, std::regex(R"(\s*(\d+)\s+\d+\.\d{4}\s+(?:(\d+)\s+)?(\S+))"))) {
+    if (rows && std::regex_match(line, m, row)) {
       t.holes[std::stoull(m[1])] = m[3];
       if (m[2].matched) t.turns[std::stoull(m[1])] = std::stoull(m[2]);
     }
@@ -185,6 +186,37 @@ INSTANTIATE_TEST_SUITE_P(
       name = name.substr(0, name.find('.'));
       return name;
     });
+
+// The sheet is written page by page as it is made; its pages read as they
+// did when it was made whole in memory before a byte was written, recorded
+// in tests/plates_sheets/ with pdftotext -layout: the last page of steps
+// full and the full turn on a page of its own, and a plan for a dividing
+// head with its turns column.
+TEST(StepSheet, PagesMadeAsTheyAreWrittenReadAsTheSheetMadeWhole) {
+  REQUIRE_POPPLER();
+  struct Recorded {
+    const char* text;
+    std::vector<std::string> args;
+    const char* table;  // given to the run, or nullptr for a plan
+  };
+  for (const Recorded& r : {
+           Recorded{"n2403_from_1824.txt",
+                    {"-d", "250", "--drill", "0.5", "--from", "1824", "--pdf", "sheet.pdf"},
+                    "n2403.OUT"},
+           Recorded{"plan_1500_40_from_700.txt",
+                    {"plan", "1500", "--ratio", "40", "-d", "150", "--tolerance", "10", "--from",
+                     "700", "--pdf", "sheet.pdf"},
+                    nullptr},
+       }) {
+    ProgramRun run = run_plates(r.args, [&](const std::string& dir) {
+      if (r.table) put(fs::path(dir) / "VERNIER.OUT", plates_data(r.table));
+    });
+    ASSERT_EQ(run.status, 0) << r.text << ": " << run.errors;
+    EXPECT_EQ(tool("/usr/bin/pdftotext", {"-layout", run.directory + "/sheet.pdf", "-"}),
+              read_file(std::string(PLATES_SHEETS_DIR) + "/" + r.text))
+        << r.text;
+  }
+}
 
 TEST(StepSheet, PrintsTheRangeAskedForOnTheChosenPaper) {
   REQUIRE_POPPLER();
@@ -295,13 +327,26 @@ TEST(StepSheet, ShowsTheCrankTurnsOfEachStep) {
   sheet.show_turns = true;
   sheet.plates = {&plate};
   ASSERT_FALSE(make_drilling_setup(60, std::nullopt, false, &sheet.setup));
+  std::vector<SheetStep> given;
   for (uint64_t d = 0; d <= N; ++d) {
-    sheet.steps.push_back(
-        {d, crank_turns(d, N, R),
-         std::string(1, static_cast<char>('A' + d % 9)) + std::to_string(d % 9 + 1)});
+    given.push_back({d, turns_from_previous(crank_steps(N, R), d),
+                     std::string(1, static_cast<char>('A' + d % 9)) + std::to_string(d % 9 + 1)});
   }
-  std::string pdf;
-  ASSERT_FALSE(step_sheet_pdf(sheet, Paper::A4, &pdf));
+  sheet.range = {0, N};
+  sheet.steps = [&](const StepVisitor& visit) -> std::optional<std::string> {
+    for (const SheetStep& step : given) visit(step);
+    return std::nullopt;
+  };
+  ASSERT_FALSE(measure_steps(&sheet));
+  std::string pdf, why;
+  ASSERT_TRUE(write_step_sheet_pdf(
+      sheet, Paper::A4,
+      [&](std::string_view piece) {
+        pdf += piece;
+        return true;
+      },
+      "Writing", &why))
+      << why;
   const fs::path path = fs::temp_directory_path() / ("turns-" + std::to_string(getpid()) + ".pdf");
   put(path, pdf);
   const std::vector<SheetTextPage> pages = sheet_text(path.string(), true);
@@ -311,33 +356,12 @@ TEST(StepSheet, ShowsTheCrankTurnsOfEachStep) {
   uint64_t turns = 0;
   for (uint64_t d = 0; d <= N; ++d) {
     ASSERT_TRUE(steps[d].turns);
-    EXPECT_EQ(*steps[d].turns, sheet.steps[d].turns);
-    EXPECT_EQ(steps[d].holes, sheet.steps[d].holes);
+    EXPECT_EQ(*steps[d].turns, given[d].turns);
+    EXPECT_EQ(steps[d].holes, given[d].holes);
     turns += *steps[d].turns;
   }
   EXPECT_EQ(turns, R) << "a full turn of the work is R turns of the crank";
   EXPECT_EQ(*steps[0].turns, 0u);
-}
-
-TEST(StepSheet, CrankTurnsAddUpToTheRatioOverAFullTurn) {
-  struct Head {
-    uint64_t divisions, ratio;
-  };
-  for (Head h : {Head{360, 40}, Head{127, 40}, Head{7, 90}, Head{40, 40}, Head{21600, 120},
-                 Head{4294967295u, 360}}) {
-    const uint64_t step = h.divisions > 100000 ? 99991 : 1;  // a sample of the largest
-    uint64_t total = 0;
-    for (uint64_t d = 1; d <= h.divisions; d += step) {
-      const uint64_t t = crank_turns(d, h.divisions, h.ratio);
-      EXPECT_TRUE(t == h.ratio / h.divisions || t == (h.ratio + h.divisions - 1) / h.divisions)
-          << h.divisions << " " << h.ratio << " division " << d;
-      total += t;
-    }
-    if (step == 1) {
-      EXPECT_EQ(total, h.ratio) << h.divisions;
-    }
-    EXPECT_EQ(crank_turns(0, h.divisions, h.ratio), 0u);
-  }
 }
 
 // The workshop planner's plates for a dividing head: the sheet of the plan,
@@ -379,17 +403,75 @@ TEST(StepSheet, ThePlanAndItsTableGiveTheStepsWithTheirCrankTurns) {
   }
 }
 
-// A plan with nothing to drill writes no sheet and no program, and says so.
-TEST(StepSheet, APlanWithNothingToDrillWritesNoSheet) {
-  ProgramRun run = run_plates(
-      {"plan", "360", "--ratio", "40", "-d", "150", "--pdf", "sheet.pdf", "--gcode", "plates.nc"});
-  ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_NE(run.output.find("18-hole circle"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("no table, drilling list, drawing, step sheet or drilling program "
-                            "written\n"),
-            std::string::npos)
-      << run.output;
-  EXPECT_TRUE(files_in(run.directory).empty());
+// Around a whole crank turn: division 1844 of 73778 on 40:1 lies just below
+// it and its pair just past it, so that turn is 1844's. The plan's sheet and
+// the sheet of its table, read back, give the table's own turns.
+TEST(StepSheet, TheStepsAroundAWholeTurnTakeItWhereTheTableDoes) {
+  REQUIRE_POPPLER();
+  ProgramRun plan = run_plates({"plan", "73778", "--ratio", "40", "-d", "150", "--tolerance", "10",
+                                "--pdf", "plan.pdf", "--from", "1840", "--to", "1850"});
+  ASSERT_EQ(plan.status, 0) << plan.errors;
+  ProgramRun read = run_command(
+      Command{.program = PLATES_BINARY,
+              .args = {"-d", "150", "--pdf", "table.pdf", "--from", "1840", "--to", "1850"},
+              .directory = plan.directory});
+  ASSERT_EQ(read.status, 0) << read.errors;
+  const TableText t = read_table_text(read_file(plan.directory + "/VERNIER.OUT"));
+  EXPECT_EQ(t.turns.at(1844), 1u);
+  EXPECT_EQ(t.turns.at(1845), 0u);
+  for (const char* pdf : {"plan.pdf", "table.pdf"}) {
+    const std::vector<SheetTextStep> steps =
+        steps_in_order(sheet_text(plan.directory + "/" + pdf, true));
+    ASSERT_EQ(steps.size(), 11u) << pdf;
+    for (const SheetTextStep& s : steps) {
+      ASSERT_TRUE(s.turns) << pdf;
+      EXPECT_EQ(*s.turns, t.turns.at(s.division)) << pdf << " division " << s.division;
+      EXPECT_EQ(s.holes, t.holes.at(s.division)) << pdf << " division " << s.division;
+    }
+  }
+}
+
+// A plan by simple indexing gets a sheet: every step's whole turns and the
+// hole the pin stands in, as the crank moves R * C / N holes a division on
+// the C-hole circle; and the range of steps is checked.
+TEST(StepSheet, APlanBySimpleIndexingGetsItsSheet) {
+  REQUIRE_POPPLER();
+  struct Case {
+    std::vector<std::string> args;
+    uint64_t divisions, ratio, circle;
+  };
+  for (const Case& c : std::vector<Case>{
+           // 2 holes on the 18-hole circle.
+           {{"plan", "360", "--ratio", "40", "-d", "150"}, 360, 40, 18},
+           // 40 holes on the 41-hole circle of a plate drilled for it.
+           {{"plan", "41", "--ratio", "40", "-d", "150", "--have", "none"}, 41, 40, 41},
+           // 4 whole turns, the pin back in the same hole.
+           {{"plan", "10", "--ratio", "40", "-d", "150", "--have", "none"}, 10, 40, 1}}) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--pdf", "sheet.pdf"});
+    ProgramRun run = run_plates(args);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.output.find("\nWrote sheet.pdf\n"), std::string::npos) << run.output;
+    const std::string text =
+        tool("/usr/bin/pdftotext", {"-layout", run.directory + "/sheet.pdf", "-"});
+    EXPECT_NE(text.find("Division 0: the pin in hole 1"), std::string::npos) << text;
+    // Division, angle, turns, hole: two columns of steps to a line.
+    const std::regex step(R"((\d+) +\d+°\d\d'\d\d\.\d\d" +(\d+) +(\d+))");
+    std::vector<bool> seen(c.divisions + 1);  // division N is the full turn
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), step);
+         it != std::sregex_iterator(); ++it) {
+      const uint64_t d = std::stoull((*it)[1]);
+      ASSERT_LE(d, c.divisions) << (*it)[0];
+      const auto holes_moved = [&](uint64_t k) { return k * c.ratio * c.circle / c.divisions; };
+      // The same whole turns at every step; the holes counted with the
+      // sector arms carry the pin on round, past the start hole too.
+      const uint64_t turns = d == 0 ? 0 : c.ratio / c.divisions;
+      EXPECT_EQ(std::stoull((*it)[2]), turns) << "division " << d;
+      EXPECT_EQ(std::stoull((*it)[3]), holes_moved(d) % c.circle + 1) << "division " << d;
+      seen[d] = true;
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), static_cast<long>(c.divisions + 1));
+  }
 
   ProgramRun bad = run_plates({"plan", "360", "-d", "150", "--pdf", "sheet.pdf", "--to", "361"});
   EXPECT_EQ(bad.status, 2);

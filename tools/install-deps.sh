@@ -10,6 +10,9 @@ packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libtinyxml2-dev libpng-dev librsvg2-bin
   libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils
   clang-14 libclang-rt-14-dev llvm-14 valgrind)
+# LinuxCNC's standalone G-code interpreter, rs274, runs vernier-plates'
+# drilling programs in the tests, as a control would.
+packages+=(linuxcnc-uspace)
 # The web page: emscripten compiles the planner to WebAssembly (Debian's
 # build needs node-acorn on this Node.js), chromium runs the page's tests
 # headless, npm brings their driver; DejaVu gives the screenshots their text.

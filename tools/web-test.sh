@@ -3,7 +3,8 @@
 # against vernier-plates of the build/ tree (built by tools/test.sh, or
 # given as the first argument). The browser driver, puppeteer-core, is
 # installed from web/test/package-lock.json into web/test/node_modules.
-# Set WEB_SCREENSHOT=FILE to keep the screenshot the test takes.
+# Set WEB_SCREENSHOT=FILE to keep the screenshot the test takes, and
+# WEB_MACHINE_SHOTS=DIR (docs/) for those of the view at the machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 plates=${1:-$root/build/plates/vernier-plates}
@@ -27,5 +28,6 @@ if [ ! -f "$stamp" ] || [ "$driver/package-lock.json" -nt "$stamp" ]; then
 fi
 shot=()
 [ -z "${WEB_SCREENSHOT:-}" ] || shot=(--screenshot "$WEB_SCREENSHOT")
+[ -z "${WEB_MACHINE_SHOTS:-}" ] || shot+=(--machine-shots "$WEB_MACHINE_SHOTS")
 node "$driver/page_test.js" --site "$root/build-web/site" --plates "$plates" \
   --out "$root/build-web/test" "${shot[@]}"

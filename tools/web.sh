@@ -2,7 +2,8 @@
 # Builds the planner's web page into build-web/site/: index.html, its style
 # and script, and the planning core compiled to WebAssembly (with
 # emscripten), inside the worker's script. Open build-web/site/index.html
-# directly, or serve the folder (python3 -m http.server -d build-web/site).
+# directly, or serve the folder (python3 -m http.server -d build-web/site):
+# served, its service worker keeps the files for use offline.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -17,7 +18,10 @@ cmake --build "$build/wasm" -j"$jobs"
 site=$build/site
 rm -rf "$site.new"
 mkdir -p "$site.new"
-cp "$root"/web/site/index.html "$root"/web/site/planner.css "$root"/web/site/planner.js "$site.new/"
+for file in index.html planner.css planner.js machine_view.js service_worker.js \
+  manifest.webmanifest icon.svg; do
+  cp "$root/web/site/$file" "$site.new/"
+done
 node "$root/web/embed_worker.js" "$build/wasm/planner_module.js" "$root/web/site/plan_worker.js" \
   "$site.new/plan_worker_source.js"
 rm -rf "$site"

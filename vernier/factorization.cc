@@ -97,7 +97,7 @@ void print_grouped(uint32_t v) {
   int length = snprintf(text, sizeof text, "%" PRIu32, v);
   for (int k = length - 3; k > 0; k -= 3) {
     // Right to left, so the positions still to be treated do not move.
-    memmove(text + k + 1, text + k, static_cast<size_t>(length - k + 1));
+    memmove(text + k + 1, text + k, static_cast<size_t>(length - k) + 1);
     text[k] = ',';
     ++length;
   }

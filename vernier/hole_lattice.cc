@@ -162,6 +162,9 @@ HoleLattice make_hole_lattice(const PlatePitches& p) {
   const Extended multiples = 2 * lattice.window;
   // The edge: from sure_limit to window_limit, on either side.
   const Extended edge_multiples = 2e-9L * span / p.divisions;
+  // The order of the tests is the choice: two lead to the same strategy for
+  // different reasons.
+  // NOLINTBEGIN(bugprone-branch-clone)
   if (!fits) {
     lattice.strategy = FinderStrategy::LETTER_HOLES;
   } else if (multiples <= MAX_WINDOW_MULTIPLES) {
@@ -173,6 +176,7 @@ HoleLattice make_hole_lattice(const PlatePitches& p) {
   } else {
     lattice.strategy = FinderStrategy::LETTER_HOLES;
   }
+  // NOLINTEND(bugprone-branch-clone)
   if (lattice.strategy == FinderStrategy::LETTER_HOLES) return lattice;
 
   const uint64_t lcm = static_cast<uint64_t>(lattice.lcm);

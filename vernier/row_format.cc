@@ -34,8 +34,8 @@ struct DigitPairs {
   char text[200];
   constexpr DigitPairs() : text() {
     for (int i = 0; i < 100; ++i) {
-      text[2 * i] = static_cast<char>('0' + i / 10);
-      text[2 * i + 1] = static_cast<char>('0' + i % 10);
+      text[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+      text[static_cast<size_t>(2 * i) + 1] = static_cast<char>('0' + i % 10);
     }
   }
 };
@@ -184,4 +184,6 @@ size_t format_row(char* out, uint64_t division, double angle, uint64_t j, uint64
   return length + 1;
 }
 
-size_t format_angle(char* out, double angle) { return angle_text(out, angle); }
+size_t format_angle(char* out, double angle) {
+  return angle_text(out, angle);
+}

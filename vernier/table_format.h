@@ -92,8 +92,12 @@ constexpr size_t ANGLE_WIDTH = 10;
 constexpr int ANGLE_DECIMALS = 4;
 constexpr size_t LABEL_COLUMN_WIDTH = 14;
 constexpr std::string_view COLUMN_GAP = "  ";
-// The crank turns of a planned table's row.
+// The crank turns of a planned table's row, and what they mean, as its
+// header and the step sheet say it.
 constexpr size_t TURNS_WIDTH = 5;
+constexpr std::string_view TURNS_MEANING =
+    "Turns counts the whole crank turns from the previous row's pair before turning on to "
+    "this row's pair.";
 
 // The header and the footer.
 
@@ -151,6 +155,7 @@ constexpr TableLine PLANNED_TABLE_HEADER[] = {
      " crank turns make one turn of the work.", "the dividing head"},
     {"Largest error of a pair at the work: ", TableField::LARGEST_ERROR, " seconds of arc.",
      "the dividing head"},
+    {TURNS_MEANING, TableField::NONE, "", "the dividing head"},
     TABLE_HEADER[6],
     TABLE_HEADER[7],
     TABLE_HEADER[8],

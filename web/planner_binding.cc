@@ -10,15 +10,22 @@
 // with the message the command gives when that field alone is wrong, so
 // the page can mark every bad field at once.
 //
+// web_step then gives any step of that plan, as the command's step list and
+// the step sheet give it (plates/plan_steps.h), for the page's view at the
+// machine: one step asked for at a time, so that a plan of millions of
+// divisions is stepped through without ever holding its steps.
+//
 // The texts come from the planner's own functions (plates/plan_report.h,
 // plates/plan_table.h, the drilling list and the drawing); what is here is
 // only the reading of the fields and the putting together that the command
 // does in plates/plan_command.cc.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plates/drilling_list.h"
@@ -27,6 +34,7 @@
 #include "plates/head_options.h"
 #include "plates/method_report.h"
 #include "plates/plan_report.h"
+#include "plates/plan_steps.h"
 #include "plates/plan_table.h"
 #include "plates/plate_drawing.h"
 #include "vernier/table_format.h"
@@ -46,16 +54,76 @@ enum WebText {
   WEB_SVG,
   WEB_ERRORS,
   WEB_TRAIN,
+  WEB_STEPS,  // what the steps share: method, title, N, the plates drawn
+  WEB_STEP,   // the step web_step() asked for last
   WEB_TEXTS
 };
 constexpr int PLAN_OK = 0;
 constexpr int PLAN_BAD_INPUT = 2;
 // The command's default web: 1 mm in either unit.
 constexpr double DEFAULT_WEB_MM = 1.0;
+// The largest table the page makes: it holds the table as bytes in the
+// module's memory and once more in the worker's, and a table of 10^7 rows,
+// 440 MB, is the largest measured to show smoothly. A larger one is left to
+// the command, which the page names.
+constexpr uint64_t WEB_TABLE_BYTES_MAX = 512000000;
 
 // The texts of the last plan: the module serves one worker, which asks for
 // one plan at a time.
 std::string texts[WEB_TEXTS];
+// The steps of the last plan, and the drilling its drawing shows.
+TableAnalysis step_drilling;
+std::optional<StepPlan> step_plan;
+
+const char* hole_names(HoleNames names) {
+  switch (names) {
+    case HoleNames::LETTERS:
+      return "letters";
+    case HoleNames::NUMBERS:
+      return "numbers";
+    case HoleNames::COUNTED:
+      break;
+  }
+  return "counted";
+}
+
+std::string steps_json(const StepPlan& p) {
+  nlohmann::ordered_json j;
+  j["method"] = p.method;
+  j["title"] = p.title;
+  j["divisions"] = p.divisions;
+  j["show_turns"] = p.show_turns;
+  j["full_turn"] = FULL_TURN_TEXT;
+  nlohmann::ordered_json plates = nlohmann::ordered_json::array();
+  for (const StepPlate& plate : p.plates) {
+    plates.push_back({{"name", plate.name},
+                      {"holes", plate.holes},
+                      {"names", hole_names(plate.names)},
+                      {"drilled", plate.drilled}});
+  }
+  j["plates"] = plates;
+  return j.dump();
+}
+
+std::string step_json(const DivisionStep& s) {
+  nlohmann::ordered_json marks = nlohmann::ordered_json::array();
+  for (const StepMark& m : s.marks) {
+    marks.push_back({{"plate", m.plate}, {"hole", m.hole}, {"label", m.label}});
+  }
+  nlohmann::ordered_json j;
+  j["division"] = s.division;
+  j["position"] = s.position;
+  j["angle"] = s.angle;
+  j["turns"] = s.turns;
+  j["holes"] = s.holes;
+  j["lead"] = s.lead;
+  j["figure"] = s.figure;
+  j["figure_note"] = s.figure_note;
+  j["then"] = s.then;
+  j["instruction"] = s.instruction;
+  j["marks"] = marks;
+  return j.dump();
+}
 
 struct FieldError {
   const char* field;
@@ -217,6 +285,31 @@ std::vector<FieldError> read_fields(const Fields& f, PlanContext* context) {
   return errors;
 }
 
+// A field as a shell word: as typed where that is safe, else in single
+// quotes.
+std::string shell_word(const std::string& text) {
+  if (!text.empty() && text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                              "0123456789.,+-_") == std::string::npos) {
+    return text;
+  }
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// The command that writes the table of the plan the fields ask for.
+std::string table_command(const Fields& f) {
+  std::string command = "vernier-plates plan " + shell_word(f.divisions);
+  const std::pair<const char*, const std::string*> options[] = {
+      {"--ratio", &f.ratio}, {"--diameter", &f.diameter},   {"--drill", &f.drill},
+      {"--web", &f.web},     {"--tolerance", &f.tolerance}, {"--have", &f.have}};
+  for (const auto& [option, text] : options) {
+    if (!text->empty()) command += std::string(" ") + option + " " + shell_word(*text);
+  }
+  if (f.inch) command += " --inch";
+  return command + " --table " + TABLE_FILE_NAME;
+}
+
 }  // namespace
 
 // Checks the fields and plans; PLAN_OK, or PLAN_BAD_INPUT with the faults
@@ -225,6 +318,7 @@ extern "C" int web_plan(const char* divisions, const char* ratio, const char* di
                         const char* drill, const char* web, const char* tolerance, const char* have,
                         int inch) {
   for (std::string& text : texts) text.clear();
+  step_plan.reset();
   const Fields fields{divisions, ratio, diameter, drill, web, tolerance, have, inch != 0};
   PlanContext context{};
   const std::vector<FieldError> errors = read_fields(fields, &context);
@@ -241,7 +335,15 @@ extern "C" int web_plan(const char* divisions, const char* ratio, const char* di
     // the drawing's title and the JSON name too.
     const CrankSteps& steps = plan.steps;
     const PlanOption& chosen = plan.chosen;
-    texts[WEB_TABLE] = plan_table_text(steps, chosen);
+    const uint64_t bytes = plan_table_bytes_at_most(
+        steps, std::max(chosen.plates.letter_holes, chosen.plates.number_holes),
+        plan_table_is_planned(steps, chosen));
+    if (bytes > WEB_TABLE_BYTES_MAX) {
+      context.table_skipped = "No table here: the table would take up to " + byte_size_text(bytes) +
+                              ", too large for this page. To write it: " + table_command(fields);
+    } else {
+      texts[WEB_TABLE] = plan_table_text(steps, chosen);
+    }
     const TableAnalysis drilling = plan_drilling(chosen, steps);
     texts[WEB_CSV] = drilling_list_csv(drilling, context.setup);
     DivisionTable table{};
@@ -250,12 +352,32 @@ extern "C" int web_plan(const char* divisions, const char* ratio, const char* di
     table.number_holes = chosen.plates.number_holes;
     texts[WEB_SVG] = plate_drawing_svg(TABLE_FILE_NAME, table, drilling, context.setup);
   }
+  step_drilling = plan.chosen.kind == PlanKind::TWO_PLATE ? plan_drilling(plan.chosen, plan.steps)
+                                                          : TableAnalysis{};
+  step_plan = plan_steps(plan, step_drilling);
+  if (step_plan) texts[WEB_STEPS] = steps_json(*step_plan);
   // The console text without the command's "Wrote VERNIER.OUT": the page
   // writes nothing, it offers the table for download.
   texts[WEB_CONSOLE] = plan_console_text(plan, context);
-  if (plan.chosen.kind == PlanKind::TWO_PLATE) context.table = TABLE_FILE_NAME;
+  if (plan.chosen.kind == PlanKind::TWO_PLATE && !context.table_skipped) {
+    context.table = TABLE_FILE_NAME;
+  }
   texts[WEB_JSON] = plan_json_text(plan, context);
   return PLAN_OK;
+}
+
+// The step of division d (0 to N) of the last plan into web_text(WEB_STEP);
+// false when the plan has no steps or no such division. d comes as a double,
+// which holds every division up to 2^53.
+extern "C" int web_step(double division) {
+  texts[WEB_STEP].clear();
+  if (!step_plan || !(division >= 0) || division > static_cast<double>(step_plan->divisions)) {
+    return 0;
+  }
+  const auto d = static_cast<uint64_t>(division);
+  if (static_cast<double>(d) != division) return 0;
+  texts[WEB_STEP] = step_json(step_plan->step(d));
+  return 1;
 }
 
 // A text of the last plan ("" when it has none, such as the table of a
@@ -277,6 +399,7 @@ extern "C" int web_plan_methods(const char* divisions, const char* ratio, const 
                                 const char* have, int inch, const char* head, const char* gears,
                                 const char* method, const char* angle) {
   for (std::string& text : texts) text.clear();
+  step_plan.reset();
   std::vector<FieldError> errors;
   // The head's options read by the command's own parser and checks.
   CLI::App app;
@@ -340,11 +463,37 @@ extern "C" int web_plan_methods(const char* divisions, const char* ratio, const 
       make_method_plans({context.request, choice.head, choice.angle ? choice.angle->laps : 1,
                          choice.forced, drilled});
   const bool two_plates = plans.chosen && plans.chosen->method == Method::VERNIER;
+  bool table_shown = false;
+  step_drilling = TableAnalysis{};
   if (two_plates) {
     const CrankSteps& steps = plans.drilled.steps;
     const PlanOption& chosen = plans.chosen->drilled;
-    texts[WEB_TABLE] = plan_table_text(steps, chosen);
-    const TableAnalysis drilling = plan_drilling(chosen, steps);
+    // As web_plan: a table too large for the page is left to the command.
+    const uint64_t bytes = plan_table_bytes_at_most(
+        steps, std::max(chosen.plates.letter_holes, chosen.plates.number_holes),
+        plan_table_is_planned(steps, chosen));
+    if (bytes > WEB_TABLE_BYTES_MAX) {
+      // The command as web_plan names it, with the head's options too.
+      Fields named = fields;
+      named.divisions = divisions;
+      named.ratio = ratio;
+      named.have = have;
+      std::string command = table_command(named);
+      // With an angle, no N.
+      if (named.divisions.empty()) command.replace(command.find(" ''"), 3, "");
+      std::string head_words;
+      for (const auto& [flag, text] : given) {
+        if (text[0] != '\0') head_words += std::string(" ") + flag + " " + shell_word(text);
+      }
+      command.insert(command.rfind(" --table"), head_words);
+      context.table_skipped = "No table here: the table would take up to " + byte_size_text(bytes) +
+                              ", too large for this page. To write it: " + command;
+    } else {
+      texts[WEB_TABLE] = plan_table_text(steps, chosen);
+      table_shown = true;
+    }
+    step_drilling = plan_drilling(chosen, steps);
+    const TableAnalysis& drilling = step_drilling;
     texts[WEB_CSV] = drilling_list_csv(drilling, context.setup);
     DivisionTable table{};
     table.divisions = static_cast<uint32_t>(steps.divisions);
@@ -355,10 +504,13 @@ extern "C" int web_plan_methods(const char* divisions, const char* ratio, const 
   if (plans.chosen && plans.chosen->method == Method::DIFFERENTIAL) {
     texts[WEB_TRAIN] = gear_train_svg(differential_train_picture(plans.chosen->differential));
   }
+  // The steps of every method, for the view at the machine.
+  step_plan = method_steps(plans, step_drilling, choice.angle ? choice.angle->laps : 1);
+  if (step_plan) texts[WEB_STEPS] = steps_json(*step_plan);
   MethodContext method_context{context,      choice.head,   choice.name,
                                choice.angle, choice.forced, drilled};
   texts[WEB_CONSOLE] = methods_console_text(plans, method_context);
-  if (two_plates) method_context.plan.table = TABLE_FILE_NAME;
+  if (table_shown) method_context.plan.table = TABLE_FILE_NAME;
   texts[WEB_JSON] = methods_json_text(plans, method_context);
   return PLAN_OK;
 }

@@ -9,9 +9,33 @@ PlanRows::PlanRows(const CrankSteps& steps, const TwoPlates& plates)
       rule_(plates.rule) {}
 
 PlanRow PlanRows::row(uint64_t division) const {
-  const uint64_t p = division_position(steps_, division);
-  const uint64_t m = nearest_multiple(p, steps_.positions, lattice_.multiples);
-  return {division, turns_from_previous(steps_, division), pair_at_multiple(lattice_, m, rule_)};
+  const uint64_t m = multiple(division);
+  const uint64_t w = whole_turns(division, m);
+  // The previous row's pair never stands ahead of this one's, so the
+  // difference is never negative.
+  const uint64_t before = division == 0 ? 0 : whole_turns(division - 1, multiple(division - 1));
+  return {division, w - before, w, pair_at_multiple(lattice_, m, rule_)};
+}
+
+uint64_t PlanRows::multiple(uint64_t division) const {
+  return nearest_multiple(division_position(steps_, division), steps_.positions,
+                          lattice_.multiples);
+}
+
+uint64_t PlanRows::whole_turns(uint64_t division, uint64_t m) const {
+  // The exact place is T + p/M turns, the pair's m/L. They are within the
+  // plan's error of each other, which is far below half a turn, so the pair
+  // stands past the next whole turn when p/M - m/L is over a half, and
+  // before this one when m/L - p/M is.
+  const uint64_t t = turns_to_division(steps_, division);
+  const u128 x = static_cast<u128>(division_position(steps_, division)) * lattice_.multiples;
+  const u128 y = static_cast<u128>(m) * steps_.positions;
+  const u128 turn = static_cast<u128>(steps_.positions) * lattice_.multiples;
+  if (x > y && 2 * (x - y) > turn) return t + 1;
+  // (Never before division 0's place: a pair behind the start would be a
+  // place the crank has not yet reached.)
+  if (y > x && 2 * (y - x) > turn && t > 0) return t - 1;
+  return t;
 }
 
 Fraction planned_row_error(uint64_t divisions, uint64_t ratio, uint64_t letter_holes,
@@ -26,6 +50,25 @@ Fraction planned_row_error(uint64_t divisions, uint64_t ratio, uint64_t letter_h
   const u128 d = angle > crank ? angle - crank : crank - angle;
   const u128 shortest = d < turn - d ? d : turn - d;
   return {static_cast<uint64_t>(shortest), static_cast<uint64_t>(turn)};
+}
+
+Fraction planned_place_error(uint64_t divisions, uint64_t ratio, uint64_t letter_holes,
+                             uint64_t number_holes, uint64_t division, u128 whole_turns,
+                             HolePair pair) {
+  // Over A*B*N: the crank at W*A*B*N + ((j*B - k*A) mod A*B)*N, the
+  // division at d*R*A*B. A*B*N stays below 2^59 (N below 2^32, plates of at
+  // most PLANNED_PLATE_MAX holes), so with W below 2^64 every product fits
+  // 128 bits; a W beyond that is a whole turn out whatever else holds.
+  const u128 ab = static_cast<u128>(letter_holes) * number_holes;
+  const u128 turn = ab * divisions;
+  if (whole_turns >> 64 != 0) return {static_cast<uint64_t>(turn), static_cast<uint64_t>(turn)};
+  const u128 place = (static_cast<u128>(pair.letter % letter_holes) * number_holes + ab -
+                      static_cast<u128>(pair.number % number_holes) * letter_holes) %
+                     ab * divisions;
+  const u128 crank = whole_turns * turn + place;
+  const u128 work = static_cast<u128>(division) * ratio * ab;
+  const u128 d = crank > work ? crank - work : work - crank;
+  return {static_cast<uint64_t>(d < turn ? d : turn), static_cast<uint64_t>(turn)};
 }
 
 bool planned_row_within(Fraction crank_error, uint64_t ratio, uint64_t centiarcsec) {

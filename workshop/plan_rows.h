@@ -1,12 +1,23 @@
 // The rows of a two-plate plan: for each division of the work, the crank's
 // whole turns from the previous division and the pair of holes to bring into
-// line at the position left over. The table writer, the web page and the
-// checks all walk them from here, one at a time, so that nothing grows with
-// N.
+// line at the position left over. The table writer, the step sheet, the web
+// page and the checks all walk them from here, one at a time, so that
+// nothing grows with N.
+//
+// The turns are counted from where the chosen pair really puts the crank,
+// not from where the division's exact place lies. Division d's exact place
+// is d*R/N crank turns; its pair comes into line at q = m/L of a turn, and
+// the crank then stands at W + q, W whole turns from division 0. Near a
+// whole turn the two can fall on either side of it (the place just below a
+// turn, its pair just past it), and W is then one more or one less than the
+// whole part of d*R/N. The Turns column is W(d) - W(d-1): the whole turns to
+// make from the previous row's pair before turning on to this row's pair.
 //
 // The rule that a planned table's rows are checked by is here too: the pair
 // named for division d must be in line at the crank's position
-// (d*R mod N)/N of a turn within the table's largest error at the work,
+// (d*R mod N)/N of a turn within the table's largest error at the work, and
+// the Turns column summed up to the row, plus the pair's place, must be
+// within that error of d*R/N turns as a number, not modulo a turn; both
 // worked out with integers.
 #ifndef WORKSHOP_PLAN_ROWS_H_
 #define WORKSHOP_PLAN_ROWS_H_
@@ -21,7 +32,8 @@ constexpr uint64_t PLANNED_PLATE_MAX = 10000;
 
 struct PlanRow {
   uint64_t division;
-  uint64_t turns;  // whole crank turns from the previous division
+  uint64_t turns;        // whole crank turns from the previous row's pair
+  uint64_t whole_turns;  // W: the whole crank turns from division 0
   HolePair pair;
 };
 
@@ -33,6 +45,10 @@ class PlanRows {
   PlanRow row(uint64_t division) const;
 
  private:
+  // The multiple of 1/L chosen for division d, and W(d).
+  uint64_t multiple(uint64_t division) const;
+  uint64_t whole_turns(uint64_t division, uint64_t multiple) const;
+
   CrankSteps steps_;
   PlateLattice lattice_;
   Labelling rule_;
@@ -44,6 +60,15 @@ class PlanRows {
 // it within 64 bits.
 Fraction planned_row_error(uint64_t divisions, uint64_t ratio, uint64_t letter_holes,
                            uint64_t number_holes, uint64_t division, HolePair pair);
+
+// How far the crank stands from division d's place, d*R/N turns, when it has
+// made whole_turns turns from division 0 and then brought pair (j, k) into
+// line at (j/A - k/B) mod 1 of a turn: in crank turns over A*B*N, as a
+// number, not the short way round. An error of a whole turn or more is given
+// as one whole turn.
+Fraction planned_place_error(uint64_t divisions, uint64_t ratio, uint64_t letter_holes,
+                             uint64_t number_holes, uint64_t division, u128 whole_turns,
+                             HolePair pair);
 
 // Whether that error is within centiarcsec hundredths of a second of arc at
 // the work.

@@ -50,6 +50,7 @@
 #include "workshop/exact_math.h"
 #include "workshop/index_circles.h"
 #include "workshop/plate_lattice.h"
+#include "workshop/search_progress.h"
 #include "workshop/work_tolerance.h"
 
 constexpr uint64_t PLATE_HOLES_MIN = 240;
@@ -115,8 +116,9 @@ struct WorkshopPlan {
 };
 
 // The plan for a request whose values are in range: N in 2..DIVISIONS_MAX, R
-// in 1..RATIO_MAX, positive lengths with W + X <= D.
-WorkshopPlan make_workshop_plan(const PlanRequest& request);
+// in 1..RATIO_MAX, positive lengths with W + X <= D. The search tells
+// progress how far it has come, where given.
+WorkshopPlan make_workshop_plan(const PlanRequest& request, const SearchProgress& progress = {});
 
 // The largest plate the search tries on this pitch circle with this drill.
 uint64_t plate_holes_limit(const DrillSpacing& spacing);

@@ -46,3 +46,24 @@ TEST(CrankSteps, EveryPositionOnceAndTheTurnsAddUp) {
 }
 
 }  // namespace
+
+TEST(CrankSteps, CrankTurnsAddUpToTheRatioOverAFullTurn) {
+  struct Head {
+    uint64_t divisions, ratio;
+  };
+  for (Head h : {Head{360, 40}, Head{127, 40}, Head{7, 90}, Head{40, 40}, Head{21600, 120},
+                 Head{4294967295u, 360}}) {
+    const uint64_t step = h.divisions > 100000 ? 99991 : 1;  // a sample of the largest
+    uint64_t total = 0;
+    for (uint64_t d = 1; d <= h.divisions; d += step) {
+      const uint64_t t = turns_from_previous(crank_steps(h.divisions, h.ratio), d);
+      EXPECT_TRUE(t == h.ratio / h.divisions || t == (h.ratio + h.divisions - 1) / h.divisions)
+          << h.divisions << " " << h.ratio << " division " << d;
+      total += t;
+    }
+    if (step == 1) {
+      EXPECT_EQ(total, h.ratio) << h.divisions;
+    }
+    EXPECT_EQ(turns_from_previous(crank_steps(h.divisions, h.ratio), 0), 0u);
+  }
+}

@@ -333,6 +333,7 @@ std::string oracle_check_table(const std::string& text, uint64_t N, uint64_t R,
   if (A == 0 || B == 0 || total != A + B) return "the plates are not stated right";
   const bool turns_column = R != 1 || text.find("Turns") != std::string::npos;
   std::set<uint64_t> letters, numbers;
+  u128 crank_turns = 0;
   for (uint64_t d = 0; d <= N; ++d) {
     if (first_row + d >= lines.size()) return "the table ends before division " + std::to_string(d);
     const std::string& row = lines[first_row + d];
@@ -343,10 +344,8 @@ std::string oracle_check_table(const std::string& text, uint64_t N, uint64_t R,
     const double angle = std::stod(w[1]);
     const double exact = 360.0 * static_cast<double>(d) / static_cast<double>(N);
     if (std::fabs(angle - exact) > 0.00005 + 1e-9) return "row " + row + ": wrong angle";
-    if (turns_column) {
-      const uint64_t turns = d == 0 ? 0 : d * R / N - (d - 1) * R / N;
-      if (std::stoull(w[2]) != turns) return "row " + row + ": wrong turns";
-    }
+    // The Turns column summed so far: the crank's whole turns from division 0.
+    if (turns_column) crank_turns += std::stoull(w[2]);
     // The label: a letter, apostrophes, a number.
     const std::string& label = w.back();
     const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
@@ -359,12 +358,18 @@ std::string oracle_check_table(const std::string& text, uint64_t N, uint64_t R,
     if (j >= A || k >= B) return "row " + row + ": a hole beyond its plate";
     letters.insert(j);
     numbers.insert(k);
-    // The pair's angle j/A - k/B against the crank's (d*R mod N)/N, over A*B*N.
+    // Where the crank stands, the whole turns so far and then the pair's
+    // angle j/A - k/B, against where division d lies, d*R/N turns: over
+    // A*B*N, as numbers, so that a row a whole turn out is found. (On the
+    // spindle with no Turns column the crank makes no whole turns, and the
+    // last division, a full turn, is taken as division 0.)
     const u128 turn = static_cast<u128>(A) * B * N;
     const u128 pair = (static_cast<u128>(j) * B * N + turn - static_cast<u128>(k) * A * N) % turn;
-    const u128 crank = static_cast<u128>(d * R % N) * A * B;
-    const u128 diff = pair > crank ? pair - crank : crank - pair;
-    const u128 off = std::min(diff, turn - diff);
+    const u128 crank = turns_column ? crank_turns * turn + pair : pair;
+    const u128 work =
+        turns_column ? static_cast<u128>(d) * R * A * B : static_cast<u128>(d % N) * A * B;
+    const u128 diff = crank > work ? crank - work : work - crank;
+    const u128 off = turns_column ? diff : std::min(diff, turn - diff);
     // off/turn turns at the crank is off/turn*1296000/R seconds at the work.
     if (off * 1296000 * 100 > static_cast<u128>(max_error_centiarcsec) * R * turn) {
       return "row " + row + ": the pair is not in line";

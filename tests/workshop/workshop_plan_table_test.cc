@@ -119,6 +119,73 @@ TEST(PlanTable, TheChosenPlansTablesHold) {
   }
 }
 
+// Every table the planner writes for a sample of N, heads and tolerances,
+// read by the oracle and by vernier-plates' reader: the Turns column summed
+// so far, plus the pair's place, is where the division lies. Many of these
+// tables have rows whose pair lies just past a whole turn while the
+// division lies just below it; the sample must hold some.
+TEST(PlanTable, NoRowOfAnyPlannedTableIsATurnOut) {
+  uint64_t tables = 0, across_a_turn = 0;
+  for (uint64_t n : {83u, 127u, 251u, 997u, 1843u, 4093u, 9973u, 12289u, 73778u}) {
+    for (uint64_t r : {1u, 40u, 72u, 90u}) {
+      for (uint64_t tolerance : {1u, 10u, 60u}) {
+        PlanRequest q{n, r, {150, 3, 1}, {tolerance, 1}, {}};
+        const WorkshopPlan plan = make_workshop_plan(q);
+        if (plan.chosen.kind != PlanKind::TWO_PLATE) continue;
+        SCOPED_TRACE(testing::Message() << n << " on " << r << ":1 within " << tolerance);
+        const std::string text = plan_table_text(plan.steps, plan.chosen);
+        ASSERT_EQ(oracle_check_table(text, n, r, plan_error_centiarcsec(plan.chosen, r)), "");
+        read_back(text);
+        ++tables;
+        const PlanRows rows(plan.steps, plan.chosen.plates);
+        // While the error is under the step's fraction of a turn either side,
+        // every row's turns are q or q + 1, as the plan's text says.
+        const CrankSteps& s = plan.steps;
+        const u128 e2 = static_cast<u128>(plan.chosen.error.num) * 2 * s.positions;
+        const bool q_or_next =
+            s.step_position * static_cast<u128>(plan.chosen.error.den) > e2 &&
+            (s.positions - s.step_position) * static_cast<u128>(plan.chosen.error.den) > e2;
+        for (uint64_t d = 0; d <= n; ++d) {
+          const PlanRow row = rows.row(d);
+          if (row.whole_turns != turns_to_division(s, d)) ++across_a_turn;
+          if (q_or_next && d > 0) {
+            EXPECT_TRUE(row.turns == s.turns_per_step || row.turns == s.turns_per_step + 1) << d;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(tables, 40u);
+  EXPECT_GT(across_a_turn, 0u);
+}
+
+// The row a whole turn out that such a table once had: 1844 of 73778 on a
+// 40:1 head lies 0.99976 of a crank turn from division 0, and its pair, A1,
+// a whole turn on. Its turn counted a row late is refused as damage.
+TEST(PlanTable, ARowATurnOutIsDamage) {
+  const CrankSteps s = crank_steps(73778, 40);
+  const std::string good =
+      plan_table_text(s, forced(73778, 40, 40, 41, Labelling::FIRST_LETTER_HOLE));
+  std::string late = good;
+  for (auto [was, now] : {std::pair{"\n    1844      8.9978      1              A1\n",
+                                    "\n    1844      8.9978      0              A1\n"},
+                          std::pair{"\n    1845      9.0027      0              A1\n",
+                                    "\n    1845      9.0027      1              A1\n"}}) {
+    const size_t row = late.find(was);
+    ASSERT_NE(row, std::string::npos) << was;
+    late.replace(row, std::string_view(was).size(), now);
+  }
+  EXPECT_NE(oracle_check_table(late, 73778, 40, 988), "");
+  std::FILE* in = fmemopen(late.data(), late.size(), "rb");
+  DivisionTable table;
+  const auto error = parse_division_table(in, "table", &table);
+  std::fclose(in);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->message,
+            "the table is damaged: the crank turns up to division 1844 (0 in all) and holes A1 "
+            "put the crank 0.99976 of a turn from where division 1844 lies");
+}
+
 TEST(PlanTable, ASinkThatRefusesEndsTheTable) {
   const CrankSteps s = crank_steps(21600, 40);
   const PlanOption o = forced(21600, 40, 20, 27, Labelling::FIRST_LETTER_HOLE);

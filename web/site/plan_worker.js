@@ -9,6 +9,10 @@
 // for one left empty, and inch true or false. The answer is {id, errors} for
 // bad input (a list of {field, message}), {id, plan} with the texts of a plan,
 // or {id, failure} when the module itself failed (it is then loaded afresh).
+// A plan's answer has its steps' outline too (steps: method, title, N, the
+// plates), or null when it has none. A request {stepId, division} asks for
+// a step of the last plan; the answer is {stepId, step, next}: that step and
+// the one after it (null after the last), as the module words them.
 // The table comes as bytes, with the offset where each of its lines starts,
 // both transferred rather than copied: a table can be hundreds of megabytes.
 'use strict';
@@ -19,7 +23,7 @@ const FIELD_ORDER = ['n', 'ratio', 'diameter', 'drill', 'web', 'tolerance', 'hav
 // With any of these, web_plan_methods plans with every method of the head:
 // FIELD_ORDER, inch, then these.
 const METHOD_FIELDS = ['head', 'gears', 'method', 'angle'];
-const TEXT = { json: 0, console: 1, table: 2, csv: 3, svg: 4, errors: 5, train: 6 };
+const TEXT = { json: 0, console: 1, table: 2, csv: 3, svg: 4, errors: 5, train: 6, steps: 7, step: 8 };
 const PLAN_OK = 0;
 const NEWLINE = 10;
 
@@ -32,6 +36,7 @@ function loadPlanner() {
     planMethods: module.cwrap('web_plan_methods', 'number',
                               FIELD_ORDER.map(() => 'string').concat(['number'],
                                                                      METHOD_FIELDS.map(() => 'string'))),
+    step: module.cwrap('web_step', 'number', ['number']),
   }));
 }
 
@@ -59,6 +64,22 @@ function lineStarts(bytes) {
   return starts;
 }
 
+function stepsOutline(module) {
+  const text = textString(module, TEXT.steps);
+  return text ? JSON.parse(text) : null;
+}
+
+// A step of the last plan, or null when it has no such division.
+function stepOf(p, division) {
+  if (!p.step(division)) return null;
+  return JSON.parse(textString(p.module, TEXT.step));
+}
+
+function runStep(p, division) {
+  const step = stepOf(p, division);
+  return { step, next: step ? stepOf(p, division + 1) : null };
+}
+
 function runPlan(p, fields) {
   const m = p.module;
   const text = (name) => String(fields[name] ?? '');
@@ -79,6 +100,7 @@ function runPlan(p, fields) {
         csv: textString(m, TEXT.csv),
         svg: textString(m, TEXT.svg),
         train: textString(m, TEXT.train),
+        steps: stepsOutline(m),
       },
     },
     transfer: [table.buffer, starts.buffer],
@@ -86,6 +108,15 @@ function runPlan(p, fields) {
 }
 
 self.onmessage = async (event) => {
+  if (event.data.stepId !== undefined) {
+    const { stepId, division } = event.data;
+    try {
+      self.postMessage({ stepId, ...runStep(await planner, division) });
+    } catch (error) {
+      self.postMessage({ stepId, failure: String(error && error.message ? error.message : error) });
+    }
+    return;
+  }
   const { id, fields } = event.data;
   try {
     if (!planner) loadPlanner();

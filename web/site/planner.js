@@ -4,6 +4,10 @@
 // in #plan-json, and the downloads. Checking the input is the core's job too,
 // so a field is marked bad exactly when vernier-plates would refuse it.
 //
+// A plan with steps offers the view at the machine (machine_view.js), and
+// machine=1 in the query string opens it at once. Over HTTP the service
+// worker (service_worker.js) is registered, so the page works offline.
+//
 // For scripts and tests, <body> carries data-state (loading, ready,
 // planning, done, invalid, failed) and data-plans, the number of answers
 // shown so far.
@@ -20,6 +24,9 @@
 
   let worker = null;
   let lastId = 0;
+  let lastFields = null;
+  let stepId = 0;
+  const stepAnswers = new Map();  // stepId => resolve
   let plansShown = 0;
   let table = new Uint8Array(0);     // the table's bytes, as the download holds them
   let lineStarts = new Uint32Array(1);  // where each line starts, then the end
@@ -157,14 +164,60 @@
     setDownload('download-svg', plan.svg, 'image/svg+xml');
     showDrawing(plan.svg);
     showTrain(plan.train);
+    // A table too large for the page: the command that writes it.
+    const skipped = JSON.parse(plan.json).table_not_written;
+    const command = skipped ? /To write it: (.*)$/.exec(skipped) : null;
+    $('table-note').hidden = !command;
+    $('table-command').textContent = command ? command[1] : '';
     table = plan.table;
     lineStarts = plan.tableLineStarts;
     $('table-section').hidden = table.length === 0;
     showTablePage(0);
   }
 
+  // The key a plan's place at the machine is kept under: its fields, in the
+  // query string's order, so that the same plan finds its place again.
+  function planKey(fields) {
+    return fieldsQuery(fields).toString();
+  }
+
+  function askStep(division) {
+    return new Promise((resolve, reject) => {
+      stepId += 1;
+      stepAnswers.set(stepId, { resolve, reject });
+      worker.postMessage({ stepId, division });
+    });
+  }
+
+  function onStep(answer) {
+    const waiting = stepAnswers.get(answer.stepId);
+    if (!waiting) return;
+    stepAnswers.delete(answer.stepId);
+    if (answer.failure) waiting.reject(new Error(answer.failure));
+    else waiting.resolve(answer);
+  }
+
+  function wantsMachine() {
+    return /^(1|true|yes|on)$/i.test(new URLSearchParams(location.search).get('machine') || '');
+  }
+
+  function setMachineQuery(on) {
+    const query = new URLSearchParams(location.search);
+    if (on) query.set('machine', '1');
+    else query.delete('machine');
+    try {
+      history.replaceState(null, '', '?' + query.toString());
+    } catch (e) {
+      // A file:// page may not change its address.
+    }
+  }
+
   function onAnswer(event) {
     const answer = event.data;
+    if (answer.stepId !== undefined) {
+      onStep(answer);
+      return;
+    }
     if (answer.ready) {
       if (document.body.dataset.state === 'loading') setState('ready', 'Ready.');
       return;
@@ -184,7 +237,11 @@
       setState('failed', 'The planner failed: ' + answer.failure, true);
     } else {
       showPlan(answer.plan);
+      const steps = answer.plan.steps;
+      MachineView.setPlan(steps, planKey(lastFields), askStep);
+      $('machine-entry').hidden = !steps;
       setState('done', 'Planned.');
+      if (steps && wantsMachine()) MachineView.open();
     }
   }
 
@@ -205,6 +262,9 @@
       worker.terminate();
       startWorker();
     }
+    for (const waiting of stepAnswers.values()) waiting.reject(new Error('a new plan was asked for'));
+    stepAnswers.clear();
+    lastFields = fields;
     lastId += 1;
     setState('planning', 'Planning…');
     worker.postMessage({ id: lastId, fields });
@@ -227,12 +287,16 @@
   }
 
   // The address names the plan on show, so that it can be bookmarked.
-  function recordQuery(fields) {
+  function fieldsQuery(fields) {
     const query = new URLSearchParams();
     for (const name of FIELDS) if (fields[name] !== '') query.set(name, fields[name]);
     if (fields.inch) query.set('inch', '1');
+    return query;
+  }
+
+  function recordQuery(fields) {
     try {
-      history.replaceState(null, '', '?' + query.toString());
+      history.replaceState(null, '', '?' + fieldsQuery(fields).toString());
     } catch (e) {
       // A file:// page may not change its address; the plan stands anyway.
     }
@@ -249,6 +313,14 @@
   $('page-prev').addEventListener('click', () => showTablePage(tablePage - 1));
   $('page-next').addEventListener('click', () => showTablePage(tablePage + 1));
   $('page-last').addEventListener('click', () => showTablePage(Infinity));
+  $('machine-open').addEventListener('click', () => {
+    if (MachineView.open()) setMachineQuery(true);
+  });
+  $('machine-close').addEventListener('click', () => {
+    MachineView.close();
+    setMachineQuery(false);
+    $('machine-open').focus();
+  });
   $('goto-division').addEventListener('change', (e) => goToDivision(e.target.value.trim()));
 
   document.body.dataset.plans = '0';
@@ -259,7 +331,29 @@
     setState('failed', 'The planner could not be started: ' + error, true);
     return;
   }
+  // Served, the page can be installed and used offline; from file:// the
+  // browser may fetch neither the manifest nor a service worker.
+  if (/^https?:$/.test(location.protocol)) {
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.appendChild(manifest);
+  }
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    navigator.serviceWorker.register('service_worker.js').catch(() => {
+      // Without it the page works as before, only not offline.
+    });
+  }
   const fromQuery = fillFromQuery();
+  // Opened without a plan (as an installed app starts): the way back to the
+  // plan last stepped through at the machine.
+  const last = fromQuery ? null : MachineView.lastPlan();
+  if (last) {
+    $('resume-link').href = '?' + last.key + '&machine=1';
+    $('resume-link').textContent =
+      `Back to the machine: ${last.title}, at division ${last.division}`;
+    $('resume').hidden = false;
+  }
   showUnits();
   if (fromQuery) plan(readFields());
 })();

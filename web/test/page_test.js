@@ -5,8 +5,14 @@
 // --svg, a bad field's message with the command's refusal. Prints one line a
 // test and "N passed, N failed"; exit status 1 when any failed.
 //
+// The view at the machine (machine=1) is tested the same way: the steps it
+// shows are those of --steps, stepped by click and by every pedal key, kept
+// across a reload per plan, offline once served, and legible at phone and
+// tablet sizes in both orientations.
+//
 //   node page_test.js --site build-web/site --plates build/plates/vernier-plates
-//        [--out DIR] [--screenshot docs/web-page.png] [--chromium PATH]
+//        [--out DIR] [--screenshot docs/web-page.png] [--machine-shots docs/]
+//        [--chromium PATH]
 //
 // The browser is found from --chromium, else $VERNIER_CHROMIUM, else chromium
 // on the PATH.
@@ -89,7 +95,8 @@ function parseArguments(argv) {
   const options = { out: path.join(os.tmpdir(), 'vernier-web-test') };
   for (let i = 0; i < argv.length; i += 2) {
     const key = argv[i].replace(/^--/, '');
-    if (!['site', 'plates', 'out', 'screenshot', 'chromium'].includes(key) || i + 1 >= argv.length) {
+    if (!['site', 'plates', 'out', 'screenshot', 'machine-shots', 'chromium'].includes(key) ||
+        i + 1 >= argv.length) {
       throw new Error(`unknown or incomplete option ${argv[i]}`);
     }
     options[key] = path.resolve(argv[i + 1]);
@@ -141,7 +148,10 @@ function runPlates(options, args) {
 
 // A static server on the loopback for the test that loads the page over HTTP.
 function serve(root) {
-  const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
+  const TYPES = {
+    '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml',
+    '.webmanifest': 'application/manifest+json',
+  };
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(root, name === '/' ? 'index.html' : name);
@@ -174,6 +184,16 @@ class Harness {
     return page;
   }
 
+  // The view at the machine on a plan, with no place kept from before: the
+  // browser's storage is cleared first.
+  async openMachine(query, viewport) {
+    const page = await this.open('', viewport);
+    await page.evaluate(() => localStorage.clear());
+    await page.goto(this.pageUrl + '?' + query + '&machine=1');
+    await shownStep(page, 0);
+    return page;
+  }
+
   // Waits until the page has shown its count-th answer.
   static async answer(page, count) {
     await page.waitForFunction(
@@ -193,6 +213,54 @@ class Harness {
     return Harness.text(page, '#plan-json');
   }
 }
+
+// The step list vernier-plates plan --steps writes for a query string of the
+// page: the steps by division, and the last line.
+function commandSteps(options, query) {
+  const cli = runPlates(options, commandFor(query).concat(['--steps', 'steps.txt']));
+  assert.equal(cli.status, 0, cli.stderr);
+  const lines = cli.read('steps.txt').toString('utf8').replace(/\n$/, '').split('\n');
+  assert.equal(lines[1], 'Division\tAngle\tTurns\tFigure\tInstruction');
+  const steps = lines.slice(2, -1).map((line) => {
+    const [division, angle, turns, figure, instruction] = line.split('\t');
+    return { division, angle, turns, figure, instruction };
+  });
+  steps.forEach((step, d) => assert.equal(step.division, String(d)));
+  return { title: lines[0], steps, last: lines[lines.length - 1] };
+}
+
+// The step on show, once the page has shown division d.
+async function shownStep(page, d) {
+  await page.waitForFunction((want) => document.body.dataset.step === want,
+    { timeout: PLAN_TIMEOUT_MS }, String(d));
+  return page.evaluate(() => {
+    const text = (id) => document.getElementById(id).textContent;
+    const confirm = document.getElementById('step-confirm');
+    return {
+      division: text('step-division'), angle: text('step-angle'), figure: text('step-figure'),
+      instruction: text('step-instruction'), confirm: confirm.hidden ? null : confirm.textContent,
+      ticked: text('step-ticked'), tick: !document.getElementById('step-tick').hidden,
+      resumed: document.getElementById('step-resumed').hidden ? null : text('step-resumed'),
+      announced: text('step-announce'),
+    };
+  });
+}
+
+// What the page shows at division d is the command's step d.
+function assertStep(shown, want, what) {
+  assert.equal(shown.division, want.division, what);
+  assert.equal(shown.angle, want.angle, `${what}: angle at division ${want.division}`);
+  assert.equal(shown.figure, want.figure, `${what}: key figure at division ${want.division}`);
+  assert.equal(shown.instruction, want.instruction, `${what}: instruction at division ${want.division}`);
+}
+
+// The phone and tablet sizes the view is shown at, both ways round.
+const MACHINE_SCREENS = [
+  { name: 'phone-portrait', width: 390, height: 844 },
+  { name: 'phone-landscape', width: 844, height: 390 },
+  { name: 'tablet-portrait', width: 820, height: 1180 },
+  { name: 'tablet-landscape', width: 1180, height: 820 },
+];
 
 function defineTests(harness) {
   const tests = [];
@@ -229,6 +297,28 @@ function defineTests(harness) {
     const page = await harness.open('n=360&ratio=40&diameter=150');
     assert.equal(await Harness.answer(page, 1), 'done');
     assert.equal(await page.$eval('#train-section', (e) => e.hidden), true, 'no train without one');
+    await page.close();
+  });
+
+  // A table larger than the page makes: the plan all the same, the same as
+  // the command's without its table, and the command that writes it.
+  test('a table too large for the page (15,000,000 on a 40:1 head within 10")', async () => {
+    const query = 'n=15000000&ratio=40&diameter=150&tolerance=10';
+    const cli = runPlates(options, commandFor(query).concat(['--json', '--no-table']));
+    assert.equal(cli.status, 0, cli.stderr);
+    const page = await harness.open(query);
+    const json = JSON.parse(await harness.planJson(page));
+    assert.match(json.table_not_written, /^No table here: the table would take up to [0-9.]+ MB, too large for this page\. To write it: vernier-plates plan 15000000 --ratio 40 --diameter 150 --tolerance 10 --table VERNIER\.OUT$/);
+    delete json.table_not_written;
+    assert.deepEqual(json, JSON.parse(cli.stdout));
+    const console = await Harness.text(page, '#console-text');
+    assert.ok(console.includes('Plan: plates of '), console);
+    assert.ok(console.includes('To write it: vernier-plates plan 15000000 --ratio 40 --diameter 150 --tolerance 10 --table VERNIER.OUT'), console);
+    assert.equal(await page.$eval('#table-note', (e) => e.hidden), false);
+    assert.equal(await Harness.text(page, '#table-command'),
+      'vernier-plates plan 15000000 --ratio 40 --diameter 150 --tolerance 10 --table VERNIER.OUT');
+    assert.equal(await page.$eval('#download-table', (e) => e.hidden), true);
+    assert.equal(await page.$eval('#table-section', (e) => e.hidden), true);
     await page.close();
   });
 
@@ -448,6 +538,254 @@ function defineTests(harness) {
     assert.equal(inkPixels(await page.screenshot({ type: 'png' })).ink, 0, 'a blank page');
     await page.close();
   });
+
+  test('at the machine: stepping by click and by each key, Back, Jump, the last step', async () => {
+    const query = 'n=9&ratio=40&diameter=150';
+    const { steps, last } = commandSteps(options, query);
+    assert.equal(last, '= division 0, full turn');
+    const page = await harness.openMachine(query);
+    let shown = await shownStep(page, 0);
+    assertStep(shown, steps[0], 'opened');
+    assert.equal(shown.confirm, null, 'no confirmation before the last step');
+    assert.equal(shown.ticked, '0 of 10 steps ticked');
+    // The screen kept on, where the browser can.
+    const wake = await page.evaluate(() => 'wakeLock' in navigator);
+    if (wake) {
+      await page.waitForFunction(() => document.getElementById('wake-status').textContent !== '');
+      assert.equal(await Harness.text(page, '#wake-status'), 'The screen is kept on.');
+    }
+    const moves = [
+      ['click Next', () => page.click('#step-next'), 1],
+      ['Space on Next', () => page.keyboard.press('Space'), 2],
+      ['Enter on Next', () => page.keyboard.press('Enter'), 3],
+      ['Page Down', () => page.keyboard.press('PageDown'), 4],
+      ['Right arrow', () => page.keyboard.press('ArrowRight'), 5],
+      ['Page Up', () => page.keyboard.press('PageUp'), 4],
+      ['Left arrow', () => page.keyboard.press('ArrowLeft'), 3],
+      ['click Back', () => page.click('#step-back'), 2],
+    ];
+    for (const [what, move, d] of moves) {
+      await move();
+      assertStep(await shownStep(page, d), steps[d], what);
+    }
+    // A pedal's Space and Enter step on with nothing focused, too.
+    await page.evaluate(() => document.activeElement.blur());
+    await page.keyboard.press('Space');
+    await shownStep(page, 3);
+    await page.evaluate(() => document.activeElement.blur());
+    await page.keyboard.press('Enter');
+    shown = await shownStep(page, 4);
+    assertStep(shown, steps[4], 'Enter on the page');
+    // Steps 0 to 4 were passed with Next: ticked, and the screen reader told.
+    assert.equal(shown.ticked, '5 of 10 steps ticked');
+    assert.match(shown.announced, /^Division 4 of 9\. /);
+    await page.click('#step-back');
+    assert.equal((await shownStep(page, 3)).tick, true, 'step 3 shows its tick');
+    // Jump: to the last step, which confirms the full turn.
+    await page.type('#step-jump', '9');
+    await page.keyboard.press('Enter');
+    shown = await shownStep(page, 9);
+    assertStep(shown, steps[9], 'Jump');
+    assert.equal(shown.confirm, last);
+    await page.click('#step-next');
+    await page.waitForFunction(() => /^6 of 10/.test(document.getElementById('step-ticked').textContent));
+    // A division that is not one is refused, and the step stays.
+    await page.$eval('#step-jump', (input) => { input.value = '10'; });
+    await page.click('#step-jump-go');
+    assert.equal(await page.$eval('#step-jump', (e) => e.getAttribute('aria-invalid')), 'true');
+    assert.equal((await shownStep(page, 9)).division, '9');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('at the machine: every control reachable by keyboard and labelled', async () => {
+    const page = await harness.openMachine('n=9&ratio=40&diameter=150');
+    // Past division 0, where Back has nowhere to go.
+    await page.keyboard.press('PageDown');
+    await shownStep(page, 1);
+    await page.evaluate(() => document.activeElement.blur());
+    const reached = new Set();
+    for (let i = 0; i < 12; i++) {
+      await page.keyboard.press('Tab');
+      reached.add(await page.evaluate(() => document.activeElement.id));
+    }
+    for (const id of ['machine-close', 'step-back', 'step-next', 'step-jump', 'step-jump-go', 'step-restart']) {
+      assert.ok(reached.has(id), `${id} reached by Tab`);
+    }
+    const unnamed = await page.$$eval('#machine button, #machine input', (controls) => controls
+      .filter((c) => !(c.labels && c.labels.length) && !c.textContent.trim() && !c.getAttribute('aria-label'))
+      .map((c) => c.id));
+    assert.deepEqual(unnamed, [], 'controls without a name');
+    assert.equal(await page.$eval('#step-announce', (e) => e.getAttribute('aria-live')), 'polite');
+    await page.close();
+  });
+
+  const METHOD_CASES = [
+    { name: 'simple indexing on an owned circle', query: 'n=9&ratio=40&diameter=150', method: 'standard-circle' },
+    { name: 'one plate drilled all round', query: 'n=7&ratio=40&diameter=150&have=none', method: 'single-plate' },
+    { name: 'two plates on the spindle', query: 'n=360&diameter=150', method: 'two-plate' },
+    { name: 'two plates on a 40:1 head within 10"', query: 'n=127&ratio=40&diameter=150&tolerance=10', method: 'two-plate' },
+    { name: 'differential indexing on the bs head', query: 'n=127&head=bs', method: 'differential' },
+    { name: 'compound indexing on the bs head', query: 'n=69&head=bs&method=compound', method: 'compound' },
+    { name: 'simple indexing of an angle, 5 laps', query: 'angle=37d30m&head=bs', method: 'standard-circle' },
+    { name: 'two plates for an angle on a 90:1 table', query: 'angle=10d30m&head=rotary90&diameter=150&method=vernier', method: 'two-plate' },
+  ];
+  for (const c of METHOD_CASES) {
+    test(`at the machine: every step is the command's, ${c.name}`, async () => {
+      const { title, steps } = commandSteps(options, c.query);
+      const page = await harness.openMachine(c.query);
+      assert.equal(JSON.parse(await Harness.text(page, '#plan-json')).kind, c.method);
+      assert.equal(await Harness.text(page, '#step-title'), title);
+      for (let d = 0; d < steps.length; d++) {
+        if (d > 0) await page.keyboard.press('ArrowRight');
+        assertStep(await shownStep(page, d), steps[d], c.name);
+        // Compound's second move, the plate's, beneath the crank's figure.
+        const then = await page.$eval('#step-then', (e) => (e.hidden ? '' : e.textContent));
+        if (c.method === 'compound' && d > 0) {
+          assert.match(then, /^Then the plate, the crank pin in it, \d+ holes? (with the crank|back) on the \d+-hole circle, its stop to hole \d+$/);
+          assert.ok(steps[d].instruction.includes(then.slice(1)), `${c.name}: ${then}`);
+        } else {
+          assert.equal(then, '', `${c.name}: one move at division ${d}`);
+        }
+      }
+      await page.close();
+    });
+  }
+
+  test('at the machine: a long plan\'s steps by Jump are the command\'s', async () => {
+    const query = 'n=21600&ratio=40&diameter=150';
+    const { steps } = commandSteps(options, query);
+    const page = await harness.openMachine(query);
+    for (const d of [1, 539, 540, 12345, 21599, 21600]) {
+      await page.$eval('#step-jump', (input, v) => { input.value = v; }, String(d));
+      await page.click('#step-jump-go');
+      assertStep(await shownStep(page, d), steps[d], 'Jump');
+    }
+    await page.close();
+  });
+
+  test('at the machine: the place is kept per plan across a reload; Start again clears it', async () => {
+    const first = 'n=9&ratio=40&diameter=150&machine=1';
+    const second = 'n=7&ratio=40&diameter=150&have=none&machine=1';
+    const page = await harness.openMachine(first.replace('&machine=1', ''));
+    for (let d = 1; d <= 3; d++) {
+      await page.keyboard.press('PageDown');
+      await shownStep(page, d);
+    }
+    await page.reload();
+    let shown = await shownStep(page, 3);
+    assert.match(shown.resumed || '', /^Back at division 3 of 9, where this plan was left, with 3 steps ticked\./);
+    assert.equal(shown.ticked, '3 of 10 steps ticked');
+    // Another plan has a place of its own.
+    await page.goto(harness.pageUrl + '?' + second);
+    shown = await shownStep(page, 0);
+    assert.equal(shown.resumed, null);
+    await page.keyboard.press('PageDown');
+    await shownStep(page, 1);
+    // A closed tab: a new one finds the first plan where it was.
+    await page.close();
+    const again = await harness.open(first);
+    shown = await shownStep(again, 3);
+    assert.ok(shown.resumed);
+    // Opened without a plan, as an installed app starts: the way back to it.
+    const blank = await harness.open('');
+    await blank.waitForSelector('#resume-link', { visible: true });
+    assert.equal(await Harness.text(blank, '#resume-link'),
+      'Back to the machine: 9 divisions on a 40:1 dividing head: simple indexing on the ' +
+      '18-hole circle, at division 3');
+    await Promise.all([blank.waitForNavigation(), blank.click('#resume-link')]);
+    assert.equal((await shownStep(blank, 3)).division, '3');
+    await blank.close();
+    await again.click('#step-restart');
+    shown = await shownStep(again, 0);
+    assert.equal(shown.ticked, '0 of 10 steps ticked');
+    await again.reload();
+    shown = await shownStep(again, 0);
+    assert.equal(shown.resumed, null, 'nothing to come back to after Start again');
+    await again.goto(harness.pageUrl + '?' + second);
+    assert.equal((await shownStep(again, 1)).division, '1', 'the second plan kept its place');
+    assert.deepEqual(again.errors, []);
+    await again.close();
+  });
+
+  test('at the machine: offline once served, the page still plans and steps', async () => {
+    const server = await serve(options.site);
+    const query = 'n=9&ratio=40&diameter=150';
+    const { steps } = commandSteps(options, query);
+    const cli = runPlates(options, commandFor(query).concat(['--json']));
+    const page = await harness.browser.newPage();
+    page.errors = [];
+    page.on('pageerror', (error) => page.errors.push(error.message));
+    const url = `http://127.0.0.1:${server.address().port}/index.html?${query}&machine=1`;
+    try {
+      await page.goto(url);
+      await shownStep(page, 0);
+      assert.equal(await page.$eval('link[rel="manifest"]', (link) => link.href),
+        `http://127.0.0.1:${server.address().port}/manifest.webmanifest`);
+      // The service worker has taken the page and holds its files.
+      await page.waitForFunction(async () => {
+        if (!navigator.serviceWorker.controller) return false;
+        const cache = await caches.open('vernier-plates-page');
+        return (await cache.keys()).length >= 8;
+      }, { timeout: PLAN_TIMEOUT_MS });
+      await page.keyboard.press('PageDown');
+      await shownStep(page, 1);
+    } finally {
+      server.close();
+      server.closeAllConnections();
+    }
+    // The server is gone: a request to it is refused.
+    const refused = await new Promise((resolve) => {
+      http.get(url, () => resolve(false)).on('error', () => resolve(true));
+    });
+    assert.ok(refused, 'the server still answers');
+    await page.reload();
+    assert.equal(await Harness.answer(page, 1), 'done');
+    assert.equal(await Harness.text(page, '#plan-json'), cli.stdout);
+    assertStep(await shownStep(page, 1), steps[1], 'offline');
+    await page.keyboard.press('PageDown');
+    assertStep(await shownStep(page, 2), steps[2], 'offline');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  for (const screen of MACHINE_SCREENS) {
+    test(`at the machine on a ${screen.name.replace('-', ' ')} screen: legible, not blank`, async () => {
+      const page = await harness.openMachine('n=21600&ratio=40&diameter=150',
+        { width: screen.width, height: screen.height, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+      await page.$eval('#step-jump', (input) => { input.value = '12345'; });
+      await page.click('#step-jump-go');
+      await shownStep(page, 12345);
+      await page.evaluate(() => {
+        document.activeElement.blur();
+        window.scrollTo(0, 0);
+      });
+      const look = await page.evaluate(() => {
+        const figure = document.getElementById('step-figure');
+        const box = figure.getBoundingClientRect();
+        const next = document.getElementById('step-next').getBoundingClientRect();
+        return {
+          size: parseFloat(getComputedStyle(figure).fontSize), height: innerHeight, width: innerWidth,
+          box: box.toJSON(), clipped: figure.scrollWidth > figure.clientWidth,
+          next: next.bottom <= innerHeight && next.top >= 0,
+          pageWidth: document.documentElement.scrollWidth,
+        };
+      });
+      assert.ok(look.size >= look.height / 10, `key figure in ${look.size} px type on a ${look.height} px screen`);
+      assert.ok(look.box.top >= 0 && look.box.bottom <= look.height, 'the key figure on the screen');
+      assert.ok(!look.clipped, 'the key figure whole');
+      assert.ok(look.next, 'Next on the screen');
+      assert.ok(look.pageWidth <= look.width, 'no sideways scrolling');
+      const png = await page.screenshot({ type: 'png' });
+      const { width, height, ink } = inkPixels(png);
+      assert.ok(ink > width * height * 0.05, `${ink} of ${width * height} pixels drawn`);
+      if (options['machine-shots']) {
+        fs.writeFileSync(path.join(options['machine-shots'], `machine-${screen.name}.png`), png);
+      }
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
 
   return tests;
 }
