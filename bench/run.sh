@@ -9,7 +9,7 @@ last_n=65535
 [ "${1:-}" = "--quick" ] && last_n=20000
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVERNIER_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target vernier vernier-plates planner_bench vernier_sweep workshop_bench >/dev/null
+cmake --build "$build" -j"$(nproc)" --target vernier vernier-plates planner_bench vernier_sweep workshop_bench methods_bench >/dev/null
 vernier=$build/vernier/vernier
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -71,9 +71,16 @@ done
 echo "== vernier-plates: peak memory per table length (target: flat, 0 MB per million rows)"
 "$root/bench/plates_memory.sh" "$build"
 
+# The sheets of up to 22,346 pages; bench/step_sheet_memory.sh alone
+# measures the one of 86,208, which takes minutes.
+"$root/bench/step_sheet_memory.sh" --quick "$build"
+
 echo "== vernier: peak memory per length of the answer line (target: flat)"
 "$root/bench/answer_line_memory.sh" "$build"
 
 echo "== Workshop planner: the search before any table (target: the examples under 50 ms,"
 echo "   any N up to 1e7, ratio up to 360, pitch circle up to 500 mm, tolerance up to 60\" under 1 s)"
 "$build/bench/workshop_bench" --benchmark_format=console 2>/dev/null | sed -n 's/^BM_/  BM_/p'
+
+echo "== Every method on the bs head (simple, differential, compound, one plate, two plates), proofs included"
+"$build/bench/methods_bench"

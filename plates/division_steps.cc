@@ -43,6 +43,7 @@ DivisionStep two_plate_step(uint64_t division, uint64_t divisions, bool on_head,
                             HolePair pair, bool reached) {
   DivisionStep s{};
   s.division = division;
+  s.position = division;
   s.angle = division_angle_text(division, divisions);
   s.turns = turns;
   if (!reached) {
@@ -75,6 +76,7 @@ DivisionStep circle_step(uint64_t division, uint64_t divisions, uint64_t circle,
                          uint64_t holes) {
   DivisionStep s{};
   s.division = division;
+  s.position = division;
   s.angle = division_angle_text(division, divisions);
   const std::string on_circle = "the " + std::to_string(circle) + "-hole circle";
   if (division == 0) {
@@ -116,6 +118,77 @@ DivisionStep circle_step(uint64_t division, uint64_t divisions, uint64_t circle,
     s.instruction = capitalized(whole_turns(turns)) + " of the crank, then " + count;
   }
   return s;
+}
+
+DivisionStep differential_step(uint64_t division, uint64_t divisions, uint64_t circle,
+                               uint64_t turns, uint64_t holes, bool plate_with) {
+  DivisionStep s = circle_step(division, divisions, circle, turns, holes);
+  const std::string way = plate_with ? "with" : "against";
+  if (division == 0) {
+    s.instruction += " The plate's stop pin out: the gears turn the plate " + way +
+                     " the crank as it goes, and the holes are counted on the plate as it turns.";
+  } else {
+    s.figure_note += ", the plate turning " + way + " the crank";
+    s.instruction += " The gears turn the plate " + way + " the crank as you go.";
+  }
+  return s;
+}
+
+DivisionStep compound_step(uint64_t division, uint64_t divisions, const CompoundMoves& m) {
+  DivisionStep s{};
+  s.division = division;
+  s.position = division;
+  s.angle = division_angle_text(division, divisions);
+  const std::string crank_circle = "the " + std::to_string(m.circle) + "-hole circle";
+  const std::string plate_circle = "the " + std::to_string(m.plate_circle) + "-hole circle";
+  if (division == 0) {
+    s.figure = "0";
+    s.figure_note = "the start holes";
+    s.holes = "1, plate 1";
+    s.marks = {{0, 0, "1"}, {1, 0, "1"}};
+    s.instruction = "Start: the crank pin in the start hole (hole 1) of " + crank_circle +
+                    " and the plate's stop in the start hole (hole 1) of " + plate_circle +
+                    ", the crank at zero, the holes of each numbered on round from them. Each "
+                    "step moves the crank first, the plate held, then the plate, the crank pin "
+                    "in it.";
+    return s;
+  }
+  s.turns = m.turns;
+  const auto pin = static_cast<uint64_t>(static_cast<Wide>(division) * m.holes % m.circle);
+  const auto moved =
+      static_cast<uint64_t>(static_cast<Wide>(division) * m.plate_holes % m.plate_circle);
+  const uint64_t stop = m.plate_with ? moved : (m.plate_circle - moved) % m.plate_circle;
+  const std::string pin_name = std::to_string(pin + 1);
+  const std::string stop_name = std::to_string(stop + 1);
+  s.marks = {{0, pin, pin_name}, {1, stop, stop_name}};
+  s.holes = pin_name + ", plate " + stop_name;
+  s.figure = std::to_string(m.holes);
+  s.figure_note =
+      (m.holes == 1 ? "hole on " : "holes on ") + crank_circle + ", to hole " + pin_name;
+  const std::string way = m.plate_with ? " with the crank" : " back";
+  s.then = "then the plate, the crank pin in it, " + holes_text(m.plate_holes) + way + " on " +
+           plate_circle + ", its stop to hole " + stop_name;
+  const std::string crank =
+      holes_text(m.holes) + " on " + crank_circle + ", to hole " + pin_name + ", the plate held";
+  if (m.turns > 0) s.lead = whole_turns(m.turns) + ", then";
+  s.instruction =
+      (m.turns == 0 ? capitalized(crank)
+                    : capitalized(whole_turns(m.turns)) + " of the crank, then " + crank) +
+      "; " + s.then + ".";
+  return s;
+}
+
+void step_in_laps(DivisionStep* s, uint64_t divisions, uint64_t laps) {
+  if (laps <= 1 || s->division == 0) return;
+  if (s->division == divisions) {
+    s->instruction +=
+        " The work has then gone round " + std::to_string(laps) + " times, back at division 0.";
+    return;
+  }
+  s->position = static_cast<uint64_t>(static_cast<Wide>(s->division) * laps % divisions);
+  s->angle = division_angle_text(s->position, divisions);
+  s->instruction += " The work then stands at division " + std::to_string(s->position) + " of " +
+                    std::to_string(divisions) + ".";
 }
 
 bool write_step_list(const StepPlan& plan, const std::function<bool(const std::string&)>& sink) {

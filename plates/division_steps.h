@@ -45,13 +45,17 @@ struct StepMark {
 };
 
 struct DivisionStep {
-  uint64_t division;
+  uint64_t division;  // the step's number, 0 (the start) to N
+  // Where the work then stands: the division itself, or for the steps of
+  // an angle, k laps of N, division d * k mod N (N for the last).
+  uint64_t position;
   std::string angle;        // at the work: 7°30'00.00"
   uint64_t turns;           // whole crank turns first, from the previous division
   std::string holes;        // the step sheet's column: "B2"; "" where the plates do not reach
   std::string lead;         // above the key figure: "3 whole turns, then"; may be ""
   std::string figure;       // the key figure, in the largest type: "B2", "8"
   std::string figure_note;  // beneath it: "holes B and 2 in line"
+  std::string then;         // a second move after the key figure's: compound's plate move
   std::string instruction;  // the whole step in words, one sentence or two
   std::vector<StepMark> marks;
 };
@@ -83,6 +87,31 @@ DivisionStep two_plate_step(uint64_t division, uint64_t divisions, bool on_head,
 // as the plate's drawing names them; that name is the sheet's column.
 DivisionStep circle_step(uint64_t division, uint64_t divisions, uint64_t circle, uint64_t turns,
                          uint64_t holes);
+
+// A step of differential indexing: as circle_step on the crank's circle,
+// the plate turned by the gears as the crank goes, with it (plate_with) or
+// against it; the stop pin out of the plate all the while.
+DivisionStep differential_step(uint64_t division, uint64_t divisions, uint64_t circle,
+                               uint64_t turns, uint64_t holes, bool plate_with);
+
+// The two moves of a step of compound indexing, on two circles of one
+// plate: first the crank turns whole turns and holes holes on circle, the
+// plate held by its stop; then the plate, the crank pin in it, plate_holes
+// holes on plate_circle, with the crank's move (plate_with) or back. The
+// crank pin ends on hole (d * holes) mod circle and the stop on hole
+// (d * plate_holes) mod plate_circle, forward or back, each named from 1
+// at its start hole.
+struct CompoundMoves {
+  uint64_t turns, circle, holes, plate_circle, plate_holes;
+  bool plate_with;
+};
+DivisionStep compound_step(uint64_t division, uint64_t divisions, const CompoundMoves& moves);
+
+// For the steps of an angle, k laps of N divisions: the step of division d
+// then puts the work at d * k mod N (N for the last step, k turns of the
+// work); sets the step's position and angle, and says so in its
+// instruction. Nothing for k = 1.
+void step_in_laps(DivisionStep* step, uint64_t divisions, uint64_t laps);
 
 // The step list, as vernier-plates plan --steps writes it: the title, a line
 // of column names, a line a step (division, angle, turns, key figure and

@@ -247,23 +247,39 @@ ProgramJob table_program_job(const std::string& table_name, const DivisionTable&
                     {&analysis.letter, &analysis.number}};
 }
 
-std::string drilling_program_gcode(const ProgramJob& job, const DrillingSetup& setup,
-                                   const ProgramOptions& options) {
+namespace {
+
+// The words a program holds for every hole of both plates.
+struct ProgramWords {
+  bool by_hand;            // the spindle is run by hand
+  std::string safe;        // Z at the safe height
+  std::string feed;        // the feed rate, as printed
+  std::string cycle;       // the drilling cycle's words after X and Y
+  std::string cycle_code;  // G81, or G83 for pecks
+  std::string axis;        // the rotary axis' letter
+};
+
+ProgramWords program_words(const DrillingSetup& setup, const ProgramOptions& options) {
+  const LengthUnit unit = setup.unit;
+  ProgramWords w;
+  w.by_hand = options.spindle_rpm == 0;
+  w.safe = length_word('Z', options.safe_height_mm, unit);
+  w.feed = feed_text(options.feed_mm_per_min, unit);
+  w.cycle = " " + length_word('Z', -options.depth_mm, unit) + " " +
+            length_word('R', options.retract_mm, unit);
+  if (options.peck_mm) w.cycle += " " + length_word('Q', *options.peck_mm, unit);
+  w.cycle += " F" + w.feed;
+  w.cycle_code = options.peck_mm ? "G83" : "G81";
+  w.axis = std::string(1, options.rotary_axis);
+  return w;
+}
+
+// The program's head: what it is for, how the work is set up, the modes.
+std::string program_header(const ProgramJob& job, const DrillingSetup& setup,
+                           const ProgramOptions& options, const ProgramWords& w) {
   const LengthUnit unit = setup.unit;
   const bool inch = unit == LengthUnit::INCH;
-  const bool by_hand = options.spindle_rpm == 0;
-  const std::string unit_words = inch ? "inches" : "millimetres";
-  const std::string safe = length_word('Z', options.safe_height_mm, unit);
-  const long double radius_mm = setup.diameter_mm / 2;
-  const std::string feed = feed_text(options.feed_mm_per_min, unit);
-  // The drilling cycle's words after X and Y: the same for every hole.
-  std::string cycle = " " + length_word('Z', -options.depth_mm, unit) + " " +
-                      length_word('R', options.retract_mm, unit);
-  if (options.peck_mm) cycle += " " + length_word('Q', *options.peck_mm, unit);
-  cycle += " F" + feed;
-  const std::string cycle_code = options.peck_mm ? "G83" : "G81";
-  const std::string axis(1, options.rotary_axis);
-
+  const std::string& axis = w.axis;
   std::string g = "%\n";
   for (const std::string& line : job.about) g += comment(line);
   g += comment("Pitch circle " + format_length(setup.diameter_mm, unit, 3) + ", drill " +
@@ -289,63 +305,88 @@ std::string drilling_program_gcode(const ProgramJob& job, const DrillingSetup& s
                " deep, R plane " + short_length(options.retract_mm, unit) + ", safe height " +
                short_length(options.safe_height_mm, unit) +
                (options.peck_mm ? ", pecks of " + short_length(*options.peck_mm, unit) : "") +
-               ", feed " + feed + " " + unit_name(unit) + "/min" +
-               (by_hand ? "; the spindle is run by hand" : ""));
-  g += std::string(inch ? "G20" : "G21") + " (" + unit_words + ")\n";
+               ", feed " + w.feed + " " + unit_name(unit) + "/min" +
+               (w.by_hand ? "; the spindle is run by hand" : ""));
+  g += std::string(inch ? "G20" : "G21") + " (" + (inch ? "inches" : "millimetres") + ")\n";
   g += "G90 G94 G17 G98 (absolute, feed per minute, XY plane, back to the safe height after each "
        "hole)\n";
-  g += "G0 " + safe + "\n";
+  g += "G0 " + w.safe + "\n";
+  return g;
+}
 
-  HolePoint spindle{0, 0};
-  const size_t count = job.plates.size();
-  for (size_t i = 0; i < count; ++i) {
-    const PlateDrilling& plate = *job.plates[i];
-    const std::vector<DrillPoint> points = drill_points(plate, setup);
-    const std::string title = plate_title(job, plate);
-    const std::string name = plate_name(job, plate);
-    g +=
-        comment("Program " + std::to_string(i + 1) + " of " + std::to_string(count) + ": " + title);
-    if (i > 0) {
-      g += comment("MSG," + std::string(by_hand ? "Stop the spindle. " : "") +
-                   capitalized(plate_name(job, *job.plates[i - 1])) + " plate done. Clamp the " +
-                   name + " plate, " + std::to_string(plate.holes) + " holes, " +
-                   (options.rotary
-                        ? "centred on the axis, its first hole under the spindle at " + axis + "0"
-                        : "origin at its centre") +
-                   (by_hand ? ", start the spindle" : "") + ", then cycle start");
-      g += "M0\n";
-    } else if (by_hand) {
-      g += comment("MSG," + title + ". Start the spindle, then cycle start");
-      g += "M0\n";
-    } else {
-      g += comment("MSG," + title);
-    }
-    if (!by_hand) {
-      g += "S";
-      g += std::to_string(options.spindle_rpm);
-      g += " M3\n";
-    }
-    if (options.rotary) {
-      const std::string y = length_word('Y', radius_mm, unit);
-      g += "G0 X0 " + y + "\n";
-      for (const DrillPoint& p : points) {
-        g += "G0 " + rotary_word(options, p.angle_deg) + "\n";
-        g += cycle_code + " X0 " + y + cycle + " (" + name + " " + comment_text(p.label) + ", " +
-             p.angle_deg + " deg)\n";
-        g += "G80\n";
-      }
-    } else {
-      for (const Move& m : mill_tour(plate, points, setup, spindle)) {
-        g += cycle_code + " X" + m.point->x + " Y" + m.point->y + cycle + " (" + name + " " +
-             comment_text(m.point->label) + ", " + m.point->angle_deg + " deg)\n";
-        spindle = m.at;
-      }
+// Before plate i's holes: the stop and message that set it up, and the
+// spindle started.
+std::string plate_start(const ProgramJob& job, size_t i, const ProgramOptions& options,
+                        const ProgramWords& w) {
+  const PlateDrilling& plate = *job.plates[i];
+  const std::string title = plate_title(job, plate);
+  std::string g = comment("Program " + std::to_string(i + 1) + " of " +
+                          std::to_string(job.plates.size()) + ": " + title);
+  if (i > 0) {
+    g += comment("MSG," + std::string(w.by_hand ? "Stop the spindle. " : "") +
+                 capitalized(plate_name(job, *job.plates[i - 1])) + " plate done. Clamp the " +
+                 plate_name(job, plate) + " plate, " + std::to_string(plate.holes) + " holes, " +
+                 (options.rotary
+                      ? "centred on the axis, its first hole under the spindle at " + w.axis + "0"
+                      : "origin at its centre") +
+                 (w.by_hand ? ", start the spindle" : "") + ", then cycle start");
+    g += "M0\n";
+  } else if (w.by_hand) {
+    g += comment("MSG," + title + ". Start the spindle, then cycle start");
+    g += "M0\n";
+  } else {
+    g += comment("MSG," + title);
+  }
+  if (!w.by_hand) {
+    g += "S";
+    g += std::to_string(options.spindle_rpm);
+    g += " M3\n";
+  }
+  return g;
+}
+
+// A plate's holes, one cycle each: round the circle from the one nearest
+// the spindle, or in ascending angle on the rotary axis. spindle is where
+// the spindle stands, before and after.
+std::string plate_holes(const PlateDrilling& plate, const std::string& name,
+                        const DrillingSetup& setup, const ProgramOptions& options,
+                        const ProgramWords& w, HolePoint* spindle) {
+  const std::vector<DrillPoint> points = drill_points(plate, setup);
+  std::string g;
+  if (options.rotary) {
+    const std::string y = length_word('Y', setup.diameter_mm / 2, setup.unit);
+    g += "G0 X0 " + y + "\n";
+    for (const DrillPoint& p : points) {
+      g += "G0 " + rotary_word(options, p.angle_deg) + "\n";
+      g += w.cycle_code + " X0 " + y + w.cycle + " (" + name + " " + comment_text(p.label) + ", " +
+           p.angle_deg + " deg)\n";
       g += "G80\n";
     }
-    g += "G0 " + safe + "\n";
-    if (!by_hand) g += "M5\n";
+    return g;
   }
-  if (by_hand) g += comment("MSG,All holes drilled. Stop the spindle");
+  for (const Move& m : mill_tour(plate, points, setup, *spindle)) {
+    g += w.cycle_code + " X" + m.point->x + " Y" + m.point->y + w.cycle + " (" + name + " " +
+         comment_text(m.point->label) + ", " + m.point->angle_deg + " deg)\n";
+    *spindle = m.at;
+  }
+  g += "G80\n";
+  return g;
+}
+
+}  // namespace
+
+std::string drilling_program_gcode(const ProgramJob& job, const DrillingSetup& setup,
+                                   const ProgramOptions& options) {
+  const ProgramWords w = program_words(setup, options);
+  std::string g = program_header(job, setup, options, w);
+  HolePoint spindle{0, 0};
+  for (size_t i = 0; i < job.plates.size(); ++i) {
+    g += plate_start(job, i, options, w);
+    g += plate_holes(*job.plates[i], plate_name(job, *job.plates[i]), setup, options, w, &spindle);
+    g += "G0 " + w.safe + "\n";
+    if (!w.by_hand) g += "M5\n";
+  }
+  if (w.by_hand) g += comment("MSG,All holes drilled. Stop the spindle");
   g += "M30\n%\n";
   return g;
 }

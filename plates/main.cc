@@ -18,6 +18,7 @@
 #include "plates/drilling_list.h"
 #include "plates/drilling_setup.h"
 #include "plates/drilling_summary.h"
+#include "plates/heads_command.h"
 #include "plates/output_file.h"
 #include "plates/outside_text.h"
 #include "plates/plan_command.h"
@@ -54,48 +55,159 @@ struct Output {
   std::string text;
 };
 
-}  // namespace
+// Why the outputs cannot be written as named: an empty name, an option
+// taken for a name, the table itself, or one file named twice. The message
+// and whether to point to --help; nothing when all is well.
+std::optional<std::pair<std::string, Hint>> check_outputs(const std::vector<Output>& outputs,
+                                                          const std::string& table_path) {
+  for (const Output& out : outputs) {
+    if (out.path.empty())
+      return std::pair{std::string(out.option) + ": the file name is empty", Hint::NONE};
+    // CLI11 takes the next argument as the file whatever it is, so that
+    // "--csv --svg s.svg" would write a file named --svg.
+    if (out.path[0] == '-') {
+      return std::pair{std::string(out.option) + " " + out.path +
+                           ": a file name, not an option, was expected (for a file of that name, "
+                           "give ./" +
+                           out.path + ")",
+                       Hint::HELP};
+    }
+  }
+  for (const Output& out : outputs) {
+    if (same_output_file(out.path, table_path)) {
+      return std::pair{std::string(out.option) + " " + out.path +
+                           ": that is the table being read, and would be overwritten",
+                       Hint::NONE};
+    }
+  }
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    for (size_t j = i + 1; j < outputs.size(); ++j) {
+      if (same_output_file(outputs[i].path, outputs[j].path)) {
+        return std::pair{std::string(outputs[i].option) + " and " + outputs[j].option +
+                             " name the same file, " + outputs[i].path,
+                         Hint::NONE};
+      }
+    }
+  }
 
-int main(int argc, char** argv) {
-  // "plan" is a command of its own; anything else is the table reader as
-  // it always was, its options and help untouched.
-  if (argc >= 2 && std::string(argv[1]) == "plan") return run_plan_command(argc, argv);
-  CLI::App app{
-      "Reads the division table that vernier wrote (VERNIER.OUT), checks it, and gives the\n"
-      "drilling summary of both plates, a drilling list, a 1:1 drawing, a step sheet to print\n"
-      "and a drilling program.",
-      PROGRAM};
+  return std::nullopt;
+}
+
+// The text of each output, or for the step sheet its writer, in texts;
+// sheet and sheet_action hold what the writer uses. Returns why the table
+// could not be read again for the sheet, or nothing.
+std::optional<std::string> make_outputs(std::vector<Output>* outputs, const std::string& table_path,
+                                        const DivisionTable& table, const TableAnalysis& analysis,
+                                        const DrillingSetup& setup,
+                                        const SheetProgramSettings& settings, StepRange steps,
+                                        StepSheet* sheet, std::string* sheet_action,
+                                        std::vector<OutputText>* texts) {
+  for (Output& out : *outputs) {
+    switch (out.kind) {
+      case OutputKind::DRILLING_LIST:
+        out.text = drilling_list_csv(analysis, setup);
+        break;
+      case OutputKind::DRAWING:
+        out.text = plate_drawing_svg(table_path, table, analysis, setup);
+        break;
+      case OutputKind::STEP_SHEET: {
+        // The sheet reads the rows of its range again, to size its columns
+        // now and to print them as it is written: the reader keeps none.
+        progress_begin_run();
+        progress_begin_rows("Measuring the steps", 0);
+        auto reread = step_sheet_for_table(table_path, table, analysis, setup, steps, sheet);
+        progress_end();
+        if (reread) return reread;
+        *sheet_action = "Writing " + printable_text(out.path);
+        texts->push_back({out.path,
+                          {},
+                          [sheet, sheet_action, paper = settings.paper](const PieceSink& sink,
+                                                                        std::string* why) {
+                            progress_begin_run();
+                            const bool written = write_step_sheet_pdf(*sheet, paper, sink,
+                                                                      sheet_action->c_str(), why);
+                            progress_end();
+                            return written;
+                          }});
+        continue;
+      }
+      case OutputKind::DRILLING_PROGRAM:
+        out.text = drilling_program_gcode(table_program_job(table_path, table, analysis), setup,
+                                          settings.program);
+        break;
+    }
+    texts->push_back({out.path, std::move(out.text)});
+  }
+  return std::nullopt;
+}
+
+// The table command's options as given, and CLI11's record of which were.
+struct TableArgs {
   std::string table_path = TABLE_FILE_NAME;
   // The lengths are taken as text and read here, as decimal numbers only:
   // CLI11 would take 0x50 for 80.
   std::string diameter_text, drill_text;
   bool inch = false;
   std::string csv_path, svg_path;
-  app.add_option("TABLE", table_path, "the division table to read")->capture_default_str();
-  app.add_option("-d,--diameter", diameter_text,
-                 "pitch-circle diameter of both plates, in mm (in inches with --inch)")
+  CLI::Option* drill_option = nullptr;
+  CLI::Option* csv_option = nullptr;
+  CLI::Option* svg_option = nullptr;
+  SheetProgramArgs sheet_program;
+};
+
+void add_table_options(CLI::App* app, TableArgs* a) {
+  app->add_option("TABLE", a->table_path, "the division table to read")->capture_default_str();
+  app->add_option("-d,--diameter", a->diameter_text,
+                  "pitch-circle diameter of both plates, in mm (in inches with --inch)")
       ->type_name("FLOAT")
       ->required();
-  CLI::Option* drill_option =
-      app.add_option("--drill", drill_text,
-                     "the drill's diameter, for the clearance check and the "
-                     "drawing (default 3 mm)")
-          ->type_name("FLOAT");
-  app.add_flag("--inch", inch, "lengths in inches: those given and those shown");
-  CLI::Option* csv_option =
-      app.add_option("--csv", csv_path, "write the drilling list, one row per hole, to FILE")
+  a->drill_option = app->add_option("--drill", a->drill_text,
+                                    "the drill's diameter, for the clearance check and the "
+                                    "drawing (default 3 mm)")
+                        ->type_name("FLOAT");
+  app->add_flag("--inch", a->inch, "lengths in inches: those given and those shown");
+  a->csv_option =
+      app->add_option("--csv", a->csv_path, "write the drilling list, one row per hole, to FILE")
           ->type_name("FILE");
-  CLI::Option* svg_option =
-      app.add_option("--svg", svg_path, "write a 1:1 drawing of both plates to FILE")
+  a->svg_option =
+      app->add_option("--svg", a->svg_path, "write a 1:1 drawing of both plates to FILE")
           ->type_name("FILE");
-  SheetProgramArgs sheet_program;
-  add_sheet_program_options(&app, &sheet_program);
-  app.set_version_flag("--version", std::string(PROGRAM) + " " + VERNIER_VERSION);
-  app.footer(
+  add_sheet_program_options(app, &a->sheet_program);
+  app->set_version_flag("--version", std::string(PROGRAM) + " " + VERNIER_VERSION);
+  app->footer(
       "To plan plates for a dividing head: vernier-plates plan N --diameter D ...\n"
-      "(vernier-plates plan --help shows its options).\n"
+      "(vernier-plates plan --help shows its options); vernier-plates heads lists the\n"
+      "dividing heads that plan --head knows.\n"
       "\n"
       "Exit status: 0 done, 1 an output could not be written, 2 bad input or options.");
+}
+
+// The outputs asked for, in the order they are written and reported.
+std::vector<Output> outputs_asked(const TableArgs& args) {
+  std::vector<Output> outputs;
+  if (*args.csv_option) outputs.push_back({OutputKind::DRILLING_LIST, "--csv", args.csv_path, {}});
+  if (*args.svg_option) outputs.push_back({OutputKind::DRAWING, "--svg", args.svg_path, {}});
+  const SheetProgramArgs& sheet_program = args.sheet_program;
+  if (*sheet_program.pdf_option) {
+    outputs.push_back({OutputKind::STEP_SHEET, "--pdf", sheet_program.pdf_path, {}});
+  }
+  if (*sheet_program.gcode_option) {
+    outputs.push_back({OutputKind::DRILLING_PROGRAM, "--gcode", sheet_program.gcode_path, {}});
+  }
+  return outputs;
+}
+
+// The table command: read, check, summarise and write what was asked.
+int run_table_command(int argc, char** argv) {
+  CLI::App app{
+      "Reads the division table that vernier wrote (VERNIER.OUT), checks it, and gives the\n"
+      "drilling summary of both plates, a drilling list, a 1:1 drawing, a step sheet to print\n"
+      "and a drilling program.",
+      PROGRAM};
+  TableArgs args;
+  add_table_options(&app, &args);
+  std::string& table_path = args.table_path;
+  SheetProgramArgs& sheet_program = args.sheet_program;
 
   try {
     app.parse(argc, argv);
@@ -109,15 +221,15 @@ int main(int argc, char** argv) {
     return refuse(e.what(), Hint::HELP);
   }
 
-  const std::optional<double> diameter = parse_length(diameter_text);
-  if (!diameter) return refuse("Could not convert: --diameter = " + diameter_text, Hint::HELP);
+  const std::optional<double> diameter = parse_length(args.diameter_text);
+  if (!diameter) return refuse("Could not convert: --diameter = " + args.diameter_text, Hint::HELP);
   std::optional<double> given_drill;
-  if (*drill_option) {
-    given_drill = parse_length(drill_text);
-    if (!given_drill) return refuse("Could not convert: --drill = " + drill_text, Hint::HELP);
+  if (*args.drill_option) {
+    given_drill = parse_length(args.drill_text);
+    if (!given_drill) return refuse("Could not convert: --drill = " + args.drill_text, Hint::HELP);
   }
   DrillingSetup setup;
-  if (auto complaint = make_drilling_setup(*diameter, given_drill, inch, &setup)) {
+  if (auto complaint = make_drilling_setup(*diameter, given_drill, args.inch, &setup)) {
     return refuse(*complaint);
   }
 
@@ -126,40 +238,9 @@ int main(int argc, char** argv) {
     return refuse(*complaint);
   }
 
-  std::vector<Output> outputs;
-  if (*csv_option) outputs.push_back({OutputKind::DRILLING_LIST, "--csv", csv_path, {}});
-  if (*svg_option) outputs.push_back({OutputKind::DRAWING, "--svg", svg_path, {}});
-  if (*sheet_program.pdf_option) {
-    outputs.push_back({OutputKind::STEP_SHEET, "--pdf", sheet_program.pdf_path, {}});
-  }
-  if (*sheet_program.gcode_option) {
-    outputs.push_back({OutputKind::DRILLING_PROGRAM, "--gcode", sheet_program.gcode_path, {}});
-  }
-  for (const Output& out : outputs) {
-    if (out.path.empty()) return refuse(std::string(out.option) + ": the file name is empty");
-    // CLI11 takes the next argument as the file whatever it is, so that
-    // "--csv --svg s.svg" would write a file named --svg.
-    if (out.path[0] == '-') {
-      return refuse(std::string(out.option) + " " + out.path +
-                        ": a file name, not an option, was expected (for a file of that name, "
-                        "give ./" +
-                        out.path + ")",
-                    Hint::HELP);
-    }
-  }
-  for (const Output& out : outputs) {
-    if (same_output_file(out.path, table_path)) {
-      return refuse(std::string(out.option) + " " + out.path +
-                    ": that is the table being read, and would be overwritten");
-    }
-  }
-  for (size_t i = 0; i < outputs.size(); ++i) {
-    for (size_t j = i + 1; j < outputs.size(); ++j) {
-      if (same_output_file(outputs[i].path, outputs[j].path)) {
-        return refuse(std::string(outputs[i].option) + " and " + outputs[j].option +
-                      " name the same file, " + outputs[i].path);
-      }
-    }
+  std::vector<Output> outputs = outputs_asked(args);
+  if (auto complaint = check_outputs(outputs, table_path)) {
+    return refuse(complaint->first, complaint->second);
   }
 
   DivisionTable table;
@@ -176,34 +257,14 @@ int main(int argc, char** argv) {
     return refuse(*complaint);
   }
 
+  // Made as it is written, page by page: a sheet of millions of steps is
+  // never held whole. Its drawing refers to the analysis.
+  StepSheet sheet;
+  std::string sheet_action;
   std::vector<OutputText> texts;
-  for (Output& out : outputs) {
-    switch (out.kind) {
-      case OutputKind::DRILLING_LIST:
-        out.text = drilling_list_csv(analysis, setup);
-        break;
-      case OutputKind::DRAWING:
-        out.text = plate_drawing_svg(table_path, table, analysis, setup);
-        break;
-      case OutputKind::STEP_SHEET: {
-        // The sheet reads the rows of its range again: the reader keeps none.
-        StepSheet sheet;
-        if (auto reread = step_sheet_for_table(table_path, table, analysis, setup, steps, &sheet)) {
-          return refuse(describe_table_error(*reread));
-        }
-        if (auto why = step_sheet_pdf(sheet, settings.paper, &out.text)) {
-          std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM,
-                       printable_text(out.path).c_str(), why->c_str());
-          return EXIT_FAILURE;
-        }
-        break;
-      }
-      case OutputKind::DRILLING_PROGRAM:
-        out.text = drilling_program_gcode(table_program_job(table_path, table, analysis), setup,
-                                          settings.program);
-        break;
-    }
-    texts.push_back({out.path, std::move(out.text)});
+  if (auto complaint = make_outputs(&outputs, table_path, table, analysis, setup, settings, steps,
+                                    &sheet, &sheet_action, &texts)) {
+    return refuse(*complaint);
   }
   if (auto failure = write_output_files(texts)) {
     std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM,
@@ -214,4 +275,20 @@ int main(int argc, char** argv) {
   con_write(drilling_summary(printable_text(table_path), table, analysis, setup).c_str());
   for (const Output& out : outputs) con_printf("Wrote %s\n", printable_text(out.path).c_str());
   return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  // "plan" is a command of its own; anything else is the table reader as
+  // it always was, its options and help untouched.
+  try {
+    if (argc >= 2 && std::string(argv[1]) == "plan") return run_plan_command(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "heads") return run_heads_command(argc, argv);
+    return run_table_command(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "%s: insufficient memory\n", PROGRAM);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", PROGRAM, e.what());
+  }
+  return EXIT_FAILURE;
 }

@@ -19,10 +19,18 @@ std::optional<OutputFailure> write_output_files(const std::vector<OutputText>& o
     }
     if (outputs[i].writer) {
       // Pieces go through the stream's own buffer; a failed write is kept
-      // for the commit to report.
+      // for the commit to report. A text that could not be made is
+      // reported at once.
       AtomicOutput& file = files[i];
-      outputs[i].writer(
-          [&](std::string_view piece) { return file.write(piece.data(), piece.size()); });
+      std::string why;
+      if (!outputs[i].writer(
+              [&](std::string_view piece) { return file.write(piece.data(), piece.size()); },
+              &why) &&
+          !why.empty()) {
+        failure.index = i;
+        failure.why = std::move(why);
+        return failure;  // every file opened is discarded as it goes
+      }
     } else {
       std::setvbuf(files[i].stream(), nullptr, _IONBF, 0);
       files[i].write(outputs[i].text.data(), outputs[i].text.size());

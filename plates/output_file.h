@@ -12,13 +12,18 @@
 // Takes the next piece of a text; false when it could not be written.
 using PieceSink = std::function<bool(std::string_view)>;
 
+// Hands a text to the sink piece by piece. Returns false when the sink
+// refused a piece, or when the text could not be made, with why in *why
+// (left empty where the sink refused: the file's own error is reported).
+using PieceWriter = std::function<bool(const PieceSink&, std::string* why)>;
+
 // One file to write and all of its text; or, for a text too large to hold
-// (a division table of millions of rows), a writer that hands it to the
-// sink piece by piece and returns false when the sink refused one.
+// (a division table of millions of rows, a step sheet of thousands of
+// pages), a writer that makes it as it goes.
 struct OutputText {
   std::string path;
   std::string text;
-  std::function<bool(const PieceSink&)> writer = {};
+  PieceWriter writer = {};
 };
 
 // Which output could not be written, and why.

@@ -11,6 +11,9 @@
 #include "console/console_io.h"
 #include "plates/drilling_list.h"
 #include "plates/drilling_setup.h"
+#include "plates/head_options.h"
+#include "plates/method_report.h"
+#include "plates/method_sheet.h"
 #include "plates/output_file.h"
 #include "plates/plan_report.h"
 #include "plates/plan_sheet.h"
@@ -29,6 +32,9 @@ namespace {
 constexpr int EXIT_BAD_INPUT = 2;
 constexpr const char* PROGRAM = "vernier-plates";
 constexpr double DEFAULT_WEB_MM = 1.0;
+// The pitch circle the lengths are checked against when none is given with
+// a head: no drilled plate is planned then.
+constexpr double DEFAULT_METHODS_DIAMETER_MM = 100.0;
 
 int refuse(const std::string& message) {
   std::fprintf(stderr, "%s plan: %s\n", PROGRAM, message.c_str());
@@ -54,8 +60,23 @@ bool is_folder(const std::string& path) {
 }
 
 // What the plan is, for a message on what it cannot give: "simple
-// indexing on the 18-hole circle drills no holes".
-std::string plan_without(const WorkshopPlan& plan) {
+// indexing on the 18-hole circle drills no holes". With a head, undrilled is
+// the method chosen where it drills nothing.
+std::string plan_without(const WorkshopPlan& plan, const MethodOption* undrilled) {
+  if (undrilled != nullptr) {
+    switch (undrilled->method) {
+      case Method::SIMPLE:
+        return "simple indexing on the " + std::to_string(undrilled->crank.circle) +
+               "-hole circle drills no holes";
+      case Method::DIFFERENTIAL:
+        return "differential indexing drills no holes";
+      case Method::COMPOUND:
+        return "compound indexing drills no holes";
+      case Method::PLATE:
+      case Method::VERNIER:
+        break;
+    }
+  }
   switch (plan.chosen.kind) {
     case PlanKind::STANDARD_CIRCLE:
       return "simple indexing on the " + std::to_string(plan.chosen.indexing.circle) +
@@ -79,22 +100,33 @@ int run_plan_command(int argc, char** argv) {
       "own, else the pair of plates (or the one plate) with the fewest holes to drill that\n"
       "the pitch circle allows, exact or within the tolerance. Writes the division table of\n"
       "a pair of plates, and its drilling list, drawing, step sheet and drilling program\n"
-      "when asked.",
+      "when asked. With --head (or --method, --angle, --gears), every method the head allows,\n"
+      "ranked by the work at the machine: simple, differential and compound indexing, one\n"
+      "drilled plate, two drilled plates.",
       std::string(PROGRAM) + " plan"};
+  // With a head or a method named, every method is planned and N (with
+  // --angle) and --diameter (for the drilled plates only) may be left out.
+  const bool methods = wants_methods(argc, argv);
   std::string divisions_text, ratio_text = "1", tolerance_text, have_text,
                               table_path = TABLE_FILE_NAME;
   std::string csv_path, svg_path, steps_path;
   double diameter = 0, drill = 0, web = DEFAULT_WEB_MM;
   bool inch = false, json = false;
-  app.add_option("N", divisions_text, "the divisions of a turn of the work, 2 to 4294967295")
-      ->required();
-  app.add_option("-d,--diameter", diameter,
-                 "pitch-circle diameter of both plates, in mm (in inches with --inch)")
-      ->required();
-  app.add_option("--ratio", ratio_text,
-                 "crank turns for one turn of the work (40 on most heads); 1 puts the plates on "
-                 "the spindle")
-      ->capture_default_str();
+  CLI::Option* divisions_option =
+      app.add_option("N", divisions_text, "the divisions of a turn of the work, 2 to 4294967295");
+  CLI::Option* diameter_option =
+      app.add_option("-d,--diameter", diameter,
+                     "pitch-circle diameter of both plates, in mm (in inches with --inch); with "
+                     "--head and the like, leaving it out leaves out the drilled plates");
+  if (!methods) {
+    divisions_option->required();
+    diameter_option->required();
+  }
+  CLI::Option* ratio_option =
+      app.add_option("--ratio", ratio_text,
+                     "crank turns for one turn of the work (40 on most heads); 1 puts the plates "
+                     "on the spindle; with --head, the head's unless given")
+          ->capture_default_str();
   CLI::Option* drill_option = app.add_option("--drill", drill, "the drill, default 3 mm");
   CLI::Option* web_option =
       app.add_option("--web", web, "the least metal between two drilled holes, default 1 mm");
@@ -105,7 +137,7 @@ int run_plan_command(int argc, char** argv) {
   CLI::Option* have_option =
       app.add_option("--have", have_text,
                      "the index circles you own: hole counts, bs, cincinnati, comma-separated, or "
-                     "none (default bs,cincinnati)")
+                     "none (default bs,cincinnati); with --head, the plates: 15,16,17/21,23,27")
           ->type_name("LIST");
   app.add_flag("--inch", inch, "lengths in inches: those given and those shown");
   CLI::Option* table_option =
@@ -129,6 +161,8 @@ int run_plan_command(int argc, char** argv) {
   SheetProgramArgs sheet_program;
   add_sheet_program_options(&app, &sheet_program);
   app.add_flag("--json", json, "print the plan as one JSON object instead of the text");
+  HeadArgs head_args;
+  add_head_options(&app, &head_args);
   app.footer(
       "Exit status: 0 a plan or none, 1 an output could not be written or the plan has none of\n"
       "that kind (a drilling program where nothing is drilled), 2 bad input.");
@@ -142,6 +176,25 @@ int run_plan_command(int argc, char** argv) {
     return refuse(std::string(e.what()) + "\nRun vernier-plates plan --help for the options.");
   }
 
+  HeadChoice choice;
+  if (methods) {
+    if (auto complaint = resolve_head(
+            head_args, *ratio_option ? std::optional<std::string>(ratio_text) : std::nullopt,
+            *have_option ? std::optional<std::string>(have_text) : std::nullopt, &choice)) {
+      return refuse(*complaint);
+    }
+    if (choice.angle && *divisions_option) {
+      return refuse("N " + shown(divisions_text) + " and --angle: give one, not both");
+    }
+    if (!choice.angle && !*divisions_option) {
+      return refuse("N is required (or --angle)\nRun vernier-plates plan --help for the options.");
+    }
+    if (choice.angle) divisions_text = std::to_string(choice.angle->positions);
+    ratio_text = std::to_string(choice.head.ratio);
+    // A pitch circle only for the drilled plates: without one they are left out.
+    if (!*diameter_option)
+      diameter = inch ? DEFAULT_METHODS_DIAMETER_MM / 25.4 : DEFAULT_METHODS_DIAMETER_MM;
+  }
   const std::optional<uint64_t> divisions = whole_number(divisions_text, 2, DIVISIONS_MAX);
   if (!divisions) {
     return refuse("N " + shown(divisions_text) +
@@ -184,7 +237,9 @@ int run_plan_command(int argc, char** argv) {
     tolerance = *t;
   }
   std::vector<uint64_t> circles = default_index_circles();
-  if (*have_option) {
+  if (methods) {
+    circles = head_circles(choice.head);
+  } else if (*have_option) {
     if (have_text.empty()) {
       return refuse(
           "--have \"\": no circles named; give hole counts, bs or cincinnati, "
@@ -251,7 +306,32 @@ int run_plan_command(int argc, char** argv) {
   // From here the work can take seconds (a table of millions of rows):
   // long enough, the terminal shows progress.
   progress_begin_run();
-  const WorkshopPlan plan = make_workshop_plan(context.request);
+  std::optional<MethodPlans> method_plans;
+  WorkshopPlan plan;
+  // With a head: the method chosen. The drilled outputs are those of a
+  // drilled plan chosen (one plate or two), and only then; a plan that
+  // drills nothing has its step sheet and step list.
+  const MethodOption* undrilled = nullptr;
+  if (methods) {
+    method_plans =
+        make_method_plans({context.request, choice.head, choice.angle ? choice.angle->laps : 1,
+                           choice.forced, diameter_option->count() > 0});
+    plan = method_plans->drilled;
+    const std::optional<MethodOption>& chosen = method_plans->chosen;
+    if (chosen && (chosen->method == Method::VERNIER || chosen->method == Method::PLATE)) {
+      plan.chosen = chosen->drilled;
+    } else {
+      plan.chosen.kind = PlanKind::NONE;
+      if (chosen) undrilled = &*chosen;
+    }
+  } else {
+    // On a large circle the search takes seconds: the terminal shows its
+    // passes over the pairs of plates.
+    progress_begin_pair_search(plate_holes_limit(context.request.spacing));
+    plan = make_workshop_plan(context.request, [](const SearchCount& count) {
+      progress_search_pairs(count.pass, count.visited, count.pairs);
+    });
+  }
 
   // What the plan can give: a table and all the rest for a pair of plates;
   // the drilling list, drawing, sheet and program of the one plate of a
@@ -262,7 +342,7 @@ int run_plan_command(int argc, char** argv) {
   if (kind != PlanKind::TWO_PLATE) context.table_skipped.reset();
   std::vector<std::string> cannot;
   auto cannot_make = [&](const char* option, const std::string& path, const char* what) {
-    cannot.push_back(std::string(option) + " " + path + ": " + plan_without(plan) +
+    cannot.push_back(std::string(option) + " " + path + ": " + plan_without(plan, undrilled) +
                      ", so there is " + what + " to write");
   };
   if (kind != PlanKind::TWO_PLATE && table_option->count() > 0 && !table_path.empty()) {
@@ -275,26 +355,33 @@ int run_plan_command(int argc, char** argv) {
       cannot_make("--gcode", sheet_program.gcode_path, "no drilling program");
     }
   }
-  if (kind == PlanKind::NONE && !sheet_program.pdf_path.empty()) {
+  if (kind == PlanKind::NONE && undrilled == nullptr && !sheet_program.pdf_path.empty()) {
     cannot_make("--pdf", sheet_program.pdf_path, "no step sheet");
   }
-  if (kind == PlanKind::NONE && !steps_path.empty()) {
+  if (kind == PlanKind::NONE && undrilled == nullptr && !steps_path.empty()) {
     cannot_make("--steps", steps_path, "no step list");
   }
 
   std::vector<OutputText> outputs;
-  // Kept here for the outputs made from them.
+  // Kept here for the outputs made from them: the step sheet's drawing
+  // refers to them as it is written.
   TableAnalysis drilling{};
   PlateDrilling one_plate{};
-  auto add_sheet = [&](const StepSheet& sheet) {
-    std::string pdf;
-    if (auto why = step_sheet_pdf(sheet, settings.paper, &pdf)) {
-      std::fprintf(stderr, "%s plan: cannot write %s: %s\n", PROGRAM,
-                   sheet_program.pdf_path.c_str(), why->c_str());
-      return false;
-    }
-    outputs.push_back({sheet_program.pdf_path, std::move(pdf)});
-    return true;
+  // A sheet is made as it is written, page by page: a sheet of millions of
+  // steps is never held whole. Its steps are measured first, for the
+  // columns, as it is made.
+  const uint64_t sheet_steps = range.to - range.from + 1;
+  auto add_sheet = [&](StepSheet sheet) {
+    outputs.push_back(
+        {sheet_program.pdf_path,
+         {},
+         [sheet = std::move(sheet), paper = settings.paper,
+          action = "Writing " + sheet_program.pdf_path](const PieceSink& sink, std::string* why) {
+           progress_begin_run();
+           const bool written = write_step_sheet_pdf(sheet, paper, sink, action.c_str(), why);
+           progress_end();
+           return written;
+         }});
   };
   if (!cannot.empty()) {
     // Nothing is written: the outputs are whole or absent, all of them.
@@ -302,7 +389,7 @@ int run_plan_command(int argc, char** argv) {
     const CrankSteps steps = plan.steps;
     const PlanOption chosen = plan.chosen;
     if (!table_path.empty()) {
-      outputs.push_back({table_path, {}, [steps, chosen](const PieceSink& sink) {
+      outputs.push_back({table_path, {}, [steps, chosen](const PieceSink& sink, std::string*) {
                            // Tables of millions of rows take seconds: the
                            // terminal shows how far the writing has got.
                            progress_begin_rows("Writing the table", steps.divisions + 1);
@@ -324,9 +411,9 @@ int run_plan_command(int argc, char** argv) {
       table.number_holes = chosen.plates.number_holes;
       outputs.push_back({svg_path, plate_drawing_svg(TABLE_FILE_NAME, table, drilling, setup)});
     }
-    if (!sheet_program.pdf_path.empty() &&
-        !add_sheet(plan_step_sheet(plan, drilling, setup, range))) {
-      return EXIT_FAILURE;
+    if (!sheet_program.pdf_path.empty()) {
+      progress_begin_rows("Measuring the steps", sheet_steps);
+      add_sheet(plan_step_sheet(plan, drilling, setup, range));
     }
     if (!sheet_program.gcode_path.empty()) {
       outputs.push_back(
@@ -343,9 +430,9 @@ int run_plan_command(int argc, char** argv) {
       outputs.push_back({svg_path, one_plate_drawing_svg(plan.steps.divisions, plan.steps.ratio,
                                                          one_plate, setup)});
     }
-    if (!sheet_program.pdf_path.empty() &&
-        !add_sheet(indexing_step_sheet(plan, plate ? &one_plate : nullptr, setup, range))) {
-      return EXIT_FAILURE;
+    if (!sheet_program.pdf_path.empty()) {
+      progress_begin_rows("Measuring the steps", sheet_steps);
+      add_sheet(indexing_step_sheet(plan, plate ? &one_plate : nullptr, setup, range));
     }
     if (plate && !sheet_program.gcode_path.empty()) {
       outputs.push_back(
@@ -353,27 +440,44 @@ int run_plan_command(int argc, char** argv) {
                                                             setup, settings.program)});
     }
   }
+  // A plan that drills nothing has its step sheet, and nothing else to write.
+  if (cannot.empty() && undrilled != nullptr && !sheet_program.pdf_path.empty()) {
+    const MethodContext sheet_context{context,      choice.head,   choice.name,
+                                      choice.angle, choice.forced, diameter_option->count() > 0};
+    progress_begin_rows("Measuring the steps", sheet_steps);
+    add_sheet(method_step_sheet(*method_plans, sheet_context, range));
+  }
   // The steps of any method; a two-plate plan's drilling is the drawing's.
   const TableAnalysis step_drilling = plan.chosen.kind == PlanKind::TWO_PLATE
                                           ? plan_drilling(plan.chosen, plan.steps)
                                           : TableAnalysis{};
-  std::optional<StepPlan> steps = plan_steps(plan, step_drilling);
+  std::optional<StepPlan> steps =
+      methods ? method_steps(*method_plans, step_drilling, choice.angle ? choice.angle->laps : 1)
+              : plan_steps(plan, step_drilling);
   if (!steps_path.empty() && steps && cannot.empty()) {
-    outputs.push_back({steps_path, {}, [&steps](const PieceSink& sink) {
+    outputs.push_back({steps_path, {}, [&steps](const PieceSink& sink, std::string*) {
                          return write_step_list(
                              *steps, [&sink](const std::string& piece) { return sink(piece); });
                        }});
   }
-  if (auto failure = write_output_files(outputs)) {
+  const std::optional<OutputFailure> failure = write_output_files(outputs);
+  progress_end();  // the search's line, where no output came after it
+  if (failure) {
     std::fprintf(stderr, "%s plan: cannot write %s: %s\n", PROGRAM,
                  outputs[failure->index].path.c_str(), failure->why.c_str());
     return EXIT_FAILURE;
   }
 
+  const MethodContext method_context{context,      choice.head,   choice.name,
+                                     choice.angle, choice.forced, diameter_option->count() > 0};
   if (json) {
-    con_write(plan_json_text(plan, context).c_str());
+    con_write(
+        (methods ? methods_json_text(*method_plans, method_context) : plan_json_text(plan, context))
+            .c_str());
   } else {
-    con_write(plan_console_text(plan, context).c_str());
+    con_write((methods ? methods_console_text(*method_plans, method_context)
+                       : plan_console_text(plan, context))
+                  .c_str());
     for (const OutputText& out : outputs) {
       if (!context.table || out.path != *context.table) {
         con_printf("Wrote %s\n", out.path.c_str());

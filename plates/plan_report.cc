@@ -314,3 +314,24 @@ std::string plan_json_text(const WorkshopPlan& plan, const PlanContext& c) {
   }
   return j.dump(2) + "\n";
 }
+
+std::string two_plate_plan_text(const PlanOption& option, const CrankSteps& steps,
+                                const PlanContext& context) {
+  return two_plate_text(option, steps, context);
+}
+
+std::string plan_suggestions_text(const WorkshopPlan& plan, const PlanContext& context) {
+  if (plan.suggestions.empty()) return "";
+  return "No exact plan can be drilled. The drillable plans with the least error for their "
+         "holes:\n" +
+         options_table(plan.suggestions, context, true);
+}
+
+std::string plan_hint_text(const WorkshopPlan& plan, const PlanContext& context) {
+  return plan.hint ? hint_text(plan, context) : "";
+}
+
+nlohmann::ordered_json plan_option_json(const PlanOption& option, const CrankSteps& steps,
+                                        const PlanContext& context) {
+  return option_json(option, steps, context);
+}

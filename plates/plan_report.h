@@ -5,6 +5,7 @@
 #ifndef PLATES_PLAN_REPORT_H_
 #define PLATES_PLAN_REPORT_H_
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -28,5 +29,16 @@ TableAnalysis plan_drilling(const PlanOption& option, const CrankSteps& steps);
 std::string plan_console_text(const WorkshopPlan& plan, const PlanContext& context);
 
 std::string plan_json_text(const WorkshopPlan& plan, const PlanContext& context);
+
+// Pieces of the report for the methods' report (method_report.h), which
+// shows a drilled plan among the others: a two-plate plan's own lines, the
+// suggestions and the hint as the text above gives them, and an option as
+// one entry of "options".
+std::string two_plate_plan_text(const PlanOption& option, const CrankSteps& steps,
+                                const PlanContext& context);
+std::string plan_suggestions_text(const WorkshopPlan& plan, const PlanContext& context);
+std::string plan_hint_text(const WorkshopPlan& plan, const PlanContext& context);
+nlohmann::ordered_json plan_option_json(const PlanOption& option, const CrankSteps& steps,
+                                        const PlanContext& context);
 
 #endif  // PLATES_PLAN_REPORT_H_

@@ -5,6 +5,7 @@
 
 #include "plates/hole_label.h"
 #include "plates/plan_steps.h"
+#include "vernier/progress.h"
 #include "workshop/plan_rows.h"
 
 namespace {
@@ -46,14 +47,25 @@ StepSheet plan_step_sheet(const WorkshopPlan& plan, const TableAnalysis& drillin
                   false,
                   setup};
   StepSheet sheet = step_sheet_words(words);
-  // The steps as the command's step list and the web page give them.
-  const std::optional<StepPlan> steps = plan_steps(plan, drilling);
-  sheet.steps.reserve(range.to - range.from + 1);
-  for (uint64_t d = range.from; d <= range.to; ++d) {
-    const DivisionStep step = steps->step(d);
-    sheet.steps.push_back({d, step.turns, step.holes});
-  }
+  sheet.range = range;
+  sheet.steps = plan_step_source(*plan_steps(plan, drilling), range);
+  measure_steps(&sheet);  // the plan's steps are always there to be had
   return sheet;
+}
+
+// Ten million steps take a second to measure: they report as the table's
+// reader does, for the progress line of the work under way.
+StepSource plan_step_source(StepPlan steps, StepRange range) {
+  return [steps = std::move(steps), range](const StepVisitor& visit) -> std::optional<std::string> {
+    for (uint64_t d = range.from; d <= range.to; ++d) {
+      const DivisionStep step = steps.step(d);
+      visit({step.position, step.turns, step.holes});
+      if ((d & (PROGRESS_STRIDE - 1)) == 0) {
+        progress_rows(d - range.from, range.to - range.from + 1, 0);
+      }
+    }
+    return std::nullopt;
+  };
 }
 
 ProgramJob plan_program_job(const WorkshopPlan& plan, const TableAnalysis& drilling) {
@@ -131,13 +143,9 @@ StepSheet indexing_step_sheet(const WorkshopPlan& plan, const PlateDrilling* pla
             : "") +
       "the hole the pin then stands in; tick its box. Division " + n +
       " is the full turn, back at division 0.");
-  // The steps as the command's step list and the web page give them.
-  const std::optional<StepPlan> steps = plan_steps(plan, TableAnalysis{});
-  sheet.steps.reserve(range.to - range.from + 1);
-  for (uint64_t d = range.from; d <= range.to; ++d) {
-    const DivisionStep step = steps->step(d);
-    sheet.steps.push_back({d, step.turns, step.holes});
-  }
+  sheet.range = range;
+  sheet.steps = plan_step_source(*plan_steps(plan, TableAnalysis{}), range);
+  measure_steps(&sheet);
   return sheet;
 }
 

@@ -7,6 +7,7 @@
 #ifndef PLATES_PLAN_SHEET_H_
 #define PLATES_PLAN_SHEET_H_
 
+#include "plates/division_steps.h"
 #include "plates/drilling_program.h"
 #include "plates/drilling_setup.h"
 #include "plates/step_sheet.h"
@@ -17,6 +18,11 @@
 // (plan_drilling()) is given; its steps those of range.
 StepSheet plan_step_sheet(const WorkshopPlan& plan, const TableAnalysis& drilling,
                           const DrillingSetup& setup, StepRange range);
+
+// A sheet's steps of range, from a plan's steps: those the command's step
+// list and the web page give, worked out again on each pass; a step's
+// division on the sheet is where it puts the work (DivisionStep::position).
+StepSource plan_step_source(StepPlan steps, StepRange range);
 
 // The programs for the same two plates.
 ProgramJob plan_program_job(const WorkshopPlan& plan, const TableAnalysis& drilling);

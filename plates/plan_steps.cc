@@ -9,6 +9,28 @@ std::string head_text(const CrankSteps& s) {
   return s.ratio > 1 ? " on a " + std::to_string(s.ratio) + ":1 dividing head" : " on the spindle";
 }
 
+std::string circle_text(uint64_t holes) {
+  return std::to_string(holes) + "-hole circle";
+}
+
+std::string undrilled_title(const MethodOption& o) {
+  switch (o.method) {
+    case Method::SIMPLE:
+      return "simple indexing on the " + circle_text(o.crank.circle);
+    case Method::DIFFERENTIAL:
+      return "differential indexing on the " + circle_text(o.crank.circle) + ", as for " +
+             std::to_string(o.differential.approximate) + ", the plate turning " +
+             (o.differential.plate_with_crank ? "with" : "against") + " the crank";
+    case Method::COMPOUND:
+      return "compound indexing on the " + std::to_string(o.compound.circle) + "- and " +
+             circle_text(o.compound.plate_circle) + "s of one plate";
+    case Method::PLATE:
+    case Method::VERNIER:
+      break;
+  }
+  return "";
+}
+
 }  // namespace
 
 std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const TableAnalysis& drilling) {
@@ -58,4 +80,58 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const TableAnalysis
       break;
   }
   return std::nullopt;
+}
+
+std::optional<StepPlan> method_steps(const MethodPlans& plans, const TableAnalysis& drilling,
+                                     uint64_t laps) {
+  if (!plans.chosen) return std::nullopt;
+  const MethodOption& o = *plans.chosen;
+  if (o.method == Method::PLATE || o.method == Method::VERNIER) {
+    WorkshopPlan plan = plans.drilled;
+    plan.chosen = o.drilled;
+    return plan_steps(plan, drilling);
+  }
+  const CrankSteps steps = plans.drilled.steps;
+  const uint64_t n = steps.divisions;
+  StepPlan p{o.method == Method::SIMPLE         ? "standard-circle"
+             : o.method == Method::DIFFERENTIAL ? "differential"
+                                                : "compound",
+             std::to_string(n) + " divisions" + head_text(steps) +
+                 (laps > 1 ? ", " + std::to_string(laps) + " laps" : "") + ": " +
+                 undrilled_title(o),
+             n,
+             steps.ratio > 1,
+             {},
+             {}};
+  if (o.method == Method::COMPOUND) {
+    const CompoundPlan& c = o.compound;
+    p.plates = {{"Crank's circle of " + std::to_string(c.circle) + " holes",
+                 c.circle,
+                 HoleNames::COUNTED,
+                 {}},
+                {"Plate's circle of " + std::to_string(c.plate_circle) + " holes",
+                 c.plate_circle,
+                 HoleNames::COUNTED,
+                 {}}};
+    const CompoundMoves moves{c.turns,        c.circle,      c.holes,
+                              c.plate_circle, c.plate_holes, c.plate_with};
+    p.step = [n, moves, laps](uint64_t d) {
+      DivisionStep s = compound_step(d, n, moves);
+      step_in_laps(&s, n, laps);
+      return s;
+    };
+    return p;
+  }
+  const SimpleIndexing x = o.crank;
+  p.plates = {
+      {"Index circle of " + std::to_string(x.circle) + " holes", x.circle, HoleNames::COUNTED, {}}};
+  const bool differential = o.method == Method::DIFFERENTIAL;
+  const bool with = o.differential.plate_with_crank;
+  p.step = [n, x, laps, differential, with](uint64_t d) {
+    DivisionStep s = differential ? differential_step(d, n, x.circle, x.turns, x.holes, with)
+                                  : circle_step(d, n, x.circle, x.turns, x.holes);
+    step_in_laps(&s, n, laps);
+    return s;
+  };
+  return p;
 }

@@ -1,6 +1,7 @@
 // The steps of a workshop plan (vernier-plates plan), of whichever method it
 // chose: simple indexing on an owned circle, one plate drilled all round, or
-// two plates. The step sheet, the command's step list and the web page all
+// two plates; and of the methods of a head (--head): differential and
+// compound indexing too. The step sheet, the command's step list and the web page all
 // take a plan's steps from here; a new method of indexing adds its case
 // here, with its own kind of step in division_steps.h.
 #ifndef PLATES_PLAN_STEPS_H_
@@ -10,11 +11,22 @@
 
 #include "plates/division_steps.h"
 #include "plates/table_analysis.h"
+#include "workshop/indexing_methods.h"
 #include "workshop/plan_search.h"
 
 // The steps of the plan's chosen option; nothing when the plan has none
 // (kind NONE). For two plates, drilling is the plan's (plan_drilling()): the
 // holes the drawing beside the steps shows.
 std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const TableAnalysis& drilling);
+
+// The steps of the method chosen among every method a head allows
+// (make_method_plans()): simple, differential or compound indexing on the
+// head's circles, or the drilled plan of one or two plates as plan_steps()
+// gives it, drilling being then the plan's. For the steps of an angle the
+// work goes round laps times, each step putting it laps divisions on (the
+// drilled plans' steps are those of the divisions in order). Nothing when no
+// method fits.
+std::optional<StepPlan> method_steps(const MethodPlans& plans, const TableAnalysis& drilling,
+                                     uint64_t laps);
 
 #endif  // PLATES_PLAN_STEPS_H_

@@ -160,10 +160,22 @@ StepSheet step_sheet_words(const SheetPlan& p) {
   return s;
 }
 
-std::optional<TableError> step_sheet_for_table(const std::string& path, const DivisionTable& table,
-                                               const TableAnalysis& analysis,
-                                               const DrillingSetup& setup, StepRange range,
-                                               StepSheet* sheet) {
+std::optional<std::string> measure_steps(StepSheet* sheet) {
+  StepMeasure m{0, 0, false};
+  auto error = sheet->steps([&](const SheetStep& step) {
+    m.most_turns = std::max(m.most_turns, step.turns);
+    m.widest_holes = std::max(m.widest_holes, step.holes.size());
+    m.unreached = m.unreached || step.holes.empty();
+  });
+  if (error) return error;
+  sheet->measure = m;
+  return std::nullopt;
+}
+
+std::optional<std::string> step_sheet_for_table(const std::string& path, const DivisionTable& table,
+                                                const TableAnalysis& analysis,
+                                                const DrillingSetup& setup, StepRange range,
+                                                StepSheet* sheet) {
   SheetPlan plan{"From " + printable_text(path) + ".",
                  table.divisions,
                  table.ratio,
@@ -178,21 +190,37 @@ std::optional<TableError> step_sheet_for_table(const std::string& path, const Di
                  analysis.unreachable_ranges > analysis.unreachable.size(),
                  setup};
   StepSheet s = step_sheet_words(plan);
-  s.steps.reserve(range.to - range.from + 1);
-  for (uint64_t d = range.from; d <= range.to; ++d) s.steps.push_back({d, 0, ""});
-  // The turns are the table's own, which the reader has checked row by row
-  // against where each pair puts the crank.
-  DivisionTable again;
-  auto visit = [&](const DivisionTable&, const TableRow& row) {
-    if (row.division >= range.from && row.division <= range.to) {
-      SheetStep& step = s.steps[row.division - range.from];
-      step.turns = row.turns;
-      step.holes =
-          two_plate_step(row.division, table.divisions, table.ratio > 1, row.turns, row.holes, true)
-              .holes;
+  s.range = range;
+  const uint64_t divisions = table.divisions, ratio = table.ratio;
+  // The rows come in ascending order of division, each once; a division
+  // without a row is one the plates do not reach. The turns are the table's
+  // own, which the reader has checked row by row against where each pair
+  // puts the crank (a table with a Turns column has a row for every
+  // division).
+  s.steps = [path, divisions, ratio,
+             range](const StepVisitor& visit) -> std::optional<std::string> {
+    uint64_t next = range.from;  // the division of the next step
+    auto up_to = [&](uint64_t last) {
+      for (; next <= last; ++next) visit({next, 0, ""});
+    };
+    DivisionTable again;
+    auto row_visit = [&](const DivisionTable&, const TableRow& row) {
+      if (row.division < range.from || row.division > range.to) return;
+      if (row.division > next) up_to(row.division - 1);
+      visit({next, row.turns,
+             two_plate_step(row.division, divisions, ratio > 1, row.turns, row.holes, true).holes});
+      ++next;
+    };
+    if (auto error = read_division_table(path, &again, row_visit)) {
+      return describe_table_error(*error);
     }
+    if (again.divisions != divisions || again.ratio != ratio) {
+      return printable_text(path) + ": the table changed after it was checked";
+    }
+    up_to(range.to);
+    return std::nullopt;
   };
-  if (auto error = read_division_table(path, &again, visit)) return error;
+  if (auto error = measure_steps(&s)) return error;
   *sheet = std::move(s);
   return std::nullopt;
 }

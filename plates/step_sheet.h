@@ -9,15 +9,21 @@
 // dividing head's ratio asks for them, and the pair of holes to bring into
 // line. The step of division N is the full turn: the work is back at
 // division 0.
+//
+// A sheet of ten million steps is tens of thousands of pages, so it never
+// holds its steps: it has a source that hands them out one by one, once to
+// size the columns (measure_steps) and once more as the pages are printed.
 #ifndef PLATES_STEP_SHEET_H_
 #define PLATES_STEP_SHEET_H_
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "plates/drilling_setup.h"
+#include "plates/gear_train_drawing.h"
 #include "plates/table_analysis.h"
 #include "plates/table_reader.h"
 
@@ -44,6 +50,20 @@ struct SheetStep {
   std::string holes;  // the pair to line up, "B2"; empty where the plates do not reach
 };
 
+// Takes the steps of a sheet one by one.
+using StepVisitor = std::function<void(const SheetStep&)>;
+// Hands visit every step of the sheet's range, ascending, one for each
+// division. Returns why the steps could not be had (a table that is not as
+// it was when it was checked), or nothing.
+using StepSource = std::function<std::optional<std::string>(const StepVisitor& visit)>;
+
+// What the columns of the steps must hold, from a pass over them.
+struct StepMeasure {
+  uint64_t most_turns;  // the most crank turns of a step
+  size_t widest_holes;  // the longest pair of holes, in bytes (labels are ASCII)
+  bool unreached;       // a step that no pair of holes reaches
+};
+
 struct StepSheet {
   std::string title;                  // heads every page
   std::string summary;                // the plan in one line, under the title on every page
@@ -55,8 +75,18 @@ struct StepSheet {
   // The drawing on page one: the plates with the holes to drill.
   std::vector<const PlateDrilling*> plates;
   DrillingSetup setup;
-  std::vector<SheetStep> steps;  // those of the range, ascending
+  StepRange range;      // the divisions of the steps
+  StepSource steps;     // those of the range, ascending
+  StepMeasure measure;  // of the steps, by measure_steps
+  // The holes column's header ("Holes"), and for differential indexing the
+  // train drawn on page one (method_sheet.h).
+  std::string holes_header = "Holes";
+  std::optional<TrainPicture> train;
 };
+
+// Takes the measure of the sheet's steps, a pass over them. Returns why the
+// steps could not be had, or nothing.
+std::optional<std::string> measure_steps(StepSheet* sheet);
 
 // What the words of a sheet say: the plan as a table gives it, or as the
 // workshop planner made it.
@@ -83,12 +113,12 @@ struct SheetPlan {
 StepSheet step_sheet_words(const SheetPlan& plan);
 
 // The sheet of the division table at path, read and analysed already into
-// table and analysis, its steps those of range: the rows of the range are
-// read again, as the reader keeps none. Returns why that second reading
-// failed (the file changed in between), or nothing.
-std::optional<TableError> step_sheet_for_table(const std::string& path, const DivisionTable& table,
-                                               const TableAnalysis& analysis,
-                                               const DrillingSetup& setup, StepRange range,
-                                               StepSheet* sheet);
+// table and analysis, its steps those of range, measured: the source reads
+// the rows of the range again each time, as the reader keeps none. Returns
+// why the reading failed (the file changed since), or nothing.
+std::optional<std::string> step_sheet_for_table(const std::string& path, const DivisionTable& table,
+                                                const TableAnalysis& analysis,
+                                                const DrillingSetup& setup, StepRange range,
+                                                StepSheet* sheet);
 
 #endif  // PLATES_STEP_SHEET_H_

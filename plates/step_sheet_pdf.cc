@@ -15,9 +15,11 @@
 #include <new>
 #include <numbers>
 
+#include "plates/division_steps.h"
 #include "plates/hole_geometry.h"
 #include "plates/hole_label.h"
 #include "plates/plate_drawing.h"
+#include "vernier/progress.h"
 
 namespace {
 
@@ -47,12 +49,25 @@ PaperSize paper_size(Paper paper) {
   return paper == Paper::A4 ? PaperSize{210 * PT_PER_MM, 297 * PT_PER_MM} : PaperSize{612, 792};
 }
 
-cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
+// Where cairo's PDF surface writes: the caller's sink, and a count of the
+// bytes for the progress line.
+struct PdfStream {
+  const PieceSink* sink;
+  uint64_t bytes;
+  bool refused;  // the sink refused a piece: its own failure, not cairo's
+};
+
+cairo_status_t write_to_sink(void* closure, const unsigned char* data, unsigned int length) {
+  auto* stream = static_cast<PdfStream*>(closure);
   try {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    if (!(*stream->sink)(std::string_view(reinterpret_cast<const char*>(data), length))) {
+      stream->refused = true;
+      return CAIRO_STATUS_WRITE_ERROR;
+    }
   } catch (const std::bad_alloc&) {
     return CAIRO_STATUS_NO_MEMORY;
   }
+  stream->bytes += length;
   return CAIRO_STATUS_SUCCESS;
 }
 
@@ -213,16 +228,12 @@ std::string padded_right(const std::string& text, size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
-// "  7°30'00.00\"": the angle of division d of N, degrees padded to three.
+// "  7°30'00.00\"": the angle of division d of N as every step gives it,
+// the degrees padded to three.
 std::string angle_text(uint64_t d, uint64_t n) {
-  DegreesMinutesSeconds dms = turn_fraction_dms(d, n);
-  char text[64];
-  std::snprintf(text, sizeof text, "%3llu\xc2\xb0%02llu'%02llu.%02llu\"",
-                static_cast<unsigned long long>(dms.degrees),
-                static_cast<unsigned long long>(dms.minutes),
-                static_cast<unsigned long long>(dms.hundredths / 100),
-                static_cast<unsigned long long>(dms.hundredths % 100));
-  return text;
+  const std::string text = division_angle_text(d, n);
+  const size_t degrees = text.find("\xc2\xb0");
+  return std::string(degrees < 3 ? 3 - degrees : 0, ' ') + text;
 }
 
 // The step lines' layout in characters of the fixed-width font.
@@ -242,21 +253,22 @@ struct StepColumns {
 };
 
 StepColumns step_columns(const StepSheet& sheet) {
+  const StepMeasure& m = sheet.measure;
   StepColumns c{};
   c.division = std::max<size_t>(std::to_string(sheet.divisions).size(), 8);  // "Division"
   c.angle = 13;  // "359°59'59.99\"", the degree sign one character
   if (sheet.show_turns) {
-    uint64_t most = 0;
-    for (const SheetStep& s : sheet.steps) most = std::max(most, s.turns);
-    c.turns = std::max<size_t>(std::to_string(most).size(), 5);  // "Turns"
+    c.turns = std::max<size_t>(std::to_string(m.most_turns).size(), 5);  // "Turns"
   }
-  c.holes = 5;  // "Holes"
-  for (const SheetStep& s : sheet.steps) {
-    c.holes = std::max(c.holes, s.holes.empty() ? std::string(NOT_REACHED).size() : s.holes.size());
-  }
+  c.holes = std::max(m.widest_holes, sheet.holes_header.size());  // "Holes"
+  if (m.unreached) c.holes = std::max(c.holes, std::string(NOT_REACHED).size());
   c.chars = c.division + 2 + c.angle + (c.turns > 0 ? c.turns + 2 : 0) + 2 + c.holes;
   c.chars = std::max(c.chars, std::string(FULL_TURN).size());
   return c;
+}
+
+size_t step_count(const StepSheet& sheet) {
+  return static_cast<size_t>(sheet.range.to - sheet.range.from + 1);
 }
 
 struct PageGrid {
@@ -281,8 +293,8 @@ PageGrid page_grid(const StepSheet& sheet, const StepColumns& c, const StepLines
   g.columns = std::max<size_t>(
       1, static_cast<size_t>((usable_width + COLUMN_GAP) / (g.column_width + COLUMN_GAP)));
   g.rows = std::max<size_t>(1, static_cast<size_t>(usable_height / ROW_HEIGHT));
-  const bool full_turn = !sheet.steps.empty() && sheet.steps.back().division == sheet.divisions;
-  g.slots = sheet.steps.size() + (full_turn ? 1 : 0);
+  const bool full_turn = sheet.range.to == sheet.divisions;
+  g.slots = step_count(sheet) + (full_turn ? 1 : 0);
   const size_t per_page = g.columns * g.rows;
   g.step_pages = (g.slots + per_page - 1) / per_page;
   return g;
@@ -490,18 +502,22 @@ void first_page(cairo_t* cr, Text* text, const StepSheet& sheet, PaperSize paper
   }
   cairo_set_source_rgb(cr, 0, 0, 0);
   y += 8;
+  if (sheet.train)
+    y += draw_gear_train(cr, *sheet.train, MARGIN, y, width, paper.height - MARGIN - y);
   draw_plates(cr, text, sheet, MARGIN, y, width, paper.height - MARGIN - y);
 }
 
-// One page of steps, from the slot first_slot on. False when the text of the
-// steps could not be set.
+// One page of steps, from the slot first_slot on: page_steps, the steps of
+// the slots from there (all of the sheet's steps that are left, or a page of
+// them). False when the text of the steps could not be set.
 bool step_page(cairo_t* cr, Text* text, StepLines* lines, const StepSheet& sheet,
-               const StepColumns& c, const PageGrid& g, size_t first_slot) {
+               const StepColumns& c, const PageGrid& g, size_t first_slot,
+               const std::vector<SheetStep>& page_steps) {
   const double top = MARGIN + HEADER_HEIGHT + 2;
   const double rows_top = top + ROW_HEIGHT * 1.5;
   // The baseline of a line centred in its row.
   const double baseline = (ROW_HEIGHT + lines->ascent() - lines->descent()) / 2;
-  const size_t steps = sheet.steps.size();
+  const size_t steps = first_slot + page_steps.size();  // the slots of steps end here
   cairo_set_line_width(cr, 0.6);
   for (size_t col = 0; col < g.columns; ++col) {
     const size_t begin = first_slot + col * g.rows;
@@ -520,7 +536,8 @@ bool step_page(cairo_t* cr, Text* text, StepLines* lines, const StepSheet& sheet
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
 
-    text->set(MONO, STEP_FONT, true, c.line("Division", "Angle", "Turns", "Holes") + " Done");
+    text->set(MONO, STEP_FONT, true,
+              c.line("Division", "Angle", "Turns", sheet.holes_header) + " Done");
     text->show(x, top);
 
     for (size_t i = begin; i < end; ++i) {
@@ -529,7 +546,7 @@ bool step_page(cairo_t* cr, Text* text, StepLines* lines, const StepSheet& sheet
         lines->add(x, row_y + baseline, FULL_TURN);
         break;
       }
-      const SheetStep& s = sheet.steps[i];
+      const SheetStep& s = page_steps[i - first_slot];
       lines->add(x, row_y + baseline,
                  c.line(std::to_string(s.division), angle_text(s.division, sheet.divisions),
                         std::to_string(s.turns), s.holes.empty() ? NOT_REACHED : s.holes));
@@ -564,11 +581,100 @@ extern "C" const char* __lsan_default_options() {
 }
 #endif
 
-std::optional<std::string> step_sheet_pdf(const StepSheet& sheet, Paper paper, std::string* pdf) {
-  pdf->clear();
+namespace {
+
+// Prints the pages of the steps as the sheet's source hands them out: a
+// page's worth at a time, each page shown (and so written) once it is full.
+class StepPages {
+ public:
+  StepPages(cairo_t* cr, Text* text, StepLines* lines, const StepSheet& sheet, PaperSize paper,
+            const PdfStream& stream)
+      : cr_(cr),
+        text_(text),
+        lines_(lines),
+        sheet_(sheet),
+        paper_(paper),
+        stream_(stream),
+        columns_(step_columns(sheet)),
+        grid_(page_grid(sheet, columns_, *lines, paper)),
+        per_page_(grid_.columns * grid_.rows) {
+    page_steps_.reserve(per_page_);
+  }
+
+  size_t pages() const { return 1 + grid_.step_pages; }
+  const std::optional<std::string>& failure() const { return failure_; }
+
+  // Page one: the plan in words and the drawing.
+  void first() {
+    header(cr_, text_, sheet_, paper_, 1, pages());
+    first_page(cr_, text_, sheet_, paper_);
+    end_page();
+  }
+
+  void add(const SheetStep& step) {
+    if (failure_) return;  // the rest are read, and dropped
+    if (++steps_ > step_count(sheet_)) {
+      failure_ = "the steps are more than their range";
+      return;
+    }
+    page_steps_.push_back(step);
+    if (page_steps_.size() == per_page_) step_page_now();
+  }
+
+  // The last page of steps, and a page for the full turn alone where it
+  // falls on one.
+  void finish() {
+    if (!failure_ && steps_ != step_count(sheet_)) failure_ = "steps of the range are missing";
+    while (!failure_ && page_ < pages()) step_page_now();
+  }
+
+ private:
+  void step_page_now() {
+    header(cr_, text_, sheet_, paper_, page_ + 1, pages());
+    if (!step_page(cr_, text_, lines_, sheet_, columns_, grid_, (page_ - 1) * per_page_,
+                   page_steps_)) {
+      failure_ = "the steps could not be set in their font";
+    }
+    page_steps_.clear();
+    end_page();
+  }
+
+  void end_page() {
+    cairo_show_page(cr_);
+    ++page_;
+    // A page that could not be written ends the sheet: the rest would be
+    // made for nothing.
+    cairo_status_t status = cairo_status(cr_);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(cairo_get_target(cr_));
+    if (status != CAIRO_STATUS_SUCCESS && !failure_) failure_ = cairo_status_to_string(status);
+    progress_pages(page_, stream_.bytes - reported_bytes_);
+    reported_bytes_ = stream_.bytes;
+  }
+
+  cairo_t* cr_;
+  Text* text_;
+  StepLines* lines_;
+  const StepSheet& sheet_;
+  PaperSize paper_;
+  const PdfStream& stream_;
+  StepColumns columns_;
+  PageGrid grid_;
+  size_t per_page_;
+  std::vector<SheetStep> page_steps_;
+  size_t page_ = 0;   // pages shown
+  size_t steps_ = 0;  // steps taken from the source
+  uint64_t reported_bytes_ = 0;
+  std::optional<std::string> failure_;
+};
+
+}  // namespace
+
+bool write_step_sheet_pdf(const StepSheet& sheet, Paper paper, const PieceSink& sink,
+                          const char* action, std::string* why) {
   const PaperSize size = paper_size(paper);
+  PdfStream stream{&sink, 0, false};
   cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(append_to_string, pdf, size.width, size.height);
+      cairo_pdf_surface_create_for_stream(write_to_sink, &stream, size.width, size.height);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, sheet.title.c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "vernier-plates");
   cairo_t* cr = cairo_create(surface);
@@ -577,19 +683,14 @@ std::optional<std::string> step_sheet_pdf(const StepSheet& sheet, Paper paper, s
     Text text(cr);
     StepLines lines(&text);
     if (lines.ok()) {
-      const StepColumns columns = step_columns(sheet);
-      const PageGrid grid = page_grid(sheet, columns, lines, size);
-      const size_t pages = 1 + grid.step_pages;
-      header(cr, &text, sheet, size, 1, pages);
-      first_page(cr, &text, sheet, size);
-      cairo_show_page(cr);
-      for (size_t page = 2; page <= pages && !failure; ++page) {
-        header(cr, &text, sheet, size, page, pages);
-        if (!step_page(cr, &text, &lines, sheet, columns, grid,
-                       (page - 2) * grid.columns * grid.rows)) {
-          failure = "the steps could not be set in their font";
-        }
-        cairo_show_page(cr);
+      StepPages pages(cr, &text, &lines, sheet, size, stream);
+      progress_begin_pages(action, pages.pages());
+      pages.first();
+      if (auto error = sheet.steps([&](const SheetStep& step) { pages.add(step); })) {
+        failure = *error;
+      } else {
+        pages.finish();
+        failure = pages.failure();
       }
     } else {
       failure = "no fixed-width font for the steps";
@@ -599,10 +700,11 @@ std::optional<std::string> step_sheet_pdf(const StepSheet& sheet, Paper paper, s
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
+  if (stream.refused) return false;
   if (!failure && status != CAIRO_STATUS_SUCCESS) failure = cairo_status_to_string(status);
   if (failure) {
-    pdf->clear();
-    return "the PDF could not be made: " + *failure;
+    *why = "the PDF could not be made: " + *failure;
+    return false;
   }
-  return std::nullopt;
+  return true;
 }

@@ -8,16 +8,25 @@
 // numbered "page k of n". The steps are set in a fixed-width font, one line
 // of text each, so that a program reading the PDF's text back gets them
 // whole: division, angle, turns where shown, holes.
+//
+// The PDF goes to its sink page by page as it is made, the steps taken from
+// the sheet's source as the pages need them, so that a sheet of any length
+// is made in the same few megabytes.
 #ifndef PLATES_STEP_SHEET_PDF_H_
 #define PLATES_STEP_SHEET_PDF_H_
 
-#include <optional>
 #include <string>
 
+#include "plates/output_file.h"
 #include "plates/step_sheet.h"
 
-// The PDF of the sheet on the paper, in *pdf. Returns why it could not be
-// made (cairo's own words), or nothing.
-std::optional<std::string> step_sheet_pdf(const StepSheet& sheet, Paper paper, std::string* pdf);
+// Writes the PDF of the sheet, its steps measured (measure_steps), on the
+// paper to sink. On a terminal the progress line shows action ("Writing
+// sheet.pdf") with the pages made and the time left. Returns false when the
+// sink refused a piece, or when the PDF could not be made, with why in *why
+// (cairo's own words, or why the steps could not be had; left empty where
+// the sink refused, which knows why).
+bool write_step_sheet_pdf(const StepSheet& sheet, Paper paper, const PieceSink& sink,
+                          const char* action, std::string* why);
 
 #endif  // PLATES_STEP_SHEET_PDF_H_

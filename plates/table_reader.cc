@@ -374,6 +374,61 @@ struct Parser {
     }
   }
 
+  // The pair of holes a row's label names, on the table's plates; nothing
+  // (and the fault) when it names none.
+  std::optional<HolePair> check_pair(uint64_t at, std::string_view label) {
+    const std::optional<HolePair> pair = parse_pair_label(label);
+    if (!pair) {
+      fail(at, quoted(label) +
+                   " is not a pair of holes: expected a letter, its apostrophes and a "
+                   "number, as \"B2\"");
+      return std::nullopt;
+    }
+    if (pair->letter >= table->letter_holes) {
+      fail(at, "hole " + letter_label(pair->letter) + " of " + std::string(label) +
+                   " is not on a letter plate of " + std::to_string(table->letter_holes) +
+                   " holes");
+      return std::nullopt;
+    }
+    if (pair->number >= table->number_holes) {
+      fail(at, "hole " + number_label(pair->number) + " of " + std::string(label) +
+                   " is not on a number plate of " + std::to_string(table->number_holes) +
+                   " holes");
+      return std::nullopt;
+    }
+    return pair;
+  }
+
+  // A planned table's row: its pair in line at its division within the
+  // stated error, and the crank turns so far bringing the crank to it.
+  bool check_planned_row(uint64_t at, uint64_t division, std::string_view label, HolePair pair,
+                         uint64_t turns) {
+    const Fraction off = planned_row_error(table->divisions, table->ratio, table->letter_holes,
+                                           table->number_holes, division, pair);
+    if (!planned_row_within(off, table->ratio, table->largest_error_centiarcsec)) {
+      const uint64_t off_centiarcsec = work_error_centiarcsec(off, table->ratio);
+      fail(at, "holes " + std::string(label) + " are not in line at division " +
+                   std::to_string(division) + " within the table's largest error (" +
+                   std::to_string(off_centiarcsec / 100) + "." + two_digits(off_centiarcsec % 100) +
+                   " seconds of arc at the work)");
+      return false;
+    }
+    // In line modulo a turn is not enough: the turns so far must bring
+    // the crank to this pair at the division's own turn.
+    const u128 so_far = crank_turns + turns;
+    const Fraction place = planned_place_error(table->divisions, table->ratio, table->letter_holes,
+                                               table->number_holes, division, so_far, pair);
+    if (!planned_row_within(place, table->ratio, table->largest_error_centiarcsec)) {
+      fail(at, "the table is damaged: the crank turns up to division " + std::to_string(division) +
+                   " (" + turns_text(so_far) + " in all) and holes " + std::string(label) +
+                   " put the crank " + turn_distance_text(place) + " from where division " +
+                   std::to_string(division) + " lies");
+      return false;
+    }
+    crank_turns = so_far;
+    return true;
+  }
+
   // The row on line at, which must come at or after division expected.
   std::optional<TableRow> check_row(const PlatePitches& pitches, uint64_t at, uint64_t expected) {
     const size_t row_fields = table->planned ? PLANNED_ROW_FIELDS : ROW_FIELDS;
@@ -422,50 +477,10 @@ struct Parser {
       return std::nullopt;
     }
     const std::string_view label = fields.field[2];
-    const std::optional<HolePair> pair = parse_pair_label(label);
-    if (!pair) {
-      fail(at, quoted(label) +
-                   " is not a pair of holes: expected a letter, its apostrophes and a "
-                   "number, as \"B2\"");
-      return std::nullopt;
-    }
-    if (pair->letter >= table->letter_holes) {
-      fail(at, "hole " + letter_label(pair->letter) + " of " + std::string(label) +
-                   " is not on a letter plate of " + std::to_string(table->letter_holes) +
-                   " holes");
-      return std::nullopt;
-    }
-    if (pair->number >= table->number_holes) {
-      fail(at, "hole " + number_label(pair->number) + " of " + std::string(label) +
-                   " is not on a number plate of " + std::to_string(table->number_holes) +
-                   " holes");
-      return std::nullopt;
-    }
+    const std::optional<HolePair> pair = check_pair(at, label);
+    if (!pair) return std::nullopt;
     if (table->planned) {
-      const Fraction off = planned_row_error(table->divisions, table->ratio, table->letter_holes,
-                                             table->number_holes, *division, *pair);
-      if (!planned_row_within(off, table->ratio, table->largest_error_centiarcsec)) {
-        const uint64_t off_centiarcsec = work_error_centiarcsec(off, table->ratio);
-        fail(at, "holes " + std::string(label) + " are not in line at division " +
-                     std::to_string(*division) + " within the table's largest error (" +
-                     std::to_string(off_centiarcsec / 100) + "." +
-                     two_digits(off_centiarcsec % 100) + " seconds of arc at the work)");
-        return std::nullopt;
-      }
-      // In line modulo a turn is not enough: the turns so far must bring
-      // the crank to this pair at the division's own turn.
-      const u128 so_far = crank_turns + *turns;
-      const Fraction place =
-          planned_place_error(table->divisions, table->ratio, table->letter_holes,
-                              table->number_holes, *division, so_far, *pair);
-      if (!planned_row_within(place, table->ratio, table->largest_error_centiarcsec)) {
-        fail(at, "the table is damaged: the crank turns up to division " +
-                     std::to_string(*division) + " (" + turns_text(so_far) + " in all) and holes " +
-                     std::string(label) + " put the crank " + turn_distance_text(place) +
-                     " from where division " + std::to_string(*division) + " lies");
-        return std::nullopt;
-      }
-      crank_turns = so_far;
+      if (!check_planned_row(at, *division, label, *pair, *turns)) return std::nullopt;
     } else if (!holes_aligned(pitches, theta, pair->letter, pair->number)) {
       fail(at, "holes " + std::string(label) + " are not in line at division " +
                    std::to_string(*division) + " (" + std::string(expected_angle) + " deg)");

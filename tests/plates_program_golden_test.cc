@@ -28,6 +28,10 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
+// Where the golden runs look for a heads file: a folder that is not there,
+// as tools/plates-golden.sh records them.
+constexpr const char* GOLDEN_CONFIG_HOME = "/nonexistent-vernier-config";
+
 class PlatesGoldenRun : public testing::TestWithParam<std::string> {};
 
 TEST_P(PlatesGoldenRun, MatchesOutputsAndFiles) {
@@ -37,10 +41,15 @@ TEST_P(PlatesGoldenRun, MatchesOutputsAndFiles) {
   std::string table;
   if (has_table) table = lines_of(read_file((dir / "table").string())).at(0);
 
-  ProgramRun run = run_plates(args, [&](const std::string& run_dir) {
-    if (has_table)
-      fs::copy_file(fs::path(PLATES_DATA_DIR) / table, fs::path(run_dir) / "VERNIER.OUT");
-  });
+  // No heads file of the user's, whoever runs the tests (head_options.h).
+  ProgramRun run = run_command({.program = PLATES_BINARY,
+                                .args = args,
+                                .environment = {{"XDG_CONFIG_HOME", GOLDEN_CONFIG_HOME}},
+                                .setup = [&](const std::string& run_dir) {
+                                  if (has_table)
+                                    fs::copy_file(fs::path(PLATES_DATA_DIR) / table,
+                                                  fs::path(run_dir) / "VERNIER.OUT");
+                                }});
 
   EXPECT_EQ(run.output, read_file((dir / "stdout").string()));
   EXPECT_EQ(run.errors, read_file((dir / "stderr").string()));

@@ -247,8 +247,8 @@ TEST(PlatesProgram, ListsAScreenfulOfTheDivisionsTheyDoNotReach) {
 }
 
 // The memory a table takes does not grow with its rows: the table of
-// 1296000 divisions, 54 MB, is checked, summarised and drawn within 24 MB of
-// address space.
+// 1296000 divisions, 54 MB, is checked, summarised and drawn within 28 MB of
+// address space (the program's own code and libraries take some 20 MB of it).
 TEST(PlatesProgram, ReadsALargeTableInLittleMemory) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer reserves far more address space than any limit";
@@ -267,7 +267,7 @@ TEST(PlatesProgram, ReadsALargeTableInLittleMemory) {
   ProgramRun limited = run_command({.program = PLATES_BINARY,
                                     .args = args,
                                     .directory = planner.directory,
-                                    .limits = {{RLIMIT_AS, 24 << 20}}});
+                                    .limits = {{RLIMIT_AS, 28 << 20}}});
   EXPECT_EQ(limited.status, 0) << limited.errors;
   EXPECT_EQ(limited.errors, "");
   EXPECT_EQ(limited.output, free_run.output);

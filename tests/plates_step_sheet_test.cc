@@ -187,6 +187,37 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The sheet is written page by page as it is made; its pages read as they
+// did when it was made whole in memory before a byte was written, recorded
+// in tests/plates_sheets/ with pdftotext -layout: the last page of steps
+// full and the full turn on a page of its own, and a plan for a dividing
+// head with its turns column.
+TEST(StepSheet, PagesMadeAsTheyAreWrittenReadAsTheSheetMadeWhole) {
+  REQUIRE_POPPLER();
+  struct Recorded {
+    const char* text;
+    std::vector<std::string> args;
+    const char* table;  // given to the run, or nullptr for a plan
+  };
+  for (const Recorded& r : {
+           Recorded{"n2403_from_1824.txt",
+                    {"-d", "250", "--drill", "0.5", "--from", "1824", "--pdf", "sheet.pdf"},
+                    "n2403.OUT"},
+           Recorded{"plan_1500_40_from_700.txt",
+                    {"plan", "1500", "--ratio", "40", "-d", "150", "--tolerance", "10", "--from",
+                     "700", "--pdf", "sheet.pdf"},
+                    nullptr},
+       }) {
+    ProgramRun run = run_plates(r.args, [&](const std::string& dir) {
+      if (r.table) put(fs::path(dir) / "VERNIER.OUT", plates_data(r.table));
+    });
+    ASSERT_EQ(run.status, 0) << r.text << ": " << run.errors;
+    EXPECT_EQ(tool("/usr/bin/pdftotext", {"-layout", run.directory + "/sheet.pdf", "-"}),
+              read_file(std::string(PLATES_SHEETS_DIR) + "/" + r.text))
+        << r.text;
+  }
+}
+
 TEST(StepSheet, PrintsTheRangeAskedForOnTheChosenPaper) {
   REQUIRE_POPPLER();
   struct RangeCase {
@@ -296,13 +327,26 @@ TEST(StepSheet, ShowsTheCrankTurnsOfEachStep) {
   sheet.show_turns = true;
   sheet.plates = {&plate};
   ASSERT_FALSE(make_drilling_setup(60, std::nullopt, false, &sheet.setup));
+  std::vector<SheetStep> given;
   for (uint64_t d = 0; d <= N; ++d) {
-    sheet.steps.push_back(
-        {d, turns_from_previous(crank_steps(N, R), d),
-         std::string(1, static_cast<char>('A' + d % 9)) + std::to_string(d % 9 + 1)});
+    given.push_back({d, turns_from_previous(crank_steps(N, R), d),
+                     std::string(1, static_cast<char>('A' + d % 9)) + std::to_string(d % 9 + 1)});
   }
-  std::string pdf;
-  ASSERT_FALSE(step_sheet_pdf(sheet, Paper::A4, &pdf));
+  sheet.range = {0, N};
+  sheet.steps = [&](const StepVisitor& visit) -> std::optional<std::string> {
+    for (const SheetStep& step : given) visit(step);
+    return std::nullopt;
+  };
+  ASSERT_FALSE(measure_steps(&sheet));
+  std::string pdf, why;
+  ASSERT_TRUE(write_step_sheet_pdf(
+      sheet, Paper::A4,
+      [&](std::string_view piece) {
+        pdf += piece;
+        return true;
+      },
+      "Writing", &why))
+      << why;
   const fs::path path = fs::temp_directory_path() / ("turns-" + std::to_string(getpid()) + ".pdf");
   put(path, pdf);
   const std::vector<SheetTextPage> pages = sheet_text(path.string(), true);
@@ -312,8 +356,8 @@ TEST(StepSheet, ShowsTheCrankTurnsOfEachStep) {
   uint64_t turns = 0;
   for (uint64_t d = 0; d <= N; ++d) {
     ASSERT_TRUE(steps[d].turns);
-    EXPECT_EQ(*steps[d].turns, sheet.steps[d].turns);
-    EXPECT_EQ(steps[d].holes, sheet.steps[d].holes);
+    EXPECT_EQ(*steps[d].turns, given[d].turns);
+    EXPECT_EQ(steps[d].holes, given[d].holes);
     turns += *steps[d].turns;
   }
   EXPECT_EQ(turns, R) << "a full turn of the work is R turns of the crank";

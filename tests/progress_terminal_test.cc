@@ -220,6 +220,61 @@ TEST(ProgressOnTerminal, LongRunShowsProgressAndEndsWithTheSameScreen) {
   EXPECT_EQ(terminal.table.carriage_returns, 0u);
 }
 
+// vernier-plates plan writing a step sheet of a thousand pages or more, a few
+// seconds of work: at a terminal the pages made show as they are written,
+// and the sheet, the table and what remains on the screen are those of the
+// same run redirected.
+TEST(ProgressOnTerminal, AStepSheetShowsItsPagesAsItIsWritten) {
+  // Some 2,000 pages; a third of them where the sanitizers slow the run.
+  const std::vector<std::string> args = {"plan",        SLOW_BUILD ? "80000" : "250000",
+                                         "--ratio",     "40",
+                                         "-d",          "300",
+                                         "--tolerance", "10",
+                                         "--pdf",       "sheet.pdf"};
+  auto run = [&](StandardOutput console) {
+    return run_command({.program = PLATES_BINARY, .args = args, .standard_output = console});
+  };
+  auto redirected = std::async(std::launch::async, [&] { return run(StandardOutput::CAPTURED); });
+  const ProgramRun terminal = run(StandardOutput::TERMINAL);
+  const ProgramRun plain = redirected.get();
+
+  ASSERT_EQ(plain.status, 0) << plain.errors;
+  EXPECT_EQ(plain.errors, "");
+  EXPECT_EQ(plain.output.find_first_of("\r\x1b"), std::string::npos) << plain.output;
+  ASSERT_EQ(terminal.status, 0) << terminal.output;
+
+  const std::vector<std::string> lines = status_lines(terminal.output);
+  size_t page_lines = 0;
+  for (const std::string& line : lines) {
+    EXPECT_LT(line.size(), TERMINAL_COLUMNS) << line;
+    if (std::regex_match(line,
+                         std::regex(R"(Writing sheet\.pdf: \d+%, [\d,]+ pages, [\d,]+ MB.*)"))) {
+      ++page_lines;
+    } else if (!line.empty()) {
+      EXPECT_TRUE(line.starts_with("Searching plates of up to ") ||
+                  line.starts_with("Measuring the steps: ") ||
+                  line.starts_with("Writing the table: "))
+          << line;
+    }
+  }
+  EXPECT_GE(page_lines, 2u) << terminal.output;
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "") << "the last status line was not erased";
+  EXPECT_EQ(std::regex_replace(terminal.output, STATUS_LINE, ""), plain.output);
+
+  // The same sheet and table, the sheet's date of making aside.
+  auto undated = [](std::string pdf) {
+    const size_t at = pdf.find("/CreationDate (");
+    if (at != std::string::npos) pdf.erase(at, pdf.find(')', at) + 1 - at);
+    return pdf;
+  };
+  const std::string sheet = read_file(terminal.directory + "/sheet.pdf");
+  EXPECT_GT(sheet.size(), 1000000u);
+  EXPECT_EQ(undated(sheet), undated(read_file(plain.directory + "/sheet.pdf")));
+  EXPECT_EQ(read_file(terminal.directory + "/VERNIER.OUT"),
+            read_file(plain.directory + "/VERNIER.OUT"));
+}
+
 // A quick run at a terminal writes exactly what it writes redirected.
 TEST(ProgressOnTerminal, QuickRunWritesOnlyTheDialogue) {
   const ConsoleRun run = run_on_console("360\n", StandardOutput::TERMINAL);

@@ -122,6 +122,38 @@ TEST(ProgressLine, Search) {
             "Searching: plates of 65,536 and 65,537 holes, 100% of the divisions checked");
 }
 
+TEST(ProgressLine, PagesAndPairs) {
+  ProgressState pages = rows_state(21000, 86208, 84000000, 0);
+  pages.task = ProgressTask::PAGES;
+  pages.action = "Writing sheet.pdf";
+  // 21,000 pages in 40 s: the other 65,208 in 125 s, rounded up.
+  EXPECT_EQ(format_progress_line(pages, 40000),
+            "Writing sheet.pdf: 24%, 21,000 pages, 84 MB, 2 min 5 s left");
+
+  ProgressState pairs{};
+  pairs.task = ProgressTask::PAIRS;
+  pairs.plate_limit = 1000;
+  pairs.pass = 3;
+  pairs.done = 248744;
+  pairs.total = 497489;
+  // No time left: the passes still to come are not known.
+  EXPECT_EQ(format_progress_line(pairs, 60000),
+            "Searching plates of up to 1,000 holes: pass 3, 49% of its 497,489 pairs");
+}
+
+// The sheet's pages, and the rows its table's reader reports as it goes,
+// which are not the pages' and leave the line as it is.
+TEST_F(ProgressTest, PagesShowThemselvesOnly) {
+  progress_begin_pages("Writing sheet.pdf", 400);
+  for (uint64_t page = 1; page <= 4; ++page) {
+    fake_now += 1000;
+    progress_pages(page * 50, 500000);
+    progress_rows(page * 100000, 1000001, 0);
+  }
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[3], "Writing sheet.pdf: 50%, 200 pages, 2 MB, 4 s left");
+}
+
 TEST_F(ProgressTest, NothingInTheFirstSecondThenAtMostFourTimesASecond) {
   progress_begin_search(20000000);
   progress_search_candidate(4472, 4473);

@@ -13,7 +13,7 @@ seconds=${1:-60}
 build=$root/build-fuzz
 "$root/tools/install-deps.sh"
 
-targets=(vin_line value_format planner table_reader workshop_plan)
+targets=(vin_line value_format planner table_reader workshop_plan heads_file)
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVERNIER_BUILD_FUZZ=ON -DVERNIER_BUILD_TESTS=OFF -DVERNIER_BUILD_BENCH=OFF > /dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
@@ -22,7 +22,7 @@ cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 # bytes; a table file needs room for a few hundred rows; the others need only
 # a few hundred bytes.
 declare -A max_len=([vin_line]=110000 [value_format]=4096 [planner]=64 [table_reader]=16384
-  [workshop_plan]=256)
+  [workshop_plan]=256 [heads_file]=4096)
 mkdir -p "$build/artifacts"
 passed=0
 failed=0

@@ -24,7 +24,9 @@ if [ "$table" != - ]; then
   cp "$root/tests/plates_data/$table" "$work/VERNIER.OUT"
 fi
 status=0
-(cd "$work" && "$binary" "$@" < /dev/null > "$capture/stdout" 2> "$capture/stderr") || status=$?
+# No heads file of the user's (the tests run with the same folder).
+(cd "$work" && XDG_CONFIG_HOME=/nonexistent-vernier-config "$binary" "$@" < /dev/null \
+  > "$capture/stdout" 2> "$capture/stderr") || status=$?
 mv "$capture/stdout" "$capture/stderr" "$case_dir/"
 echo "$status" > "$case_dir/status"
 # The table given is the run's input; a table the run writes (vernier-plates

@@ -128,13 +128,23 @@ std::string format_progress_line(const ProgressState& state, uint64_t now_ms) {
     line += " holes, ";
     append_grouped(line, percent(state.done, state.divisions > 1 ? state.divisions - 1 : 0));
     line += "% of the divisions checked";
-  } else if (state.task == ProgressTask::ROWS) {
+  } else if (state.task == ProgressTask::PAIRS) {
+    line = "Searching plates of up to ";
+    append_grouped(line, state.plate_limit);
+    line += " holes: pass ";
+    append_grouped(line, state.pass);
+    line += ", ";
+    append_grouped(line, percent(state.done, state.total));
+    line += "% of its ";
+    append_grouped(line, state.total);
+    line += " pairs";
+  } else if (state.task == ProgressTask::ROWS || state.task == ProgressTask::PAGES) {
     line = state.action;
     line += ": ";
     append_grouped(line, percent(state.done, state.total));
     line += "%, ";
     append_grouped(line, state.done);
-    line += " rows";
+    line += state.task == ProgressTask::ROWS ? " rows" : " pages";
     if (state.bytes > 0) {
       line += ", ";
       append_grouped(line, state.bytes / 1000000);
@@ -197,6 +207,32 @@ void progress_rows(uint64_t done, uint64_t total, uint64_t more_bytes) {
   meter.state.done = done;
   meter.state.total = total;
   meter.state.bytes += more_bytes;
+  update();
+}
+
+void progress_begin_pages(const char* action, uint64_t total) {
+  begin_task(ProgressTask::PAGES);
+  meter.state.action = action;
+  meter.state.total = total;
+}
+
+void progress_pages(uint64_t done, uint64_t more_bytes) {
+  if (meter.state.task != ProgressTask::PAGES) return;
+  meter.state.done = done;
+  meter.state.bytes += more_bytes;
+  update();
+}
+
+void progress_begin_pair_search(uint64_t plate_limit) {
+  begin_task(ProgressTask::PAIRS);
+  meter.state.plate_limit = plate_limit;
+}
+
+void progress_search_pairs(uint64_t pass, uint64_t done, uint64_t total) {
+  if (meter.state.task != ProgressTask::PAIRS) return;
+  meter.state.pass = pass;
+  meter.state.done = done;
+  meter.state.total = total;
   update();
 }
 

@@ -4,7 +4,9 @@
 // console is a terminal and the run has taken more than a second, a status
 // line says what the run is doing: the pair of plates the search is testing
 // and how far its coverage test has come, then the rows of the table written,
-// their megabytes and the time left. The console erases the line before the
+// their megabytes and the time left. vernier-plates shows the same for the
+// workshop planner's passes over the pairs of plates and for the pages of a
+// step sheet. The console erases the line before the
 // next line of the dialogue, so the screen ends as it would without it; a
 // redirected console and the table never see it.
 //
@@ -45,7 +47,7 @@ const ProgressHost& progress_host();
 void set_progress_host(const ProgressHost* host);
 
 // What the work has reported.
-enum class ProgressTask { NONE, SEARCH, ROWS };
+enum class ProgressTask { NONE, SEARCH, ROWS, PAGES, PAIRS };
 
 struct ProgressState {
   ProgressTask task;
@@ -54,13 +56,18 @@ struct ProgressState {
   uint64_t divisions;
   uint64_t letter_holes;
   uint64_t number_holes;
-  // ROWS: what is done with the rows ("Writing VERNIER.OUT"), and how far.
+  // ROWS and PAGES: what is done with them ("Writing VERNIER.OUT"), and
+  // how far. PAIRS: the pairs of plates the pass visits.
   const char* action;
   uint64_t total;
-  // Both: divisions checked, or rows done.
+  // Divisions checked, rows or pages done, or pairs visited.
   uint64_t done;
-  // ROWS: bytes of the rows done, 0 where unknown.
+  // ROWS and PAGES: bytes of the output done, 0 where unknown.
   uint64_t bytes;
+  // PAIRS: the workshop planner's largest plate, and its pass over the
+  // pairs, from 1.
+  uint64_t plate_limit;
+  uint64_t pass;
   // When the task began, for the rate that gives the time left.
   uint64_t started_ms;
 };
@@ -89,6 +96,21 @@ void progress_begin_rows(const char* action, uint64_t total);
 // report (0 where the work does not count them). Every PROGRESS_STRIDE rows
 // or every block of output.
 [[gnu::cold]] void progress_rows(uint64_t done, uint64_t total, uint64_t more_bytes);
+
+// Work on total pages begins; action names it on the line.
+void progress_begin_pages(const char* action, uint64_t total);
+// done pages of the total are made; more_bytes of output were added since
+// the last report. Once a page.
+void progress_pages(uint64_t done, uint64_t more_bytes);
+
+// The workshop planner's search of the plates of up to plate_limit holes
+// begins. It cannot tell how many passes over the pairs of plates it will
+// need, each deciding from what the ones before found, so the line shows
+// the pass and how far it has come, and no time left.
+void progress_begin_pair_search(uint64_t plate_limit);
+// The search's pass-th pass has visited done of its total pairs. Every so
+// many pairs.
+void progress_search_pairs(uint64_t pass, uint64_t done, uint64_t total);
 
 // The long work is over: the line goes, and the next run starts afresh.
 void progress_end();

@@ -30,6 +30,9 @@
 
 #include "plates/drilling_list.h"
 #include "plates/drilling_setup.h"
+#include "plates/gear_train_svg.h"
+#include "plates/head_options.h"
+#include "plates/method_report.h"
 #include "plates/plan_report.h"
 #include "plates/plan_steps.h"
 #include "plates/plan_table.h"
@@ -42,6 +45,7 @@
 namespace {
 
 // The texts web_text gives; plan_worker.js numbers them the same way.
+// WEB_TRAIN: the drawing of a differential plan's train (web_plan_methods).
 enum WebText {
   WEB_JSON,
   WEB_CONSOLE,
@@ -49,6 +53,7 @@ enum WebText {
   WEB_CSV,
   WEB_SVG,
   WEB_ERRORS,
+  WEB_TRAIN,
   WEB_STEPS,  // what the steps share: method, title, N, the plates drawn
   WEB_STEP,   // the step web_step() asked for last
   WEB_TEXTS
@@ -107,12 +112,14 @@ std::string step_json(const DivisionStep& s) {
   }
   nlohmann::ordered_json j;
   j["division"] = s.division;
+  j["position"] = s.position;
   j["angle"] = s.angle;
   j["turns"] = s.turns;
   j["holes"] = s.holes;
   j["lead"] = s.lead;
   j["figure"] = s.figure;
   j["figure_note"] = s.figure_note;
+  j["then"] = s.then;
   j["instruction"] = s.instruction;
   j["marks"] = marks;
   return j.dump();
@@ -380,4 +387,130 @@ extern "C" const char* web_text(int which) {
 }
 extern "C" uint32_t web_text_size(int which) {
   return which >= 0 && which < WEB_TEXTS ? static_cast<uint32_t>(texts[which].size()) : 0;
+}
+
+// With a head, a method, an angle or gears: every method the head allows,
+// as vernier-plates plan --head gives it (plates/method_report.h). The same
+// fields as web_plan, and four more as the options --head, --gears,
+// --method and --angle; N or the angle, and the diameter, may then be
+// empty. A field's fault is the command's message for it.
+extern "C" int web_plan_methods(const char* divisions, const char* ratio, const char* diameter,
+                                const char* drill, const char* web, const char* tolerance,
+                                const char* have, int inch, const char* head, const char* gears,
+                                const char* method, const char* angle) {
+  for (std::string& text : texts) text.clear();
+  step_plan.reset();
+  std::vector<FieldError> errors;
+  // The head's options read by the command's own parser and checks.
+  CLI::App app;
+  HeadArgs head_args;
+  add_head_options(&app, &head_args);
+  std::vector<std::string> args;  // last first, as CLI11 takes them
+  const std::pair<const char*, const char*> given[] = {
+      {"--head", head}, {"--gears", gears}, {"--method", method}, {"--angle", angle}};
+  for (const auto& [flag, text] : given) {
+    if (text[0] == '\0') continue;
+    args.push_back(text);
+    args.push_back(flag);
+  }
+  HeadChoice choice;
+  try {
+    app.parse(args);
+  } catch (const CLI::ParseError& e) {
+    errors.push_back({"head", e.what()});
+  }
+  const std::string ratio_text = ratio, have_text = have;
+  if (errors.empty()) {
+    if (auto complaint = resolve_head(
+            head_args, ratio_text.empty() ? std::nullopt : std::optional<std::string>(ratio_text),
+            have_text.empty() ? std::nullopt : std::optional<std::string>(have_text), &choice)) {
+      // The field is the option the message names first.
+      const char* field = "head";
+      for (const char* name : {"ratio", "have", "gears", "method", "angle"}) {
+        if (complaint->rfind(std::string("--") + name, 0) == 0) field = name;
+      }
+      errors.push_back({field, *complaint});
+    }
+  }
+  std::string divisions_text = divisions;
+  if (errors.empty() && choice.angle && !divisions_text.empty()) {
+    errors.push_back({"angle", "N " + divisions_text + " and --angle: give one, not both"});
+  } else if (errors.empty() && !choice.angle && divisions_text.empty()) {
+    errors.push_back({"n", "N is required (or --angle)"});
+  }
+  if (choice.angle) divisions_text = std::to_string(choice.angle->positions);
+  // The rest as web_plan reads them; the ratio and the plates are the
+  // head's, and without a pitch circle the drilled plates are left out.
+  const bool drilled = diameter[0] != '\0';
+  const Fields fields{divisions_text.empty() ? "2" : divisions_text,
+                      std::to_string(choice.head.ratio),
+                      drilled ? diameter : (inch != 0 ? "4" : "100"),
+                      drill,
+                      web,
+                      tolerance,
+                      "",
+                      inch != 0};
+  PlanContext context{};
+  for (FieldError& e : read_fields(fields, &context)) errors.push_back(std::move(e));
+  if (!errors.empty()) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const FieldError& e : errors) list.push_back({{"field", e.field}, {"message", e.message}});
+    texts[WEB_ERRORS] = list.dump();
+    return PLAN_BAD_INPUT;
+  }
+  context.request.circles = head_circles(choice.head);
+  const MethodPlans plans =
+      make_method_plans({context.request, choice.head, choice.angle ? choice.angle->laps : 1,
+                         choice.forced, drilled});
+  const bool two_plates = plans.chosen && plans.chosen->method == Method::VERNIER;
+  bool table_shown = false;
+  step_drilling = TableAnalysis{};
+  if (two_plates) {
+    const CrankSteps& steps = plans.drilled.steps;
+    const PlanOption& chosen = plans.chosen->drilled;
+    // As web_plan: a table too large for the page is left to the command.
+    const uint64_t bytes = plan_table_bytes_at_most(
+        steps, std::max(chosen.plates.letter_holes, chosen.plates.number_holes),
+        plan_table_is_planned(steps, chosen));
+    if (bytes > WEB_TABLE_BYTES_MAX) {
+      // The command as web_plan names it, with the head's options too.
+      Fields named = fields;
+      named.divisions = divisions;
+      named.ratio = ratio;
+      named.have = have;
+      std::string command = table_command(named);
+      // With an angle, no N.
+      if (named.divisions.empty()) command.replace(command.find(" ''"), 3, "");
+      std::string head_words;
+      for (const auto& [flag, text] : given) {
+        if (text[0] != '\0') head_words += std::string(" ") + flag + " " + shell_word(text);
+      }
+      command.insert(command.rfind(" --table"), head_words);
+      context.table_skipped = "No table here: the table would take up to " + byte_size_text(bytes) +
+                              ", too large for this page. To write it: " + command;
+    } else {
+      texts[WEB_TABLE] = plan_table_text(steps, chosen);
+      table_shown = true;
+    }
+    step_drilling = plan_drilling(chosen, steps);
+    const TableAnalysis& drilling = step_drilling;
+    texts[WEB_CSV] = drilling_list_csv(drilling, context.setup);
+    DivisionTable table{};
+    table.divisions = static_cast<uint32_t>(steps.divisions);
+    table.letter_holes = chosen.plates.letter_holes;
+    table.number_holes = chosen.plates.number_holes;
+    texts[WEB_SVG] = plate_drawing_svg(TABLE_FILE_NAME, table, drilling, context.setup);
+  }
+  if (plans.chosen && plans.chosen->method == Method::DIFFERENTIAL) {
+    texts[WEB_TRAIN] = gear_train_svg(differential_train_picture(plans.chosen->differential));
+  }
+  // The steps of every method, for the view at the machine.
+  step_plan = method_steps(plans, step_drilling, choice.angle ? choice.angle->laps : 1);
+  if (step_plan) texts[WEB_STEPS] = steps_json(*step_plan);
+  MethodContext method_context{context,      choice.head,   choice.name,
+                               choice.angle, choice.forced, drilled};
+  texts[WEB_CONSOLE] = methods_console_text(plans, method_context);
+  if (table_shown) method_context.plan.table = TABLE_FILE_NAME;
+  texts[WEB_JSON] = methods_json_text(plans, method_context);
+  return PLAN_OK;
 }

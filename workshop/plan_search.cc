@@ -133,8 +133,9 @@ enum class Lattices { ALL, FULL, SPARSE };
 
 class Search {
  public:
-  explicit Search(const PlanRequest& request)
+  Search(const PlanRequest& request, const SearchProgress& progress)
       : request_(request),
+        progress_(progress),
         steps_(crank_steps(request.divisions, request.ratio)),
         positions_(steps_.positions),
         limit_(plate_holes_limit(request.spacing)),
@@ -155,6 +156,13 @@ class Search {
   uint64_t limit() const { return limit_; }
   uint64_t ratio() const { return request_.ratio; }
 
+  // The seam to the host's progress: a pass over pairs of plates has visited
+  // so many of them; visited 0 starts the next pass.
+  void count_pairs(uint64_t visited, uint64_t pairs) {
+    if (visited == 0) ++pass_;
+    if (progress_) progress_({pass_, visited, pairs});
+  }
+
   // Calls visit(lattice, error) for every ordered pair of plates whose
   // largest error is within the tolerance. The lattice's inverses are left
   // for visit to fill when it needs them.
@@ -172,6 +180,7 @@ class Search {
   template <typename Visit>
   void for_each_pair(ArcSeconds tolerance, Lattices which, Visit&& visit) {
     for (uint64_t a = 2; a <= limit_; ++a) {
+      count_pairs((a - 2) * (limit_ - 1), (limit_ - 1) * (limit_ - 1));
       for (uint64_t b = 2; b <= limit_; ++b) visit_pair(tolerance, which, a, b, visit);
     }
   }
@@ -180,6 +189,7 @@ class Search {
   template <typename Visit>
   void for_each_pair_smaller_first(ArcSeconds tolerance, Visit&& visit) {
     for (uint64_t s = 2; s <= limit_; ++s) {
+      count_pairs((s - 2) * (s - 2), (limit_ - 1) * (limit_ - 1));
       for (uint64_t a = 2; a <= s; ++a) visit_pair(tolerance, Lattices::ALL, a, s, visit);
       for (uint64_t b = 2; b < s; ++b) visit_pair(tolerance, Lattices::ALL, s, b, visit);
     }
@@ -332,6 +342,8 @@ class Search {
 
  private:
   const PlanRequest& request_;
+  const SearchProgress& progress_;
+  uint64_t pass_ = 0;
   CrankSteps steps_;
   uint64_t positions_;
   uint64_t limit_;
@@ -465,7 +477,9 @@ ErrorFrontier error_frontier(Search& search) {
                                 std::tie(y.letter_holes, y.number_holes);
   });
   ErrorFrontier frontier;
-  for (const Pair& p : pairs) {
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    if (i % SEARCH_PROGRESS_STRIDE == 0) search.count_pairs(i, pairs.size());
+    const Pair& p = pairs[i];
     PlateLattice l = plate_lattice(p.letter_holes, p.number_holes);
     for (Labelling rule : RULES) {
       const uint64_t bound = frontier.bound(p.error);
@@ -559,7 +573,8 @@ double largest_drill_mm(const PlanOption& o, const DrillSpacing& s) {
 
 PlanOption two_plate_plan(const PlanRequest& request, uint64_t letter_holes,
                           uint64_t number_holes) {
-  Search search(request);
+  const SearchProgress silent;
+  Search search(request, silent);
   PlateLattice l = plate_lattice(letter_holes, number_holes);
   const Fraction error = largest_error(search.positions(), l.multiples);
   PlanOption none{PlanKind::NONE, 0, {}, {}, NO_ERROR, WHOLE_TURN};
@@ -613,8 +628,8 @@ double nearest_spacing_mm(const PlanOption& option, double diameter_mm) {
   return hole_distance_mm(diameter_mm, option.spacing.num, option.spacing.den);
 }
 
-WorkshopPlan make_workshop_plan(const PlanRequest& request) {
-  Search search(request);
+WorkshopPlan make_workshop_plan(const PlanRequest& request, const SearchProgress& progress) {
+  Search search(request, progress);
   WorkshopPlan plan{};
   plan.steps = search.steps();
   plan.plate_limit = search.limit();

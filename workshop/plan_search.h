@@ -51,6 +51,7 @@
 #include "workshop/hole_bits.h"
 #include "workshop/index_circles.h"
 #include "workshop/plate_lattice.h"
+#include "workshop/search_progress.h"
 #include "workshop/work_tolerance.h"
 
 constexpr uint64_t PLATE_HOLES_MIN = 240;
@@ -135,8 +136,9 @@ struct WorkshopPlan {
 };
 
 // The plan for a request whose values are in range: N in 2..DIVISIONS_MAX, R
-// in 1..RATIO_MAX, positive lengths with W + X <= D.
-WorkshopPlan make_workshop_plan(const PlanRequest& request);
+// in 1..RATIO_MAX, positive lengths with W + X <= D. The search tells
+// progress how far it has come, where given.
+WorkshopPlan make_workshop_plan(const PlanRequest& request, const SearchProgress& progress = {});
 
 // The plan the search makes of one pair of plates for the request: exact,
 // or within its tolerance with the fewest holes it finds

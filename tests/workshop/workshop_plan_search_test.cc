@@ -169,6 +169,47 @@ TEST(PlanSearch, NothingFitsSaysWhatWould) {
   EXPECT_NE(make_workshop_plan(loose).chosen.kind, PlanKind::NONE);
 }
 
+// Watched, the search tells how far each of its passes has come: every pass
+// from none of its pairs visited, never beyond them; and it plans the same.
+TEST(PlanSearch, TellsHowFarItsPassesHaveCome) {
+  struct Watched {
+    PlanRequest request;
+    uint64_t least_passes;
+  };
+  for (const Watched& w : {
+           Watched{request(21600, 40), 1}, Watched{request(127, 40, 150, {10, 1}), 2},
+           Watched{request(1009, 1, 60), 3},  // nothing fits: the hint's passes too
+       }) {
+    std::vector<SearchCount> counts;
+    const WorkshopPlan plan =
+        make_workshop_plan(w.request, [&](const SearchCount& c) { counts.push_back(c); });
+    const std::string what = std::to_string(w.request.divisions);
+    ASSERT_FALSE(counts.empty()) << what;
+    uint64_t passes = 0;
+    for (size_t i = 0; i < counts.size(); ++i) {
+      const SearchCount& c = counts[i];
+      if (c.pass != passes) {
+        EXPECT_EQ(c.pass, passes + 1) << what;
+        EXPECT_EQ(c.visited, 0u) << what << " pass " << c.pass;
+        passes = c.pass;
+      } else {
+        EXPECT_EQ(c.pairs, counts[i - 1].pairs) << what;
+        EXPECT_GT(c.visited, counts[i - 1].visited) << what;
+      }
+      EXPECT_LT(c.visited, c.pairs) << what << " pass " << c.pass;
+    }
+    EXPECT_GE(passes, w.least_passes) << what;
+
+    const WorkshopPlan unwatched = make_workshop_plan(w.request);
+    EXPECT_EQ(plan.chosen.kind, unwatched.chosen.kind) << what;
+    EXPECT_EQ(plan.chosen.holes_to_drill, unwatched.chosen.holes_to_drill) << what;
+    EXPECT_EQ(plan.chosen.plates.letter_holes, unwatched.chosen.plates.letter_holes) << what;
+    EXPECT_EQ(plan.chosen.plates.number_holes, unwatched.chosen.plates.number_holes) << what;
+    EXPECT_EQ(plan.options.size(), unwatched.options.size()) << what;
+    EXPECT_EQ(plan.suggestions.size(), unwatched.suggestions.size()) << what;
+  }
+}
+
 TEST(PlanSearch, TheWidestPlanGivesThePitchCircleAndTheDrill) {
   // 60 positions exactly on a 15 mm circle with a 3 mm drill: none fits.
   const PlanRequest q = request(60, 1, 15);

@@ -179,7 +179,7 @@
   function upNext(next) {
     if (!next) return 'Last step: then the work is back at division 0.';
     return `Next: division ${next.division}, ${next.lead ? next.lead + ' ' : ''}${next.figure}` +
-      (next.figure_note ? ` (${next.figure_note})` : '');
+      (next.figure_note ? ` (${next.figure_note})` : '') + (next.then ? `, ${next.then}` : '');
   }
 
   function showTicks() {
@@ -198,6 +198,7 @@
     setText('step-lead', step.lead);
     $('step-figure').textContent = step.figure;
     setText('step-note', step.figure_note);
+    setText('step-then', step.then ? step.then[0].toUpperCase() + step.then.slice(1) : '');
     $('step-instruction').textContent = step.instruction;
     const last = step.division === outline.divisions;
     setText('step-confirm', last ? outline.full_turn : '');

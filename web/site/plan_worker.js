@@ -20,7 +20,10 @@
 // The order of web_plan's arguments and the texts web_text gives; they match
 // web/planner_binding.cc.
 const FIELD_ORDER = ['n', 'ratio', 'diameter', 'drill', 'web', 'tolerance', 'have'];
-const TEXT = { json: 0, console: 1, table: 2, csv: 3, svg: 4, errors: 5, steps: 6, step: 7 };
+// With any of these, web_plan_methods plans with every method of the head:
+// FIELD_ORDER, inch, then these.
+const METHOD_FIELDS = ['head', 'gears', 'method', 'angle'];
+const TEXT = { json: 0, console: 1, table: 2, csv: 3, svg: 4, errors: 5, train: 6, steps: 7, step: 8 };
 const PLAN_OK = 0;
 const NEWLINE = 10;
 
@@ -30,6 +33,9 @@ function loadPlanner() {
   planner = createPlannerModule().then((module) => ({
     module,
     plan: module.cwrap('web_plan', 'number', FIELD_ORDER.map(() => 'string').concat(['number'])),
+    planMethods: module.cwrap('web_plan_methods', 'number',
+                              FIELD_ORDER.map(() => 'string').concat(['number'],
+                                                                     METHOD_FIELDS.map(() => 'string'))),
     step: module.cwrap('web_step', 'number', ['number']),
   }));
 }
@@ -76,8 +82,11 @@ function runStep(p, division) {
 
 function runPlan(p, fields) {
   const m = p.module;
-  const status = p.plan(...FIELD_ORDER.map((name) => String(fields[name] ?? '')),
-                        fields.inch ? 1 : 0);
+  const text = (name) => String(fields[name] ?? '');
+  const methods = METHOD_FIELDS.some((name) => text(name) !== '');
+  const status = methods
+    ? p.planMethods(...FIELD_ORDER.map(text), fields.inch ? 1 : 0, ...METHOD_FIELDS.map(text))
+    : p.plan(...FIELD_ORDER.map(text), fields.inch ? 1 : 0);
   if (status !== PLAN_OK) return { answer: { errors: JSON.parse(textString(m, TEXT.errors)) } };
   const table = textBytes(m, TEXT.table);
   const starts = lineStarts(table);
@@ -90,6 +99,7 @@ function runPlan(p, fields) {
         tableLineStarts: starts,
         csv: textString(m, TEXT.csv),
         svg: textString(m, TEXT.svg),
+        train: textString(m, TEXT.train),
         steps: stepsOutline(m),
       },
     },

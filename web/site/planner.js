@@ -14,7 +14,8 @@
 'use strict';
 
 (function () {
-  const FIELDS = ['n', 'ratio', 'diameter', 'drill', 'web', 'tolerance', 'have'];
+  const FIELDS = ['n', 'ratio', 'diameter', 'drill', 'web', 'tolerance', 'have',
+                  'head', 'gears', 'method', 'angle'];
   const ROWS_PER_PAGE = 500;
 
   const $ = (id) => document.getElementById(id);
@@ -94,6 +95,16 @@
     drawing.appendChild(document.importNode(svg, true));
   }
 
+  // A differential plan's train, drawn by the core as SVG.
+  function showTrain(svgText) {
+    const train = $('train');
+    train.replaceChildren();
+    $('train-section').hidden = !svgText;
+    if (!svgText) return;
+    const svg = new DOMParser().parseFromString(svgText, 'image/svg+xml').documentElement;
+    if (svg.nodeName === 'svg') train.appendChild(document.importNode(svg, true));
+  }
+
   const lineCount = () => lineStarts.length - 1;
 
   function tableLines(first, last) {
@@ -152,6 +163,7 @@
     setDownload('download-csv', plan.csv, 'text/csv');
     setDownload('download-svg', plan.svg, 'image/svg+xml');
     showDrawing(plan.svg);
+    showTrain(plan.train);
     // A table too large for the page: the command that writes it.
     const skipped = JSON.parse(plan.json).table_not_written;
     const command = skipped ? /To write it: (.*)$/.exec(skipped) : null;

@@ -43,6 +43,16 @@ const CASES = [
   { name: 'no plan (127 on the spindle, exact)', query: 'n=127&diameter=150&have=none' },
   { name: 'inches, own plates (100 on a 40:1 head)', query: 'n=100&ratio=40&diameter=6&inch=1&have=17,19,23' },
   { name: 'inches, the default drill and web in mm (360 on the spindle)', query: 'n=360&diameter=6&inch=1' },
+  { name: 'differential indexing (127 on the bs head)', query: 'n=127&head=bs' },
+  {
+    name: 'every method side by side (127 on the bs head, 150 mm, within 10")',
+    query: 'n=127&head=bs&diameter=150&tolerance=10',
+  },
+  {
+    name: 'compound indexing (69 on one plate of the bs head)',
+    query: 'n=69&head=bs&have=21,23,27,29,31,33&method=compound',
+  },
+  { name: 'steps of an angle (37d30m on the bs head)', query: 'angle=37d30m&head=bs&diameter=150' },
 ];
 
 // The cases whose downloads are compared: the table of plates on the
@@ -115,8 +125,9 @@ function findChromium(given) {
 // The command line of vernier-plates plan for a query string of the page.
 function commandFor(query) {
   const q = new URLSearchParams(query);
-  const args = ['plan', q.get('n')];
-  for (const name of ['ratio', 'diameter', 'drill', 'web', 'tolerance', 'have']) {
+  const args = q.has('n') ? ['plan', q.get('n')] : ['plan'];
+  for (const name of ['ratio', 'diameter', 'drill', 'web', 'tolerance', 'have', 'head', 'gears',
+                      'method', 'angle']) {
     if (q.has(name)) args.push('--' + name, q.get(name));
   }
   if (q.has('inch')) args.push('--inch');
@@ -266,6 +277,29 @@ function defineTests(harness) {
     });
   }
 
+  test('a differential plan draws its train, each gear of --json in its place', async () => {
+    for (const query of ['n=359&head=bs', 'n=127&head=bs']) {
+      const cli = runPlates(options, commandFor(query).concat(['--json']));
+      const plan = JSON.parse(cli.stdout);
+      const page = await harness.open(query);
+      assert.equal(await Harness.answer(page, 1), 'done');
+      assert.equal(await page.$eval('#train-section', (e) => e.hidden), false, query);
+      const labels = await page.$$eval('#train svg text', (list) => list.map((t) => t.textContent));
+      const gears = await page.$$eval('#train svg polygon.gear', (list) => list.length);
+      const teeth = plan.gears.flat();
+      assert.equal(gears, teeth.length + plan.idlers, `${query}: every gear and idler drawn`);
+      for (const t of teeth) assert.ok(labels.includes(`${t} T`), `${query}: ${t} T labelled`);
+      assert.equal(labels[1], 'on the spindle');
+      assert.ok(labels.includes("on the plate's shaft"));
+      assert.equal(labels.filter((l) => l === 'idler').length, plan.idlers);
+      await page.close();
+    }
+    const page = await harness.open('n=360&ratio=40&diameter=150');
+    assert.equal(await Harness.answer(page, 1), 'done');
+    assert.equal(await page.$eval('#train-section', (e) => e.hidden), true, 'no train without one');
+    await page.close();
+  });
+
   // A table larger than the page makes: the plan all the same, the same as
   // the command's without its table, and the command that writes it.
   test('a table too large for the page (15,000,000 on a 40:1 head within 10")', async () => {
@@ -324,6 +358,11 @@ function defineTests(harness) {
     { field: 'web', query: 'n=360&diameter=150&web=-1' },
     { field: 'tolerance', query: 'n=360&diameter=150&tolerance=-2' },
     { field: 'have', query: 'n=360&ratio=40&diameter=150&have=12,x' },
+    { field: 'head', query: 'n=127&head=Nosuch' },
+    { field: 'angle', query: 'angle=0&head=bs' },
+    { field: 'gears', query: 'n=127&head=bs&gears=24,x' },
+    { field: 'method', query: 'n=127&head=bs&method=turbo' },
+    { field: 'have', query: 'n=127&head=bs&have=15,16//21' },
   ];
   for (const bad of BAD) {
     test(`bad ${bad.field} is shown beside it (${bad.query})`, async () => {
@@ -586,6 +625,10 @@ function defineTests(harness) {
     { name: 'one plate drilled all round', query: 'n=7&ratio=40&diameter=150&have=none', method: 'single-plate' },
     { name: 'two plates on the spindle', query: 'n=360&diameter=150', method: 'two-plate' },
     { name: 'two plates on a 40:1 head within 10"', query: 'n=127&ratio=40&diameter=150&tolerance=10', method: 'two-plate' },
+    { name: 'differential indexing on the bs head', query: 'n=127&head=bs', method: 'differential' },
+    { name: 'compound indexing on the bs head', query: 'n=69&head=bs&method=compound', method: 'compound' },
+    { name: 'simple indexing of an angle, 5 laps', query: 'angle=37d30m&head=bs', method: 'standard-circle' },
+    { name: 'two plates for an angle on a 90:1 table', query: 'angle=10d30m&head=rotary90&diameter=150&method=vernier', method: 'two-plate' },
   ];
   for (const c of METHOD_CASES) {
     test(`at the machine: every step is the command's, ${c.name}`, async () => {
@@ -596,6 +639,14 @@ function defineTests(harness) {
       for (let d = 0; d < steps.length; d++) {
         if (d > 0) await page.keyboard.press('ArrowRight');
         assertStep(await shownStep(page, d), steps[d], c.name);
+        // Compound's second move, the plate's, beneath the crank's figure.
+        const then = await page.$eval('#step-then', (e) => (e.hidden ? '' : e.textContent));
+        if (c.method === 'compound' && d > 0) {
+          assert.match(then, /^Then the plate, the crank pin in it, \d+ holes? (with the crank|back) on the \d+-hole circle, its stop to hole \d+$/);
+          assert.ok(steps[d].instruction.includes(then.slice(1)), `${c.name}: ${then}`);
+        } else {
+          assert.equal(then, '', `${c.name}: one move at division ${d}`);
+        }
       }
       await page.close();
     });

@@ -1,0 +1,202 @@
+// The head's options: see head_options.h.
+#include "plates/head_options.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "plates/outside_text.h"
+#include "vernier/table_format.h"
+#include "workshop/heads_file.h"
+#include "workshop/plan_search.h"
+
+namespace {
+
+constexpr const char* METHOD_OPTIONS[] = {"--head", "--heads", "--gears", "--method", "--angle"};
+
+std::string builtin_names() {
+  std::string names;
+  for (const DividingHead& h : builtin_heads()) {
+    if (!names.empty()) names += ", ";
+    names += h.name;
+  }
+  return names;
+}
+
+// The whole file, at most limit bytes; a FIFO or a device is refused before
+// it is read, so that nothing waits on it.
+std::optional<std::string> read_small_file(const std::string& path, size_t limit,
+                                           std::string* text) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::string(std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::string(S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file");
+  }
+  text->clear();
+  char buffer[65536];
+  while (true) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int e = errno;
+      ::close(fd);
+      return std::string(std::strerror(e));
+    }
+    if (got == 0) break;
+    text->append(buffer, static_cast<size_t>(got));
+    if (text->size() > limit) {
+      ::close(fd);
+      return "more than " + std::to_string(limit) + " bytes: no heads file is so long";
+    }
+  }
+  ::close(fd);
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool wants_methods(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    for (const char* o : METHOD_OPTIONS) {
+      const std::string_view name = o;
+      if (arg == name || (arg.size() > name.size() && arg.substr(0, name.size()) == name &&
+                          arg[name.size()] == '=')) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void add_head_options(CLI::App* app, HeadArgs* a) {
+  a->head_option = app->add_option("--head", a->head,
+                                   "plan with every method this dividing head allows: bs, "
+                                   "cincinnati, rotary90 or a head of your heads file "
+                                   "(vernier-plates heads lists them)")
+                       ->type_name("NAME");
+  a->heads_option =
+      app->add_option("--heads", a->heads_path,
+                      "read your heads from FILE (default ~/.config/vernier/heads.toml)")
+          ->type_name("FILE");
+  a->gears_option = app->add_option("--gears", a->gears,
+                                    "the change gears you own, teeth comma-separated (a gear "
+                                    "owned twice named twice), or none; overrides the head's")
+                        ->type_name("LIST");
+  a->method_option =
+      app->add_option("--method", a->method,
+                      "the method of the plan: simple, differential, compound, plate or vernier "
+                      "(default: the first that serves, in that order)")
+          ->type_name("M");
+  a->angle_option = app->add_option("--angle", a->angle,
+                                    "steps of an angle instead of N divisions: degrees (37.5), "
+                                    "37d30m or 7d20m15s")
+                        ->type_name("A");
+}
+
+std::string default_heads_path() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/vernier/heads.toml";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.config/vernier/heads.toml";
+  return "";
+}
+
+std::optional<std::string> load_user_heads(const std::optional<std::string>& path,
+                                           std::vector<DividingHead>* heads) {
+  heads->clear();
+  std::string file = path ? *path : default_heads_path();
+  if (file.empty()) return std::nullopt;
+  if (!path) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return std::nullopt;  // no file: no heads of your own
+  }
+  const std::string shown = (path ? "--heads " : "") + printable_text(file);
+  std::string text;
+  if (auto why = read_small_file(file, HEADS_FILE_MAX_BYTES, &text)) {
+    return shown + ": cannot read it: " + *why;
+  }
+  const HeadsFile parsed = parse_heads_file(text);
+  if (!parsed.complaint.empty()) {
+    return shown + (parsed.error_line ? ":" + std::to_string(parsed.error_line) : "") + ": " +
+           printable_text(parsed.complaint);
+  }
+  *heads = parsed.heads;
+  return std::nullopt;
+}
+
+std::optional<std::string> resolve_head(const HeadArgs& a,
+                                        const std::optional<std::string>& ratio_text,
+                                        const std::optional<std::string>& have_text,
+                                        HeadChoice* choice) {
+  std::vector<DividingHead> mine;
+  if (*a.heads_option) {
+    if (auto why = load_user_heads(a.heads_path, &mine)) return why;
+  }
+  if (*a.head_option) {
+    std::optional<DividingHead> head = find_head(a.head, mine);
+    if (!head && !*a.heads_option && valid_head_name(a.head)) {
+      if (auto why = load_user_heads(std::nullopt, &mine)) return why;
+      head = find_head(a.head, mine);
+    }
+    if (!head) {
+      std::string names = builtin_names();
+      for (const DividingHead& h : mine) names += ", " + h.name;
+      return "--head " + printable_text(a.head) + ": no such head; the heads are " + names +
+             " (vernier-plates heads lists them)";
+    }
+    choice->head = *head;
+    choice->name = head->name;
+  } else {
+    // No head named: today's defaults (the ratio given, else 1; the Brown &
+    // Sharpe and Cincinnati plates), and a train only with gears given.
+    choice->head = DividingHead{"", 1, parse_plate_groups("bs/cincinnati").plates, {}, false, 1};
+  }
+  if (ratio_text) {
+    const std::optional<uint64_t> r = parse_count(*ratio_text);
+    if (!r || *r < 1 || *r > RATIO_MAX) {
+      return "--ratio " +
+             (ratio_text->empty() ? std::string("\"\"") : printable_text(*ratio_text)) +
+             ": the ratio must be a whole number from 1 to " + std::to_string(RATIO_MAX);
+    }
+    choice->head.ratio = *r;
+  }
+  if (have_text) {
+    if (have_text->empty()) {
+      return "--have \"\": no plates named; give plates separated by /, each plate's hole counts "
+             "separated by commas, bs, cincinnati, or none";
+    }
+    PlateList list = parse_plate_groups(*have_text);
+    if (!list.complaint.empty()) return printable_text(list.complaint);
+    choice->head.plates = std::move(list.plates);
+  }
+  if (*a.gears_option) {
+    if (!choice->head.takes_train && *a.head_option) {
+      return "--gears: the " + choice->head.name + " head takes no gear train to the plate";
+    }
+    GearList list = parse_gear_list(a.gears);
+    if (!list.complaint.empty()) return printable_text(list.complaint);
+    choice->head.gears = std::move(list.gears);
+    choice->head.takes_train = true;
+  }
+  if (*a.method_option) {
+    choice->forced = method_named(a.method);
+    if (!choice->forced) {
+      return "--method " + printable_text(a.method) +
+             ": the methods are simple, differential, compound, plate and vernier";
+    }
+  }
+  if (*a.angle_option) {
+    AngleReading r = parse_angle(a.angle, DIVISIONS_MAX);
+    if (!r.step) return printable_text(r.complaint);
+    choice->angle = r.step;
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,63 @@
+// The options of vernier-plates plan that name a dividing head and the
+// methods to plan with: --head, --heads, --gears, --method and --angle, and
+// --ratio and --have as they read with a head (plates as groups). Any of
+// the first five puts the command in the methods' mode (method_report.h);
+// without them the command is as it always was.
+//
+// The user's heads come from --heads FILE, else, when --head names a head
+// that is not built in, from heads.toml in the user's configuration folder
+// ($XDG_CONFIG_HOME/vernier, else ~/.config/vernier); the file's format is
+// heads_file.h's.
+#ifndef PLATES_HEAD_OPTIONS_H_
+#define PLATES_HEAD_OPTIONS_H_
+
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "workshop/angle_steps.h"
+#include "workshop/dividing_head.h"
+#include "workshop/indexing_methods.h"
+
+struct HeadArgs {
+  std::string head, heads_path, gears, method, angle;
+  CLI::Option* head_option = nullptr;
+  CLI::Option* heads_option = nullptr;
+  CLI::Option* gears_option = nullptr;
+  CLI::Option* method_option = nullptr;
+  CLI::Option* angle_option = nullptr;
+};
+
+// Whether the arguments name any of the methods' options, looked at before
+// the parse (so that N and --diameter can be left out in that mode only).
+bool wants_methods(int argc, char** argv);
+
+void add_head_options(CLI::App* app, HeadArgs* args);
+
+// What the options name, read and checked.
+struct HeadChoice {
+  DividingHead head;
+  std::string name;  // "" when no --head
+  std::optional<AngleStep> angle;
+  std::optional<Method> forced;
+};
+
+// ratio_text and have_text as given (empty optionals when not given).
+// Returns the complaint for bad input.
+std::optional<std::string> resolve_head(const HeadArgs& args,
+                                        const std::optional<std::string>& ratio_text,
+                                        const std::optional<std::string>& have_text,
+                                        HeadChoice* choice);
+
+// The user's heads: from path when given, else from the configuration
+// folder's file when it exists (none when it does not). Returns the
+// complaint, naming the file and the line.
+std::optional<std::string> load_user_heads(const std::optional<std::string>& path,
+                                           std::vector<DividingHead>* heads);
+
+// The configuration folder's heads file; "" when neither XDG_CONFIG_HOME nor
+// HOME is set.
+std::string default_heads_path();
+
+#endif  // PLATES_HEAD_OPTIONS_H_

@@ -1,0 +1,137 @@
+// Compound indexing: see compound_indexing.h.
+#include "workshop/compound_indexing.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "workshop/exact_ratio.h"
+
+namespace {
+
+bool precedes(const CompoundPlan& x, const CompoundPlan& y) {
+  if (const int c = compare_fractions(x.error, y.error); c != 0) return c < 0;
+  const auto key = [](const CompoundPlan& p) {
+    return std::make_tuple(p.laps, p.holes + p.plate_holes, p.turns, !p.plate_with, p.circle,
+                           p.plate_circle, p.plate);
+  };
+  return key(x) < key(y);
+}
+
+// The moves on circles c1 (crank) and c2 (plate) whose crank travel is
+// total/L turns, L = lcm(c1, c2), that is T + (x*u +- y*v)/L with u = L/c1,
+// v = L/c2: x*u = total (mod v) fixes x modulo v (u and v are coprime), so
+// only gcd(c1, c2) values of x are tried, and each gives y for each sign.
+template <typename Visit>
+void moves_of(uint64_t c1, uint64_t c2, u128 total, Visit&& visit) {
+  const uint64_t g = gcd_u64(c1, c2);
+  const uint64_t L = c1 / g * c2, u = L / c1, v = L / c2;
+  const auto rho = static_cast<uint64_t>(total % L);
+  const uint64_t x0 =
+      v == 1 ? 0 : static_cast<uint64_t>((static_cast<u128>(rho % v) * inverse_mod(u % v, v)) % v);
+  for (uint64_t x = x0 == 0 ? v : x0; x < c1; x += v) {
+    const uint64_t rest = (rho + L - static_cast<uint64_t>((static_cast<u128>(x) * u) % L)) % L;
+    const uint64_t z = rest / v;  // rest is a multiple of v: y = +-z (mod c2)
+    for (bool with : {true, false}) {
+      const uint64_t y = with ? z : (c2 - z) % c2;
+      if (y == 0) continue;
+      // The two moves' travel over L, and what is left for whole turns.
+      const i128 part = static_cast<i128>(x) * u + (with ? 1 : -1) * static_cast<i128>(y) * v;
+      const i128 turns_l = static_cast<i128>(total) - part;
+      if (turns_l < 0) continue;
+      visit(static_cast<uint64_t>(turns_l / L), x, y, with);
+    }
+  }
+}
+
+// Every plan within the tolerance, each given to visit.
+template <typename Visit>
+void each_plan(uint64_t divisions, uint64_t ratio, const std::vector<std::vector<uint64_t>>& plates,
+               ArcSeconds tolerance, uint64_t laps, Visit&& visit) {
+  const uint64_t k_low = laps == 0 ? 1 : laps, k_high = laps == 0 ? COMPOUND_LAPS_MAX : laps;
+  for (uint64_t p = 0; p < plates.size(); ++p) {
+    for (uint64_t c1 : plates[p]) {
+      for (uint64_t c2 : plates[p]) {
+        if (c1 == c2) continue;
+        const uint64_t L = c1 / gcd_u64(c1, c2) * c2;
+        for (uint64_t k = k_low; k <= k_high; ++k) {
+          if (gcd_u64(k, divisions) != 1) continue;
+          // The travel k*R/N over L: the nearest counts of 1/L either side.
+          const u128 q = static_cast<u128>(k) * ratio * L;
+          const u128 below = q / divisions;
+          for (u128 total : {below, below + 1}) {
+            if (total == below + 1 && q % divisions == 0) break;
+            const u128 off = q > total * divisions ? q - total * divisions : total * divisions - q;
+            if (off > UINT64_MAX) continue;
+            const Fraction error =
+                off == 0 ? Fraction{0, 1} : Fraction{static_cast<uint64_t>(off), L};
+            if (!within_tolerance(error, ratio, tolerance)) continue;
+            moves_of(c1, c2, total, [&](uint64_t turns, uint64_t x, uint64_t y, bool with) {
+              visit(CompoundPlan{turns, c1, x, c2, y, with, k, p, error});
+            });
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<CompoundPlan> compound_plans(uint64_t divisions, uint64_t ratio,
+                                         const std::vector<std::vector<uint64_t>>& plates,
+                                         ArcSeconds tolerance, uint64_t laps) {
+  std::vector<CompoundPlan> plans;
+  each_plan(divisions, ratio, plates, tolerance, laps,
+            [&](const CompoundPlan& p) { plans.push_back(p); });
+  std::stable_sort(plans.begin(), plans.end(), precedes);
+  return plans;
+}
+
+std::optional<CompoundPlan> compound_indexing(uint64_t divisions, uint64_t ratio,
+                                              const std::vector<std::vector<uint64_t>>& plates,
+                                              ArcSeconds tolerance, uint64_t laps) {
+  // The best so far only: the plans can be many.
+  std::optional<CompoundPlan> best;
+  each_plan(divisions, ratio, plates, tolerance, laps, [&](const CompoundPlan& p) {
+    if ((!best || precedes(p, *best)) &&
+        compound_plan_holds(p, divisions, ratio, plates, tolerance)) {
+      best = p;
+    }
+  });
+  return best;
+}
+
+bool compound_plan_holds(const CompoundPlan& plan, uint64_t divisions, uint64_t ratio,
+                         const std::vector<std::vector<uint64_t>>& plates, ArcSeconds tolerance) {
+  if (plan.plate >= plates.size() || plan.circle == plan.plate_circle || divisions < 2 ||
+      plan.laps < 1 || gcd_u64(plan.laps, divisions) != 1) {
+    return false;
+  }
+  const std::vector<uint64_t>& plate = plates[plan.plate];
+  if (std::find(plate.begin(), plate.end(), plan.circle) == plate.end() ||
+      std::find(plate.begin(), plate.end(), plan.plate_circle) == plate.end()) {
+    return false;
+  }
+  if (plan.holes < 1 || plan.holes >= plan.circle || plan.plate_holes < 1 ||
+      plan.plate_holes >= plan.plate_circle) {
+    return false;
+  }
+  // The travel of one step, T + x/C1 +- y/C2, against k*R/N.
+  auto travel =
+      ratio_add(Ratio{static_cast<int64_t>(plan.turns), 1},
+                Ratio{static_cast<int64_t>(plan.holes), static_cast<int64_t>(plan.circle)});
+  if (!travel) return false;
+  const Ratio second{static_cast<int64_t>(plan.plate_holes),
+                     static_cast<int64_t>(plan.plate_circle)};
+  travel = plan.plate_with ? ratio_add(*travel, second) : ratio_sub(*travel, second);
+  const auto wanted = make_ratio(static_cast<i128>(plan.laps) * ratio, divisions);
+  if (!travel || !wanted) return false;
+  const auto step_error = ratio_sub(*wanted, *travel);
+  if (!step_error) return false;
+  const auto largest = ratio_mul(*step_error, Ratio{static_cast<int64_t>(divisions), 1});
+  if (!largest) return false;
+  const Ratio magnitude{largest->num < 0 ? -largest->num : largest->num, largest->den};
+  const auto stated = make_ratio(plan.error.num, plan.error.den);
+  if (!stated || !ratio_equal(magnitude, *stated)) return false;
+  return within_tolerance(plan.error, ratio, tolerance);
+}

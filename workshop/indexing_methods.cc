@@ -1,0 +1,145 @@
+// The methods side by side: see indexing_methods.h.
+#include "workshop/indexing_methods.h"
+
+namespace {
+
+// Simple indexing stepping k at a time: k*R/N = T + h/C on the smallest
+// owned circle that the N/gcd(N, R) positions divide (as plan_search's).
+std::optional<SimpleIndexing> simple_for_laps(const CrankSteps& steps, uint64_t laps,
+                                              const std::vector<uint64_t>& circles) {
+  for (uint64_t c : circles) {
+    if (c % steps.positions != 0) continue;
+    const u128 travel = static_cast<u128>(laps) * steps.reduced_ratio;
+    return SimpleIndexing{c, static_cast<uint64_t>(travel / steps.positions),
+                          static_cast<uint64_t>(travel % steps.positions) * (c / steps.positions)};
+  }
+  return std::nullopt;
+}
+
+// The exact proof of simple indexing: T + h/C = k*R/N with h < C on an owned
+// circle.
+bool simple_holds(const SimpleIndexing& x, uint64_t divisions, uint64_t ratio, uint64_t laps,
+                  const std::vector<uint64_t>& circles) {
+  if (x.holes >= x.circle || gcd_u64(laps, divisions) != 1) return false;
+  bool owned = false;
+  for (uint64_t c : circles) owned = owned || c == x.circle;
+  const u128 left = (static_cast<u128>(x.turns) * x.circle + x.holes) * divisions;
+  const u128 right = static_cast<u128>(laps) * ratio * x.circle;
+  return owned && left == right;
+}
+
+const PlanOption* first_of_kind(const WorkshopPlan& plan, PlanKind kind) {
+  for (const PlanOption& o : plan.options) {
+    if (o.kind == kind) return &o;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const char* method_name(Method method) {
+  switch (method) {
+    case Method::SIMPLE:
+      return "simple";
+    case Method::DIFFERENTIAL:
+      return "differential";
+    case Method::COMPOUND:
+      return "compound";
+    case Method::PLATE:
+      return "plate";
+    case Method::VERNIER:
+      break;
+  }
+  return "vernier";
+}
+
+std::optional<Method> method_named(std::string_view name) {
+  for (Method m : ALL_METHODS) {
+    if (name == method_name(m)) return m;
+  }
+  return std::nullopt;
+}
+
+bool method_option_exact(const MethodOption& option) {
+  return option.error.num == 0;
+}
+
+MethodPlans make_method_plans(const MethodRequest& r) {
+  MethodPlans plans;
+  const PlanRequest& request = r.request;
+  if (r.drilled) {
+    plans.drilled = make_workshop_plan(request);
+  } else {
+    plans.drilled.steps = crank_steps(request.divisions, request.ratio);
+  }
+  const CrankSteps& steps = plans.drilled.steps;
+  const uint64_t n = request.divisions, ratio = request.ratio;
+  for (Method method : ALL_METHODS) {
+    MethodOption o{};
+    o.method = method;
+    o.error = {0, 1};
+    bool found = false;
+    switch (method) {
+      case Method::SIMPLE:
+        if (auto x = simple_for_laps(steps, r.laps, request.circles);
+            x && simple_holds(*x, n, ratio, r.laps, request.circles)) {
+          o.crank = *x;
+          found = true;
+        }
+        break;
+      case Method::DIFFERENTIAL: {
+        DividingHead head = r.head;
+        head.ratio = ratio;
+        if (auto d = differential_indexing(n, r.laps, head)) {
+          o.differential = *d;
+          o.crank = d->indexing;
+          found = true;  // differential_indexing proved it
+        }
+        break;
+      }
+      case Method::COMPOUND:
+        if (auto c = compound_indexing(n, ratio, r.head.plates, request.tolerance,
+                                       r.laps == 1 ? 0 : r.laps)) {
+          o.compound = *c;
+          o.crank = {c->circle, c->turns, c->holes};
+          o.error = c->error;
+          found = true;  // compound_indexing proved it
+        }
+        break;
+      case Method::PLATE:
+        // One plate of M holes, all drilled: simple indexing on it.
+        if (r.drilled &&
+            (steps.positions == 1 || least_drillable_gap(request.spacing, steps.positions) <= 1)) {
+          const std::vector<uint64_t> own = {steps.positions};
+          if (auto x = simple_for_laps(steps, r.laps, own);
+              x && simple_holds(*x, n, ratio, r.laps, own)) {
+            o.drilled = {PlanKind::SINGLE_PLATE,
+                         steps.positions,
+                         *x,
+                         {},
+                         {0, 1},
+                         steps.positions == 1 ? Fraction{1, 1} : Fraction{1, steps.positions}};
+            o.crank = *x;
+            found = true;
+          }
+        }
+        break;
+      case Method::VERNIER:
+        // plan_search proves the drilled plans it offers.
+        if (const PlanOption* p = first_of_kind(plans.drilled, PlanKind::TWO_PLATE)) {
+          o.drilled = *p;
+          o.error = p->error;
+          found = true;
+        }
+        break;
+    }
+    if (found) plans.options.push_back(o);
+  }
+  for (const MethodOption& o : plans.options) {
+    if (!r.forced || o.method == *r.forced) {
+      plans.chosen = o;
+      break;
+    }
+  }
+  return plans;
+}

@@ -1,0 +1,63 @@
+// Every method a head allows for N, ranked by the work each costs at the
+// machine, with the plan of each proved before it is offered:
+// 1. simple indexing on an owned circle (nothing to set up),
+// 2. differential indexing (gears to set; differential_indexing.h),
+// 3. compound indexing (two moves a step; compound_indexing.h),
+// 4. one drilled plate of M holes, 5. two drilled plates, a vernier
+//    (holes to drill; plan_search.h).
+// The plan is the first, or the one method asked for. For the steps of an
+// angle (angle_steps.h) N is the positions the steps visit and every method
+// steps k of them at a time.
+#ifndef WORKSHOP_INDEXING_METHODS_H_
+#define WORKSHOP_INDEXING_METHODS_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "workshop/compound_indexing.h"
+#include "workshop/differential_indexing.h"
+#include "workshop/dividing_head.h"
+#include "workshop/plan_search.h"
+
+enum class Method { SIMPLE, DIFFERENTIAL, COMPOUND, PLATE, VERNIER };
+constexpr Method ALL_METHODS[] = {Method::SIMPLE, Method::DIFFERENTIAL, Method::COMPOUND,
+                                  Method::PLATE, Method::VERNIER};
+
+// "simple", "differential", "compound", "plate", "vernier".
+const char* method_name(Method method);
+std::optional<Method> method_named(std::string_view name);
+
+struct MethodOption {
+  Method method;
+  // The crank's move on the plate each step, for the three methods that
+  // drill nothing: T whole turns and h holes on circle C (for compound, the
+  // first of its two moves).
+  SimpleIndexing crank;
+  DifferentialPlan differential;  // DIFFERENTIAL
+  CompoundPlan compound;          // COMPOUND
+  PlanOption drilled;             // PLATE and VERNIER: the drilled plan
+  Fraction error;                 // the largest, in crank turns; 0/1 exact
+};
+
+struct MethodRequest {
+  PlanRequest request;  // N (the positions, for an angle), the head's ratio and circles
+  DividingHead head;
+  uint64_t laps = 1;  // k: the work turns k/N a step
+  std::optional<Method> forced;
+  bool drilled = true;  // whether to plan the drilled plates (a pitch circle is given)
+};
+
+struct MethodPlans {
+  WorkshopPlan drilled;                // the drilled plans' search, as plan_search gives it
+  std::vector<MethodOption> options;   // one per method the head allows, ranked
+  std::optional<MethodOption> chosen;  // the first, or the one forced; empty when none
+};
+
+MethodPlans make_method_plans(const MethodRequest& request);
+
+bool method_option_exact(const MethodOption& option);
+
+#endif  // WORKSHOP_INDEXING_METHODS_H_
