@@ -223,8 +223,8 @@ void check_two_plates(const PlanRequest& q, const CrankSteps& s, const PlanOptio
     // A plan within a tolerance, from its drilled holes alone: every
     // position has a pair of them in line within it, the error it states is
     // the largest of the pairs its rows take, and the holes can be drilled.
-    const WithinCase w{o.plates.letter_holes, o.plates.number_holes, s.positions, q.ratio,
-                       tolerance, q.spacing};
+    const WithinCase w{
+        o.plates.letter_holes, o.plates.number_holes, s.positions, q.ratio, tolerance, q.spacing};
     OracleHoles holes;
     for (uint64_t h = 0; h < o.plates.letter_holes; ++h) {
       if (o.plates.letter_set.contains(h)) holes.letter.insert(h);
