@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test twice: an optimised build, then one
-# under AddressSanitizer and UndefinedBehaviorSanitizer; then the web page,
-# in headless chromium, against the vernier-plates of the first build.
+# under AddressSanitizer and UndefinedBehaviorSanitizer; between them, checks
+# the formatting of every C++ file and the product's code with clang-tidy
+# (tools/lint.sh); then the web page, in headless chromium, against the
+# vernier-plates of the first build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -10,6 +12,7 @@ jobs=$(nproc)
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j"$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+"$root/tools/lint.sh" "$root/build-lint"
 
 cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DVERNIER_SANITIZE=ON \
   -DVERNIER_BUILD_BENCH=OFF

@@ -21,6 +21,7 @@
 // does in plates/plan_command.cc.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -168,110 +169,137 @@ double web_in_mm(const Fields& f, double web) {
   return f.inch && !f.web.empty() ? web * static_cast<double>(MM_PER_INCH) : web;
 }
 
-// The request and the lengths from the fields, or what is wrong with each of
-// them, in the order the command checks them.
-std::vector<FieldError> read_fields(const Fields& f, PlanContext* context) {
-  std::vector<FieldError> errors;
-  auto bad = [&errors](const char* field, std::string message) {
-    errors.push_back({field, std::move(message)});
-  };
+// Adds a field's fault to the list.
+using FieldFaults = std::vector<FieldError>;
+void bad(FieldFaults* errors, const char* field, std::string message) {
+  errors->push_back({field, std::move(message)});
+}
 
+// N and the ratio, as the command reads them.
+void read_counts(const Fields& f, FieldFaults* errors, std::optional<uint64_t>* divisions,
+                 std::optional<uint64_t>* ratio) {
   std::string divisions_text;
-  std::optional<uint64_t> divisions;
   if (auto e = parse_option("N", nullptr, f.divisions, true, &divisions_text)) {
-    bad("n", *e);
-  } else if (!(divisions = whole_number(divisions_text, 2, DIVISIONS_MAX))) {
-    bad("n", "N " + divisions_text + ": the divisions must be a whole number from 2 to " +
-                 std::to_string(DIVISIONS_MAX));
+    bad(errors, "n", *e);
+  } else if (!(*divisions = whole_number(divisions_text, 2, DIVISIONS_MAX))) {
+    bad(errors, "n",
+        "N " + divisions_text + ": the divisions must be a whole number from 2 to " +
+            std::to_string(DIVISIONS_MAX));
   }
-
   std::string ratio_text = "1";
-  std::optional<uint64_t> ratio;
   if (auto e = parse_option("--ratio", "--ratio", f.ratio, false, &ratio_text)) {
-    bad("ratio", *e);
-  } else if (!(ratio = whole_number(ratio_text, 1, RATIO_MAX))) {
-    bad("ratio", "--ratio " + ratio_text + ": the ratio must be a whole number from 1 to " +
-                     std::to_string(RATIO_MAX));
+    bad(errors, "ratio", *e);
+  } else if (!(*ratio = whole_number(ratio_text, 1, RATIO_MAX))) {
+    bad(errors, "ratio",
+        "--ratio " + ratio_text + ": the ratio must be a whole number from 1 to " +
+            std::to_string(RATIO_MAX));
   }
+}
 
-  const LengthUnit unit = f.inch ? LengthUnit::INCH : LengthUnit::MM;
-  double diameter = 0, drill = 0, web = DEFAULT_WEB_MM;
-  DrillingSetup setup{};
+// The diameter and the drill, each checked on its own where it can be.
+// Returns whether both were read; a drill given in *given_drill.
+bool read_diameter_drill(const Fields& f, FieldFaults* errors, DrillingSetup* setup,
+                         std::optional<double>* given_drill) {
+  double diameter = 0, drill = 0;
   bool diameter_read = false;
   if (auto e = parse_option("-d,--diameter", "--diameter", f.diameter, true, &diameter)) {
-    bad("diameter", *e);
-  } else if (auto complaint = make_drilling_setup(diameter, std::nullopt, f.inch, &setup)) {
-    bad("diameter", *complaint);
+    bad(errors, "diameter", *e);
+  } else if (auto complaint = make_drilling_setup(diameter, std::nullopt, f.inch, setup)) {
+    bad(errors, "diameter", *complaint);
   } else {
     diameter_read = true;
   }
   bool drill_read = true;
-  std::optional<double> given_drill;
   if (auto e = parse_option("--drill", "--drill", f.drill, false, &drill)) {
-    bad("drill", *e);
+    bad(errors, "drill", *e);
     drill_read = false;
   } else if (!f.drill.empty()) {
     // The drill's own limits do not depend on the diameter: with one that
     // passes, its fault shows even beside a bad diameter.
-    given_drill = drill;
+    *given_drill = drill;
     const double any_diameter = f.inch ? 4.0 : 100.0;
     DrillingSetup with_drill;
-    if (auto complaint = make_drilling_setup(diameter_read ? diameter : any_diameter, given_drill,
+    if (auto complaint = make_drilling_setup(diameter_read ? diameter : any_diameter, *given_drill,
                                              f.inch, &with_drill)) {
-      bad("drill", *complaint);
+      bad(errors, "drill", *complaint);
       drill_read = false;
     } else if (diameter_read) {
-      setup = with_drill;
+      *setup = with_drill;
     }
   }
+  return diameter_read && drill_read;
+}
+
+// The diameter, the drill and the web, and room for two holes. Returns the
+// web in mm.
+double read_lengths(const Fields& f, FieldFaults* errors, DrillingSetup* setup) {
+  const LengthUnit unit = f.inch ? LengthUnit::INCH : LengthUnit::MM;
+  std::optional<double> given_drill;
+  const bool diameter_drill_read = read_diameter_drill(f, errors, setup, &given_drill);
+  double web = DEFAULT_WEB_MM;
   bool web_read = false;
   if (auto e = parse_option("--web", "--web", f.web, false, &web)) {
-    bad("web", *e);
+    bad(errors, "web", *e);
   } else if (const double mm = web_in_mm(f, web);
              !(mm >= 0 && mm <= static_cast<double>(MAX_DRILL_MM))) {
-    bad("web", "--web " + fixed_text(web, 3) + ": the web must be 0 or more and at most " +
-                   format_length(MAX_DRILL_MM, unit, 0));
+    bad(errors, "web",
+        "--web " + fixed_text(web, 3) + ": the web must be 0 or more and at most " +
+            format_length(MAX_DRILL_MM, unit, 0));
   } else {
     web_read = true;
   }
   const double web_mm = web_in_mm(f, web);
   // Too little room for two holes: beside the drill when one was given, else
   // beside the diameter, the two things most likely to be changed.
-  if (diameter_read && drill_read && web_read &&
-      static_cast<double>(setup.drill_mm) + web_mm > static_cast<double>(setup.diameter_mm)) {
-    bad(given_drill ? "drill" : "diameter",
-        "a drill of " + format_length(setup.drill_mm, unit, 3) + " and a web of " +
+  if (diameter_drill_read && web_read &&
+      static_cast<double>(setup->drill_mm) + web_mm > static_cast<double>(setup->diameter_mm)) {
+    bad(errors, given_drill ? "drill" : "diameter",
+        "a drill of " + format_length(setup->drill_mm, unit, 3) + " and a web of " +
             format_length(web_mm, unit, 3) + " leave no room for two holes on a " +
-            format_length(setup.diameter_mm, unit, 3) + " pitch circle");
+            format_length(setup->diameter_mm, unit, 3) + " pitch circle");
   }
+  return web_mm;
+}
 
+// The tolerance and the circles owned.
+void read_tolerance_circles(const Fields& f, FieldFaults* errors, ArcSeconds* tolerance,
+                            std::vector<uint64_t>* circles) {
   std::string tolerance_text;
-  ArcSeconds tolerance = EXACT_ONLY;
   if (auto e = parse_option("--tolerance", "--tolerance", f.tolerance, false, &tolerance_text)) {
-    bad("tolerance", *e);
+    bad(errors, "tolerance", *e);
   } else if (!tolerance_text.empty()) {
     if (const std::optional<ArcSeconds> t = parse_arcseconds(tolerance_text)) {
-      tolerance = *t;
+      *tolerance = *t;
     } else {
-      bad("tolerance", "--tolerance " + tolerance_text +
-                           ": the tolerance must be seconds of arc from 0 to " +
-                           std::to_string(TOLERANCE_MAX_ARCSEC) + ", as 10 or 2.5");
+      bad(errors, "tolerance",
+          "--tolerance " + tolerance_text + ": the tolerance must be seconds of arc from 0 to " +
+              std::to_string(TOLERANCE_MAX_ARCSEC) + ", as 10 or 2.5");
     }
   }
-
   std::string have_text;
-  std::vector<uint64_t> circles = default_index_circles();
   if (auto e = parse_option("--have", "--have", f.have, false, &have_text)) {
-    bad("have", *e);
+    bad(errors, "have", *e);
   } else if (!have_text.empty()) {
     CircleList list = parse_index_circles(have_text);
     if (list.complaint.empty()) {
-      circles = std::move(list.circles);
+      *circles = std::move(list.circles);
     } else {
-      bad("have", list.complaint);
+      bad(errors, "have", list.complaint);
     }
   }
+}
 
+// The request and the lengths from the fields, or what is wrong with each of
+// them, in the order the command checks them.
+std::vector<FieldError> read_fields(const Fields& f, PlanContext* context) {
+  FieldFaults errors;
+  std::optional<uint64_t> divisions, ratio;
+  read_counts(f, &errors, &divisions, &ratio);
+  DrillingSetup setup{};
+  const double web_mm = read_lengths(f, &errors, &setup);
+  ArcSeconds tolerance = EXACT_ONLY;
+  std::vector<uint64_t> circles = default_index_circles();
+  read_tolerance_circles(f, &errors, &tolerance, &circles);
   if (errors.empty()) {
     context->request = {
         *divisions,
@@ -389,6 +417,99 @@ extern "C" uint32_t web_text_size(int which) {
   return which >= 0 && which < WEB_TEXTS ? static_cast<uint32_t>(texts[which].size()) : 0;
 }
 
+namespace {
+
+// The head's four fields as the options they stand for.
+using HeadFields = std::array<std::pair<const char*, const char*>, 4>;
+
+// The head's options read by the command's own parser and checks, and N or
+// the angle. Returns N as text: the angle's positions with an angle.
+std::string read_head_fields(const HeadFields& given, const char* divisions, const char* ratio,
+                             const char* have, HeadChoice* choice,
+                             std::vector<FieldError>* errors) {
+  CLI::App app;
+  HeadArgs head_args;
+  add_head_options(&app, &head_args);
+  std::vector<std::string> args;  // last first, as CLI11 takes them
+  for (const auto& [flag, text] : given) {
+    if (text[0] == '\0') continue;
+    args.push_back(text);
+    args.push_back(flag);
+  }
+  try {
+    app.parse(args);
+  } catch (const CLI::ParseError& e) {
+    errors->push_back({"head", e.what()});
+  }
+  const std::string ratio_text = ratio, have_text = have;
+  if (errors->empty()) {
+    if (auto complaint = resolve_head(
+            head_args, ratio_text.empty() ? std::nullopt : std::optional<std::string>(ratio_text),
+            have_text.empty() ? std::nullopt : std::optional<std::string>(have_text), choice)) {
+      // The field is the option the message names first.
+      const char* field = "head";
+      for (const char* name : {"ratio", "have", "gears", "method", "angle"}) {
+        if (complaint->rfind(std::string("--") + name, 0) == 0) field = name;
+      }
+      errors->push_back({field, *complaint});
+    }
+  }
+  std::string divisions_text = divisions;
+  if (errors->empty() && choice->angle && !divisions_text.empty()) {
+    errors->push_back({"angle", "N " + divisions_text + " and --angle: give one, not both"});
+  } else if (errors->empty() && !choice->angle && divisions_text.empty()) {
+    errors->push_back({"n", "N is required (or --angle)"});
+  }
+  if (choice->angle) divisions_text = std::to_string(choice->angle->positions);
+  return divisions_text;
+}
+
+// The command as web_plan names it for a table too large for the page,
+// with the head's options too: the fields as typed.
+std::string methods_table_command(Fields named, const HeadFields& given) {
+  std::string command = table_command(named);
+  // With an angle, no N.
+  if (named.divisions.empty()) command.replace(command.find(" ''"), 3, "");
+  std::string head_words;
+  for (const auto& [flag, text] : given) {
+    if (text[0] != '\0') head_words += std::string(" ") + flag + " " + shell_word(text);
+  }
+  command.insert(command.rfind(" --table"), head_words);
+  return command;
+}
+
+// The table, drilling list and drawing of a pair of plates chosen among the
+// methods. Returns whether the table is shown.
+bool methods_two_plate_texts(const MethodPlans& plans, const Fields& named, const HeadFields& given,
+                             PlanContext* context) {
+  bool table_shown = false;
+  const CrankSteps& steps = plans.drilled.steps;
+  const PlanOption& chosen = plans.chosen->drilled;
+  // As web_plan: a table too large for the page is left to the command.
+  const uint64_t bytes = plan_table_bytes_at_most(
+      steps, std::max(chosen.plates.letter_holes, chosen.plates.number_holes),
+      plan_table_is_planned(steps, chosen));
+  if (bytes > WEB_TABLE_BYTES_MAX) {
+    context->table_skipped =
+        "No table here: the table would take up to " + byte_size_text(bytes) +
+        ", too large for this page. To write it: " + methods_table_command(named, given);
+  } else {
+    texts[WEB_TABLE] = plan_table_text(steps, chosen);
+    table_shown = true;
+  }
+  step_drilling = plan_drilling(chosen, steps);
+  const TableAnalysis& drilling = step_drilling;
+  texts[WEB_CSV] = drilling_list_csv(drilling, context->setup);
+  DivisionTable table{};
+  table.divisions = static_cast<uint32_t>(steps.divisions);
+  table.letter_holes = chosen.plates.letter_holes;
+  table.number_holes = chosen.plates.number_holes;
+  texts[WEB_SVG] = plate_drawing_svg(TABLE_FILE_NAME, table, drilling, context->setup);
+  return table_shown;
+}
+
+}  // namespace
+
 // With a head, a method, an angle or gears: every method the head allows,
 // as vernier-plates plan --head gives it (plates/method_report.h). The same
 // fields as web_plan, and four more as the options --head, --gears,
@@ -401,44 +522,11 @@ extern "C" int web_plan_methods(const char* divisions, const char* ratio, const 
   for (std::string& text : texts) text.clear();
   step_plan.reset();
   std::vector<FieldError> errors;
-  // The head's options read by the command's own parser and checks.
-  CLI::App app;
-  HeadArgs head_args;
-  add_head_options(&app, &head_args);
-  std::vector<std::string> args;  // last first, as CLI11 takes them
-  const std::pair<const char*, const char*> given[] = {
-      {"--head", head}, {"--gears", gears}, {"--method", method}, {"--angle", angle}};
-  for (const auto& [flag, text] : given) {
-    if (text[0] == '\0') continue;
-    args.push_back(text);
-    args.push_back(flag);
-  }
+  const HeadFields given = {
+      {{"--head", head}, {"--gears", gears}, {"--method", method}, {"--angle", angle}}};
   HeadChoice choice;
-  try {
-    app.parse(args);
-  } catch (const CLI::ParseError& e) {
-    errors.push_back({"head", e.what()});
-  }
-  const std::string ratio_text = ratio, have_text = have;
-  if (errors.empty()) {
-    if (auto complaint = resolve_head(
-            head_args, ratio_text.empty() ? std::nullopt : std::optional<std::string>(ratio_text),
-            have_text.empty() ? std::nullopt : std::optional<std::string>(have_text), &choice)) {
-      // The field is the option the message names first.
-      const char* field = "head";
-      for (const char* name : {"ratio", "have", "gears", "method", "angle"}) {
-        if (complaint->rfind(std::string("--") + name, 0) == 0) field = name;
-      }
-      errors.push_back({field, *complaint});
-    }
-  }
-  std::string divisions_text = divisions;
-  if (errors.empty() && choice.angle && !divisions_text.empty()) {
-    errors.push_back({"angle", "N " + divisions_text + " and --angle: give one, not both"});
-  } else if (errors.empty() && !choice.angle && divisions_text.empty()) {
-    errors.push_back({"n", "N is required (or --angle)"});
-  }
-  if (choice.angle) divisions_text = std::to_string(choice.angle->positions);
+  const std::string divisions_text =
+      read_head_fields(given, divisions, ratio, have, &choice, &errors);
   // The rest as web_plan reads them; the ratio and the plates are the
   // head's, and without a pitch circle the drilled plates are left out.
   const bool drilled = diameter[0] != '\0';
@@ -466,40 +554,11 @@ extern "C" int web_plan_methods(const char* divisions, const char* ratio, const 
   bool table_shown = false;
   step_drilling = TableAnalysis{};
   if (two_plates) {
-    const CrankSteps& steps = plans.drilled.steps;
-    const PlanOption& chosen = plans.chosen->drilled;
-    // As web_plan: a table too large for the page is left to the command.
-    const uint64_t bytes = plan_table_bytes_at_most(
-        steps, std::max(chosen.plates.letter_holes, chosen.plates.number_holes),
-        plan_table_is_planned(steps, chosen));
-    if (bytes > WEB_TABLE_BYTES_MAX) {
-      // The command as web_plan names it, with the head's options too.
-      Fields named = fields;
-      named.divisions = divisions;
-      named.ratio = ratio;
-      named.have = have;
-      std::string command = table_command(named);
-      // With an angle, no N.
-      if (named.divisions.empty()) command.replace(command.find(" ''"), 3, "");
-      std::string head_words;
-      for (const auto& [flag, text] : given) {
-        if (text[0] != '\0') head_words += std::string(" ") + flag + " " + shell_word(text);
-      }
-      command.insert(command.rfind(" --table"), head_words);
-      context.table_skipped = "No table here: the table would take up to " + byte_size_text(bytes) +
-                              ", too large for this page. To write it: " + command;
-    } else {
-      texts[WEB_TABLE] = plan_table_text(steps, chosen);
-      table_shown = true;
-    }
-    step_drilling = plan_drilling(chosen, steps);
-    const TableAnalysis& drilling = step_drilling;
-    texts[WEB_CSV] = drilling_list_csv(drilling, context.setup);
-    DivisionTable table{};
-    table.divisions = static_cast<uint32_t>(steps.divisions);
-    table.letter_holes = chosen.plates.letter_holes;
-    table.number_holes = chosen.plates.number_holes;
-    texts[WEB_SVG] = plate_drawing_svg(TABLE_FILE_NAME, table, drilling, context.setup);
+    Fields named = fields;
+    named.divisions = divisions;
+    named.ratio = ratio;
+    named.have = have;
+    table_shown = methods_two_plate_texts(plans, named, given, &context);
   }
   if (plans.chosen && plans.chosen->method == Method::DIFFERENTIAL) {
     texts[WEB_TRAIN] = gear_train_svg(differential_train_picture(plans.chosen->differential));

@@ -1,0 +1,70 @@
+// What vernier-plates plan is asked, read and checked: the options as the
+// command line gives them (PlanArgs, filled by add_plan_options), and the
+// complete request made of them (PlanInput) by read_plan_input, which says
+// the first fault it finds in the words the command prints. The output
+// paths are checked here too, before any search starts, so that a name that
+// cannot be a file is bad input and not a failed write after minutes.
+#ifndef PLATES_PLAN_INPUT_H_
+#define PLATES_PLAN_INPUT_H_
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "plates/drilling_setup.h"
+#include "plates/head_options.h"
+#include "plates/sheet_program_options.h"
+#include "plates/step_sheet.h"
+#include "workshop/plan_search.h"
+
+// The options as given: the texts and numbers the command line read into,
+// and the options themselves, to ask whether each was given.
+struct PlanArgs {
+  // With a head or a method named, every method is planned, and N (with
+  // --angle) and --diameter (for the drilled plates only) may be left out.
+  bool methods = false;
+  std::string divisions_text, ratio_text = "1", tolerance_text, have_text, table_path;
+  std::string csv_path, svg_path, steps_path;
+  double diameter = 0, drill = 0, web = 0;
+  bool inch = false, json = false, no_table = false;
+  CLI::Option* divisions_option = nullptr;
+  CLI::Option* diameter_option = nullptr;
+  CLI::Option* ratio_option = nullptr;
+  CLI::Option* drill_option = nullptr;
+  CLI::Option* web_option = nullptr;
+  CLI::Option* tolerance_option = nullptr;
+  CLI::Option* have_option = nullptr;
+  CLI::Option* table_option = nullptr;
+  CLI::Option* csv_option = nullptr;
+  CLI::Option* svg_option = nullptr;
+  CLI::Option* steps_option = nullptr;
+  SheetProgramArgs sheet_program;
+  HeadArgs head_args;
+};
+
+// Adds the plan's options to app, to be read into args; args->methods says
+// which mode (wants_methods) and so which options are required.
+void add_plan_options(CLI::App* app, PlanArgs* args);
+
+// A request checked whole: what to plan, how it is shown, what to write.
+struct PlanInput {
+  bool methods = false;
+  PlanRequest request{};  // N, the ratio, the lengths in mm, the tolerance, the circles
+  DrillingSetup setup{};  // the lengths in the user's unit
+  SheetProgramSettings settings{};
+  StepRange range{};  // the steps of the sheet
+  HeadChoice choice;  // with a head: the head, the angle, the method forced
+  bool diameter_given = false;
+  bool json = false;
+  // The outputs, "" for those not asked for; the table's is its default
+  // unless given or left out with --no-table.
+  std::string table_path, csv_path, svg_path, pdf_path, gcode_path, steps_path;
+  bool table_given = false;
+};
+
+// Reads and checks args. Returns the first complaint, or nothing with the
+// request in *input.
+std::optional<std::string> read_plan_input(const PlanArgs& args, PlanInput* input);
+
+#endif  // PLATES_PLAN_INPUT_H_
