@@ -61,16 +61,9 @@ struct Output {
 std::optional<std::pair<std::string, Hint>> check_outputs(const std::vector<Output>& outputs,
                                                           const std::string& table_path) {
   for (const Output& out : outputs) {
-    if (out.path.empty())
-      return std::pair{std::string(out.option) + ": the file name is empty", Hint::NONE};
-    // CLI11 takes the next argument as the file whatever it is, so that
-    // "--csv --svg s.svg" would write a file named --svg.
-    if (out.path[0] == '-') {
-      return std::pair{std::string(out.option) + " " + out.path +
-                           ": a file name, not an option, was expected (for a file of that name, "
-                           "give ./" +
-                           out.path + ")",
-                       Hint::HELP};
+    if (auto fault = output_path_fault(out.option, out.path)) {
+      // A name taken from the next option is a mistake in the options.
+      return std::pair{*fault, !out.path.empty() && out.path[0] == '-' ? Hint::HELP : Hint::NONE};
     }
   }
   for (const Output& out : outputs) {

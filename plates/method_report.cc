@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "plates/drilling_summary.h"
+#include "plates/outside_text.h"
 #include "workshop/plan_rows.h"
 #include "workshop/work_tolerance.h"
 
@@ -331,8 +332,8 @@ std::string methods_console_text(const MethodPlans& plans, const MethodContext& 
   } else {
     text += method_plan_text(plans, c);
   }
-  if (c.plan.table) text += "\nWrote " + *c.plan.table + "\n";
-  if (c.plan.table_skipped) text += "\n" + *c.plan.table_skipped + "\n";
+  if (c.plan.table) text += "\nWrote " + printable_text(*c.plan.table) + "\n";
+  if (c.plan.table_skipped) text += "\n" + printable_text(*c.plan.table_skipped) + "\n";
   return text;
 }
 

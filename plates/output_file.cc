@@ -41,6 +41,29 @@ std::optional<OutputFailure> write_output_files(const std::vector<OutputText>& o
   return failure;
 }
 
+std::optional<std::string> output_path_fault(const std::string& option, const std::string& path) {
+  namespace fs = std::filesystem;
+  if (path.empty()) return option + ": no file named";
+  const std::string named = option + " " + path;
+  if (path[0] == '-') {
+    return named + ": a file name, not an option, was expected (for a file of that name, give ./" +
+           path + ")";
+  }
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (fs::is_directory(status)) return named + ": that is a folder; name a file to write";
+  if (fs::is_fifo(status)) {
+    return named +
+           ": that is a FIFO, which would hold the run until something reads it; name a "
+           "file to write";
+  }
+  const fs::path folder = fs::path(path).parent_path();
+  if (!folder.empty() && !fs::is_directory(folder, ec)) {
+    return named + ": there is no folder " + folder.string() + " to write it in";
+  }
+  return std::nullopt;
+}
+
 bool same_output_file(const std::string& a, const std::string& b) {
   std::error_code ec;
   if (std::filesystem::equivalent(a, b, ec)) return true;

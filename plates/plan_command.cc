@@ -15,6 +15,7 @@
 #include "plates/method_report.h"
 #include "plates/method_sheet.h"
 #include "plates/output_file.h"
+#include "plates/outside_text.h"
 #include "plates/plan_input.h"
 #include "plates/plan_report.h"
 #include "plates/plan_sheet.h"
@@ -33,8 +34,17 @@ namespace {
 constexpr int EXIT_BAD_INPUT = 2;
 constexpr const char* PROGRAM = "vernier-plates";
 
+// One message on standard error, status 2. What the user gave in it is
+// shown as printable text, so that no byte of it reaches the terminal raw;
+// a pointer to --help after it is the message's own.
 int refuse(const std::string& message) {
-  std::fprintf(stderr, "%s plan: %s\n", PROGRAM, message.c_str());
+  constexpr std::string_view HINT = "\nRun vernier-plates plan --help for the options.";
+  const bool hinted = message.size() >= HINT.size() &&
+                      std::string_view(message).substr(message.size() - HINT.size()) == HINT;
+  const std::string_view said =
+      hinted ? std::string_view(message).substr(0, message.size() - HINT.size()) : message;
+  std::fprintf(stderr, "%s plan: %s%s\n", PROGRAM, printable_text(said).c_str(),
+               hinted ? std::string(HINT).c_str() : "");
   return EXIT_BAD_INPUT;
 }
 
@@ -309,7 +319,8 @@ int report(const PlanInput& input, const PlanRun& run) {
   progress_end();  // the search's line, where no output came after it
   if (failure) {
     std::fprintf(stderr, "%s plan: cannot write %s: %s\n", PROGRAM,
-                 run.outputs[failure->index].path.c_str(), failure->why.c_str());
+                 printable_text(run.outputs[failure->index].path).c_str(),
+                 printable_text(failure->why).c_str());
     return EXIT_FAILURE;
   }
   if (input.json) {
@@ -322,13 +333,13 @@ int report(const PlanInput& input, const PlanRun& run) {
                   .c_str());
     for (const OutputText& out : run.outputs) {
       if (!run.context.table || out.path != *run.context.table) {
-        con_printf("Wrote %s\n", out.path.c_str());
+        con_printf("Wrote %s\n", printable_text(out.path).c_str());
       }
     }
   }
   if (!run.cannot.empty()) {
     for (const std::string& why : run.cannot) {
-      std::fprintf(stderr, "%s plan: %s\n", PROGRAM, why.c_str());
+      std::fprintf(stderr, "%s plan: %s\n", PROGRAM, printable_text(why).c_str());
     }
     std::fprintf(stderr, "%s plan: nothing was written\n", PROGRAM);
     return EXIT_FAILURE;

@@ -19,20 +19,21 @@ constexpr double DEFAULT_METHODS_DIAMETER_MM = 100.0;
 
 // A whole number in [low, high] as typed: digits only.
 std::optional<uint64_t> whole_number(const std::string& text, uint64_t low, uint64_t high) {
-  const std::optional<uint64_t> n = parse_count(text);
+  // Leading zeros as many as typed: the digits after them are the number.
+  const size_t first = text.find_first_not_of('0');
+  const std::optional<uint64_t> n = first == std::string::npos || first == 0
+                                        ? parse_count(text)
+                                        : parse_count(std::string_view(text).substr(first));
   if (!n || *n < low || *n > high) return std::nullopt;
   return n;
 }
 
+// After a message about an option's value that is no value of its kind.
+constexpr const char* HELP_HINT = "\nRun vernier-plates plan --help for the options.";
+
 // A text in a message: "" when it is empty, so that the message still reads.
 std::string shown(const std::string& text) {
   return text.empty() ? "\"\"" : text;
-}
-
-// Whether path names a folder, through any symlinks.
-bool is_folder(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_directory(path, ec);
 }
 
 // N, the pitch circle and the lengths: what the plan is for.
@@ -40,9 +41,10 @@ void add_plan_numbers(CLI::App* app, PlanArgs* args) {
   args->divisions_option = app->add_option("N", args->divisions_text,
                                            "the divisions of a turn of the work, 2 to 4294967295");
   args->diameter_option =
-      app->add_option("-d,--diameter", args->diameter,
+      app->add_option("-d,--diameter", args->diameter_text,
                       "pitch-circle diameter of both plates, in mm (in inches with --inch); with "
-                      "--head and the like, leaving it out leaves out the drilled plates");
+                      "--head and the like, leaving it out leaves out the drilled plates")
+          ->type_name("FLOAT");
   if (!args->methods) {
     args->divisions_option->required();
     args->diameter_option->required();
@@ -52,9 +54,11 @@ void add_plan_numbers(CLI::App* app, PlanArgs* args) {
                       "crank turns for one turn of the work (40 on most heads); 1 puts the plates "
                       "on the spindle; with --head, the head's unless given")
           ->capture_default_str();
-  args->drill_option = app->add_option("--drill", args->drill, "the drill, default 3 mm");
-  args->web_option = app->add_option("--web", args->web,
-                                     "the least metal between two drilled holes, default 1 mm");
+  args->drill_option =
+      app->add_option("--drill", args->drill_text, "the drill, default 3 mm")->type_name("FLOAT");
+  args->web_option = app->add_option("--web", args->web_text,
+                                     "the least metal between two drilled holes, default 1 mm")
+                         ->type_name("FLOAT");
   args->tolerance_option =
       app->add_option("--tolerance", args->tolerance_text,
                       "seconds of arc at the work a division may be off; exact if not given")
@@ -122,15 +126,24 @@ std::optional<std::string> read_head_choice(const PlanArgs& args, std::string* d
 std::optional<std::string> read_lengths(const PlanArgs& args, double diameter, PlanInput* input) {
   DrillingSetup& setup = input->setup;
   std::optional<double> given_drill;
-  if (*args.drill_option) given_drill = args.drill;
+  if (*args.drill_option) {
+    given_drill = parse_length(args.drill_text);
+    if (!given_drill) return "Could not convert: --drill = " + args.drill_text + HELP_HINT;
+  }
   if (auto complaint = make_drilling_setup(diameter, given_drill, args.inch, &setup)) {
     return complaint;
   }
   // The default web is 1 mm in either unit; a web given is in the unit given.
+  double web = DEFAULT_WEB_MM;
+  if (*args.web_option) {
+    const std::optional<double> given = parse_length(args.web_text);
+    if (!given) return "Could not convert: --web = " + args.web_text + HELP_HINT;
+    web = *given;
+  }
   const double web_mm =
-      args.inch && *args.web_option ? args.web * static_cast<double>(MM_PER_INCH) : args.web;
+      args.inch && *args.web_option ? web * static_cast<double>(MM_PER_INCH) : web;
   if (!(web_mm >= 0 && web_mm <= static_cast<double>(MAX_DRILL_MM))) {
-    return "--web " + fixed_text(args.web, 3) + ": the web must be 0 or more and at most " +
+    return "--web " + fixed_text(web, 3) + ": the web must be 0 or more and at most " +
            format_length(MAX_DRILL_MM, setup.unit, 0);
   }
   const auto diameter_mm = static_cast<double>(setup.diameter_mm);
@@ -168,7 +181,8 @@ std::optional<std::string> read_numbers(const PlanArgs& args, const std::string&
     if (!t) {
       return "--tolerance " + shown(args.tolerance_text) +
              ": the tolerance must be seconds of arc from 0 to " +
-             std::to_string(TOLERANCE_MAX_ARCSEC) + ", as 10 or 2.5";
+             std::to_string(TOLERANCE_MAX_ARCSEC) + " with at most " +
+             std::to_string(TOLERANCE_MAX_DECIMALS) + " decimals, as 10 or 2.5";
     }
     input->request.tolerance = *t;
   }
@@ -219,9 +233,10 @@ std::optional<std::string> read_outputs(const PlanArgs& args, PlanInput* input) 
   for (size_t i = 0; i < OUTPUTS; ++i) {
     // Before the search, which can take a while: a name that cannot be a
     // file is bad input, not a failed write.
-    if (given[i] && paths[i]->empty()) return std::string(names[i]) + ": no file named";
-    if (!paths[i]->empty() && is_folder(*paths[i])) {
-      return std::string(names[i]) + " " + *paths[i] + ": that is a folder; name a file to write";
+    if (given[i] || !paths[i]->empty()) {
+      if (auto fault = output_path_fault(names[i], *paths[i])) {
+        return !paths[i]->empty() && (*paths[i])[0] == '-' ? *fault + HELP_HINT : *fault;
+      }
     }
   }
   for (size_t i = 0; i < OUTPUTS; ++i) {
@@ -238,7 +253,6 @@ std::optional<std::string> read_outputs(const PlanArgs& args, PlanInput* input) 
 
 void add_plan_options(CLI::App* app, PlanArgs* args) {
   args->table_path = TABLE_FILE_NAME;
-  args->web = DEFAULT_WEB_MM;
   add_plan_numbers(app, args);
   add_plan_outputs(app, args);
 }
@@ -249,7 +263,12 @@ std::optional<std::string> read_plan_input(const PlanArgs& args, PlanInput* inpu
   input->diameter_given = args.diameter_option->count() > 0;
   std::string divisions_text = args.divisions_text;
   std::string ratio_text = args.ratio_text;
-  double diameter = args.diameter;
+  double diameter = 0;
+  if (*args.diameter_option) {
+    const std::optional<double> given = parse_length(args.diameter_text);
+    if (!given) return "Could not convert: --diameter = " + args.diameter_text + HELP_HINT;
+    diameter = *given;
+  }
   if (args.methods) {
     if (auto complaint = read_head_choice(args, &divisions_text, &diameter, input)) {
       return complaint;

@@ -26,7 +26,9 @@ struct PlanArgs {
   bool methods = false;
   std::string divisions_text, ratio_text = "1", tolerance_text, have_text, table_path;
   std::string csv_path, svg_path, steps_path;
-  double diameter = 0, drill = 0, web = 0;
+  // The lengths are taken as text and read as decimal numbers only, as the
+  // table command reads them: CLI11 would take 0x50 for 80.
+  std::string diameter_text, drill_text, web_text;
   bool inch = false, json = false, no_table = false;
   CLI::Option* divisions_option = nullptr;
   CLI::Option* diameter_option = nullptr;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "plates/drilling_summary.h"
+#include "plates/outside_text.h"
 #include "workshop/plan_rows.h"
 #include "workshop/plate_drilling.h"
 
@@ -268,8 +269,8 @@ std::string plan_console_text(const WorkshopPlan& plan, const PlanContext& c) {
         "holes:\n" +
         options_table(plan.suggestions, c, true);
   }
-  if (c.table) text += "\nWrote " + *c.table + "\n";
-  if (c.table_skipped) text += "\n" + *c.table_skipped + "\n";
+  if (c.table) text += "\nWrote " + printable_text(*c.table) + "\n";
+  if (c.table_skipped) text += "\n" + printable_text(*c.table_skipped) + "\n";
   return text;
 }
 

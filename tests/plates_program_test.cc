@@ -135,8 +135,10 @@ TEST(PlatesProgram, RefusesOptionsThatMakeNoSense) {
       // A drill that would be shown as 0.000 mm.
       {{"-d", "40", "--drill", "1e-300"},
        "vernier-plates: --drill 1e-300: the drill's diameter must be from 0.05 mm to 100 mm\n"},
-      {{"-d", "40", "--csv", ""}, "vernier-plates: --csv: the file name is empty\n"},
-      {{"-d", "40", "--svg", ""}, "vernier-plates: --svg: the file name is empty\n"},
+      {{"-d", "40", "--csv", ""}, "vernier-plates: --csv: no file named\n"},
+      {{"-d", "40", "--svg", ""}, "vernier-plates: --svg: no file named\n"},
+      {{"-d", "40", "--svg", "nowhere/s.svg"},
+       "vernier-plates: --svg nowhere/s.svg: there is no folder nowhere to write it in\n"},
       // CLI11 takes --svg for the list's file name.
       {{"-d", "40", "--csv", "--svg", "s.svg"},
        "vernier-plates: --csv --svg: a file name, not an option, was expected (for a file of that "

@@ -152,9 +152,28 @@ std::optional<std::string> parse_option(const char* names, const char* flag,
   return std::nullopt;
 }
 
+// A length field as the command reads it: CLI11 gathers it (a required
+// one left empty is its message), then a decimal number only, never
+// hexadecimal. *value is left as it is when the field is empty.
+std::optional<std::string> read_length_field(const char* names, const char* flag,
+                                             const std::string& text, bool required,
+                                             double* value) {
+  std::string given;
+  if (auto e = parse_option(names, flag, text, required, &given)) return e;
+  if (given.empty()) return std::nullopt;
+  const std::optional<double> length = parse_length(given);
+  if (!length) return "Could not convert: " + std::string(flag) + " = " + given;
+  *value = *length;
+  return std::nullopt;
+}
+
 // N and the ratio as the command reads them: digits only, within bounds.
 std::optional<uint64_t> whole_number(const std::string& text, uint64_t low, uint64_t high) {
-  const std::optional<uint64_t> n = parse_count(text);
+  // Leading zeros as many as typed: the digits after them are the number.
+  const size_t first = text.find_first_not_of('0');
+  const std::optional<uint64_t> n = first == std::string::npos || first == 0
+                                        ? parse_count(text)
+                                        : parse_count(std::string_view(text).substr(first));
   if (!n || *n < low || *n > high) return std::nullopt;
   return n;
 }
@@ -202,7 +221,7 @@ bool read_diameter_drill(const Fields& f, FieldFaults* errors, DrillingSetup* se
                          std::optional<double>* given_drill) {
   double diameter = 0, drill = 0;
   bool diameter_read = false;
-  if (auto e = parse_option("-d,--diameter", "--diameter", f.diameter, true, &diameter)) {
+  if (auto e = read_length_field("-d,--diameter", "--diameter", f.diameter, true, &diameter)) {
     bad(errors, "diameter", *e);
   } else if (auto complaint = make_drilling_setup(diameter, std::nullopt, f.inch, setup)) {
     bad(errors, "diameter", *complaint);
@@ -210,7 +229,7 @@ bool read_diameter_drill(const Fields& f, FieldFaults* errors, DrillingSetup* se
     diameter_read = true;
   }
   bool drill_read = true;
-  if (auto e = parse_option("--drill", "--drill", f.drill, false, &drill)) {
+  if (auto e = read_length_field("--drill", "--drill", f.drill, false, &drill)) {
     bad(errors, "drill", *e);
     drill_read = false;
   } else if (!f.drill.empty()) {
@@ -238,7 +257,7 @@ double read_lengths(const Fields& f, FieldFaults* errors, DrillingSetup* setup) 
   const bool diameter_drill_read = read_diameter_drill(f, errors, setup, &given_drill);
   double web = DEFAULT_WEB_MM;
   bool web_read = false;
-  if (auto e = parse_option("--web", "--web", f.web, false, &web)) {
+  if (auto e = read_length_field("--web", "--web", f.web, false, &web)) {
     bad(errors, "web", *e);
   } else if (const double mm = web_in_mm(f, web);
              !(mm >= 0 && mm <= static_cast<double>(MAX_DRILL_MM))) {
@@ -273,7 +292,8 @@ void read_tolerance_circles(const Fields& f, FieldFaults* errors, ArcSeconds* to
     } else {
       bad(errors, "tolerance",
           "--tolerance " + tolerance_text + ": the tolerance must be seconds of arc from 0 to " +
-              std::to_string(TOLERANCE_MAX_ARCSEC) + ", as 10 or 2.5");
+              std::to_string(TOLERANCE_MAX_ARCSEC) + " with at most " +
+              std::to_string(TOLERANCE_MAX_DECIMALS) + " decimals, as 10 or 2.5");
     }
   }
   std::string have_text;

@@ -356,6 +356,11 @@ function defineTests(harness) {
     { field: 'diameter', query: 'n=360&diameter=-5' },
     { field: 'drill', query: 'n=360&diameter=150&drill=200' },
     { field: 'web', query: 'n=360&diameter=150&web=-1' },
+    // Lengths in decimal only, as the command reads them.
+    { field: 'diameter', query: 'n=360&diameter=0x50' },
+    { field: 'drill', query: 'n=360&diameter=150&drill=0x3' },
+    { field: 'web', query: 'n=360&diameter=150&web=0X1' },
+    { field: 'tolerance', query: 'n=127&ratio=40&diameter=150&tolerance=1e-9' },
     { field: 'tolerance', query: 'n=360&diameter=150&tolerance=-2' },
     { field: 'have', query: 'n=360&ratio=40&diameter=150&have=12,x' },
     { field: 'head', query: 'n=127&head=Nosuch' },
