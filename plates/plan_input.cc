@@ -16,18 +16,6 @@ constexpr double DEFAULT_WEB_MM = 1.0;
 // The pitch circle the lengths are checked against when none is given with
 // a head: no drilled plate is planned then.
 constexpr double DEFAULT_METHODS_DIAMETER_MM = 100.0;
-
-// A whole number in [low, high] as typed: digits only.
-std::optional<uint64_t> whole_number(const std::string& text, uint64_t low, uint64_t high) {
-  // Leading zeros as many as typed: the digits after them are the number.
-  const size_t first = text.find_first_not_of('0');
-  const std::optional<uint64_t> n = first == std::string::npos || first == 0
-                                        ? parse_count(text)
-                                        : parse_count(std::string_view(text).substr(first));
-  if (!n || *n < low || *n > high) return std::nullopt;
-  return n;
-}
-
 // After a message about an option's value that is no value of its kind.
 constexpr const char* HELP_HINT = "\nRun vernier-plates plan --help for the options.";
 
@@ -161,12 +149,12 @@ std::optional<std::string> read_lengths(const PlanArgs& args, double diameter, P
 std::optional<std::string> read_numbers(const PlanArgs& args, const std::string& divisions_text,
                                         const std::string& ratio_text, double diameter,
                                         PlanInput* input) {
-  const std::optional<uint64_t> divisions = whole_number(divisions_text, 2, DIVISIONS_MAX);
+  const std::optional<uint64_t> divisions = parse_whole_number(divisions_text, 2, DIVISIONS_MAX);
   if (!divisions) {
     return "N " + shown(divisions_text) + ": the divisions must be a whole number from 2 to " +
            std::to_string(DIVISIONS_MAX);
   }
-  const std::optional<uint64_t> ratio = whole_number(ratio_text, 1, RATIO_MAX);
+  const std::optional<uint64_t> ratio = parse_whole_number(ratio_text, 1, RATIO_MAX);
   if (!ratio) {
     return "--ratio " + shown(ratio_text) + ": the ratio must be a whole number from 1 to " +
            std::to_string(RATIO_MAX);

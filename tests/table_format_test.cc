@@ -85,6 +85,16 @@ TEST(TableFormat, CountsAreDigitsOnly) {
   }
 }
 
+// What a user types: any leading zeros, digits only, within the bounds.
+TEST(TableFormat, WholeNumbersAsTyped) {
+  EXPECT_EQ(parse_whole_number("360", 2, 4294967295), 360u);
+  EXPECT_EQ(parse_whole_number(std::string(40, '0') + "360", 2, 4294967295), 360u);
+  EXPECT_EQ(parse_whole_number("4294967295", 2, 4294967295), 4294967295u);
+  for (const std::string text : {"", "1", "000", "4294967296", "0x10", "+5", "3.5", " 5"}) {
+    EXPECT_EQ(parse_whole_number(text, 2, 4294967295), std::nullopt) << text;
+  }
+}
+
 TEST(TableFormat, HeaderAndFooterLines) {
   TableCounts counts;
   counts.divisions = 6;

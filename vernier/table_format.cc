@@ -46,6 +46,17 @@ std::optional<uint64_t> parse_count(std::string_view text) {
   return n;
 }
 
+std::optional<uint64_t> parse_whole_number(std::string_view text, uint64_t low, uint64_t high) {
+  // The digits after the leading zeros are the number; a table's counts
+  // (parse_count) are held to the width printf gives them instead.
+  const size_t first = text.find_first_not_of('0');
+  const std::optional<uint64_t> n = first == std::string_view::npos || first == 0
+                                        ? parse_count(text)
+                                        : parse_count(text.substr(first));
+  if (!n || *n < low || *n > high) return std::nullopt;
+  return n;
+}
+
 std::optional<HolePair> parse_pair_label(std::string_view text) {
   // strchr() would find the alphabet's terminator.
   if (text.empty() || text[0] == '\0') return std::nullopt;

@@ -85,6 +85,10 @@ std::optional<HolePair> parse_pair_label(std::string_view text);
 // the text is not one or the count does not fit 64 bits.
 std::optional<uint64_t> parse_count(std::string_view text);
 
+// A whole number as a user types it (N, a ratio): decimal digits only, as
+// many leading zeros as typed, within [low, high]. Empty for anything else.
+std::optional<uint64_t> parse_whole_number(std::string_view text, uint64_t low, uint64_t high);
+
 // Rows: the width of each column and the gap between columns. Shorter text
 // is right-aligned in its column, longer text written whole.
 constexpr size_t DIVISION_WIDTH = 8;

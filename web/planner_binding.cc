@@ -167,17 +167,6 @@ std::optional<std::string> read_length_field(const char* names, const char* flag
   return std::nullopt;
 }
 
-// N and the ratio as the command reads them: digits only, within bounds.
-std::optional<uint64_t> whole_number(const std::string& text, uint64_t low, uint64_t high) {
-  // Leading zeros as many as typed: the digits after them are the number.
-  const size_t first = text.find_first_not_of('0');
-  const std::optional<uint64_t> n = first == std::string::npos || first == 0
-                                        ? parse_count(text)
-                                        : parse_count(std::string_view(text).substr(first));
-  if (!n || *n < low || *n > high) return std::nullopt;
-  return n;
-}
-
 struct Fields {
   std::string divisions, ratio, diameter, drill, web, tolerance, have;
   bool inch;
@@ -200,7 +189,7 @@ void read_counts(const Fields& f, FieldFaults* errors, std::optional<uint64_t>* 
   std::string divisions_text;
   if (auto e = parse_option("N", nullptr, f.divisions, true, &divisions_text)) {
     bad(errors, "n", *e);
-  } else if (!(*divisions = whole_number(divisions_text, 2, DIVISIONS_MAX))) {
+  } else if (!(*divisions = parse_whole_number(divisions_text, 2, DIVISIONS_MAX))) {
     bad(errors, "n",
         "N " + divisions_text + ": the divisions must be a whole number from 2 to " +
             std::to_string(DIVISIONS_MAX));
@@ -208,7 +197,7 @@ void read_counts(const Fields& f, FieldFaults* errors, std::optional<uint64_t>* 
   std::string ratio_text = "1";
   if (auto e = parse_option("--ratio", "--ratio", f.ratio, false, &ratio_text)) {
     bad(errors, "ratio", *e);
-  } else if (!(*ratio = whole_number(ratio_text, 1, RATIO_MAX))) {
+  } else if (!(*ratio = parse_whole_number(ratio_text, 1, RATIO_MAX))) {
     bad(errors, "ratio",
         "--ratio " + ratio_text + ": the ratio must be a whole number from 1 to " +
             std::to_string(RATIO_MAX));
