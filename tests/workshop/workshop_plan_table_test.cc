@@ -119,43 +119,59 @@ TEST(PlanTable, TheChosenPlansTablesHold) {
   }
 }
 
-// Every table the planner writes for a sample of N, heads and tolerances,
-// read by the oracle and by vernier-plates' reader: the Turns column summed
-// so far, plus the pair's place, is where the division lies. Many of these
-// tables have rows whose pair lies just past a whole turn while the
-// division lies just below it; the sample must hold some.
+// Tables of many N and heads, read by the oracle and by vernier-plates'
+// reader: the Turns column summed so far, plus the pair's place, is where
+// the division lies. Many such tables have rows whose pair lies just past a
+// whole turn while the division lies just below it; the sample must hold
+// some. The tables are those of the planner's own choice for a few requests
+// within a tolerance (the search takes a while), and those of fixed pairs of
+// plates, each pair of holes the nearest, for many more.
+uint64_t rows_across_a_turn(const CrankSteps& s, const PlanOption& o) {
+  const PlanRows rows(s, o.plates);
+  // While the error is under the step's fraction of a turn either side,
+  // every row's turns are q or q + 1, as the plan's text says.
+  const u128 e2 = static_cast<u128>(o.error.num) * 2 * s.positions;
+  const bool q_or_next = s.step_position * static_cast<u128>(o.error.den) > e2 &&
+                         (s.positions - s.step_position) * static_cast<u128>(o.error.den) > e2;
+  uint64_t across = 0;
+  for (uint64_t d = 0; d <= s.divisions; ++d) {
+    const PlanRow row = rows.row(d);
+    if (row.whole_turns != turns_to_division(s, d)) ++across;
+    if (q_or_next && d > 0) {
+      EXPECT_TRUE(row.turns == s.turns_per_step || row.turns == s.turns_per_step + 1) << d;
+    }
+  }
+  return across;
+}
+
 TEST(PlanTable, NoRowOfAnyPlannedTableIsATurnOut) {
   uint64_t tables = 0, across_a_turn = 0;
-  for (uint64_t n : {83u, 127u, 251u, 997u, 1843u, 4093u, 9973u, 12289u, 73778u}) {
+  auto check = [&](const CrankSteps& s, const PlanOption& o) {
+    const std::string text = plan_table_text(s, o);
+    ASSERT_EQ(oracle_check_table(text, s.divisions, s.ratio, plan_error_centiarcsec(o, s.ratio)),
+              "");
+    read_back(text);
+    ++tables;
+    across_a_turn += rows_across_a_turn(s, o);
+  };
+  struct Request {
+    uint64_t n, r, tolerance;
+  };
+  for (const Request q : {Request{127, 40, 10}, Request{4093, 40, 10}, Request{73778, 40, 10}}) {
+    SCOPED_TRACE(testing::Message() << q.n << " on " << q.r << ":1 within " << q.tolerance);
+    const WorkshopPlan plan = make_workshop_plan({q.n, q.r, {150, 3, 1}, {q.tolerance, 1}, {}});
+    ASSERT_EQ(plan.chosen.kind, PlanKind::TWO_PLATE);
+    check(plan.steps, plan.chosen);
+  }
+  for (uint64_t n : {83u, 251u, 997u, 1843u, 9973u, 12289u, 73778u}) {
     for (uint64_t r : {1u, 40u, 72u, 90u}) {
-      for (uint64_t tolerance : {1u, 10u, 60u}) {
-        PlanRequest q{n, r, {150, 3, 1}, {tolerance, 1}, {}};
-        const WorkshopPlan plan = make_workshop_plan(q);
-        if (plan.chosen.kind != PlanKind::TWO_PLATE) continue;
-        SCOPED_TRACE(testing::Message() << n << " on " << r << ":1 within " << tolerance);
-        const std::string text = plan_table_text(plan.steps, plan.chosen);
-        ASSERT_EQ(oracle_check_table(text, n, r, plan_error_centiarcsec(plan.chosen, r)), "");
-        read_back(text);
-        ++tables;
-        const PlanRows rows(plan.steps, plan.chosen.plates);
-        // While the error is under the step's fraction of a turn either side,
-        // every row's turns are q or q + 1, as the plan's text says.
-        const CrankSteps& s = plan.steps;
-        const u128 e2 = static_cast<u128>(plan.chosen.error.num) * 2 * s.positions;
-        const bool q_or_next =
-            s.step_position * static_cast<u128>(plan.chosen.error.den) > e2 &&
-            (s.positions - s.step_position) * static_cast<u128>(plan.chosen.error.den) > e2;
-        for (uint64_t d = 0; d <= n; ++d) {
-          const PlanRow row = rows.row(d);
-          if (row.whole_turns != turns_to_division(s, d)) ++across_a_turn;
-          if (q_or_next && d > 0) {
-            EXPECT_TRUE(row.turns == s.turns_per_step || row.turns == s.turns_per_step + 1) << d;
-          }
-        }
+      for (auto [a, b] : {std::pair<uint64_t, uint64_t>{40, 41}, {59, 60}, {97, 100}}) {
+        SCOPED_TRACE(testing::Message() << n << " on " << r << ":1, plates " << a << "/" << b);
+        check(crank_steps(n, r), forced(n, r, a, b, Labelling::FIRST_LETTER_HOLE));
       }
     }
   }
-  EXPECT_GT(tables, 40u);
+  EXPECT_GT(tables, 80u);
   EXPECT_GT(across_a_turn, 0u);
 }
 
