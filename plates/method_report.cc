@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "plates/count_text.h"
 #include "plates/drilling_summary.h"
 #include "plates/outside_text.h"
 #include "workshop/plan_rows.h"
@@ -12,10 +13,6 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string plural(uint64_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 const char* kind_name(Method m) {
   switch (m) {

@@ -3,6 +3,7 @@
 
 #include <numeric>
 
+#include "plates/count_text.h"
 #include "plates/hole_label.h"
 #include "plates/plan_steps.h"
 #include "vernier/progress.h"
@@ -19,10 +20,6 @@ std::string planned_for(const WorkshopPlan& plan) {
             std::to_string(s.positions) + " positions, and whole turns do the rest";
   }
   return text + ".";
-}
-
-std::string plural(uint64_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 }  // namespace
