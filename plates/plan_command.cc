@@ -225,7 +225,6 @@ void add_two_plate_outputs(const PlanInput& input, PlanRun* run) {
                        }});
     run->context.table = input.table_path;
   }
-  run->drilling = plan_drilling(chosen, steps);
   if (!input.csv_path.empty()) {
     outputs.push_back({input.csv_path, drilling_list_csv(run->drilling, setup)});
   }
@@ -280,6 +279,9 @@ void add_one_plate_outputs(const PlanInput& input, PlanRun* run) {
 void add_outputs(const PlanInput& input, PlanRun* run) {
   const PlanKind kind = run->plan.chosen.kind;
   const bool none_refused = run->cannot.empty();
+  // A pair of plates' holes, which its outputs and its steps' drawing share:
+  // worked out once, a walk over the positions.
+  if (kind == PlanKind::TWO_PLATE) run->drilling = plan_drilling(run->plan.chosen, run->plan.steps);
   if (!none_refused) {
     // Nothing is written.
   } else if (kind == PlanKind::TWO_PLATE) {
@@ -295,13 +297,10 @@ void add_outputs(const PlanInput& input, PlanRun* run) {
               &run->outputs);
   }
   // The steps of any method; a two-plate plan's drilling is the drawing's.
-  const TableAnalysis step_drilling = kind == PlanKind::TWO_PLATE
-                                          ? plan_drilling(run->plan.chosen, run->plan.steps)
-                                          : TableAnalysis{};
   const HeadChoice& choice = input.choice;
-  run->steps = input.methods ? method_steps(*run->method_plans, step_drilling,
+  run->steps = input.methods ? method_steps(*run->method_plans, run->drilling,
                                             choice.angle ? choice.angle->laps : 1)
-                             : plan_steps(run->plan, step_drilling);
+                             : plan_steps(run->plan, run->drilling);
   if (!input.steps_path.empty() && run->steps && none_refused) {
     const std::optional<StepPlan>* steps = &run->steps;
     run->outputs.push_back({input.steps_path, {}, [steps](const PieceSink& sink, std::string*) {
