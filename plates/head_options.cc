@@ -132,71 +132,109 @@ std::optional<std::string> load_user_heads(const std::optional<std::string>& pat
   return std::nullopt;
 }
 
-std::optional<std::string> resolve_head(const HeadArgs& a,
-                                        const std::optional<std::string>& ratio_text,
-                                        const std::optional<std::string>& have_text,
-                                        HeadChoice* choice) {
+namespace {
+
+// The head --head names, among the built-in ones and the user's heads
+// (--heads, else the configuration folder's file). Adds what is wrong.
+void find_named_head(const OptionTexts& texts, HeadChoice* choice,
+                     std::vector<InputFault>* faults) {
   std::vector<DividingHead> mine;
-  if (*a.heads_option) {
-    if (auto why = load_user_heads(a.heads_path, &mine)) return why;
+  const std::string* heads_path = option_text(texts, "heads");
+  if (heads_path != nullptr) {
+    if (auto why = load_user_heads(*heads_path, &mine)) {
+      faults->push_back({"heads", *why});
+      return;
+    }
   }
-  if (*a.head_option) {
-    std::optional<DividingHead> head = find_head(a.head, mine);
-    if (!head && !*a.heads_option && valid_head_name(a.head)) {
-      if (auto why = load_user_heads(std::nullopt, &mine)) return why;
-      head = find_head(a.head, mine);
-    }
-    if (!head) {
-      std::string names = builtin_names();
-      for (const DividingHead& h : mine) names += ", " + h.name;
-      return "--head " + printable_text(a.head) + ": no such head; the heads are " + names +
-             " (vernier-plates heads lists them)";
-    }
-    choice->head = *head;
-    choice->name = head->name;
-  } else {
+  const std::string* name = option_text(texts, "head");
+  if (name == nullptr) {
     // No head named: today's defaults (the ratio given, else 1; the Brown &
     // Sharpe and Cincinnati plates), and a train only with gears given.
     choice->head = DividingHead{"", 1, parse_plate_groups("bs/cincinnati").plates, {}, false, 1};
+    return;
   }
-  if (ratio_text) {
-    const std::optional<uint64_t> r = parse_count(*ratio_text);
+  std::optional<DividingHead> head = find_head(*name, mine);
+  if (!head && heads_path == nullptr && valid_head_name(*name)) {
+    if (auto why = load_user_heads(std::nullopt, &mine)) {
+      faults->push_back({"head", *why});
+      return;
+    }
+    head = find_head(*name, mine);
+  }
+  if (!head) {
+    std::string names = builtin_names();
+    for (const DividingHead& h : mine) names += ", " + h.name;
+    faults->push_back({"head", "--head " + printable_text(*name) + ": no such head; the heads are " +
+                                   names + " (vernier-plates heads lists them)"});
+    return;
+  }
+  choice->head = *head;
+  choice->name = head->name;
+}
+
+// The ratio and the plates given, in place of the head's.
+void read_ratio_plates(const OptionTexts& texts, HeadChoice* choice,
+                       std::vector<InputFault>* faults) {
+  if (const std::string* ratio = option_text(texts, "ratio")) {
+    const std::optional<uint64_t> r = parse_count(*ratio);
     if (!r || *r < 1 || *r > RATIO_MAX) {
-      return "--ratio " +
-             (ratio_text->empty() ? std::string("\"\"") : printable_text(*ratio_text)) +
-             ": the ratio must be a whole number from 1 to " + std::to_string(RATIO_MAX);
+      faults->push_back({"ratio", "--ratio " +
+                                      (ratio->empty() ? std::string("\"\"") : printable_text(*ratio)) +
+                                      ": the ratio must be a whole number from 1 to " +
+                                      std::to_string(RATIO_MAX)});
+    } else {
+      choice->head.ratio = *r;
     }
-    choice->head.ratio = *r;
   }
-  if (have_text) {
-    if (have_text->empty()) {
-      return "--have \"\": no plates named; give plates separated by /, each plate's hole counts "
-             "separated by commas, bs, cincinnati, or none";
+  if (const std::string* have = option_text(texts, "have")) {
+    PlateList list = parse_plate_groups(*have);
+    if (have->empty()) {
+      faults->push_back(
+          {"have",
+           "--have \"\": no plates named; give plates separated by /, each plate's hole counts "
+           "separated by commas, bs, cincinnati, or none"});
+    } else if (!list.complaint.empty()) {
+      faults->push_back({"have", printable_text(list.complaint)});
+    } else {
+      choice->head.plates = std::move(list.plates);
     }
-    PlateList list = parse_plate_groups(*have_text);
-    if (!list.complaint.empty()) return printable_text(list.complaint);
-    choice->head.plates = std::move(list.plates);
   }
-  if (*a.gears_option) {
-    if (!choice->head.takes_train && *a.head_option) {
-      return "--gears: the " + choice->head.name + " head takes no gear train to the plate";
+}
+
+}  // namespace
+
+std::vector<InputFault> resolve_head(const OptionTexts& texts, HeadChoice* choice) {
+  std::vector<InputFault> faults;
+  find_named_head(texts, choice, &faults);
+  const bool head_found = faults.empty();
+  read_ratio_plates(texts, choice, &faults);
+  if (const std::string* gears = option_text(texts, "gears")) {
+    GearList list = parse_gear_list(*gears);
+    if (head_found && !choice->head.takes_train && option_text(texts, "head") != nullptr) {
+      faults.push_back(
+          {"gears", "--gears: the " + choice->head.name + " head takes no gear train to the plate"});
+    } else if (!list.complaint.empty()) {
+      faults.push_back({"gears", printable_text(list.complaint)});
+    } else {
+      choice->head.gears = std::move(list.gears);
+      choice->head.takes_train = true;
     }
-    GearList list = parse_gear_list(a.gears);
-    if (!list.complaint.empty()) return printable_text(list.complaint);
-    choice->head.gears = std::move(list.gears);
-    choice->head.takes_train = true;
   }
-  if (*a.method_option) {
-    choice->forced = method_named(a.method);
+  if (const std::string* method = option_text(texts, "method")) {
+    choice->forced = method_named(*method);
     if (!choice->forced) {
-      return "--method " + printable_text(a.method) +
-             ": the methods are simple, differential, compound, plate and vernier";
+      faults.push_back({"method", "--method " + printable_text(*method) +
+                                      ": the methods are simple, differential, compound, plate "
+                                      "and vernier"});
     }
   }
-  if (*a.angle_option) {
-    AngleReading r = parse_angle(a.angle, DIVISIONS_MAX);
-    if (!r.step) return printable_text(r.complaint);
-    choice->angle = r.step;
+  if (const std::string* angle = option_text(texts, "angle")) {
+    AngleReading r = parse_angle(*angle, DIVISIONS_MAX);
+    if (r.step) {
+      choice->angle = r.step;
+    } else {
+      faults.push_back({"angle", printable_text(r.complaint)});
+    }
   }
-  return std::nullopt;
+  return faults;
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "plates/option_texts.h"
 #include "workshop/angle_steps.h"
 #include "workshop/dividing_head.h"
 #include "workshop/indexing_methods.h"
@@ -43,12 +44,11 @@ struct HeadChoice {
   std::optional<Method> forced;
 };
 
-// ratio_text and have_text as given (empty optionals when not given).
-// Returns the complaint for bad input.
-std::optional<std::string> resolve_head(const HeadArgs& args,
-                                        const std::optional<std::string>& ratio_text,
-                                        const std::optional<std::string>& have_text,
-                                        HeadChoice* choice);
+// The head's options among the options given ("head", "heads", "gears",
+// "method", "angle", and "ratio" and "have" as they read with a head), read
+// and checked, each on its own. Returns what is wrong with each, in the
+// order the command checks them; *choice is whole only when nothing is.
+std::vector<InputFault> resolve_head(const OptionTexts& texts, HeadChoice* choice);
 
 // The user's heads: from path when given, else from the configuration
 // folder's file when it exists (none when it does not). Returns the

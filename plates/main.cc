@@ -76,8 +76,7 @@ std::optional<std::pair<std::string, Hint>> check_outputs(const std::vector<Outp
   for (size_t i = 0; i < outputs.size(); ++i) {
     for (size_t j = i + 1; j < outputs.size(); ++j) {
       if (same_output_file(outputs[i].path, outputs[j].path)) {
-        return std::pair{std::string(outputs[i].option) + " and " + outputs[j].option +
-                             " name the same file, " + outputs[i].path,
+        return std::pair{same_output_fault(outputs[i].option, outputs[j].option, outputs[i].path),
                          Hint::NONE};
       }
     }

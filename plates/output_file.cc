@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "plates/outside_text.h"
 #include "vernier/atomic_output.h"
 #include "vernier/output_identity.h"
 
@@ -44,10 +45,11 @@ std::optional<OutputFailure> write_output_files(const std::vector<OutputText>& o
 std::optional<std::string> output_path_fault(const std::string& option, const std::string& path) {
   namespace fs = std::filesystem;
   if (path.empty()) return option + ": no file named";
-  const std::string named = option + " " + path;
+  const std::string shown = printable_text(path);
+  const std::string named = option + " " + shown;
   if (path[0] == '-') {
     return named + ": a file name, not an option, was expected (for a file of that name, give ./" +
-           path + ")";
+           shown + ")";
   }
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
@@ -59,9 +61,14 @@ std::optional<std::string> output_path_fault(const std::string& option, const st
   }
   const fs::path folder = fs::path(path).parent_path();
   if (!folder.empty() && !fs::is_directory(folder, ec)) {
-    return named + ": there is no folder " + folder.string() + " to write it in";
+    return named + ": there is no folder " + printable_text(folder.string()) + " to write it in";
   }
   return std::nullopt;
+}
+
+std::string same_output_fault(const std::string& first_option, const std::string& second_option,
+                              const std::string& path) {
+  return first_option + " and " + second_option + " name the same file, " + printable_text(path);
 }
 
 bool same_output_file(const std::string& a, const std::string& b) {

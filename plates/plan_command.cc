@@ -34,17 +34,13 @@ namespace {
 constexpr int EXIT_BAD_INPUT = 2;
 constexpr const char* PROGRAM = "vernier-plates";
 
-// One message on standard error, status 2. What the user gave in it is
-// shown as printable text, so that no byte of it reaches the terminal raw;
-// a pointer to --help after it is the message's own.
-int refuse(const std::string& message) {
-  constexpr std::string_view HINT = "\nRun vernier-plates plan --help for the options.";
-  const bool hinted = message.size() >= HINT.size() &&
-                      std::string_view(message).substr(message.size() - HINT.size()) == HINT;
-  const std::string_view said =
-      hinted ? std::string_view(message).substr(0, message.size() - HINT.size()) : message;
-  std::fprintf(stderr, "%s plan: %s%s\n", PROGRAM, printable_text(said).c_str(),
-               hinted ? std::string(HINT).c_str() : "");
+// One message on standard error, status 2, and for a mistake in the
+// options themselves a pointer to --help after it. What the user gave in it
+// is shown as printable text, so that no byte of it reaches the terminal
+// raw (the reader's messages are so already; CLI11's are made so here).
+int refuse(const std::string& message, bool help_hint) {
+  std::fprintf(stderr, "%s plan: %s\n%s", PROGRAM, printable_text(message).c_str(),
+               help_hint ? "Run vernier-plates plan --help for the options.\n" : "");
   return EXIT_BAD_INPUT;
 }
 
@@ -370,10 +366,13 @@ int run_plan_command(int argc, char** argv) {
     con_write(app.help().c_str());
     return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
   } catch (const CLI::ParseError& e) {
-    return refuse(std::string(e.what()) + "\nRun vernier-plates plan --help for the options.");
+    return refuse(e.what(), true);
   }
   PlanInput input;
-  if (auto complaint = read_plan_input(args, &input)) return refuse(*complaint);
+  const std::vector<InputFault> faults =
+      read_plan_input(plan_option_texts(args), &args.sheet_program, PlanOutputs::FILES, &input);
+  // The first, as the command says one thing at a time; the page shows all.
+  if (!faults.empty()) return refuse(faults.front().message, faults.front().help_hint);
   PlanRun run;
   run_plan(&input, &run);
   run.cannot = outputs_cannot(input, run);

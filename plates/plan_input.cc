@@ -2,11 +2,12 @@
 #include "plates/plan_input.h"
 
 #include <cstddef>
-#include <filesystem>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "plates/output_file.h"
+#include "plates/outside_text.h"
 #include "vernier/table_format.h"
 #include "workshop/index_circles.h"
 
@@ -16,12 +17,34 @@ constexpr double DEFAULT_WEB_MM = 1.0;
 // The pitch circle the lengths are checked against when none is given with
 // a head: no drilled plate is planned then.
 constexpr double DEFAULT_METHODS_DIAMETER_MM = 100.0;
-// After a message about an option's value that is no value of its kind.
-constexpr const char* HELP_HINT = "\nRun vernier-plates plan --help for the options.";
-
-// A text in a message: "" when it is empty, so that the message still reads.
+// A text the user gave, in a message: escaped, and "" when it is empty, so
+// that the message still reads.
 std::string shown(const std::string& text) {
-  return text.empty() ? "\"\"" : text;
+  return text.empty() ? "\"\"" : printable_text(text);
+}
+
+// The faults found so far, and the options they are found in.
+struct Reading {
+  const OptionTexts& texts;
+  std::vector<InputFault> faults;
+
+  const std::string* text(std::string_view name) const { return option_text(texts, name); }
+  bool given(std::string_view name) const { return text(name) != nullptr; }
+  // A fault; help for a mistake in the options themselves.
+  void add(const char* field, std::string message, bool help = false) {
+    faults.push_back({field, std::move(message), help});
+  }
+};
+
+// A length as the table command reads it too: a decimal number, never
+// hexadecimal. Nothing, with the fault added, when it is no number.
+std::optional<double> read_length(Reading* r, const char* field, const std::string& text) {
+  std::optional<double> length = parse_length(text);
+  if (!length) {
+    r->add(field, "Could not convert: --" + std::string(field) + " = " + printable_text(text),
+           true);
+  }
+  return length;
 }
 
 // N, the pitch circle and the lengths: what the plan is for.
@@ -84,157 +107,216 @@ void add_plan_outputs(CLI::App* app, PlanArgs* args) {
 }
 
 // The head, the angle and the method, with a head or a method named; N
-// from the angle, the ratio the head's. *divisions_text and *diameter are
-// the command line's, changed where the head decides them.
-std::optional<std::string> read_head_choice(const PlanArgs& args, std::string* divisions_text,
-                                            double* diameter, PlanInput* input) {
+// from the angle, the ratio the head's. Returns N as text, null when it is
+// missing or in conflict with the angle.
+std::optional<std::string> read_head_choice(Reading* r, PlanInput* input) {
   HeadChoice& choice = input->choice;
-  if (auto complaint = resolve_head(
-          args.head_args,
-          *args.ratio_option ? std::optional<std::string>(args.ratio_text) : std::nullopt,
-          *args.have_option ? std::optional<std::string>(args.have_text) : std::nullopt, &choice)) {
-    return complaint;
+  for (InputFault& fault : resolve_head(r->texts, &choice)) r->faults.push_back(std::move(fault));
+  const std::string* divisions = r->text("n");
+  if (choice.angle && divisions != nullptr) {
+    r->add("angle", "N " + shown(*divisions) + " and --angle: give one, not both");
+    return std::nullopt;
   }
-  if (choice.angle && *args.divisions_option) {
-    return "N " + shown(args.divisions_text) + " and --angle: give one, not both";
+  if (choice.angle) return std::to_string(choice.angle->positions);
+  if (divisions == nullptr) {
+    // An angle given but bad is its own fault.
+    if (!r->given("angle")) r->add("n", "N is required (or --angle)", true);
+    return std::nullopt;
   }
-  if (!choice.angle && !*args.divisions_option) {
-    return "N is required (or --angle)\nRun vernier-plates plan --help for the options.";
-  }
-  if (choice.angle) *divisions_text = std::to_string(choice.angle->positions);
-  // A pitch circle only for the drilled plates: without one they are left out.
-  if (!*args.diameter_option) {
-    *diameter = args.inch ? DEFAULT_METHODS_DIAMETER_MM / 25.4 : DEFAULT_METHODS_DIAMETER_MM;
-  }
-  return std::nullopt;
+  return *divisions;
 }
 
-// The drill, the web and the pitch circle: lengths that leave room for the
-// holes.
-std::optional<std::string> read_lengths(const PlanArgs& args, double diameter, PlanInput* input) {
-  DrillingSetup& setup = input->setup;
-  std::optional<double> given_drill;
-  if (*args.drill_option) {
-    given_drill = parse_length(args.drill_text);
-    if (!given_drill) return "Could not convert: --drill = " + args.drill_text + HELP_HINT;
+// The drill, checked on its own against a pitch circle that passes when the
+// one given does not, so that its fault shows beside a bad diameter.
+std::optional<double> read_drill(Reading* r, std::optional<double> diameter, bool inch,
+                                 DrillingSetup* setup) {
+  const std::string* text = r->text("drill");
+  if (text == nullptr) return std::nullopt;
+  const std::optional<double> drill = read_length(r, "drill", *text);
+  if (!drill) return std::nullopt;
+  const double any_diameter = inch ? DEFAULT_METHODS_DIAMETER_MM / 25.4 : DEFAULT_METHODS_DIAMETER_MM;
+  DrillingSetup with_drill;
+  if (auto complaint = make_drilling_setup(diameter.value_or(any_diameter), drill, inch,
+                                           &with_drill)) {
+    r->add("drill", *complaint);
+    return std::nullopt;
   }
-  if (auto complaint = make_drilling_setup(diameter, given_drill, args.inch, &setup)) {
-    return complaint;
-  }
-  // The default web is 1 mm in either unit; a web given is in the unit given.
-  double web = DEFAULT_WEB_MM;
-  if (*args.web_option) {
-    const std::optional<double> given = parse_length(args.web_text);
-    if (!given) return "Could not convert: --web = " + args.web_text + HELP_HINT;
-    web = *given;
-  }
-  const double web_mm =
-      args.inch && *args.web_option ? web * static_cast<double>(MM_PER_INCH) : web;
+  if (diameter) *setup = with_drill;
+  return drill;
+}
+
+// The web in mm: the default is 1 mm in either unit; a web given is in the
+// unit given. Nothing when it is bad.
+std::optional<double> read_web(Reading* r, bool inch, LengthUnit unit) {
+  const std::string* text = r->text("web");
+  if (text == nullptr) return DEFAULT_WEB_MM;
+  const std::optional<double> web = read_length(r, "web", *text);
+  if (!web) return std::nullopt;
+  const double web_mm = inch ? *web * static_cast<double>(MM_PER_INCH) : *web;
   if (!(web_mm >= 0 && web_mm <= static_cast<double>(MAX_DRILL_MM))) {
-    return "--web " + fixed_text(web, 3) + ": the web must be 0 or more and at most " +
-           format_length(MAX_DRILL_MM, setup.unit, 0);
+    r->add("web", "--web " + fixed_text(*web, 3) + ": the web must be 0 or more and at most " +
+                      format_length(MAX_DRILL_MM, unit, 0));
+    return std::nullopt;
   }
+  return web_mm;
+}
+
+// The pitch circle (read already: nothing when it is bad), the drill and
+// the web: lengths that leave room for the holes.
+void read_lengths(Reading* r, std::optional<double> diameter, bool inch, PlanInput* input) {
+  DrillingSetup& setup = input->setup;
+  bool diameter_read = false;
+  if (diameter) {
+    if (auto complaint = make_drilling_setup(*diameter, std::nullopt, inch, &setup)) {
+      r->add("diameter", *complaint);
+    } else {
+      diameter_read = true;
+    }
+  }
+  const size_t faults = r->faults.size();
+  const std::optional<double> drill = read_drill(r, diameter_read ? diameter : std::nullopt, inch,
+                                                 &setup);
+  const bool drill_read = r->faults.size() == faults;
+  const std::optional<double> web_mm =
+      read_web(r, inch, inch ? LengthUnit::INCH : LengthUnit::MM);
+  if (!diameter_read || !drill_read || !web_mm) return;
   const auto diameter_mm = static_cast<double>(setup.diameter_mm);
   const auto drill_mm = static_cast<double>(setup.drill_mm);
-  if (drill_mm + web_mm > diameter_mm) {
-    return "a drill of " + format_length(setup.drill_mm, setup.unit, 3) + " and a web of " +
-           format_length(web_mm, setup.unit, 3) + " leave no room for two holes on a " +
-           format_length(setup.diameter_mm, setup.unit, 3) + " pitch circle";
+  if (drill_mm + *web_mm > diameter_mm) {
+    // Beside the drill when one was given, else beside the diameter: the
+    // two things most likely to be changed.
+    r->add(drill ? "drill" : "diameter",
+           "a drill of " + format_length(setup.drill_mm, setup.unit, 3) + " and a web of " +
+               format_length(*web_mm, setup.unit, 3) + " leave no room for two holes on a " +
+               format_length(setup.diameter_mm, setup.unit, 3) + " pitch circle");
   }
-  input->request.spacing = {diameter_mm, drill_mm, web_mm};
-  return std::nullopt;
+  input->request.spacing = {diameter_mm, drill_mm, *web_mm};
 }
 
-// N, the ratio, the lengths and the tolerance.
-std::optional<std::string> read_numbers(const PlanArgs& args, const std::string& divisions_text,
-                                        const std::string& ratio_text, double diameter,
-                                        PlanInput* input) {
-  const std::optional<uint64_t> divisions = parse_whole_number(divisions_text, 2, DIVISIONS_MAX);
-  if (!divisions) {
-    return "N " + shown(divisions_text) + ": the divisions must be a whole number from 2 to " +
-           std::to_string(DIVISIONS_MAX);
-  }
-  const std::optional<uint64_t> ratio = parse_whole_number(ratio_text, 1, RATIO_MAX);
-  if (!ratio) {
-    return "--ratio " + shown(ratio_text) + ": the ratio must be a whole number from 1 to " +
-           std::to_string(RATIO_MAX);
-  }
-  input->request.divisions = *divisions;
-  input->request.ratio = *ratio;
-  if (auto complaint = read_lengths(args, diameter, input)) return complaint;
-  input->request.tolerance = EXACT_ONLY;
-  // Given empty, they are refused like any other text that is not one.
-  if (*args.tolerance_option) {
-    const std::optional<ArcSeconds> t = parse_arcseconds(args.tolerance_text);
-    if (!t) {
-      return "--tolerance " + shown(args.tolerance_text) +
-             ": the tolerance must be seconds of arc from 0 to " +
-             std::to_string(TOLERANCE_MAX_ARCSEC) + " with at most " +
-             std::to_string(TOLERANCE_MAX_DECIMALS) + " decimals, as 10 or 2.5";
+// N and the ratio as given (either null when missing or bad already).
+// Returns whether N was read.
+bool read_counts(Reading* r, const std::optional<std::string>& divisions_text,
+                 const std::optional<std::string>& ratio_text, PlanInput* input) {
+  bool divisions_read = false;
+  if (divisions_text) {
+    const std::optional<uint64_t> divisions =
+        parse_whole_number(*divisions_text, 2, DIVISIONS_MAX);
+    if (divisions) {
+      input->request.divisions = *divisions;
+      divisions_read = true;
+    } else {
+      r->add("n", "N " + shown(*divisions_text) +
+                      ": the divisions must be a whole number from 2 to " +
+                      std::to_string(DIVISIONS_MAX));
     }
-    input->request.tolerance = *t;
   }
-  return std::nullopt;
+  if (ratio_text) {
+    const std::optional<uint64_t> ratio = parse_whole_number(*ratio_text, 1, RATIO_MAX);
+    if (ratio) {
+      input->request.ratio = *ratio;
+    } else {
+      r->add("ratio", "--ratio " + shown(*ratio_text) +
+                          ": the ratio must be a whole number from 1 to " +
+                          std::to_string(RATIO_MAX));
+    }
+  }
+  return divisions_read;
+}
+
+// The tolerance: exact when not given; given empty, it is refused like any
+// other text that is not one.
+void read_tolerance(Reading* r, PlanInput* input) {
+  input->request.tolerance = EXACT_ONLY;
+  const std::string* text = r->text("tolerance");
+  if (text == nullptr) return;
+  if (const std::optional<ArcSeconds> t = parse_arcseconds(*text)) {
+    input->request.tolerance = *t;
+    return;
+  }
+  r->add("tolerance", "--tolerance " + shown(*text) +
+                          ": the tolerance must be seconds of arc from 0 to " +
+                          std::to_string(TOLERANCE_MAX_ARCSEC) + " with at most " +
+                          std::to_string(TOLERANCE_MAX_DECIMALS) + " decimals, as 10 or 2.5");
 }
 
 // The index circles owned: the head's, those of --have, or the default.
-std::optional<std::string> read_circles(const PlanArgs& args, PlanInput* input) {
+void read_circles(Reading* r, PlanInput* input) {
   std::vector<uint64_t>& circles = input->request.circles;
   circles = default_index_circles();
-  if (args.methods) {
+  const std::string* have = r->text("have");
+  if (input->methods) {
     circles = head_circles(input->choice.head);
-  } else if (*args.have_option) {
-    if (args.have_text.empty()) {
-      return "--have \"\": no circles named; give hole counts, bs or cincinnati, "
-             "separated by commas, or none";
+  } else if (have != nullptr) {
+    if (have->empty()) {
+      r->add("have",
+             "--have \"\": no circles named; give hole counts, bs or cincinnati, separated by "
+             "commas, or none");
+      return;
     }
-    CircleList list = parse_index_circles(args.have_text);
-    if (!list.complaint.empty()) return list.complaint;
-    circles = std::move(list.circles);
+    CircleList list = parse_index_circles(*have);
+    if (list.complaint.empty()) {
+      circles = std::move(list.circles);
+    } else {
+      r->add("have", printable_text(list.complaint));
+    }
   }
-  return std::nullopt;
+}
+
+// The step sheet's and the programs' settings, and the range of steps,
+// which needs N (null when it is bad).
+void read_sheet_program(Reading* r, const SheetProgramArgs* sheet_program,
+                        std::optional<uint64_t> divisions, PlanInput* input) {
+  if (sheet_program == nullptr) {
+    parse_paper("a4", &input->settings.paper);
+    input->settings.program = ProgramOptions{};
+    input->range = {0, divisions.value_or(0)};
+    return;
+  }
+  if (auto complaint =
+          check_sheet_program_options(*sheet_program, input->setup.unit, &input->settings)) {
+    r->add("sheet", printable_text(*complaint));
+  }
+  if (!divisions) return;
+  if (auto complaint =
+          make_step_range(sheet_program->from, sheet_program->to, *divisions, &input->range)) {
+    r->add(complaint->rfind("--to", 0) == 0 ? "to" : "from", printable_text(*complaint));
+  }
 }
 
 // The files to write: each a name that can be a file, and no two the same.
-std::optional<std::string> read_outputs(const PlanArgs& args, PlanInput* input) {
-  const SheetProgramArgs& sheet = args.sheet_program;
-  if (args.no_table && args.table_option->count() > 0) {
-    return "--no-table and --table " + shown(args.table_path) + ": write a table or none";
-  }
-  input->table_path = args.no_table ? std::string() : args.table_path;
-  input->csv_path = args.csv_path;
-  input->svg_path = args.svg_path;
-  input->pdf_path = sheet.pdf_path;
-  input->gcode_path = sheet.gcode_path;
-  input->steps_path = args.steps_path;
-  input->table_given = args.table_option->count() > 0;
+void read_outputs(Reading* r, PlanInput* input) {
   constexpr size_t OUTPUTS = 6;
-  const std::string* paths[] = {&input->table_path, &input->csv_path,   &input->svg_path,
-                                &input->pdf_path,   &input->gcode_path, &input->steps_path};
-  const char* names[] = {"--table", "--csv", "--svg", "--pdf", "--gcode", "--steps"};
-  const bool given[] = {input->table_given,
-                        args.csv_option->count() > 0,
-                        args.svg_option->count() > 0,
-                        sheet.pdf_option->count() > 0,
-                        sheet.gcode_option->count() > 0,
-                        args.steps_option->count() > 0};
+  const char* fields[OUTPUTS] = {"table", "csv", "svg", "pdf", "gcode", "steps"};
+  std::string* paths[OUTPUTS] = {&input->table_path, &input->csv_path,   &input->svg_path,
+                                 &input->pdf_path,   &input->gcode_path, &input->steps_path};
+  const std::string* table = r->text("table");
+  input->table_given = table != nullptr;
+  if (r->given("no-table") && table != nullptr) {
+    r->add("table", "--no-table and --table " + shown(*table) + ": write a table or none");
+  }
+  for (size_t i = 0; i < OUTPUTS; ++i) {
+    if (const std::string* path = r->text(fields[i])) *paths[i] = *path;
+  }
+  if (table == nullptr) input->table_path = r->given("no-table") ? "" : TABLE_FILE_NAME;
   for (size_t i = 0; i < OUTPUTS; ++i) {
     // Before the search, which can take a while: a name that cannot be a
     // file is bad input, not a failed write.
-    if (given[i] || !paths[i]->empty()) {
-      if (auto fault = output_path_fault(names[i], *paths[i])) {
-        return !paths[i]->empty() && (*paths[i])[0] == '-' ? *fault + HELP_HINT : *fault;
+    if (i == 0 ? !input->table_path.empty() : r->given(fields[i])) {
+      const std::string option = std::string("--") + fields[i];
+      if (auto fault = output_path_fault(option, *paths[i])) {
+        // A name taken from the next option is a mistake in the options.
+        r->add(fields[i], *fault, !paths[i]->empty() && (*paths[i])[0] == '-');
       }
     }
   }
   for (size_t i = 0; i < OUTPUTS; ++i) {
     for (size_t k = i + 1; k < OUTPUTS; ++k) {
       if (!paths[i]->empty() && !paths[k]->empty() && same_output_file(*paths[i], *paths[k])) {
-        return std::string(names[i]) + " and " + names[k] + " name the same file, " + *paths[k];
+        r->add(fields[k], same_output_fault(std::string("--") + fields[i],
+                                            std::string("--") + fields[k], *paths[i]));
       }
     }
   }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -245,35 +327,81 @@ void add_plan_options(CLI::App* app, PlanArgs* args) {
   add_plan_outputs(app, args);
 }
 
-std::optional<std::string> read_plan_input(const PlanArgs& args, PlanInput* input) {
-  input->methods = args.methods;
-  input->json = args.json;
-  input->diameter_given = args.diameter_option->count() > 0;
-  std::string divisions_text = args.divisions_text;
-  std::string ratio_text = args.ratio_text;
-  double diameter = 0;
-  if (*args.diameter_option) {
-    const std::optional<double> given = parse_length(args.diameter_text);
-    if (!given) return "Could not convert: --diameter = " + args.diameter_text + HELP_HINT;
-    diameter = *given;
+OptionTexts plan_option_texts(const PlanArgs& args) {
+  OptionTexts texts;
+  const HeadArgs& h = args.head_args;
+  const SheetProgramArgs& sheet = args.sheet_program;
+  // N is "n", as the page names its field; the rest by their long names.
+  const std::tuple<const char*, const CLI::Option*, const std::string*> given[] = {
+      {"n", args.divisions_option, &args.divisions_text},
+      {"ratio", args.ratio_option, &args.ratio_text},
+      {"diameter", args.diameter_option, &args.diameter_text},
+      {"drill", args.drill_option, &args.drill_text},
+      {"web", args.web_option, &args.web_text},
+      {"tolerance", args.tolerance_option, &args.tolerance_text},
+      {"have", args.have_option, &args.have_text},
+      {"table", args.table_option, &args.table_path},
+      {"csv", args.csv_option, &args.csv_path},
+      {"svg", args.svg_option, &args.svg_path},
+      {"steps", args.steps_option, &args.steps_path},
+      {"pdf", sheet.pdf_option, &sheet.pdf_path},
+      {"gcode", sheet.gcode_option, &sheet.gcode_path},
+      {"head", h.head_option, &h.head},
+      {"heads", h.heads_option, &h.heads_path},
+      {"gears", h.gears_option, &h.gears},
+      {"method", h.method_option, &h.method},
+      {"angle", h.angle_option, &h.angle}};
+  for (const auto& [name, option, text] : given) {
+    if (option->count() > 0) texts[name] = *text;
   }
-  if (args.methods) {
-    if (auto complaint = read_head_choice(args, &divisions_text, &diameter, input)) {
-      return complaint;
-    }
+  const std::pair<const char*, bool> flags[] = {
+      {"inch", args.inch}, {"json", args.json}, {"no-table", args.no_table}};
+  for (const auto& [name, on] : flags) {
+    if (on) texts[name] = "";
+  }
+  return texts;
+}
+
+std::vector<InputFault> read_plan_input(const OptionTexts& texts,
+                                        const SheetProgramArgs* sheet_program,
+                                        PlanOutputs outputs, PlanInput* input) {
+  Reading r{texts, {}};
+  input->methods = false;
+  for (const char* name : {"head", "heads", "gears", "method", "angle"}) {
+    input->methods = input->methods || r.given(name);
+  }
+  input->json = r.given("json");
+  const bool inch = r.given("inch");
+  input->diameter_given = r.given("diameter");
+  std::optional<double> diameter;
+  if (const std::string* text = r.text("diameter")) {
+    diameter = read_length(&r, "diameter", *text);
+  } else if (input->methods) {
+    // A pitch circle only for the drilled plates: without one they are left out.
+    diameter = inch ? DEFAULT_METHODS_DIAMETER_MM / 25.4 : DEFAULT_METHODS_DIAMETER_MM;
+  }
+  std::optional<std::string> divisions_text, ratio_text;
+  if (input->methods) {
+    divisions_text = read_head_choice(&r, input);
     ratio_text = std::to_string(input->choice.head.ratio);
+  } else {
+    if (const std::string* n = r.text("n")) {
+      divisions_text = *n;
+    } else {
+      r.add("n", "N is required", true);
+    }
+    if (!diameter && !r.given("diameter")) r.add("diameter", "--diameter is required", true);
+    const std::string* ratio = r.text("ratio");
+    ratio_text = ratio != nullptr ? *ratio : "1";
   }
-  if (auto complaint = read_numbers(args, divisions_text, ratio_text, diameter, input)) {
-    return complaint;
-  }
-  if (auto complaint = read_circles(args, input)) return complaint;
-  if (auto complaint =
-          check_sheet_program_options(args.sheet_program, input->setup.unit, &input->settings)) {
-    return complaint;
-  }
-  if (auto complaint = make_step_range(args.sheet_program.from, args.sheet_program.to,
-                                       input->request.divisions, &input->range)) {
-    return complaint;
-  }
-  return read_outputs(args, input);
+  const bool divisions_read = read_counts(&r, divisions_text, ratio_text, input);
+  read_lengths(&r, diameter, inch, input);
+  read_tolerance(&r, input);
+  read_circles(&r, input);
+  read_sheet_program(&r, sheet_program,
+                     divisions_read ? std::optional<uint64_t>(input->request.divisions)
+                                    : std::nullopt,
+                     input);
+  if (outputs == PlanOutputs::FILES) read_outputs(&r, input);
+  return std::move(r.faults);
 }

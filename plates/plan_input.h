@@ -1,9 +1,11 @@
 // What vernier-plates plan is asked, read and checked: the options as the
-// command line gives them (PlanArgs, filled by add_plan_options), and the
-// complete request made of them (PlanInput) by read_plan_input, which says
-// the first fault it finds in the words the command prints. The output
-// paths are checked here too, before any search starts, so that a name that
-// cannot be a file is bad input and not a failed write after minutes.
+// command line gives them (PlanArgs, filled by add_plan_options), as named
+// texts (option_texts.h), and the complete request made of them (PlanInput)
+// by read_plan_input, which says every fault it finds in the words the
+// command prints. The web page hands its fields to the same reader, so that
+// a fault is said alike in both. The output paths are checked here too,
+// before any search starts, so that a name that cannot be a file is bad
+// input and not a failed write after minutes.
 #ifndef PLATES_PLAN_INPUT_H_
 #define PLATES_PLAN_INPUT_H_
 
@@ -11,9 +13,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "plates/drilling_setup.h"
 #include "plates/head_options.h"
+#include "plates/option_texts.h"
 #include "plates/sheet_program_options.h"
 #include "plates/step_sheet.h"
 #include "workshop/plan_search.h"
@@ -65,8 +69,22 @@ struct PlanInput {
   bool table_given = false;
 };
 
-// Reads and checks args. Returns the first complaint, or nothing with the
-// request in *input.
-std::optional<std::string> read_plan_input(const PlanArgs& args, PlanInput* input);
+// The options args holds that were given, as named texts; the step sheet's
+// and the programs' settings stay in args.sheet_program.
+OptionTexts plan_option_texts(const PlanArgs& args);
+
+// Whether a request writes files: the command's does (a table by default),
+// the page's none (it offers its texts for download), and the options that
+// name files are not looked at.
+enum class PlanOutputs { FILES, NONE };
+
+// Reads and checks the options given. sheet_program holds the step sheet's
+// and the programs' settings as the command line read them, or is null for
+// none (the page). Returns every fault found, each field's checked on its
+// own as far as it can be, in the order the command checks them: the
+// command prints the first. Without faults, the request is whole in *input.
+std::vector<InputFault> read_plan_input(const OptionTexts& texts,
+                                        const SheetProgramArgs* sheet_program,
+                                        PlanOutputs outputs, PlanInput* input);
 
 #endif  // PLATES_PLAN_INPUT_H_
