@@ -164,8 +164,9 @@ void find_named_head(const OptionTexts& texts, HeadChoice* choice,
   if (!head) {
     std::string names = builtin_names();
     for (const DividingHead& h : mine) names += ", " + h.name;
-    faults->push_back({"head", "--head " + printable_text(*name) + ": no such head; the heads are " +
-                                   names + " (vernier-plates heads lists them)"});
+    faults->push_back({"head", "--head " + printable_text(*name) +
+                                   ": no such head; the heads are " + names +
+                                   " (vernier-plates heads lists them)"});
     return;
   }
   choice->head = *head;
@@ -178,10 +179,10 @@ void read_ratio_plates(const OptionTexts& texts, HeadChoice* choice,
   if (const std::string* ratio = option_text(texts, "ratio")) {
     const std::optional<uint64_t> r = parse_count(*ratio);
     if (!r || *r < 1 || *r > RATIO_MAX) {
-      faults->push_back({"ratio", "--ratio " +
-                                      (ratio->empty() ? std::string("\"\"") : printable_text(*ratio)) +
-                                      ": the ratio must be a whole number from 1 to " +
-                                      std::to_string(RATIO_MAX)});
+      faults->push_back(
+          {"ratio", "--ratio " + (ratio->empty() ? std::string("\"\"") : printable_text(*ratio)) +
+                        ": the ratio must be a whole number from 1 to " +
+                        std::to_string(RATIO_MAX)});
     } else {
       choice->head.ratio = *r;
     }
@@ -211,8 +212,8 @@ std::vector<InputFault> resolve_head(const OptionTexts& texts, HeadChoice* choic
   if (const std::string* gears = option_text(texts, "gears")) {
     GearList list = parse_gear_list(*gears);
     if (head_found && !choice->head.takes_train && option_text(texts, "head") != nullptr) {
-      faults.push_back(
-          {"gears", "--gears: the " + choice->head.name + " head takes no gear train to the plate"});
+      faults.push_back({"gears", "--gears: the " + choice->head.name +
+                                     " head takes no gear train to the plate"});
     } else if (!list.complaint.empty()) {
       faults.push_back({"gears", printable_text(list.complaint)});
     } else {

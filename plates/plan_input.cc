@@ -134,10 +134,11 @@ std::optional<double> read_drill(Reading* r, std::optional<double> diameter, boo
   if (text == nullptr) return std::nullopt;
   const std::optional<double> drill = read_length(r, "drill", *text);
   if (!drill) return std::nullopt;
-  const double any_diameter = inch ? DEFAULT_METHODS_DIAMETER_MM / 25.4 : DEFAULT_METHODS_DIAMETER_MM;
+  const double any_diameter =
+      inch ? DEFAULT_METHODS_DIAMETER_MM / 25.4 : DEFAULT_METHODS_DIAMETER_MM;
   DrillingSetup with_drill;
-  if (auto complaint = make_drilling_setup(diameter.value_or(any_diameter), drill, inch,
-                                           &with_drill)) {
+  if (auto complaint =
+          make_drilling_setup(diameter.value_or(any_diameter), drill, inch, &with_drill)) {
     r->add("drill", *complaint);
     return std::nullopt;
   }
@@ -174,11 +175,10 @@ void read_lengths(Reading* r, std::optional<double> diameter, bool inch, PlanInp
     }
   }
   const size_t faults = r->faults.size();
-  const std::optional<double> drill = read_drill(r, diameter_read ? diameter : std::nullopt, inch,
-                                                 &setup);
+  const std::optional<double> drill =
+      read_drill(r, diameter_read ? diameter : std::nullopt, inch, &setup);
   const bool drill_read = r->faults.size() == faults;
-  const std::optional<double> web_mm =
-      read_web(r, inch, inch ? LengthUnit::INCH : LengthUnit::MM);
+  const std::optional<double> web_mm = read_web(r, inch, inch ? LengthUnit::INCH : LengthUnit::MM);
   if (!diameter_read || !drill_read || !web_mm) return;
   const auto diameter_mm = static_cast<double>(setup.diameter_mm);
   const auto drill_mm = static_cast<double>(setup.drill_mm);
@@ -199,8 +199,7 @@ bool read_counts(Reading* r, const std::optional<std::string>& divisions_text,
                  const std::optional<std::string>& ratio_text, PlanInput* input) {
   bool divisions_read = false;
   if (divisions_text) {
-    const std::optional<uint64_t> divisions =
-        parse_whole_number(*divisions_text, 2, DIVISIONS_MAX);
+    const std::optional<uint64_t> divisions = parse_whole_number(*divisions_text, 2, DIVISIONS_MAX);
     if (divisions) {
       input->request.divisions = *divisions;
       divisions_read = true;
@@ -363,8 +362,8 @@ OptionTexts plan_option_texts(const PlanArgs& args) {
 }
 
 std::vector<InputFault> read_plan_input(const OptionTexts& texts,
-                                        const SheetProgramArgs* sheet_program,
-                                        PlanOutputs outputs, PlanInput* input) {
+                                        const SheetProgramArgs* sheet_program, PlanOutputs outputs,
+                                        PlanInput* input) {
   Reading r{texts, {}};
   input->methods = false;
   for (const char* name : {"head", "heads", "gears", "method", "angle"}) {
@@ -398,10 +397,9 @@ std::vector<InputFault> read_plan_input(const OptionTexts& texts,
   read_lengths(&r, diameter, inch, input);
   read_tolerance(&r, input);
   read_circles(&r, input);
-  read_sheet_program(&r, sheet_program,
-                     divisions_read ? std::optional<uint64_t>(input->request.divisions)
-                                    : std::nullopt,
-                     input);
+  read_sheet_program(
+      &r, sheet_program,
+      divisions_read ? std::optional<uint64_t>(input->request.divisions) : std::nullopt, input);
   if (outputs == PlanOutputs::FILES) read_outputs(&r, input);
   return std::move(r.faults);
 }

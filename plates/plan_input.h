@@ -84,7 +84,7 @@ enum class PlanOutputs { FILES, NONE };
 // own as far as it can be, in the order the command checks them: the
 // command prints the first. Without faults, the request is whole in *input.
 std::vector<InputFault> read_plan_input(const OptionTexts& texts,
-                                        const SheetProgramArgs* sheet_program,
-                                        PlanOutputs outputs, PlanInput* input);
+                                        const SheetProgramArgs* sheet_program, PlanOutputs outputs,
+                                        PlanInput* input);
 
 #endif  // PLATES_PLAN_INPUT_H_

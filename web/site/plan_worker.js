@@ -17,12 +17,10 @@
 // both transferred rather than copied: a table can be hundreds of megabytes.
 'use strict';
 
-// The order of web_plan's arguments and the texts web_text gives; they match
+// The fields web_plan reads and the texts web_text gives; they match
 // web/planner_binding.cc.
-const FIELD_ORDER = ['n', 'ratio', 'diameter', 'drill', 'web', 'tolerance', 'have'];
-// With any of these, web_plan_methods plans with every method of the head:
-// FIELD_ORDER, inch, then these.
-const METHOD_FIELDS = ['head', 'gears', 'method', 'angle'];
+const FIELDS = ['n', 'ratio', 'diameter', 'drill', 'web', 'tolerance', 'have',
+                'head', 'gears', 'method', 'angle'];
 const TEXT = { json: 0, console: 1, table: 2, csv: 3, svg: 4, errors: 5, train: 6, steps: 7, step: 8 };
 const PLAN_OK = 0;
 const NEWLINE = 10;
@@ -32,10 +30,7 @@ let planner = null;
 function loadPlanner() {
   planner = createPlannerModule().then((module) => ({
     module,
-    plan: module.cwrap('web_plan', 'number', FIELD_ORDER.map(() => 'string').concat(['number'])),
-    planMethods: module.cwrap('web_plan_methods', 'number',
-                              FIELD_ORDER.map(() => 'string').concat(['number'],
-                                                                     METHOD_FIELDS.map(() => 'string'))),
+    plan: module.cwrap('web_plan', 'number', ['string']),
     step: module.cwrap('web_step', 'number', ['number']),
   }));
 }
@@ -80,13 +75,19 @@ function runStep(p, division) {
   return { step, next: step ? stepOf(p, division + 1) : null };
 }
 
+// A field's text as UTF-8 can hold it: a lone surrogate, which has no
+// UTF-8, becomes U+FFFD, as the browser encodes it anywhere else.
+function wellFormed(text) {
+  return new TextDecoder().decode(new TextEncoder().encode(text));
+}
+
+// The fields go to the module as one JSON object, whose strings carry every
+// character typed, a NUL too: as C strings a NUL would cut a field short.
 function runPlan(p, fields) {
   const m = p.module;
-  const text = (name) => String(fields[name] ?? '');
-  const methods = METHOD_FIELDS.some((name) => text(name) !== '');
-  const status = methods
-    ? p.planMethods(...FIELD_ORDER.map(text), fields.inch ? 1 : 0, ...METHOD_FIELDS.map(text))
-    : p.plan(...FIELD_ORDER.map(text), fields.inch ? 1 : 0);
+  const given = { inch: Boolean(fields.inch) };
+  for (const name of FIELDS) given[name] = wellFormed(String(fields[name] ?? ''));
+  const status = p.plan(JSON.stringify(given));
   if (status !== PLAN_OK) return { answer: { errors: JSON.parse(textString(m, TEXT.errors)) } };
   const table = textBytes(m, TEXT.table);
   const starts = lineStarts(table);
