@@ -2,7 +2,8 @@
 // driven with puppeteer-core. Every test compares what a user of the page
 // gets with what vernier-plates plan gives for the same case, byte for byte:
 // the JSON in #plan-json with --json, the downloads with --table, --csv and
-// --svg, a bad field's message with the command's refusal. Prints one line a
+// --svg, a bad field's message with the command's refusal (the lines of
+// tests/bad_inputs.tsv, which the commands' own test holds them to). Prints one line a
 // test and "N passed, N failed"; exit status 1 when any failed.
 //
 // The view at the machine (machine=1) is tested the same way: the steps it
@@ -132,6 +133,40 @@ function commandFor(query) {
   }
   if (q.has('inch')) args.push('--inch');
   return args;
+}
+
+// The lines of tests/bad_inputs.tsv that the page is asked, each as the
+// query string that gives the page its value (the other fields first), the
+// field and the message. A value's \xNN is that byte, \\ a backslash.
+function badInputs() {
+  const file = path.join(__dirname, '..', '..', 'tests', 'bad_inputs.tsv');
+  const unescaped = (text) => {
+    const bytes = [];
+    for (let i = 0; i < text.length; i++) {
+      if (text[i] === '\\' && text[i + 1] === '\\') {
+        bytes.push(0x5c);
+        i++;
+      } else if (text[i] === '\\' && text[i + 1] === 'x' && i + 3 < text.length) {
+        bytes.push(parseInt(text.slice(i + 2, i + 4), 16));
+        i += 3;
+      } else {
+        bytes.push(...Buffer.from(text[i], 'utf8'));
+      }
+    }
+    return Buffer.from(bytes).toString('utf8');
+  };
+  const cases = [];
+  fs.readFileSync(file, 'utf8').split('\n').forEach((text, i) => {
+    if (!text || text.startsWith('#')) return;
+    const [option, value, others, where, message] = text.split('\t');
+    if (!where.split(',').includes('page')) return;
+    const field = option === 'N' ? 'n' : option.slice(2);
+    const query = new URLSearchParams(others === '-' ? '' : others);
+    query.set(field, unescaped(value));
+    cases.push({ line: i + 1, field, query: query.toString(), message });
+  });
+  assert.ok(cases.length > 10, `${file}: the page's lines`);
+  return cases;
 }
 
 // Runs vernier-plates in a fresh folder, so the table it writes goes there.
@@ -348,38 +383,14 @@ function defineTests(harness) {
     await page.close();
   });
 
-  // Each bad value: the message beside its field is the command's refusal.
-  const BAD = [
-    { field: 'n', query: 'n=abc&diameter=150' },
-    { field: 'n', query: 'n=1&diameter=150' },
-    { field: 'ratio', query: 'n=360&ratio=0&diameter=150' },
-    { field: 'diameter', query: 'n=360&diameter=-5' },
-    { field: 'drill', query: 'n=360&diameter=150&drill=200' },
-    { field: 'web', query: 'n=360&diameter=150&web=-1' },
-    // Lengths in decimal only, as the command reads them.
-    { field: 'diameter', query: 'n=360&diameter=0x50' },
-    { field: 'drill', query: 'n=360&diameter=150&drill=0x3' },
-    { field: 'web', query: 'n=360&diameter=150&web=0X1' },
-    { field: 'tolerance', query: 'n=127&ratio=40&diameter=150&tolerance=1e-9' },
-    { field: 'tolerance', query: 'n=360&diameter=150&tolerance=-2' },
-    { field: 'have', query: 'n=360&ratio=40&diameter=150&have=12,x' },
-    { field: 'head', query: 'n=127&head=Nosuch' },
-    { field: 'angle', query: 'angle=0&head=bs' },
-    { field: 'gears', query: 'n=127&head=bs&gears=24,x' },
-    { field: 'method', query: 'n=127&head=bs&method=turbo' },
-    { field: 'have', query: 'n=127&head=bs&have=15,16//21' },
-  ];
-  for (const bad of BAD) {
-    test(`bad ${bad.field} is shown beside it (${bad.query})`, async () => {
-      const cli = runPlates(options, commandFor(bad.query).concat(['--json']));
-      assert.equal(cli.status, 2, 'the command refuses it');
-      assert.equal(cli.stdout, '');
+  // Each bad value of the table both commands are held to, where the option
+  // is a field of the page: the message beside its field is the line's, the
+  // command's own (tests/plates_bad_inputs_test.cc runs the commands on it).
+  for (const bad of badInputs()) {
+    test(`bad ${bad.field} is shown beside it (bad_inputs.tsv:${bad.line}, ${bad.query})`, async () => {
       const page = await harness.open(bad.query);
       assert.equal(await Harness.answer(page, 1), 'invalid');
-      const message = await Harness.text(page, `#${bad.field}-error`);
-      // The command's refusal, without its name; a parse error's hint to
-      // run --help is the command line's own.
-      assert.equal(message, cli.stderr.replace(/^vernier-plates plan: /, '').split('\n')[0]);
+      assert.equal(await Harness.text(page, `#${bad.field}-error`), bad.message);
       assert.equal(await page.$eval(`#${bad.field}`, (e) => e.getAttribute('aria-invalid')), 'true');
       assert.equal(await page.$eval('#results', (e) => e.hidden), true, 'no results for bad input');
       await page.close();
