@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "plates/outside_text.h"
+
 namespace {
 
 // "from 1 mm to 2000 mm": each bound with the decimals given for
@@ -46,6 +48,10 @@ std::optional<double> parse_length(std::string_view text) {
       std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return negative ? -value : value;
+}
+
+std::string not_a_length(std::string_view option, std::string_view text) {
+  return "Could not convert: " + std::string(option) + " = " + printable_text(text);
 }
 
 std::string fixed_text(long double value, int decimals) {

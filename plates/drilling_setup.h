@@ -30,6 +30,10 @@ constexpr long double MAX_DRILL_MM = 100.0L;
 // 0x50, "inf" and "nan", trailing text, or a number beyond a double.
 std::optional<double> parse_length(std::string_view text);
 
+// What every command says of a length that parse_length refuses, the text
+// as given escaped (outside_text.h): "Could not convert: --drill = 0x3".
+std::string not_a_length(std::string_view option, std::string_view text);
+
 // Checks the lengths as the user gave them (in inches when inch is set; no
 // drill means the 3 mm default) and fills setup. Returns the complaint when a
 // length is not a number or outside its range, naming the number as given,

@@ -214,11 +214,11 @@ int run_table_command(int argc, char** argv) {
   }
 
   const std::optional<double> diameter = parse_length(args.diameter_text);
-  if (!diameter) return refuse("Could not convert: --diameter = " + args.diameter_text, Hint::HELP);
+  if (!diameter) return refuse(not_a_length("--diameter", args.diameter_text), Hint::HELP);
   std::optional<double> given_drill;
   if (*args.drill_option) {
     given_drill = parse_length(args.drill_text);
-    if (!given_drill) return refuse("Could not convert: --drill = " + args.drill_text, Hint::HELP);
+    if (!given_drill) return refuse(not_a_length("--drill", args.drill_text), Hint::HELP);
   }
   DrillingSetup setup;
   if (auto complaint = make_drilling_setup(*diameter, given_drill, args.inch, &setup)) {

@@ -41,8 +41,7 @@ struct Reading {
 std::optional<double> read_length(Reading* r, const char* field, const std::string& text) {
   std::optional<double> length = parse_length(text);
   if (!length) {
-    r->add(field, "Could not convert: --" + std::string(field) + " = " + printable_text(text),
-           true);
+    r->add(field, not_a_length("--" + std::string(field), text), true);
   }
   return length;
 }

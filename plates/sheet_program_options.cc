@@ -95,7 +95,7 @@ std::optional<std::string> check_sheet_program_options(const SheetProgramArgs& a
     const auto& [text, value] = text_and_value;
     if (!*text) continue;
     *value = parse_length(**text);
-    if (!*value) return "Could not convert: " + std::string(option) + " = " + **text;
+    if (!*value) return not_a_length(option, **text);
   }
   if (auto complaint = make_program_options(values, unit, &s.program)) return complaint;
   *settings = s;

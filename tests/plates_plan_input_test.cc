@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "plates/plan_input.h"
 #include "tests/process_runner.h"
 
 namespace fs = std::filesystem;
@@ -82,6 +83,53 @@ TEST(PlanInput, TakesNWithAnyLeadingZeros) {
     EXPECT_EQ(run.status, 0) << n << ": " << run.errors;
     EXPECT_NE(run.output.find("\"divisions\": 360"), std::string::npos) << run.output;
   }
+}
+
+std::vector<std::string> fields_of(const std::vector<InputFault>& faults) {
+  std::vector<std::string> fields;
+  for (const InputFault& f : faults) fields.push_back(f.field);
+  return fields;
+}
+
+// The page marks every bad field at once: the reader checks each on its
+// own (the drill against a pitch circle that passes, beside a bad one), in
+// the order the command checks them, so that the first is the one the
+// command prints; a value that is no value of its kind points to --help.
+TEST(PlanInput, FindsEveryFaultEachWithItsField) {
+  const OptionTexts texts = {{"n", "12.5"},    {"ratio", "0"}, {"diameter", "0x50"},
+                             {"drill", "200"}, {"web", "-1"},  {"tolerance", "x"},
+                             {"have", "12,x"}};
+  PlanInput input;
+  const std::vector<InputFault> faults = read_plan_input(texts, nullptr, PlanOutputs::NONE, &input);
+  EXPECT_EQ(fields_of(faults), (std::vector<std::string>{"diameter", "n", "ratio", "drill", "web",
+                                                         "tolerance", "have"}));
+  ASSERT_FALSE(faults.empty());
+  EXPECT_TRUE(faults[0].help_hint);
+  for (size_t i = 1; i < faults.size(); ++i) EXPECT_FALSE(faults[i].help_hint) << faults[i].field;
+
+  // A head's options too, each on its own.
+  const OptionTexts head = {
+      {"n", "127"}, {"head", "bs"}, {"gears", "24,x"}, {"method", "turbo"}, {"angle", "0"}};
+  EXPECT_EQ(fields_of(read_plan_input(head, nullptr, PlanOutputs::NONE, &input)),
+            (std::vector<std::string>{"gears", "method", "angle"}));
+  // Missing, both are said.
+  EXPECT_EQ(fields_of(read_plan_input({}, nullptr, PlanOutputs::NONE, &input)),
+            (std::vector<std::string>{"n", "diameter"}));
+}
+
+// The page asks for no files: no table by default, and a name that could
+// not be one is not looked at; the command's request names the table.
+TEST(PlanInput, ARequestWithoutFilesNamesNone) {
+  const OptionTexts texts = {{"n", "360"}, {"diameter", "150"}, {"csv", "--svg"}};
+  PlanInput input;
+  EXPECT_TRUE(read_plan_input(texts, nullptr, PlanOutputs::NONE, &input).empty());
+  EXPECT_EQ(input.table_path, "");
+  EXPECT_EQ(input.csv_path, "");
+  EXPECT_EQ(input.request.divisions, 360u);
+  const std::vector<InputFault> faults =
+      read_plan_input(texts, nullptr, PlanOutputs::FILES, &input);
+  EXPECT_EQ(fields_of(faults), std::vector<std::string>{"csv"});
+  EXPECT_EQ(input.table_path, "VERNIER.OUT");
 }
 
 }  // namespace
