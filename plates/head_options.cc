@@ -138,6 +138,10 @@ namespace {
 // (--heads, else the configuration folder's file). Adds what is wrong.
 void find_named_head(const OptionTexts& texts, HeadChoice* choice,
                      std::vector<InputFault>* faults) {
+  // No head named, or none found: today's defaults (the ratio given, else
+  // 1; the Brown & Sharpe and Cincinnati plates), and a train only with
+  // gears given. The other options are checked against them all the same.
+  choice->head = DividingHead{"", 1, parse_plate_groups("bs/cincinnati").plates, {}, false, 1};
   std::vector<DividingHead> mine;
   const std::string* heads_path = option_text(texts, "heads");
   if (heads_path != nullptr) {
@@ -147,12 +151,7 @@ void find_named_head(const OptionTexts& texts, HeadChoice* choice,
     }
   }
   const std::string* name = option_text(texts, "head");
-  if (name == nullptr) {
-    // No head named: today's defaults (the ratio given, else 1; the Brown &
-    // Sharpe and Cincinnati plates), and a train only with gears given.
-    choice->head = DividingHead{"", 1, parse_plate_groups("bs/cincinnati").plates, {}, false, 1};
-    return;
-  }
+  if (name == nullptr) return;
   std::optional<DividingHead> head = find_head(*name, mine);
   if (!head && heads_path == nullptr && valid_head_name(*name)) {
     if (auto why = load_user_heads(std::nullopt, &mine)) {

@@ -380,8 +380,9 @@ std::vector<InputFault> read_plan_input(const OptionTexts& texts,
   }
   std::optional<std::string> divisions_text, ratio_text;
   if (input->methods) {
+    // The ratio is the head's, checked with it.
     divisions_text = read_head_choice(&r, input);
-    ratio_text = std::to_string(input->choice.head.ratio);
+    input->request.ratio = input->choice.head.ratio;
   } else {
     if (const std::string* n = r.text("n")) {
       divisions_text = *n;

@@ -112,6 +112,10 @@ TEST(PlanInput, FindsEveryFaultEachWithItsField) {
       {"n", "127"}, {"head", "bs"}, {"gears", "24,x"}, {"method", "turbo"}, {"angle", "0"}};
   EXPECT_EQ(fields_of(read_plan_input(head, nullptr, PlanOutputs::NONE, &input)),
             (std::vector<std::string>{"gears", "method", "angle"}));
+  // A head not found is the one fault: the rest is checked as without one.
+  EXPECT_EQ(fields_of(read_plan_input({{"n", "127"}, {"head", "Nosuch"}, {"gears", "24"}}, nullptr,
+                                      PlanOutputs::NONE, &input)),
+            std::vector<std::string>{"head"});
   // Missing, both are said.
   EXPECT_EQ(fields_of(read_plan_input({}, nullptr, PlanOutputs::NONE, &input)),
             (std::vector<std::string>{"n", "diameter"}));
