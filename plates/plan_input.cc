@@ -17,6 +17,12 @@ constexpr double DEFAULT_WEB_MM = 1.0;
 // The pitch circle the lengths are checked against when none is given with
 // a head: no drilled plate is planned then.
 constexpr double DEFAULT_METHODS_DIAMETER_MM = 100.0;
+// That pitch circle in the user's unit.
+double methods_diameter(bool inch) {
+  return inch ? DEFAULT_METHODS_DIAMETER_MM / static_cast<double>(MM_PER_INCH)
+              : DEFAULT_METHODS_DIAMETER_MM;
+}
+
 // A text the user gave, in a message: escaped, and "" when it is empty, so
 // that the message still reads.
 std::string shown(const std::string& text) {
@@ -133,11 +139,9 @@ std::optional<double> read_drill(Reading* r, std::optional<double> diameter, boo
   if (text == nullptr) return std::nullopt;
   const std::optional<double> drill = read_length(r, "drill", *text);
   if (!drill) return std::nullopt;
-  const double any_diameter =
-      inch ? DEFAULT_METHODS_DIAMETER_MM / 25.4 : DEFAULT_METHODS_DIAMETER_MM;
   DrillingSetup with_drill;
-  if (auto complaint =
-          make_drilling_setup(diameter.value_or(any_diameter), drill, inch, &with_drill)) {
+  if (auto complaint = make_drilling_setup(diameter.value_or(methods_diameter(inch)), drill, inch,
+                                           &with_drill)) {
     r->add("drill", *complaint);
     return std::nullopt;
   }
@@ -376,7 +380,7 @@ std::vector<InputFault> read_plan_input(const OptionTexts& texts,
     diameter = read_length(&r, "diameter", *text);
   } else if (input->methods) {
     // A pitch circle only for the drilled plates: without one they are left out.
-    diameter = inch ? DEFAULT_METHODS_DIAMETER_MM / 25.4 : DEFAULT_METHODS_DIAMETER_MM;
+    diameter = methods_diameter(inch);
   }
   std::optional<std::string> divisions_text, ratio_text;
   if (input->methods) {
