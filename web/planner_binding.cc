@@ -50,7 +50,7 @@
 namespace {
 
 // The texts web_text gives; plan_worker.js numbers them the same way.
-// WEB_TRAIN: the drawing of a differential plan's train (web_plan_methods).
+// WEB_TRAIN: the drawing of a differential plan's train.
 enum WebText {
   WEB_JSON,
   WEB_CONSOLE,

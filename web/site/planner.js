@@ -39,9 +39,11 @@
     status.classList.toggle('failed', Boolean(failed));
   }
 
+  // The fields as typed, blanks and all: the command's reader decides what
+  // a text is, as it does for the command line.
   function readFields() {
     const fields = {};
-    for (const name of FIELDS) fields[name] = $(name).value.trim();
+    for (const name of FIELDS) fields[name] = $(name).value;
     fields.inch = $('inch').checked;
     return fields;
   }
@@ -270,12 +272,17 @@
     worker.postMessage({ id: lastId, fields });
   }
 
+  // Fills the fields from the query string. Returns its fields as it gives
+  // them, or null when it names none: planned as given, since a field drops
+  // the line breaks of a text put into it, which the command would refuse.
   function fillFromQuery() {
     const query = new URLSearchParams(location.search);
     let any = false;
+    const fields = {};
     for (const name of FIELDS) {
+      fields[name] = query.has(name) ? query.get(name) : '';
       if (query.has(name)) {
-        $(name).value = query.get(name);
+        $(name).value = fields[name];
         any = true;
       }
     }
@@ -283,7 +290,8 @@
       $('inch').checked = !/^(0|false|no|off)$/i.test(query.get('inch'));
       any = true;
     }
-    return any;
+    fields.inch = $('inch').checked;
+    return any ? fields : null;
   }
 
   // The address names the plan on show, so that it can be bookmarked.
@@ -355,5 +363,5 @@
     $('resume').hidden = false;
   }
   showUnits();
-  if (fromQuery) plan(readFields());
+  if (fromQuery) plan(fromQuery);
 })();

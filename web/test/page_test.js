@@ -357,6 +357,21 @@ function defineTests(harness) {
     await page.close();
   });
 
+  // A field is read as typed, as the command reads its argument: N with a
+  // blank after it is refused by both, with one message.
+  test('typed with a blank, a field is refused as the command refuses it', async () => {
+    const page = await harness.open('');
+    await page.waitForFunction(() => document.body.dataset.state === 'ready', { timeout: PLAN_TIMEOUT_MS });
+    await page.type('#n', '360 ');
+    await page.type('#diameter', '150');
+    await page.click('#plan');
+    assert.equal(await Harness.answer(page, 1), 'invalid');
+    const cli = runPlates(options, ['plan', '360 ', '--diameter', '150', '--json']);
+    assert.equal(cli.status, 2);
+    assert.equal(await Harness.text(page, '#n-error'), cli.stderr.replace(/^vernier-plates plan: /, '').trim());
+    await page.close();
+  });
+
   test('typed into the fields, Plan pressed', async () => {
     const page = await harness.open('');
     await page.waitForFunction(() => document.body.dataset.state === 'ready', { timeout: PLAN_TIMEOUT_MS });
