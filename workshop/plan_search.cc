@@ -8,6 +8,7 @@
 
 #include "workshop/plate_drilling.h"
 #include "workshop/tolerance_drilling.h"
+#include "workshop/work_pool.h"
 
 namespace {
 
@@ -140,7 +141,9 @@ class Search {
         positions_(steps_.positions),
         limit_(plate_holes_limit(request.spacing)),
         gaps_(limit_ + 1),
-        gcds_((limit_ + 1) * (limit_ + 1)) {
+        gcds_((limit_ + 1) * (limit_ + 1)),
+        scratch_(pool_.workers()),
+        within_scratch_(pool_.workers()) {
     for (uint64_t p = 0; p <= limit_; ++p) gaps_[p] = least_drillable_gap(request.spacing, p);
     // gcd(a, b) = gcd(b mod a, a): row b mod a < a is complete before row a.
     for (uint64_t a = 0; a <= limit_; ++a) {
@@ -155,6 +158,15 @@ class Search {
   uint64_t positions() const { return positions_; }
   uint64_t limit() const { return limit_; }
   uint64_t ratio() const { return request_.ratio; }
+  WorkPool& pool() { return pool_; }
+
+  // Whether the walks within a tolerance may go on: their steps so far, on
+  // every worker, are within WITHIN_STEP_BUDGET.
+  bool walks_allowed() const {
+    uint64_t steps = 0;
+    for (const WithinScratch& w : within_scratch_) steps += w.steps;
+    return steps < WITHIN_STEP_BUDGET;
+  }
 
   // The seam to the host's progress: a pass over pairs of plates has visited
   // so many of them; visited 0 starts the next pass.
@@ -220,7 +232,8 @@ class Search {
   // The drilling of the rule on these plates within max_holes, with the
   // given least gaps, or empty; the closed forms first where they apply.
   std::optional<DrilledHoles> drilling(PlateLattice& l, Labelling rule, uint64_t letter_gap,
-                                       uint64_t number_gap, uint64_t max_holes) {
+                                       uint64_t number_gap, uint64_t max_holes,
+                                       unsigned worker = 0) {
     if (l.multiples <= positions_) {
       if (hole_count_full_lattice(l, rule) > max_holes) return std::nullopt;
       return full_lattice_holes(l, rule, letter_gap, number_gap);
@@ -236,7 +249,7 @@ class Search {
       l.b_inverse = inverse_mod(l.b, l.a);
       l.a_inverse = inverse_mod(l.a, l.b);
     }
-    return drill_holes(l, rule, positions_, {letter_gap, number_gap, max_holes}, scratch_);
+    return drill_holes(l, rule, positions_, {letter_gap, number_gap, max_holes}, scratch_[worker]);
   }
 
   // The holes the rule drills on these plates where a closed form gives
@@ -256,7 +269,7 @@ class Search {
   // walk names at least ceil(M / that) distinct pairs.
   // The plan with the fewest holes found on these plates when any pair
   // within tolerance t (crank turns) may serve, with the given gaps, within
-  // max_holes. Rule (c), the nearest pairs under either labelling, comes
+  // max_holes, on the given worker. Rule (c), the nearest pairs under either labelling, comes
   // first, by the drilling of exact plans with its closed forms and bounds,
   // as a plan of nearest pairs; then the walks of tolerance_drilling.h from
   // the smallest hole of either plate (rules (a) and (b)) and from the
@@ -266,14 +279,20 @@ class Search {
   // distinct pairs. Where the windows are narrower than one multiple
   // (2tL < 1) each position has its nearest multiple alone, and the walks
   // would drill rule (c)'s holes again. The walks of one request take at
-  // most WITHIN_STEP_BUDGET steps in all (plan_search.h); the pairs of
-  // plates after that get rule (c)'s count.
+  // most WITHIN_STEP_BUDGET steps in all (plan_search.h), as far as the
+  // caller sees (walks_allowed()); the pairs of plates after that get rule
+  // (c)'s count.
+  struct WithinWork {
+    bool nearest = true;  // whether to offer the nearest pairs' plans too
+    bool walks = true;    // whether the walks may go on (walks_allowed())
+    unsigned worker = 0;
+  };
   std::optional<PlanOption> within(PlateLattice& l, Fraction t, Fraction error, uint64_t letter_gap,
-                                   uint64_t number_gap, uint64_t max_holes, bool nearest = true) {
+                                   uint64_t number_gap, uint64_t max_holes, WithinWork work) {
     std::optional<PlanOption> best;
     for (Labelling rule : RULES) {
-      if (!nearest) break;  // the caller has offered them already
-      if (auto d = drilling(l, rule, letter_gap, number_gap, max_holes)) {
+      if (!work.nearest) break;  // the caller has offered them already
+      if (auto d = drilling(l, rule, letter_gap, number_gap, max_holes, work.worker)) {
         best = two_plate_option(l, rule, *d, error);
         max_holes = d->letter + d->number - 1;
       }
@@ -285,13 +304,13 @@ class Search {
         holes_lower_bound(l, Labelling::FIRST_LETTER_HOLE, needed, letter_gap, number_gap),
         holes_lower_bound(l, Labelling::FIRST_NUMBER_HOLE, needed, letter_gap, number_gap)};
     if (std::min(floors[0], floors[1]) > max_holes) return best;
-    if (within_scratch_.steps >= WITHIN_STEP_BUDGET) return best;
+    if (!work.walks) return best;
     if (l.a_inverse == 0 && l.b_inverse == 0) {
       l.b_inverse = inverse_mod(l.b, l.a);
       l.a_inverse = inverse_mod(l.a, l.b);
     }
     if (auto w = fewest_within(l, positions_, t, {letter_gap, number_gap, max_holes},
-                               within_scratch_, floors)) {
+                               within_scratch_[work.worker], floors)) {
       if (auto o = within_option(l, t, error, *w)) best = o;
     }
     return best;
@@ -316,13 +335,14 @@ class Search {
 
   // The same with the pitch circle's own least gaps.
   std::optional<PlanOption> within_drillable(PlateLattice& l, Fraction t, Fraction error,
-                                             uint64_t max_holes, bool nearest = true) {
-    return within(l, t, error, gaps_[l.letter_holes], gaps_[l.number_holes], max_holes, nearest);
+                                             uint64_t max_holes, WithinWork work) {
+    return within(l, t, error, gaps_[l.letter_holes], gaps_[l.number_holes], max_holes, work);
   }
 
   // The same with the pitch circle's own least gaps.
-  std::optional<DrilledHoles> drillable(PlateLattice& l, Labelling rule, uint64_t max_holes) {
-    return drilling(l, rule, gaps_[l.letter_holes], gaps_[l.number_holes], max_holes);
+  std::optional<DrilledHoles> drillable(PlateLattice& l, Labelling rule, uint64_t max_holes,
+                                        unsigned worker = 0) {
+    return drilling(l, rule, gaps_[l.letter_holes], gaps_[l.number_holes], max_holes, worker);
   }
 
   // One plate of M holes, drillable or not.
@@ -343,15 +363,64 @@ class Search {
  private:
   const PlanRequest& request_;
   const SearchProgress& progress_;
+  WorkPool pool_;
   uint64_t pass_ = 0;
   CrankSteps steps_;
   uint64_t positions_;
   uint64_t limit_;
   std::vector<uint64_t> gaps_;
   std::vector<uint16_t> gcds_;
-  DrillingScratch scratch_;
-  WithinScratch within_scratch_;
+  std::vector<DrillingScratch> scratch_;        // one per worker
+  std::vector<WithinScratch> within_scratch_;  // one per worker
 };
+
+// The pairs of a pass, weighed PAIR_BLOCK at a time on the pool's workers
+// (work_pool.h): weigh(lattice, error, worker) for each pair of a block at
+// once, reading only what settle() left; then take(result) for each, in the
+// pairs' order, and settle() again before the next block.
+template <typename Result, typename Weigh, typename Take, typename Settle>
+class PairBlocks {
+ public:
+  PairBlocks(Search& search, Weigh weigh, Take take, Settle settle)
+      : search_(search), weigh_(weigh), take_(take), settle_(settle) {
+    pairs_.reserve(PAIR_BLOCK);
+    settle_();
+  }
+  void add(const PlateLattice& l, Fraction error) {
+    pairs_.push_back({l, error});
+    if (pairs_.size() == PAIR_BLOCK) flush();
+  }
+  void flush() {
+    results_.assign(pairs_.size(), Result{});
+    search_.pool().run(pairs_.size(), [this](size_t i, unsigned worker) {
+      results_[i] = weigh_(pairs_[i].lattice, pairs_[i].error, worker);
+    });
+    for (const Result& r : results_) take_(r);
+    pairs_.clear();
+    settle_();
+  }
+
+ private:
+  struct Pair {
+    PlateLattice lattice;
+    Fraction error;
+  };
+  Search& search_;
+  Weigh weigh_;
+  Take take_;
+  Settle settle_;
+  std::vector<Pair> pairs_;
+  std::vector<Result> results_;
+};
+
+template <typename Result, typename Weigh, typename Take, typename Settle>
+PairBlocks<Result, Weigh, Take, Settle> pair_blocks(Search& search, Weigh weigh, Take take,
+                                                    Settle settle) {
+  return {search, weigh, take, settle};
+}
+
+// Both labelling rules' plans of one pair of plates, or either.
+using RulePlans = std::array<std::optional<PlanOption>, 2>;
 
 // The best few options, one per pair of plates, best first.
 class OptionList {
@@ -429,28 +498,63 @@ class ErrorFrontier {
 };
 
 // One pass over the pairs within the tolerance, feeding the options.
+// A pair is held to the options as its block found them: the list that
+// comes out is the same as when each pair meets the ones before it, since a
+// pair left out then could not have made the list.
 void search_pairs(Search& search, ArcSeconds tolerance, Lattices which, OptionList& options) {
-  search.for_each_pair(tolerance, which, [&](PlateLattice& l, Fraction error) {
-    for (Labelling rule : RULES) {
-      const uint64_t floor = search.holes_floor(l, rule);
-      if (floor == UNBOUNDED) continue;  // the plates have no room for the pairs
-      if (options.shuts_out(floor, error, l.letter_holes + l.number_holes)) continue;
-      if (auto d = search.drillable(l, rule, options.bound())) {
-        options.offer(two_plate_option(l, rule, *d, error));
-      }
-    }
-  });
+  OptionList settled;
+  auto blocks = pair_blocks<RulePlans>(
+      search,
+      [&](PlateLattice& l, Fraction error, unsigned worker) {
+        RulePlans plans;
+        for (size_t r = 0; r < 2; ++r) {
+          const uint64_t floor = search.holes_floor(l, RULES[r]);
+          if (floor == UNBOUNDED) continue;  // the plates have no room for the pairs
+          if (settled.shuts_out(floor, error, l.letter_holes + l.number_holes)) continue;
+          if (auto d = search.drillable(l, RULES[r], settled.bound(), worker)) {
+            plans[r] = two_plate_option(l, RULES[r], *d, error);
+          }
+        }
+        return plans;
+      },
+      [&](const RulePlans& plans) {
+        for (const auto& o : plans) {
+          if (o) options.offer(*o);
+        }
+      },
+      [&] { settled = options; });
+  search.for_each_pair(tolerance, which,
+                       [&](PlateLattice& l, Fraction error) { blocks.add(l, error); });
+  blocks.flush();
 }
 
 // The pass within a tolerance: every pair of plates within it, with the
 // fewest holes its walks find when any pair of holes in line within the
 // tolerance may serve.
+//
+// A pair's walks are held to the fewest holes as its block found them, and
+// take what they find then; so the plan depends on the block's size, which
+// is fixed, but not on the workers.
 void search_within(Search& search, ArcSeconds tolerance, OptionList& options) {
   const Fraction t = crank_tolerance(tolerance, search.ratio());
-  search.for_each_pair_smaller_first(tolerance, [&](PlateLattice& l, Fraction error) {
-    // The nearest pairs' plans are offered already (search_pairs).
-    if (auto o = search.within_drillable(l, t, error, options.bound(), false)) options.offer(*o);
-  });
+  uint64_t bound = UNBOUNDED;
+  bool walks = true;
+  auto blocks = pair_blocks<std::optional<PlanOption>>(
+      search,
+      [&](PlateLattice& l, Fraction error, unsigned worker) {
+        // The nearest pairs' plans are offered already (search_pairs).
+        return search.within_drillable(l, t, error, bound, {false, walks, worker});
+      },
+      [&](const std::optional<PlanOption>& o) {
+        if (o) options.offer(*o);
+      },
+      [&] {
+        bound = options.bound();
+        walks = search.walks_allowed();
+      });
+  search.for_each_pair_smaller_first(
+      tolerance, [&](PlateLattice& l, Fraction error) { blocks.add(l, error); });
+  blocks.flush();
 }
 
 // The frontier of the pairs within SUGGESTION_MAX_ARCSEC, each with the
@@ -476,20 +580,34 @@ ErrorFrontier error_frontier(Search& search) {
                           : std::tie(x.letter_holes, x.number_holes) <
                                 std::tie(y.letter_holes, y.number_holes);
   });
-  ErrorFrontier frontier;
+  // Each block of pairs is held to the frontier as the block found it, which
+  // leaves the frontier as it is: a pair kept out then is no point of it.
+  ErrorFrontier frontier, settled;
+  auto blocks = pair_blocks<RulePlans>(
+      search,
+      [&](PlateLattice& l, Fraction error, unsigned worker) {
+        RulePlans plans;
+        const uint64_t bound = settled.bound(error);
+        for (size_t r = 0; r < 2; ++r) {
+          const uint64_t floor = search.holes_floor(l, RULES[r]);
+          if (floor == UNBOUNDED || floor > bound) continue;
+          if (auto d = search.drillable(l, RULES[r], bound, worker)) {
+            plans[r] = two_plate_option(l, RULES[r], *d, error);
+          }
+        }
+        return plans;
+      },
+      [&](const RulePlans& plans) {
+        for (const auto& o : plans) {
+          if (o) frontier.offer(*o);
+        }
+      },
+      [&] { settled = frontier; });
   for (size_t i = 0; i < pairs.size(); ++i) {
     if (i % SEARCH_PROGRESS_STRIDE == 0) search.count_pairs(i, pairs.size());
-    const Pair& p = pairs[i];
-    PlateLattice l = plate_lattice(p.letter_holes, p.number_holes);
-    for (Labelling rule : RULES) {
-      const uint64_t bound = frontier.bound(p.error);
-      const uint64_t floor = search.holes_floor(l, rule);
-      if (floor == UNBOUNDED || floor > bound) continue;
-      if (auto d = search.drillable(l, rule, bound)) {
-        frontier.offer(two_plate_option(l, rule, *d, p.error));
-      }
-    }
+    blocks.add(plate_lattice(pairs[i].letter_holes, pairs[i].number_holes), pairs[i].error);
   }
+  blocks.flush();
   return frontier;
 }
 
@@ -519,8 +637,8 @@ PlanOption widest_plan(Search& search, ArcSeconds tolerance) {
     };
     if (tolerance.num != 0) {
       // Within a tolerance, the holes of the walks, as the plan would drill.
-      auto o =
-          search.within(l, t, error, gap_over(l.letter_holes), gap_over(l.number_holes), UNBOUNDED);
+      auto o = search.within(l, t, error, gap_over(l.letter_holes), gap_over(l.number_holes),
+                             UNBOUNDED, {true, search.walks_allowed(), 0});
       if (o) widest = *o;
       return;
     }
@@ -593,7 +711,7 @@ PlanOption two_plate_plan(const PlanRequest& request, uint64_t letter_holes,
     return best ? *best : none;
   }
   const Fraction t = crank_tolerance(request.tolerance, request.ratio);
-  if (auto o = search.within_drillable(l, t, error, UNBOUNDED)) return *o;
+  if (auto o = search.within_drillable(l, t, error, UNBOUNDED, {true, true, 0})) return *o;
   return none;
 }
 

@@ -1,0 +1,86 @@
+// The search's workers: see work_pool.h.
+#include "workshop/work_pool.h"
+
+#include <algorithm>
+
+namespace {
+
+// Items a worker takes at once: a pair can cost well under a microsecond,
+// so one at a time would spend the time on taking them.
+constexpr size_t ITEMS_TAKEN = 8;
+
+// The browser's build has no threads.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool HAS_THREADS = false;
+#else
+constexpr bool HAS_THREADS = true;
+#endif
+
+unsigned machine_workers() {
+  if (!HAS_THREADS) return 1;
+  return std::clamp(std::thread::hardware_concurrency(), 1u, WORKERS_MAX);
+}
+
+}  // namespace
+
+WorkPool::WorkPool() : workers_(machine_workers()) {
+  if constexpr (HAS_THREADS) {
+    for (unsigned w = 1; w < workers_; ++w) threads_.emplace_back([this, w] { serve(w); });
+  }
+}
+
+WorkPool::~WorkPool() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  start_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+void WorkPool::run(size_t count, const std::function<void(size_t, unsigned)>& job) {
+  if (workers_ == 1 || count <= ITEMS_TAKEN) {
+    for (size_t i = 0; i < count; ++i) job(i, 0);
+    return;
+  }
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    job_ = &job;
+    count_ = count;
+    next_ = 0;
+    busy_ = workers_ - 1;
+    ++generation_;
+  }
+  start_.notify_all();
+  take_items(0);
+  std::unique_lock<std::mutex> lock(mutex_);
+  done_.wait(lock, [this] { return busy_ == 0; });
+  job_ = nullptr;
+}
+
+void WorkPool::serve(unsigned worker) {
+  unsigned long seen = 0;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      start_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+      if (stopping_) return;
+      seen = generation_;
+    }
+    take_items(worker);
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      --busy_;
+    }
+    done_.notify_one();
+  }
+}
+
+void WorkPool::take_items(unsigned worker) {
+  for (;;) {
+    const size_t first = next_.fetch_add(ITEMS_TAKEN);
+    if (first >= count_) return;
+    const size_t last = std::min(count_, first + ITEMS_TAKEN);
+    for (size_t i = first; i < last; ++i) (*job_)(i, worker);
+  }
+}

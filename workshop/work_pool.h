@@ -1,0 +1,63 @@
+// The search's workers: the pairs of plates of one block weighed at once on
+// every core, each worker with its own scratch.
+//
+// The search goes through the pairs of plates in blocks of a fixed size
+// (PAIR_BLOCK). Every pair of a block is weighed against the bounds as they
+// stood when the block began, and the results are taken in the pairs' own
+// order once the block is done. What a pair gives thus depends on the pairs
+// before its block only, never on how many workers there are or which
+// finishes first: the plan is the same on one core as on sixteen, in the
+// browser (which runs one) as on the command line.
+#ifndef WORKSHOP_WORK_POOL_H_
+#define WORKSHOP_WORK_POOL_H_
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Pairs weighed against the same bounds: large enough that the workers
+// share the block out evenly, small enough that the bounds a block starts
+// from are nearly those its pairs would have met one by one.
+constexpr size_t PAIR_BLOCK = 1024;
+// At most this many workers, however many cores.
+constexpr unsigned WORKERS_MAX = 16;
+
+class WorkPool {
+ public:
+  // The workers the machine has cores for: one where there are no threads
+  // (the browser), and then the caller does all the work itself.
+  WorkPool();
+  ~WorkPool();
+  WorkPool(const WorkPool&) = delete;
+  WorkPool& operator=(const WorkPool&) = delete;
+
+  unsigned workers() const { return workers_; }
+
+  // Calls job(i, worker) for every i in [0, count), spread over the
+  // workers (worker in [0, workers())), and returns when all are done.
+  void run(size_t count, const std::function<void(size_t, unsigned)>& job);
+
+ private:
+  void serve(unsigned worker);
+  // The items of the current run, taken a few at a time by whichever
+  // worker is free.
+  void take_items(unsigned worker);
+
+  unsigned workers_;
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable start_;
+  std::condition_variable done_;
+  const std::function<void(size_t, unsigned)>* job_ = nullptr;
+  size_t count_ = 0;
+  std::atomic<size_t> next_ = 0;
+  unsigned busy_ = 0;
+  unsigned long generation_ = 0;
+  bool stopping_ = false;
+};
+
+#endif  // WORKSHOP_WORK_POOL_H_
