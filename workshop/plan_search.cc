@@ -83,10 +83,11 @@ uint64_t root_of(uint64_t v) {
 }
 
 // A lower bound on the holes the rule drills on these plates, from the
-// distinct pairs it must name (|J|*|K| of them at most) and the room on each
-// plate; UNBOUNDED when the room cannot hold that many pairs.
+// distinct pairs it must name (|J|*|K| of them at most), the room on each
+// plate and the holes each plate is known to need (least); UNBOUNDED when
+// the room cannot hold that many pairs or holes.
 uint64_t holes_lower_bound(const PlateLattice& l, Labelling rule, uint64_t needed,
-                           uint64_t letter_gap, uint64_t number_gap) {
+                           uint64_t letter_gap, uint64_t number_gap, PlateFloor least = {0, 0}) {
   uint64_t letters, numbers;  // the most holes each plate can take
   if (rule == Labelling::FIRST_LETTER_HOLE) {
     letters = std::min(l.a, arc_room(l.a, l.letter_holes, letter_gap));
@@ -95,15 +96,25 @@ uint64_t holes_lower_bound(const PlateLattice& l, Labelling rule, uint64_t neede
     letters = circle_room(l.letter_holes, letter_gap);
     numbers = std::min(l.b, arc_room(l.b, l.number_holes, number_gap));
   }
+  if (least.letters > letters || least.numbers > numbers) return UNBOUNDED;
+  // Under its rule a plate's holes are exactly as many as its residues.
+  if (rule == Labelling::FIRST_LETTER_HOLE && least.letters != 0) {
+    letters = std::min(letters, least.letters);
+  } else if (rule == Labelling::FIRST_NUMBER_HOLE && least.numbers != 0) {
+    numbers = std::min(numbers, least.numbers);
+  }
   if (static_cast<u128>(letters) * numbers < needed) return UNBOUNDED;
-  // x + ceil(needed/x) over x in [ceil(needed/numbers), letters]: x + needed/x
-  // is convex, so the least is at the integer square root or next to it.
-  const uint64_t lo = ceil_div(needed, numbers), hi = letters;
+  // x + max(least.numbers, ceil(needed/x)) over x in [lo, letters]: x +
+  // needed/x is convex, so the least is at the integer square root or next
+  // to it, or where ceil(needed/x) falls to least.numbers.
+  const uint64_t lo = std::max(ceil_div(needed, numbers), least.letters), hi = letters;
+  if (lo > hi) return UNBOUNDED;
   uint64_t best = UNBOUNDED;
   const uint64_t root = root_of(needed);
-  for (uint64_t x : {root, root + 1}) {
+  for (uint64_t x :
+       {root, root + 1, lo, least.numbers == 0 ? hi : ceil_div(needed, least.numbers)}) {
     const uint64_t at = std::clamp(x, lo, hi);
-    best = std::min(best, at + ceil_div(needed, at));
+    best = std::min(best, at + std::max(least.numbers, ceil_div(needed, at)));
   }
   return best;
 }
@@ -238,18 +249,31 @@ class Search {
       if (hole_count_full_lattice(l, rule) > max_holes) return std::nullopt;
       return full_lattice_holes(l, rule, letter_gap, number_gap);
     }
+    DrillingLimits limits{letter_gap, number_gap, max_holes};
     if (l.multiples % positions_ == 0) {
       if (hole_count_exact(l, rule, positions_) > max_holes) return std::nullopt;
-    } else if (const uint64_t least = holes_lower_bound(l, rule, std::min(positions_, l.multiples),
-                                                        letter_gap, number_gap);
-               least == UNBOUNDED || least > max_holes) {
-      return std::nullopt;
+    } else {
+      const PlateFloor residues = nearest_residues(l, positions_);
+      if (l.common == 1 && residues.letters == l.a && residues.numbers == l.b) {
+        // Coprime plates: a hole for each residue, every hole of both plates,
+        // as when every multiple is used.
+        if (l.a + l.b > max_holes) return std::nullopt;
+        return full_lattice_holes(l, rule, letter_gap, number_gap);
+      }
+      const uint64_t least = holes_lower_bound(l, rule, std::min(positions_, l.multiples),
+                                               letter_gap, number_gap, residues);
+      if (least == UNBOUNDED || least > max_holes) return std::nullopt;
+      // The rule's own plate has a hole for each residue, the other at most
+      // all of its holes.
+      const bool letter_first = rule == Labelling::FIRST_LETTER_HOLE;
+      limits.most_letters = letter_first ? residues.letters : l.letter_holes;
+      limits.most_numbers = letter_first ? l.number_holes : residues.numbers;
     }
     if (l.a_inverse == 0 && l.b_inverse == 0) {
       l.b_inverse = inverse_mod(l.b, l.a);
       l.a_inverse = inverse_mod(l.a, l.b);
     }
-    return drill_holes(l, rule, positions_, {letter_gap, number_gap, max_holes}, scratch_[worker]);
+    return drill_holes(l, rule, positions_, limits, scratch_[worker]);
   }
 
   // The holes the rule drills on these plates where a closed form gives
@@ -258,7 +282,7 @@ class Search {
     if (l.multiples <= positions_) return hole_count_full_lattice(l, rule);
     if (l.multiples % positions_ == 0) return hole_count_exact(l, rule, positions_);
     return holes_lower_bound(l, rule, std::min(positions_, l.multiples), gaps_[l.letter_holes],
-                             gaps_[l.number_holes]);
+                             gaps_[l.number_holes], nearest_residues(l, positions_));
   }
 
   // The fewest holes the walks find on these plates when any pair within
@@ -305,12 +329,20 @@ class Search {
         holes_lower_bound(l, Labelling::FIRST_NUMBER_HOLE, needed, letter_gap, number_gap)};
     if (std::min(floors[0], floors[1]) > max_holes) return best;
     if (!work.walks) return best;
+    WithinScratch& scratch = within_scratch_[work.worker];
+    // The residues the windows need of each plate.
+    const WithinFloor least = within_floor(l, positions_, t, scratch);
+    const uint64_t residues = holes_for_pairs(least.letters, least.numbers, needed);
+    if (residues > max_holes) return best;
+    const std::array<uint64_t, 2> tighter = {std::max(floors[0], residues),
+                                             std::max(floors[1], residues)};
     if (l.a_inverse == 0 && l.b_inverse == 0) {
       l.b_inverse = inverse_mod(l.b, l.a);
       l.a_inverse = inverse_mod(l.a, l.b);
     }
-    if (auto w = fewest_within(l, positions_, t, {letter_gap, number_gap, max_holes},
-                               within_scratch_[work.worker], floors)) {
+    if (auto w = fewest_within(l, positions_, t,
+                               {letter_gap, number_gap, max_holes, least.letters, least.numbers},
+                               scratch, tighter)) {
       if (auto o = within_option(l, t, error, *w)) best = o;
     }
     return best;
@@ -370,7 +402,7 @@ class Search {
   uint64_t limit_;
   std::vector<uint64_t> gaps_;
   std::vector<uint16_t> gcds_;
-  std::vector<DrillingScratch> scratch_;        // one per worker
+  std::vector<DrillingScratch> scratch_;       // one per worker
   std::vector<WithinScratch> within_scratch_;  // one per worker
 };
 
@@ -562,7 +594,12 @@ void search_within(Search& search, ArcSeconds tolerance, OptionList& options) {
 // largest error. They are visited by increasing tolerance, so that each is
 // held to the fewest holes found so far, which only falls; the frontier
 // itself does not depend on the order.
-ErrorFrontier error_frontier(Search& search) {
+//
+// A plan within a tolerance of at most SUGGESTION_MAX_ARCSEC takes the same
+// pairs' nearest-pair plans from the same pass: the options, when given, are
+// offered those of the pairs within the tolerance (as search_pairs() would).
+ErrorFrontier error_frontier(Search& search, ArcSeconds tolerance = EXACT_ONLY,
+                             OptionList* options = nullptr) {
   struct Pair {
     uint64_t letter_holes, number_holes;
     Fraction error;
@@ -583,15 +620,24 @@ ErrorFrontier error_frontier(Search& search) {
   // Each block of pairs is held to the frontier as the block found it, which
   // leaves the frontier as it is: a pair kept out then is no point of it.
   ErrorFrontier frontier, settled;
+  OptionList settled_options;
+  const auto option_within = [&](Fraction error) {
+    return options != nullptr && within_tolerance(error, search.ratio(), tolerance);
+  };
   auto blocks = pair_blocks<RulePlans>(
       search,
       [&](PlateLattice& l, Fraction error, unsigned worker) {
         RulePlans plans;
         const uint64_t bound = settled.bound(error);
+        const bool within = option_within(error);
         for (size_t r = 0; r < 2; ++r) {
           const uint64_t floor = search.holes_floor(l, RULES[r]);
-          if (floor == UNBOUNDED || floor > bound) continue;
-          if (auto d = search.drillable(l, RULES[r], bound, worker)) {
+          if (floor == UNBOUNDED) continue;
+          const bool option =
+              within && !settled_options.shuts_out(floor, error, l.letter_holes + l.number_holes);
+          if (floor > bound && !option) continue;
+          const uint64_t most = option ? std::max(bound, settled_options.bound()) : bound;
+          if (auto d = search.drillable(l, RULES[r], most, worker)) {
             plans[r] = two_plate_option(l, RULES[r], *d, error);
           }
         }
@@ -599,10 +645,15 @@ ErrorFrontier error_frontier(Search& search) {
       },
       [&](const RulePlans& plans) {
         for (const auto& o : plans) {
-          if (o) frontier.offer(*o);
+          if (!o) continue;
+          if (o->holes_to_drill <= frontier.bound(o->error)) frontier.offer(*o);
+          if (option_within(o->error)) options->offer(*o);
         }
       },
-      [&] { settled = frontier; });
+      [&] {
+        settled = frontier;
+        if (options != nullptr) settled_options = *options;
+      });
   for (size_t i = 0; i < pairs.size(); ++i) {
     if (i % SEARCH_PROGRESS_STRIDE == 0) search.count_pairs(i, pairs.size());
     blocks.add(plate_lattice(pairs[i].letter_holes, pairs[i].number_holes), pairs[i].error);
@@ -760,14 +811,21 @@ WorkshopPlan make_workshop_plan(const PlanRequest& request, const SearchProgress
   search_pairs(search, EXACT_ONLY, Lattices::ALL, options);
   const bool exact_found = options.has_exact();
   ErrorFrontier frontier;
-  if (!exact_found) frontier = error_frontier(search);
-  // Within a tolerance every pair of plates within it is counted again,
-  // any pair of holes in line within it serving.
-  if (request.tolerance.num != 0) {
-    // The nearest pairs first, with their closed forms, which settle a bound
-    // on the holes at once; then the walks, held to it.
-    for (Lattices which : {Lattices::FULL, Lattices::SPARSE}) {
-      search_pairs(search, request.tolerance, which, options);
+  // Within a tolerance the nearest pairs of every pair of plates within it
+  // are offered first, with their closed forms, which settle a bound on the
+  // holes at once; then the walks, held to it, any pair of holes in line
+  // within the tolerance serving.
+  const bool within = request.tolerance.num != 0;
+  const bool folded = within && !exact_found &&
+                      compare_fractions({request.tolerance.num, request.tolerance.den},
+                                        {SUGGESTION_MAX_ARCSEC, 1}) <= 0;
+  if (!exact_found)
+    frontier = error_frontier(search, request.tolerance, folded ? &options : nullptr);
+  if (within) {
+    if (!folded) {
+      for (Lattices which : {Lattices::FULL, Lattices::SPARSE}) {
+        search_pairs(search, request.tolerance, which, options);
+      }
     }
     search_within(search, request.tolerance, options);
   }

@@ -198,6 +198,7 @@ std::optional<DrilledHoles> drill_holes(const PlateLattice& lattice, Labelling r
       return std::nullopt;
     }
     if (i + 1 == visits) break;
+    if (letter.count() == limits.most_letters && number.count() == limits.most_numbers) break;
     pairs.advance(walk.next_step() - walk.short_step());
   }
   return DrilledHoles{letter.count(), number.count(), letter.least_gap(), number.least_gap()};
@@ -234,4 +235,12 @@ uint64_t hole_count_exact(const PlateLattice& l, Labelling rule, uint64_t positi
   const uint64_t f = c / e;
   const uint64_t cosets = std::min(own / e, f / gcd_u64(other, f));
   return own / e + other_plate / f * cosets;
+}
+
+PlateFloor nearest_residues(const PlateLattice& l, uint64_t positions) {
+  const auto residues = [&](uint64_t n) {
+    const uint64_t others = positions / gcd_u64(l.multiples / n, positions);
+    return std::min(n, others);
+  };
+  return {residues(l.a), residues(l.b)};
 }

@@ -29,6 +29,14 @@ struct DrillingLimits {
   uint64_t letter_gap;  // least allowed gap between drilled holes, in holes;
   uint64_t number_gap;  // NO_SECOND_HOLE allows one hole only
   uint64_t max_holes;   // give up beyond this many holes in all
+  // Holes each plate is known to need at least (within_floor()), so that a
+  // walk gives up the sooner; 0 when nothing is known.
+  uint64_t least_letters = 0;
+  uint64_t least_numbers = 0;
+  // Holes each plate can have at most (nearest_residues()): once both are
+  // drilled, no position can add one, and the walk ends; 0 when unknown.
+  uint64_t most_letters = 0;
+  uint64_t most_numbers = 0;
 };
 
 struct DrilledHoles {
@@ -70,5 +78,21 @@ uint64_t hole_count_full_lattice(const PlateLattice& lattice, Labelling rule);
 // holes are n cosets of f in Z_B, n = min(a/e, f/gcd(b, f)), B/f holes each.
 // With the first number hole the same with the plates' roles swapped.
 uint64_t hole_count_exact(const PlateLattice& lattice, Labelling rule, uint64_t positions);
+
+// Holes each plate needs at least, for a lower bound on a plan's holes.
+struct PlateFloor {
+  uint64_t letters;
+  uint64_t numbers;
+};
+
+// How many residues modulo a, and modulo b, the multiples nearest to the
+// positions have, when L > M: so many letter holes at least, and so many
+// number holes, under either labelling rule (the letter hole is m * b^-1 mod
+// a, the number hole -m * a^-1 mod b, modulo a and b). In closed form: with
+// c = L/a, m_p = round(p*c*a/M) = a*u + round(a*v/M) for p*c = u*M + v, and
+// v runs over the multiples of e = gcd(c, M) below M, so the residues are
+// those of round(a*t/M') for t below M' = M/e: steps of a/M' that round to
+// every residue when M' >= a, and to M' distinct ones when M' < a.
+PlateFloor nearest_residues(const PlateLattice& lattice, uint64_t positions);
 
 #endif  // WORKSHOP_PLATE_DRILLING_H_

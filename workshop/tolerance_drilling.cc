@@ -237,7 +237,8 @@ class ServedMultiples {
   WithinScratch& s_;
 };
 
-// The fewest holes x' + y' with x' >= x, y' >= y and x'*y' >= pairs.
+}  // namespace
+
 uint64_t holes_for_pairs(uint64_t x, uint64_t y, uint64_t pairs) {
   if (static_cast<u128>(x) * y >= pairs) return x + y;
   uint64_t best = UINT64_MAX;
@@ -255,8 +256,6 @@ uint64_t holes_for_pairs(uint64_t x, uint64_t y, uint64_t pairs) {
   if (y > 0) at((pairs + y - 1) / y);
   return best;
 }
-
-}  // namespace
 
 ToleranceWindows::ToleranceWindows(uint64_t positions, uint64_t multiples, Fraction tolerance)
     : positions_(positions),
@@ -354,7 +353,9 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule
     ++chosen;
     p = windows.first_after(*m);
     const uint64_t pairs = chosen + (positions - p + served - 1) / served;
-    if (holes_for_pairs(letters.count(), numbers.count(), pairs) > limits.max_holes) {
+    if (holes_for_pairs(std::max(letters.count(), limits.least_letters),
+                        std::max(numbers.count(), limits.least_numbers),
+                        pairs) > limits.max_holes) {
       return std::nullopt;
     }
   }
@@ -362,6 +363,46 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule
   d.counts = {letters.count(), numbers.count(), least_gap(d.letter, l.letter_holes),
               least_gap(d.number, l.number_holes)};
   return d;
+}
+
+namespace {
+
+// The windows disjoint modulo n that a sweep by their ends finds, at least 1.
+uint64_t disjoint_windows(const ToleranceWindows& windows, uint64_t count, uint64_t n,
+                          std::vector<int64_t>& latest_start) {
+  // For each end, the latest start of a window ending there: of those, it
+  // is the one the sweep takes.
+  latest_start.assign(n, -1);
+  for (uint64_t p = 0; p < count; ++p) {
+    const auto lo = static_cast<int64_t>(windows.lo(p));
+    const auto hi = static_cast<int64_t>(windows.hi(p));
+    if (hi < lo) continue;
+    const auto width = static_cast<uint64_t>(hi - lo);
+    if (width + 1 >= n) continue;
+    const uint64_t start = static_cast<uint64_t>(lo) % n;
+    if (start + width >= n) continue;
+    int64_t& latest = latest_start[start + width];
+    latest = std::max(latest, static_cast<int64_t>(start));
+  }
+  uint64_t disjoint = 0;
+  int64_t last_end = -1;
+  for (uint64_t end = 0; end < n; ++end) {
+    if (latest_start[end] > last_end) {
+      ++disjoint;
+      last_end = static_cast<int64_t>(end);
+    }
+  }
+  return std::max<uint64_t>(disjoint, 1);
+}
+
+}  // namespace
+
+WithinFloor within_floor(const PlateLattice& l, uint64_t positions, Fraction tolerance,
+                         WithinScratch& scratch) {
+  const ToleranceWindows windows(positions, l.multiples, tolerance);
+  const uint64_t count = std::min(positions, WITHIN_FLOOR_WINDOWS);
+  return {disjoint_windows(windows, count, l.a, scratch.latest_start),
+          disjoint_windows(windows, count, l.b, scratch.latest_start)};
 }
 
 namespace {

@@ -7,7 +7,7 @@ namespace {
 
 // Items a worker takes at once: a pair can cost well under a microsecond,
 // so one at a time would spend the time on taking them.
-constexpr size_t ITEMS_TAKEN = 8;
+constexpr size_t ITEMS_TAKEN = 1;
 
 // The browser's build has no threads.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -44,18 +44,18 @@ void WorkPool::run(size_t count, const std::function<void(size_t, unsigned)>& jo
     return;
   }
   {
-    const std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return inside_ == 0; });
     job_ = &job;
     count_ = count;
     next_ = 0;
-    busy_ = workers_ - 1;
+    finished_ = 0;
     ++generation_;
   }
   start_.notify_all();
   take_items(0);
   std::unique_lock<std::mutex> lock(mutex_);
-  done_.wait(lock, [this] { return busy_ == 0; });
-  job_ = nullptr;
+  done_.wait(lock, [this] { return finished_ == count_; });
 }
 
 void WorkPool::serve(unsigned worker) {
@@ -66,13 +66,14 @@ void WorkPool::serve(unsigned worker) {
       start_.wait(lock, [&] { return stopping_ || generation_ != seen; });
       if (stopping_) return;
       seen = generation_;
+      ++inside_;
     }
     take_items(worker);
     {
       const std::lock_guard<std::mutex> lock(mutex_);
-      --busy_;
+      --inside_;
     }
-    done_.notify_one();
+    done_.notify_all();
   }
 }
 
@@ -82,5 +83,10 @@ void WorkPool::take_items(unsigned worker) {
     if (first >= count_) return;
     const size_t last = std::min(count_, first + ITEMS_TAKEN);
     for (size_t i = first; i < last; ++i) (*job_)(i, worker);
+    if (finished_.fetch_add(last - first) + (last - first) == count_) {
+      // The last items of the run: the caller may be waiting for them.
+      const std::lock_guard<std::mutex> lock(mutex_);
+      done_.notify_all();
+    }
   }
 }

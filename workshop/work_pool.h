@@ -55,7 +55,10 @@ class WorkPool {
   const std::function<void(size_t, unsigned)>* job_ = nullptr;
   size_t count_ = 0;
   std::atomic<size_t> next_ = 0;
-  unsigned busy_ = 0;
+  std::atomic<size_t> finished_ = 0;
+  // Workers inside a run's items: the next run waits for them, but never
+  // for a worker that has yet to wake, which finds the items all taken.
+  unsigned inside_ = 0;
   unsigned long generation_ = 0;
   bool stopping_ = false;
 };
