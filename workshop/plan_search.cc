@@ -145,9 +145,10 @@ enum class Lattices { ALL, FULL, SPARSE };
 
 class Search {
  public:
-  Search(const PlanRequest& request, const SearchProgress& progress)
+  Search(const PlanRequest& request, const SearchProgress& progress, unsigned workers = 0)
       : request_(request),
         progress_(progress),
+        pool_(workers),
         steps_(crank_steps(request.divisions, request.ratio)),
         positions_(steps_.positions),
         limit_(plate_holes_limit(request.spacing)),
@@ -420,7 +421,7 @@ class PairBlocks {
   }
   void add(const PlateLattice& l, Fraction error) {
     pairs_.push_back({l, error});
-    if (pairs_.size() == PAIR_BLOCK) flush();
+    if (pairs_.size() == size_) flush();
   }
   void flush() {
     results_.assign(pairs_.size(), Result{});
@@ -430,6 +431,7 @@ class PairBlocks {
     for (const Result& r : results_) take_(r);
     pairs_.clear();
     settle_();
+    size_ = std::min(2 * size_, PAIR_BLOCK);
   }
 
  private:
@@ -441,6 +443,8 @@ class PairBlocks {
   Weigh weigh_;
   Take take_;
   Settle settle_;
+  // The first blocks are the smaller: the bounds fall the fastest at first.
+  size_t size_ = PAIR_BLOCK_FIRST;
   std::vector<Pair> pairs_;
   std::vector<Result> results_;
 };
@@ -797,8 +801,9 @@ double nearest_spacing_mm(const PlanOption& option, double diameter_mm) {
   return hole_distance_mm(diameter_mm, option.spacing.num, option.spacing.den);
 }
 
-WorkshopPlan make_workshop_plan(const PlanRequest& request, const SearchProgress& progress) {
-  Search search(request, progress);
+WorkshopPlan make_workshop_plan(const PlanRequest& request, const SearchProgress& progress,
+                                unsigned workers) {
+  Search search(request, progress, workers);
   WorkshopPlan plan{};
   plan.steps = search.steps();
   plan.plate_limit = search.limit();

@@ -408,6 +408,8 @@ WithinFloor within_floor(const PlateLattice& l, uint64_t positions, Fraction tol
 namespace {
 
 constexpr uint64_t DROP_PAIRS_MAX = 1 << 14;
+// A walk's slack over the limit: a sixteenth.
+constexpr uint64_t WALK_SLACK = 16;
 
 // Drops each drilled hole that the others make unnecessary: one at a time,
 // while every position still has a pair of the holes left.
@@ -455,9 +457,14 @@ std::optional<FewestWithin> fewest_within(const PlateLattice& lattice, uint64_t 
     const Labelling rule = r == 0 ? Labelling::FIRST_LETTER_HOLE : Labelling::FIRST_NUMBER_HOLE;
     for (PairSource source : sources) {
       if (floors[r] > within.max_holes) break;
-      auto d = drill_within(lattice, rule, source, positions, tolerance, within, scratch);
+      // A walk may drill a few holes more than the limit: dropping those
+      // that others make unnecessary can bring it under.
+      DrillingLimits walk = within;
+      walk.max_holes += within.max_holes / WALK_SLACK;
+      auto d = drill_within(lattice, rule, source, positions, tolerance, walk, scratch);
       if (!d) continue;
       drop_unneeded(lattice, positions, tolerance, *d);
+      if (d->counts.letter + d->counts.number > within.max_holes) continue;
       best = FewestWithin{rule, *d};
       within.max_holes = d->counts.letter + d->counts.number - 1;
     }

@@ -16,14 +16,14 @@ constexpr bool HAS_THREADS = false;
 constexpr bool HAS_THREADS = true;
 #endif
 
-unsigned machine_workers() {
+unsigned machine_workers(unsigned asked) {
   if (!HAS_THREADS) return 1;
-  return std::clamp(std::thread::hardware_concurrency(), 1u, WORKERS_MAX);
+  return std::clamp(asked != 0 ? asked : std::thread::hardware_concurrency(), 1u, WORKERS_MAX);
 }
 
 }  // namespace
 
-WorkPool::WorkPool() : workers_(machine_workers()) {
+WorkPool::WorkPool(unsigned workers) : workers_(machine_workers(workers)) {
   if constexpr (HAS_THREADS) {
     for (unsigned w = 1; w < workers_; ++w) threads_.emplace_back([this, w] { serve(w); });
   }

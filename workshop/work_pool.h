@@ -1,13 +1,12 @@
 // The search's workers: the pairs of plates of one block weighed at once on
 // every core, each worker with its own scratch.
 //
-// The search goes through the pairs of plates in blocks of a fixed size
-// (PAIR_BLOCK). Every pair of a block is weighed against the bounds as they
-// stood when the block began, and the results are taken in the pairs' own
-// order once the block is done. What a pair gives thus depends on the pairs
-// before its block only, never on how many workers there are or which
-// finishes first: the plan is the same on one core as on sixteen, in the
-// browser (which runs one) as on the command line.
+// The search goes through the pairs of plates in blocks of fixed sizes
+// (PAIR_BLOCK_FIRST, twice that, ... up to PAIR_BLOCK). Every pair of a block is weighed against
+// the bounds as they stood when the block began, and the results are taken in the pairs' own order
+// once the block is done. What a pair gives thus depends on the pairs before its block only, never
+// on how many workers there are or which finishes first: the plan is the same on one core as on
+// sixteen, in the browser (which runs one) as on the command line.
 #ifndef WORKSHOP_WORK_POOL_H_
 #define WORKSHOP_WORK_POOL_H_
 
@@ -23,14 +22,17 @@
 // share the block out evenly, small enough that the bounds a block starts
 // from are nearly those its pairs would have met one by one.
 constexpr size_t PAIR_BLOCK = 1024;
+// The first block of a pass, each next twice as large up to PAIR_BLOCK.
+constexpr size_t PAIR_BLOCK_FIRST = 16;
 // At most this many workers, however many cores.
 constexpr unsigned WORKERS_MAX = 16;
 
 class WorkPool {
  public:
-  // The workers the machine has cores for: one where there are no threads
-  // (the browser), and then the caller does all the work itself.
-  WorkPool();
+  // So many workers, or as many as the machine has cores for (0); one
+  // where there are no threads (the browser), and then the caller does all
+  // the work itself.
+  explicit WorkPool(unsigned workers = 0);
   ~WorkPool();
   WorkPool(const WorkPool&) = delete;
   WorkPool& operator=(const WorkPool&) = delete;
