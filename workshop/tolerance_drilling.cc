@@ -367,13 +367,14 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule
 
 namespace {
 
-// The windows disjoint modulo n that a sweep by their ends finds, at least 1.
-uint64_t disjoint_windows(const ToleranceWindows& windows, uint64_t count, uint64_t n,
-                          std::vector<int64_t>& latest_start) {
+// The windows disjoint modulo n that a sweep by their ends finds, at least
+// 1, of the windows of every stride-th position.
+uint64_t disjoint_windows(const ToleranceWindows& windows, uint64_t positions, uint64_t stride,
+                          uint64_t n, std::vector<int64_t>& latest_start) {
   // For each end, the latest start of a window ending there: of those, it
   // is the one the sweep takes.
   latest_start.assign(n, -1);
-  for (uint64_t p = 0; p < count; ++p) {
+  for (uint64_t p = 0; p < positions; p += stride) {
     const auto lo = static_cast<int64_t>(windows.lo(p));
     const auto hi = static_cast<int64_t>(windows.hi(p));
     if (hi < lo) continue;
@@ -400,9 +401,17 @@ uint64_t disjoint_windows(const ToleranceWindows& windows, uint64_t count, uint6
 WithinFloor within_floor(const PlateLattice& l, uint64_t positions, Fraction tolerance,
                          WithinScratch& scratch) {
   const ToleranceWindows windows(positions, l.multiples, tolerance);
-  const uint64_t count = std::min(positions, WITHIN_FLOOR_WINDOWS);
-  return {disjoint_windows(windows, count, l.a, scratch.latest_start),
-          disjoint_windows(windows, count, l.b, scratch.latest_start)};
+  // A window is at least 2TL - 1 multiples wide, but where the turn cuts
+  // it: a modulus no larger than that leaves only those few, not worth the
+  // sweep.
+  const auto narrowest = static_cast<uint64_t>(std::min<u128>(
+      static_cast<u128>(2) * tolerance.num * l.multiples / tolerance.den, UINT64_MAX));
+  const uint64_t stride = (positions + WITHIN_FLOOR_WINDOWS - 1) / WITHIN_FLOOR_WINDOWS;
+  const auto residues = [&](uint64_t n) -> uint64_t {
+    if (narrowest >= n) return 1;
+    return disjoint_windows(windows, positions, stride, n, scratch.latest_start);
+  };
+  return {residues(l.a), residues(l.b)};
 }
 
 namespace {

@@ -114,9 +114,9 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& lattice, Labellin
 // points to meet every window taken modulo a, and the number holes as many
 // modulo b. That many is at least the count of windows, disjoint modulo a,
 // that a sweep by their ends finds (a lower bound on the points that meet
-// them all); of the first WITHIN_FLOOR_WINDOWS windows only, which bounds
-// the cost and leaves it a lower bound. Windows as wide as the modulus, or
-// running over its end, are left out.
+// them all); of at most WITHIN_FLOOR_WINDOWS windows spread over the turn,
+// which bounds the cost and leaves it a lower bound. Windows as wide as the
+// modulus, or running over its end, are left out.
 // The fewest holes x' + y' with x' >= x, y' >= y and x'*y' >= pairs: the
 // least that can name so many distinct pairs.
 uint64_t holes_for_pairs(uint64_t x, uint64_t y, uint64_t pairs);

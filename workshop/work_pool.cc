@@ -5,9 +5,8 @@
 
 namespace {
 
-// Items a worker takes at once: a pair can cost well under a microsecond,
-// so one at a time would spend the time on taking them.
-constexpr size_t ITEMS_TAKEN = 1;
+// A worker takes a 1/(SHARES * workers) share of the items left at once.
+constexpr size_t SHARES = 4;
 
 // The browser's build has no threads.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -39,7 +38,7 @@ WorkPool::~WorkPool() {
 }
 
 void WorkPool::run(size_t count, const std::function<void(size_t, unsigned)>& job) {
-  if (workers_ == 1 || count <= ITEMS_TAKEN) {
+  if (workers_ == 1 || count == 1) {
     for (size_t i = 0; i < count; ++i) job(i, 0);
     return;
   }
@@ -79,9 +78,16 @@ void WorkPool::serve(unsigned worker) {
 
 void WorkPool::take_items(unsigned worker) {
   for (;;) {
-    const size_t first = next_.fetch_add(ITEMS_TAKEN);
-    if (first >= count_) return;
-    const size_t last = std::min(count_, first + ITEMS_TAKEN);
+    // A share of what is left, so that the items are taken in few goes
+    // while many are left and one at a time at the end, when an item that
+    // costs much more than the others must not hold the rest up.
+    size_t first = next_.load();
+    size_t taken = 0;
+    do {
+      if (first >= count_) return;
+      taken = std::max<size_t>(1, (count_ - first) / (SHARES * workers_));
+    } while (!next_.compare_exchange_weak(first, first + taken));
+    const size_t last = std::min(count_, first + taken);
     for (size_t i = first; i < last; ++i) (*job_)(i, worker);
     if (finished_.fetch_add(last - first) + (last - first) == count_) {
       // The last items of the run: the caller may be waiting for them.
