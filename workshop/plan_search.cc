@@ -208,6 +208,24 @@ class Search {
       for (uint64_t b = 2; b <= limit_; ++b) visit_pair(tolerance, which, a, b, visit);
     }
   }
+  // Calls visit(a, b) for the plates of every pair for_each_pair() visits,
+  // in its order, for a pass that admits them itself (admit()).
+  template <typename Visit>
+  void for_each_plates(Visit&& visit) {
+    for (uint64_t a = 2; a <= limit_; ++a) {
+      count_pairs((a - 2) * (limit_ - 1), (limit_ - 1) * (limit_ - 1));
+      for (uint64_t b = 2; b <= limit_; ++b) visit(a, b);
+    }
+  }
+  // The same in for_each_pair_smaller_first()'s order.
+  template <typename Visit>
+  void for_each_plates_smaller_first(Visit&& visit) {
+    for (uint64_t s = 2; s <= limit_; ++s) {
+      count_pairs((s - 2) * (s - 2), (limit_ - 1) * (limit_ - 1));
+      for (uint64_t a = 2; a <= s; ++a) visit(a, s);
+      for (uint64_t b = 2; b < s; ++b) visit(s, b);
+    }
+  }
   // The same, the smaller plates first: every pair whose larger plate has s
   // holes before any with a larger plate.
   template <typename Visit>
@@ -220,19 +238,49 @@ class Search {
   }
   template <typename Visit>
   void visit_pair(ArcSeconds tolerance, Lattices which, uint64_t a, uint64_t b, Visit&& visit) {
+    if (auto p = admit(tolerance, which, a, b)) visit(p->lattice, p->error);
+  }
+
+  // The pair of plates of a and b holes as a pass over them takes it, with
+  // its lattice and largest error; nothing when the pass leaves it out.
+  struct Admitted {
+    PlateLattice lattice;
+    Fraction error;
+  };
+  std::optional<Admitted> admit(ArcSeconds tolerance, Lattices which, uint64_t a,
+                                uint64_t b) const {
     const uint64_t g = gcds_[a * (limit_ + 1) + b];
     const uint64_t multiples = a / g * b;
-    if (which != Lattices::ALL && (multiples <= positions_) != (which == Lattices::FULL)) return;
+    if (which != Lattices::ALL && (multiples <= positions_) != (which == Lattices::FULL)) {
+      return std::nullopt;
+    }
     const bool exact = multiples % positions_ == 0;
-    if (a > b && (exact || !halfway_possible(multiples))) return;
+    if (a > b && (exact || !halfway_possible(multiples))) return std::nullopt;
     const Fraction error = largest_error(positions_, multiples);
     // Only a lattice that comes near every position can be within it.
     if (multiples < sure_multiples(request_.ratio, tolerance) && !exact &&
         (tolerance.num == 0 || !within_tolerance(error, request_.ratio, tolerance))) {
-      return;
+      return std::nullopt;
     }
-    PlateLattice l{a, b, g, a / g, b / g, multiples, 0, 0};
-    visit(l, error);
+    return Admitted{{a, b, g, a / g, b / g, multiples, 0, 0}, error};
+  }
+
+  // The pairs a pass over every pair visits, in for_each_pair()'s order,
+  // each as make(lattice, error) gives it; admitted on every worker, a
+  // letter plate each.
+  template <typename Item, typename Make>
+  std::vector<Item> admitted_pairs(ArcSeconds tolerance, Make make) {
+    std::vector<std::vector<Item>> rows(limit_ - 1);
+    pool_.run(rows.size(), [&](size_t i, unsigned) {
+      for (uint64_t b = 2; b <= limit_; ++b) {
+        if (auto p = admit(tolerance, Lattices::ALL, i + 2, b)) {
+          rows[i].push_back(make(p->lattice, p->error));
+        }
+      }
+    });
+    std::vector<Item> all;
+    for (const std::vector<Item>& row : rows) all.insert(all.end(), row.begin(), row.end());
+    return all;
   }
 
   // Whether some position p has p*L = M/2 (mod M): with h = gcd(L, M), when
@@ -414,32 +462,49 @@ class Search {
 template <typename Result, typename Weigh, typename Take, typename Settle>
 class PairBlocks {
  public:
-  PairBlocks(Search& search, Weigh weigh, Take take, Settle settle)
-      : search_(search), weigh_(weigh), take_(take), settle_(settle) {
-    pairs_.reserve(PAIR_BLOCK);
+  PairBlocks(Search& search, size_t largest, Weigh weigh, Take take, Settle settle)
+      : search_(search), largest_(largest), weigh_(weigh), take_(take), settle_(settle) {
     settle_();
   }
+  // A pair the pass has taken already.
   void add(const PlateLattice& l, Fraction error) {
-    pairs_.push_back({l, error});
+    pairs_.push_back({l, error, {}, {}});
+    if (pairs_.size() == size_) flush();
+  }
+  // Plates of a and b holes, for the workers to admit as the pass takes
+  // pairs (Search::admit()).
+  void add(ArcSeconds tolerance, Lattices which, uint64_t a, uint64_t b) {
+    pairs_.push_back({{a, b, 0, 0, 0, 0, 0, 0}, {}, tolerance, which});
     if (pairs_.size() == size_) flush();
   }
   void flush() {
     results_.assign(pairs_.size(), Result{});
     search_.pool().run(pairs_.size(), [this](size_t i, unsigned worker) {
-      results_[i] = weigh_(pairs_[i].lattice, pairs_[i].error, worker);
+      Pair& p = pairs_[i];
+      if (p.lattice.multiples == 0) {
+        auto admitted =
+            search_.admit(p.tolerance, p.which, p.lattice.letter_holes, p.lattice.number_holes);
+        if (!admitted) return;
+        p.lattice = admitted->lattice;
+        p.error = admitted->error;
+      }
+      results_[i] = weigh_(p.lattice, p.error, worker);
     });
     for (const Result& r : results_) take_(r);
     pairs_.clear();
     settle_();
-    size_ = std::min(2 * size_, PAIR_BLOCK);
+    size_ = std::min(2 * size_, largest_);
   }
 
  private:
   struct Pair {
-    PlateLattice lattice;
+    PlateLattice lattice;  // multiples 0 until admitted
     Fraction error;
+    ArcSeconds tolerance;
+    Lattices which;
   };
   Search& search_;
+  size_t largest_;
   Weigh weigh_;
   Take take_;
   Settle settle_;
@@ -450,9 +515,9 @@ class PairBlocks {
 };
 
 template <typename Result, typename Weigh, typename Take, typename Settle>
-PairBlocks<Result, Weigh, Take, Settle> pair_blocks(Search& search, Weigh weigh, Take take,
-                                                    Settle settle) {
-  return {search, weigh, take, settle};
+PairBlocks<Result, Weigh, Take, Settle> pair_blocks(Search& search, size_t largest, Weigh weigh,
+                                                    Take take, Settle settle) {
+  return {search, largest, weigh, take, settle};
 }
 
 // Both labelling rules' plans of one pair of plates, or either.
@@ -540,7 +605,7 @@ class ErrorFrontier {
 void search_pairs(Search& search, ArcSeconds tolerance, Lattices which, OptionList& options) {
   OptionList settled;
   auto blocks = pair_blocks<RulePlans>(
-      search,
+      search, PAIR_BLOCK_ANY_ORDER,
       [&](PlateLattice& l, Fraction error, unsigned worker) {
         RulePlans plans;
         for (size_t r = 0; r < 2; ++r) {
@@ -559,8 +624,7 @@ void search_pairs(Search& search, ArcSeconds tolerance, Lattices which, OptionLi
         }
       },
       [&] { settled = options; });
-  search.for_each_pair(tolerance, which,
-                       [&](PlateLattice& l, Fraction error) { blocks.add(l, error); });
+  search.for_each_plates([&](uint64_t a, uint64_t b) { blocks.add(tolerance, which, a, b); });
   blocks.flush();
 }
 
@@ -576,7 +640,7 @@ void search_within(Search& search, ArcSeconds tolerance, OptionList& options) {
   uint64_t bound = UNBOUNDED;
   bool walks = true;
   auto blocks = pair_blocks<std::optional<PlanOption>>(
-      search,
+      search, PAIR_BLOCK,
       [&](PlateLattice& l, Fraction error, unsigned worker) {
         // The nearest pairs' plans are offered already (search_pairs).
         return search.within_drillable(l, t, error, bound, {false, walks, worker});
@@ -588,8 +652,8 @@ void search_within(Search& search, ArcSeconds tolerance, OptionList& options) {
         bound = options.bound();
         walks = search.walks_allowed();
       });
-  search.for_each_pair_smaller_first(
-      tolerance, [&](PlateLattice& l, Fraction error) { blocks.add(l, error); });
+  search.for_each_plates_smaller_first(
+      [&](uint64_t a, uint64_t b) { blocks.add(tolerance, Lattices::ALL, a, b); });
   blocks.flush();
 }
 
@@ -609,11 +673,12 @@ ErrorFrontier error_frontier(Search& search, ArcSeconds tolerance = EXACT_ONLY,
     Fraction error;
     double key;
   };
-  std::vector<Pair> pairs;
-  search.for_each_pair({SUGGESTION_MAX_ARCSEC, 1}, [&](PlateLattice& l, Fraction error) {
-    pairs.push_back({l.letter_holes, l.number_holes, error,
-                     static_cast<double>(error.num) / static_cast<double>(error.den)});
-  });
+  search.count_pairs(0, (search.limit() - 1) * (search.limit() - 1));
+  std::vector<Pair> pairs =
+      search.admitted_pairs<Pair>({SUGGESTION_MAX_ARCSEC, 1}, [](PlateLattice& l, Fraction error) {
+        return Pair{l.letter_holes, l.number_holes, error,
+                    static_cast<double>(error.num) / static_cast<double>(error.den)};
+      });
   // The order only sets how soon the bounds tighten, so a double's
   // approximation of the error serves as the key.
   std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
@@ -629,7 +694,7 @@ ErrorFrontier error_frontier(Search& search, ArcSeconds tolerance = EXACT_ONLY,
     return options != nullptr && within_tolerance(error, search.ratio(), tolerance);
   };
   auto blocks = pair_blocks<RulePlans>(
-      search,
+      search, PAIR_BLOCK_ANY_ORDER,
       [&](PlateLattice& l, Fraction error, unsigned worker) {
         RulePlans plans;
         const uint64_t bound = settled.bound(error);

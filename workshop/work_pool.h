@@ -20,9 +20,13 @@
 
 // Pairs weighed against the same bounds: large enough that the workers
 // share the block out evenly, small enough that the bounds a block starts
-// from are nearly those its pairs would have met one by one.
+// from are nearly those its pairs would have met one by one. A pass whose
+// result does not depend on the order of its pairs (only how soon its
+// bounds tighten) takes larger blocks, so that a pass over a million cheap
+// pairs does not wait a thousand times for the workers.
 constexpr size_t PAIR_BLOCK = 1024;
-// The first block of a pass, each next twice as large up to PAIR_BLOCK.
+constexpr size_t PAIR_BLOCK_ANY_ORDER = 4096;
+// The first block of a pass, each next twice as large up to the largest.
 constexpr size_t PAIR_BLOCK_FIRST = 16;
 // At most this many workers, however many cores.
 constexpr unsigned WORKERS_MAX = 16;
