@@ -16,6 +16,9 @@ constexpr Fraction NO_ERROR{0, 1};
 constexpr Fraction WHOLE_TURN{1, 1};
 constexpr uint64_t UNBOUNDED = UINT64_MAX;
 constexpr Labelling RULES[] = {Labelling::FIRST_LETTER_HOLE, Labelling::FIRST_NUMBER_HOLE};
+// A walk over more positions than this many times the plates' holes is
+// sampled first (sample_holes()).
+constexpr uint64_t SAMPLE_WALK_RATIO = 8;
 
 Fraction smaller(Fraction x, Fraction y) {
   return compare_fractions(x, y) <= 0 ? x : y;
@@ -317,6 +320,18 @@ class Search {
       const bool letter_first = rule == Labelling::FIRST_LETTER_HOLE;
       limits.most_letters = letter_first ? residues.letters : l.letter_holes;
       limits.most_numbers = letter_first ? l.number_holes : residues.numbers;
+      limits.least_letters = residues.letters;
+      limits.least_numbers = residues.numbers;
+      // Where the walk is long, a sample of it first: most plates it
+      // leaves out show it in a few thousand positions.
+      if (positions_ > SAMPLE_WALK_RATIO * (l.letter_holes + l.number_holes)) {
+        const auto sample = sample_holes(l, rule, positions_, 2 * (l.letter_holes + l.number_holes),
+                                         limits, scratch_[worker]);
+        if (!sample) return std::nullopt;
+        limits.least_letters = std::max(limits.least_letters, sample->letters);
+        limits.least_numbers = std::max(limits.least_numbers, sample->numbers);
+        if (limits.least_letters + limits.least_numbers > max_holes) return std::nullopt;
+      }
     }
     if (l.a_inverse == 0 && l.b_inverse == 0) {
       l.b_inverse = inverse_mod(l.b, l.a);

@@ -48,6 +48,12 @@ struct DrilledHoles {
 
 // Reused between visits, so that the search neither allocates nor clears
 // per pair: a hole is marked when its stamp is the visit's own.
+// Holes each plate needs at least, for a lower bound on a plan's holes.
+struct PlateFloor {
+  uint64_t letters;
+  uint64_t numbers;
+};
+
 struct DrillingScratch {
   uint32_t visit = 0;
   std::vector<uint32_t> letter_used, letter_blocked;
@@ -58,6 +64,14 @@ struct DrillingScratch {
 std::optional<DrilledHoles> drill_holes(const PlateLattice& lattice, Labelling rule,
                                         uint64_t positions, const DrillingLimits& limits,
                                         DrillingScratch& scratch);
+
+// The holes of the pairs of a sample of the positions, every
+// (M / samples)-th: holes the plan drills, so a lower bound on its holes
+// that costs no walk over all M; empty when two of them lie too close for
+// the limits' gaps, and then the plan cannot be drilled either.
+std::optional<PlateFloor> sample_holes(const PlateLattice& lattice, Labelling rule,
+                                       uint64_t positions, uint64_t samples,
+                                       const DrillingLimits& limits, DrillingScratch& scratch);
 
 // The drilled holes themselves, ascending (0-based), without limits.
 struct DrilledHoleLists {
@@ -78,12 +92,6 @@ uint64_t hole_count_full_lattice(const PlateLattice& lattice, Labelling rule);
 // holes are n cosets of f in Z_B, n = min(a/e, f/gcd(b, f)), B/f holes each.
 // With the first number hole the same with the plates' roles swapped.
 uint64_t hole_count_exact(const PlateLattice& lattice, Labelling rule, uint64_t positions);
-
-// Holes each plate needs at least, for a lower bound on a plan's holes.
-struct PlateFloor {
-  uint64_t letters;
-  uint64_t numbers;
-};
 
 // How many residues modulo a, and modulo b, the multiples nearest to the
 // positions have, when L > M: so many letter holes at least, and so many
