@@ -8,6 +8,7 @@
 
 #include "workshop/plate_drilling.h"
 #include "workshop/tolerance_drilling.h"
+#include "workshop/work_pool.h"
 
 namespace {
 
@@ -15,6 +16,9 @@ constexpr Fraction NO_ERROR{0, 1};
 constexpr Fraction WHOLE_TURN{1, 1};
 constexpr uint64_t UNBOUNDED = UINT64_MAX;
 constexpr Labelling RULES[] = {Labelling::FIRST_LETTER_HOLE, Labelling::FIRST_NUMBER_HOLE};
+// A walk over more positions than this many times the plates' holes is
+// sampled first (sample_holes()).
+constexpr uint64_t SAMPLE_WALK_RATIO = 8;
 
 Fraction smaller(Fraction x, Fraction y) {
   return compare_fractions(x, y) <= 0 ? x : y;
@@ -82,10 +86,11 @@ uint64_t root_of(uint64_t v) {
 }
 
 // A lower bound on the holes the rule drills on these plates, from the
-// distinct pairs it must name (|J|*|K| of them at most) and the room on each
-// plate; UNBOUNDED when the room cannot hold that many pairs.
+// distinct pairs it must name (|J|*|K| of them at most), the room on each
+// plate and the holes each plate is known to need (least); UNBOUNDED when
+// the room cannot hold that many pairs or holes.
 uint64_t holes_lower_bound(const PlateLattice& l, Labelling rule, uint64_t needed,
-                           uint64_t letter_gap, uint64_t number_gap) {
+                           uint64_t letter_gap, uint64_t number_gap, PlateFloor least = {0, 0}) {
   uint64_t letters, numbers;  // the most holes each plate can take
   if (rule == Labelling::FIRST_LETTER_HOLE) {
     letters = std::min(l.a, arc_room(l.a, l.letter_holes, letter_gap));
@@ -94,15 +99,25 @@ uint64_t holes_lower_bound(const PlateLattice& l, Labelling rule, uint64_t neede
     letters = circle_room(l.letter_holes, letter_gap);
     numbers = std::min(l.b, arc_room(l.b, l.number_holes, number_gap));
   }
+  if (least.letters > letters || least.numbers > numbers) return UNBOUNDED;
+  // Under its rule a plate's holes are exactly as many as its residues.
+  if (rule == Labelling::FIRST_LETTER_HOLE && least.letters != 0) {
+    letters = std::min(letters, least.letters);
+  } else if (rule == Labelling::FIRST_NUMBER_HOLE && least.numbers != 0) {
+    numbers = std::min(numbers, least.numbers);
+  }
   if (static_cast<u128>(letters) * numbers < needed) return UNBOUNDED;
-  // x + ceil(needed/x) over x in [ceil(needed/numbers), letters]: x + needed/x
-  // is convex, so the least is at the integer square root or next to it.
-  const uint64_t lo = ceil_div(needed, numbers), hi = letters;
+  // x + max(least.numbers, ceil(needed/x)) over x in [lo, letters]: x +
+  // needed/x is convex, so the least is at the integer square root or next
+  // to it, or where ceil(needed/x) falls to least.numbers.
+  const uint64_t lo = std::max(ceil_div(needed, numbers), least.letters), hi = letters;
+  if (lo > hi) return UNBOUNDED;
   uint64_t best = UNBOUNDED;
   const uint64_t root = root_of(needed);
-  for (uint64_t x : {root, root + 1}) {
+  for (uint64_t x :
+       {root, root + 1, lo, least.numbers == 0 ? hi : ceil_div(needed, least.numbers)}) {
     const uint64_t at = std::clamp(x, lo, hi);
-    best = std::min(best, at + ceil_div(needed, at));
+    best = std::min(best, at + std::max(least.numbers, ceil_div(needed, at)));
   }
   return best;
 }
@@ -133,14 +148,17 @@ enum class Lattices { ALL, FULL, SPARSE };
 
 class Search {
  public:
-  Search(const PlanRequest& request, const SearchProgress& progress)
+  Search(const PlanRequest& request, const SearchProgress& progress, unsigned workers = 0)
       : request_(request),
         progress_(progress),
+        pool_(workers),
         steps_(crank_steps(request.divisions, request.ratio)),
         positions_(steps_.positions),
         limit_(plate_holes_limit(request.spacing)),
         gaps_(limit_ + 1),
-        gcds_((limit_ + 1) * (limit_ + 1)) {
+        gcds_((limit_ + 1) * (limit_ + 1)),
+        scratch_(pool_.workers()),
+        within_scratch_(pool_.workers()) {
     for (uint64_t p = 0; p <= limit_; ++p) gaps_[p] = least_drillable_gap(request.spacing, p);
     // gcd(a, b) = gcd(b mod a, a): row b mod a < a is complete before row a.
     for (uint64_t a = 0; a <= limit_; ++a) {
@@ -155,6 +173,15 @@ class Search {
   uint64_t positions() const { return positions_; }
   uint64_t limit() const { return limit_; }
   uint64_t ratio() const { return request_.ratio; }
+  WorkPool& pool() { return pool_; }
+
+  // Whether the walks within a tolerance may go on: their steps so far, on
+  // every worker, are within WITHIN_STEP_BUDGET.
+  bool walks_allowed() const {
+    uint64_t steps = 0;
+    for (const WithinScratch& w : within_scratch_) steps += w.steps;
+    return steps < WITHIN_STEP_BUDGET;
+  }
 
   // The seam to the host's progress: a pass over pairs of plates has visited
   // so many of them; visited 0 starts the next pass.
@@ -184,6 +211,24 @@ class Search {
       for (uint64_t b = 2; b <= limit_; ++b) visit_pair(tolerance, which, a, b, visit);
     }
   }
+  // Calls visit(a, b) for the plates of every pair for_each_pair() visits,
+  // in its order, for a pass that admits them itself (admit()).
+  template <typename Visit>
+  void for_each_plates(Visit&& visit) {
+    for (uint64_t a = 2; a <= limit_; ++a) {
+      count_pairs((a - 2) * (limit_ - 1), (limit_ - 1) * (limit_ - 1));
+      for (uint64_t b = 2; b <= limit_; ++b) visit(a, b);
+    }
+  }
+  // The same in for_each_pair_smaller_first()'s order.
+  template <typename Visit>
+  void for_each_plates_smaller_first(Visit&& visit) {
+    for (uint64_t s = 2; s <= limit_; ++s) {
+      count_pairs((s - 2) * (s - 2), (limit_ - 1) * (limit_ - 1));
+      for (uint64_t a = 2; a <= s; ++a) visit(a, s);
+      for (uint64_t b = 2; b < s; ++b) visit(s, b);
+    }
+  }
   // The same, the smaller plates first: every pair whose larger plate has s
   // holes before any with a larger plate.
   template <typename Visit>
@@ -196,19 +241,49 @@ class Search {
   }
   template <typename Visit>
   void visit_pair(ArcSeconds tolerance, Lattices which, uint64_t a, uint64_t b, Visit&& visit) {
+    if (auto p = admit(tolerance, which, a, b)) visit(p->lattice, p->error);
+  }
+
+  // The pair of plates of a and b holes as a pass over them takes it, with
+  // its lattice and largest error; nothing when the pass leaves it out.
+  struct Admitted {
+    PlateLattice lattice;
+    Fraction error;
+  };
+  std::optional<Admitted> admit(ArcSeconds tolerance, Lattices which, uint64_t a,
+                                uint64_t b) const {
     const uint64_t g = gcds_[a * (limit_ + 1) + b];
     const uint64_t multiples = a / g * b;
-    if (which != Lattices::ALL && (multiples <= positions_) != (which == Lattices::FULL)) return;
+    if (which != Lattices::ALL && (multiples <= positions_) != (which == Lattices::FULL)) {
+      return std::nullopt;
+    }
     const bool exact = multiples % positions_ == 0;
-    if (a > b && (exact || !halfway_possible(multiples))) return;
+    if (a > b && (exact || !halfway_possible(multiples))) return std::nullopt;
     const Fraction error = largest_error(positions_, multiples);
     // Only a lattice that comes near every position can be within it.
     if (multiples < sure_multiples(request_.ratio, tolerance) && !exact &&
         (tolerance.num == 0 || !within_tolerance(error, request_.ratio, tolerance))) {
-      return;
+      return std::nullopt;
     }
-    PlateLattice l{a, b, g, a / g, b / g, multiples, 0, 0};
-    visit(l, error);
+    return Admitted{{a, b, g, a / g, b / g, multiples, 0, 0}, error};
+  }
+
+  // The pairs a pass over every pair visits, in for_each_pair()'s order,
+  // each as make(lattice, error) gives it; admitted on every worker, a
+  // letter plate each.
+  template <typename Item, typename Make>
+  std::vector<Item> admitted_pairs(ArcSeconds tolerance, Make make) {
+    std::vector<std::vector<Item>> rows(limit_ - 1);
+    pool_.run(rows.size(), [&](size_t i, unsigned) {
+      for (uint64_t b = 2; b <= limit_; ++b) {
+        if (auto p = admit(tolerance, Lattices::ALL, i + 2, b)) {
+          rows[i].push_back(make(p->lattice, p->error));
+        }
+      }
+    });
+    std::vector<Item> all;
+    for (const std::vector<Item>& row : rows) all.insert(all.end(), row.begin(), row.end());
+    return all;
   }
 
   // Whether some position p has p*L = M/2 (mod M): with h = gcd(L, M), when
@@ -220,23 +295,49 @@ class Search {
   // The drilling of the rule on these plates within max_holes, with the
   // given least gaps, or empty; the closed forms first where they apply.
   std::optional<DrilledHoles> drilling(PlateLattice& l, Labelling rule, uint64_t letter_gap,
-                                       uint64_t number_gap, uint64_t max_holes) {
+                                       uint64_t number_gap, uint64_t max_holes,
+                                       unsigned worker = 0) {
     if (l.multiples <= positions_) {
       if (hole_count_full_lattice(l, rule) > max_holes) return std::nullopt;
       return full_lattice_holes(l, rule, letter_gap, number_gap);
     }
+    DrillingLimits limits{letter_gap, number_gap, max_holes};
     if (l.multiples % positions_ == 0) {
       if (hole_count_exact(l, rule, positions_) > max_holes) return std::nullopt;
-    } else if (const uint64_t least = holes_lower_bound(l, rule, std::min(positions_, l.multiples),
-                                                        letter_gap, number_gap);
-               least == UNBOUNDED || least > max_holes) {
-      return std::nullopt;
+    } else {
+      const PlateFloor residues = nearest_residues(l, positions_);
+      if (l.common == 1 && residues.letters == l.a && residues.numbers == l.b) {
+        // Coprime plates: a hole for each residue, every hole of both plates,
+        // as when every multiple is used.
+        if (l.a + l.b > max_holes) return std::nullopt;
+        return full_lattice_holes(l, rule, letter_gap, number_gap);
+      }
+      const uint64_t least = holes_lower_bound(l, rule, std::min(positions_, l.multiples),
+                                               letter_gap, number_gap, residues);
+      if (least == UNBOUNDED || least > max_holes) return std::nullopt;
+      // The rule's own plate has a hole for each residue, the other at most
+      // all of its holes.
+      const bool letter_first = rule == Labelling::FIRST_LETTER_HOLE;
+      limits.most_letters = letter_first ? residues.letters : l.letter_holes;
+      limits.most_numbers = letter_first ? l.number_holes : residues.numbers;
+      limits.least_letters = residues.letters;
+      limits.least_numbers = residues.numbers;
+      // Where the walk is long, a sample of it first: most plates it
+      // leaves out show it in a few thousand positions.
+      if (positions_ > SAMPLE_WALK_RATIO * (l.letter_holes + l.number_holes)) {
+        const auto sample = sample_holes(l, rule, positions_, 2 * (l.letter_holes + l.number_holes),
+                                         limits, scratch_[worker]);
+        if (!sample) return std::nullopt;
+        limits.least_letters = std::max(limits.least_letters, sample->letters);
+        limits.least_numbers = std::max(limits.least_numbers, sample->numbers);
+        if (limits.least_letters + limits.least_numbers > max_holes) return std::nullopt;
+      }
     }
     if (l.a_inverse == 0 && l.b_inverse == 0) {
       l.b_inverse = inverse_mod(l.b, l.a);
       l.a_inverse = inverse_mod(l.a, l.b);
     }
-    return drill_holes(l, rule, positions_, {letter_gap, number_gap, max_holes}, scratch_);
+    return drill_holes(l, rule, positions_, limits, scratch_[worker]);
   }
 
   // The holes the rule drills on these plates where a closed form gives
@@ -245,7 +346,7 @@ class Search {
     if (l.multiples <= positions_) return hole_count_full_lattice(l, rule);
     if (l.multiples % positions_ == 0) return hole_count_exact(l, rule, positions_);
     return holes_lower_bound(l, rule, std::min(positions_, l.multiples), gaps_[l.letter_holes],
-                             gaps_[l.number_holes]);
+                             gaps_[l.number_holes], nearest_residues(l, positions_));
   }
 
   // The fewest holes the walks find on these plates when any pair within
@@ -256,7 +357,7 @@ class Search {
   // walk names at least ceil(M / that) distinct pairs.
   // The plan with the fewest holes found on these plates when any pair
   // within tolerance t (crank turns) may serve, with the given gaps, within
-  // max_holes. Rule (c), the nearest pairs under either labelling, comes
+  // max_holes, on the given worker. Rule (c), the nearest pairs under either labelling, comes
   // first, by the drilling of exact plans with its closed forms and bounds,
   // as a plan of nearest pairs; then the walks of tolerance_drilling.h from
   // the smallest hole of either plate (rules (a) and (b)) and from the
@@ -266,14 +367,20 @@ class Search {
   // distinct pairs. Where the windows are narrower than one multiple
   // (2tL < 1) each position has its nearest multiple alone, and the walks
   // would drill rule (c)'s holes again. The walks of one request take at
-  // most WITHIN_STEP_BUDGET steps in all (plan_search.h); the pairs of
-  // plates after that get rule (c)'s count.
+  // most WITHIN_STEP_BUDGET steps in all (plan_search.h), as far as the
+  // caller sees (walks_allowed()); the pairs of plates after that get rule
+  // (c)'s count.
+  struct WithinWork {
+    bool nearest = true;  // whether to offer the nearest pairs' plans too
+    bool walks = true;    // whether the walks may go on (walks_allowed())
+    unsigned worker = 0;
+  };
   std::optional<PlanOption> within(PlateLattice& l, Fraction t, Fraction error, uint64_t letter_gap,
-                                   uint64_t number_gap, uint64_t max_holes, bool nearest = true) {
+                                   uint64_t number_gap, uint64_t max_holes, WithinWork work) {
     std::optional<PlanOption> best;
     for (Labelling rule : RULES) {
-      if (!nearest) break;  // the caller has offered them already
-      if (auto d = drilling(l, rule, letter_gap, number_gap, max_holes)) {
+      if (!work.nearest) break;  // the caller has offered them already
+      if (auto d = drilling(l, rule, letter_gap, number_gap, max_holes, work.worker)) {
         best = two_plate_option(l, rule, *d, error);
         max_holes = d->letter + d->number - 1;
       }
@@ -285,13 +392,21 @@ class Search {
         holes_lower_bound(l, Labelling::FIRST_LETTER_HOLE, needed, letter_gap, number_gap),
         holes_lower_bound(l, Labelling::FIRST_NUMBER_HOLE, needed, letter_gap, number_gap)};
     if (std::min(floors[0], floors[1]) > max_holes) return best;
-    if (within_scratch_.steps >= WITHIN_STEP_BUDGET) return best;
+    if (!work.walks) return best;
+    WithinScratch& scratch = within_scratch_[work.worker];
+    // The residues the windows need of each plate.
+    const WithinFloor least = within_floor(l, positions_, t, scratch);
+    const uint64_t residues = holes_for_pairs(least.letters, least.numbers, needed);
+    if (residues > max_holes) return best;
+    const std::array<uint64_t, 2> tighter = {std::max(floors[0], residues),
+                                             std::max(floors[1], residues)};
     if (l.a_inverse == 0 && l.b_inverse == 0) {
       l.b_inverse = inverse_mod(l.b, l.a);
       l.a_inverse = inverse_mod(l.a, l.b);
     }
-    if (auto w = fewest_within(l, positions_, t, {letter_gap, number_gap, max_holes},
-                               within_scratch_, floors)) {
+    if (auto w = fewest_within(l, positions_, t,
+                               {letter_gap, number_gap, max_holes, least.letters, least.numbers},
+                               scratch, tighter)) {
       if (auto o = within_option(l, t, error, *w)) best = o;
     }
     return best;
@@ -316,13 +431,14 @@ class Search {
 
   // The same with the pitch circle's own least gaps.
   std::optional<PlanOption> within_drillable(PlateLattice& l, Fraction t, Fraction error,
-                                             uint64_t max_holes, bool nearest = true) {
-    return within(l, t, error, gaps_[l.letter_holes], gaps_[l.number_holes], max_holes, nearest);
+                                             uint64_t max_holes, WithinWork work) {
+    return within(l, t, error, gaps_[l.letter_holes], gaps_[l.number_holes], max_holes, work);
   }
 
   // The same with the pitch circle's own least gaps.
-  std::optional<DrilledHoles> drillable(PlateLattice& l, Labelling rule, uint64_t max_holes) {
-    return drilling(l, rule, gaps_[l.letter_holes], gaps_[l.number_holes], max_holes);
+  std::optional<DrilledHoles> drillable(PlateLattice& l, Labelling rule, uint64_t max_holes,
+                                        unsigned worker = 0) {
+    return drilling(l, rule, gaps_[l.letter_holes], gaps_[l.number_holes], max_holes, worker);
   }
 
   // One plate of M holes, drillable or not.
@@ -343,15 +459,84 @@ class Search {
  private:
   const PlanRequest& request_;
   const SearchProgress& progress_;
+  WorkPool pool_;
   uint64_t pass_ = 0;
   CrankSteps steps_;
   uint64_t positions_;
   uint64_t limit_;
   std::vector<uint64_t> gaps_;
   std::vector<uint16_t> gcds_;
-  DrillingScratch scratch_;
-  WithinScratch within_scratch_;
+  std::vector<DrillingScratch> scratch_;       // one per worker
+  std::vector<WithinScratch> within_scratch_;  // one per worker
 };
+
+// The pairs of a pass, weighed PAIR_BLOCK at a time on the pool's workers
+// (work_pool.h): weigh(lattice, error, worker) for each pair of a block at
+// once, reading only what settle() left; then take(result) for each, in the
+// pairs' order, and settle() again before the next block.
+template <typename Result, typename Weigh, typename Take, typename Settle>
+class PairBlocks {
+ public:
+  PairBlocks(Search& search, size_t largest, Weigh weigh, Take take, Settle settle)
+      : search_(search), largest_(largest), weigh_(weigh), take_(take), settle_(settle) {
+    settle_();
+  }
+  // A pair the pass has taken already.
+  void add(const PlateLattice& l, Fraction error) {
+    pairs_.push_back({l, error, {}, {}});
+    if (pairs_.size() == size_) flush();
+  }
+  // Plates of a and b holes, for the workers to admit as the pass takes
+  // pairs (Search::admit()).
+  void add(ArcSeconds tolerance, Lattices which, uint64_t a, uint64_t b) {
+    pairs_.push_back({{a, b, 0, 0, 0, 0, 0, 0}, {}, tolerance, which});
+    if (pairs_.size() == size_) flush();
+  }
+  void flush() {
+    results_.assign(pairs_.size(), Result{});
+    search_.pool().run(pairs_.size(), [this](size_t i, unsigned worker) {
+      Pair& p = pairs_[i];
+      if (p.lattice.multiples == 0) {
+        auto admitted =
+            search_.admit(p.tolerance, p.which, p.lattice.letter_holes, p.lattice.number_holes);
+        if (!admitted) return;
+        p.lattice = admitted->lattice;
+        p.error = admitted->error;
+      }
+      results_[i] = weigh_(p.lattice, p.error, worker);
+    });
+    for (const Result& r : results_) take_(r);
+    pairs_.clear();
+    settle_();
+    size_ = std::min(2 * size_, largest_);
+  }
+
+ private:
+  struct Pair {
+    PlateLattice lattice;  // multiples 0 until admitted
+    Fraction error;
+    ArcSeconds tolerance;
+    Lattices which;
+  };
+  Search& search_;
+  size_t largest_;
+  Weigh weigh_;
+  Take take_;
+  Settle settle_;
+  // The first blocks are the smaller: the bounds fall the fastest at first.
+  size_t size_ = PAIR_BLOCK_FIRST;
+  std::vector<Pair> pairs_;
+  std::vector<Result> results_;
+};
+
+template <typename Result, typename Weigh, typename Take, typename Settle>
+PairBlocks<Result, Weigh, Take, Settle> pair_blocks(Search& search, size_t largest, Weigh weigh,
+                                                    Take take, Settle settle) {
+  return {search, largest, weigh, take, settle};
+}
+
+// Both labelling rules' plans of one pair of plates, or either.
+using RulePlans = std::array<std::optional<PlanOption>, 2>;
 
 // The best few options, one per pair of plates, best first.
 class OptionList {
@@ -429,28 +614,62 @@ class ErrorFrontier {
 };
 
 // One pass over the pairs within the tolerance, feeding the options.
+// A pair is held to the options as its block found them: the list that
+// comes out is the same as when each pair meets the ones before it, since a
+// pair left out then could not have made the list.
 void search_pairs(Search& search, ArcSeconds tolerance, Lattices which, OptionList& options) {
-  search.for_each_pair(tolerance, which, [&](PlateLattice& l, Fraction error) {
-    for (Labelling rule : RULES) {
-      const uint64_t floor = search.holes_floor(l, rule);
-      if (floor == UNBOUNDED) continue;  // the plates have no room for the pairs
-      if (options.shuts_out(floor, error, l.letter_holes + l.number_holes)) continue;
-      if (auto d = search.drillable(l, rule, options.bound())) {
-        options.offer(two_plate_option(l, rule, *d, error));
-      }
-    }
-  });
+  OptionList settled;
+  auto blocks = pair_blocks<RulePlans>(
+      search, PAIR_BLOCK_ANY_ORDER,
+      [&](PlateLattice& l, Fraction error, unsigned worker) {
+        RulePlans plans;
+        for (size_t r = 0; r < 2; ++r) {
+          const uint64_t floor = search.holes_floor(l, RULES[r]);
+          if (floor == UNBOUNDED) continue;  // the plates have no room for the pairs
+          if (settled.shuts_out(floor, error, l.letter_holes + l.number_holes)) continue;
+          if (auto d = search.drillable(l, RULES[r], settled.bound(), worker)) {
+            plans[r] = two_plate_option(l, RULES[r], *d, error);
+          }
+        }
+        return plans;
+      },
+      [&](const RulePlans& plans) {
+        for (const auto& o : plans) {
+          if (o) options.offer(*o);
+        }
+      },
+      [&] { settled = options; });
+  search.for_each_plates([&](uint64_t a, uint64_t b) { blocks.add(tolerance, which, a, b); });
+  blocks.flush();
 }
 
 // The pass within a tolerance: every pair of plates within it, with the
 // fewest holes its walks find when any pair of holes in line within the
 // tolerance may serve.
+//
+// A pair's walks are held to the fewest holes as its block found them, and
+// take what they find then; so the plan depends on the block's size, which
+// is fixed, but not on the workers.
 void search_within(Search& search, ArcSeconds tolerance, OptionList& options) {
   const Fraction t = crank_tolerance(tolerance, search.ratio());
-  search.for_each_pair_smaller_first(tolerance, [&](PlateLattice& l, Fraction error) {
-    // The nearest pairs' plans are offered already (search_pairs).
-    if (auto o = search.within_drillable(l, t, error, options.bound(), false)) options.offer(*o);
-  });
+  uint64_t bound = UNBOUNDED;
+  bool walks = true;
+  auto blocks = pair_blocks<std::optional<PlanOption>>(
+      search, PAIR_BLOCK,
+      [&](PlateLattice& l, Fraction error, unsigned worker) {
+        // The nearest pairs' plans are offered already (search_pairs).
+        return search.within_drillable(l, t, error, bound, {false, walks, worker});
+      },
+      [&](const std::optional<PlanOption>& o) {
+        if (o) options.offer(*o);
+      },
+      [&] {
+        bound = options.bound();
+        walks = search.walks_allowed();
+      });
+  search.for_each_plates_smaller_first(
+      [&](uint64_t a, uint64_t b) { blocks.add(tolerance, Lattices::ALL, a, b); });
+  blocks.flush();
 }
 
 // The frontier of the pairs within SUGGESTION_MAX_ARCSEC, each with the
@@ -458,17 +677,23 @@ void search_within(Search& search, ArcSeconds tolerance, OptionList& options) {
 // largest error. They are visited by increasing tolerance, so that each is
 // held to the fewest holes found so far, which only falls; the frontier
 // itself does not depend on the order.
-ErrorFrontier error_frontier(Search& search) {
+//
+// A plan within a tolerance of at most SUGGESTION_MAX_ARCSEC takes the same
+// pairs' nearest-pair plans from the same pass: the options, when given, are
+// offered those of the pairs within the tolerance (as search_pairs() would).
+ErrorFrontier error_frontier(Search& search, ArcSeconds tolerance = EXACT_ONLY,
+                             OptionList* options = nullptr) {
   struct Pair {
     uint64_t letter_holes, number_holes;
     Fraction error;
     double key;
   };
-  std::vector<Pair> pairs;
-  search.for_each_pair({SUGGESTION_MAX_ARCSEC, 1}, [&](PlateLattice& l, Fraction error) {
-    pairs.push_back({l.letter_holes, l.number_holes, error,
-                     static_cast<double>(error.num) / static_cast<double>(error.den)});
-  });
+  search.count_pairs(0, (search.limit() - 1) * (search.limit() - 1));
+  std::vector<Pair> pairs =
+      search.admitted_pairs<Pair>({SUGGESTION_MAX_ARCSEC, 1}, [](PlateLattice& l, Fraction error) {
+        return Pair{l.letter_holes, l.number_holes, error,
+                    static_cast<double>(error.num) / static_cast<double>(error.den)};
+      });
   // The order only sets how soon the bounds tighten, so a double's
   // approximation of the error serves as the key.
   std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
@@ -476,20 +701,48 @@ ErrorFrontier error_frontier(Search& search) {
                           : std::tie(x.letter_holes, x.number_holes) <
                                 std::tie(y.letter_holes, y.number_holes);
   });
-  ErrorFrontier frontier;
+  // Each block of pairs is held to the frontier as the block found it, which
+  // leaves the frontier as it is: a pair kept out then is no point of it.
+  ErrorFrontier frontier, settled;
+  OptionList settled_options;
+  const auto option_within = [&](Fraction error) {
+    return options != nullptr && within_tolerance(error, search.ratio(), tolerance);
+  };
+  auto blocks = pair_blocks<RulePlans>(
+      search, PAIR_BLOCK_ANY_ORDER,
+      [&](PlateLattice& l, Fraction error, unsigned worker) {
+        RulePlans plans;
+        const uint64_t bound = settled.bound(error);
+        const bool within = option_within(error);
+        for (size_t r = 0; r < 2; ++r) {
+          const uint64_t floor = search.holes_floor(l, RULES[r]);
+          if (floor == UNBOUNDED) continue;
+          const bool option =
+              within && !settled_options.shuts_out(floor, error, l.letter_holes + l.number_holes);
+          if (floor > bound && !option) continue;
+          const uint64_t most = option ? std::max(bound, settled_options.bound()) : bound;
+          if (auto d = search.drillable(l, RULES[r], most, worker)) {
+            plans[r] = two_plate_option(l, RULES[r], *d, error);
+          }
+        }
+        return plans;
+      },
+      [&](const RulePlans& plans) {
+        for (const auto& o : plans) {
+          if (!o) continue;
+          if (o->holes_to_drill <= frontier.bound(o->error)) frontier.offer(*o);
+          if (option_within(o->error)) options->offer(*o);
+        }
+      },
+      [&] {
+        settled = frontier;
+        if (options != nullptr) settled_options = *options;
+      });
   for (size_t i = 0; i < pairs.size(); ++i) {
     if (i % SEARCH_PROGRESS_STRIDE == 0) search.count_pairs(i, pairs.size());
-    const Pair& p = pairs[i];
-    PlateLattice l = plate_lattice(p.letter_holes, p.number_holes);
-    for (Labelling rule : RULES) {
-      const uint64_t bound = frontier.bound(p.error);
-      const uint64_t floor = search.holes_floor(l, rule);
-      if (floor == UNBOUNDED || floor > bound) continue;
-      if (auto d = search.drillable(l, rule, bound)) {
-        frontier.offer(two_plate_option(l, rule, *d, p.error));
-      }
-    }
+    blocks.add(plate_lattice(pairs[i].letter_holes, pairs[i].number_holes), pairs[i].error);
   }
+  blocks.flush();
   return frontier;
 }
 
@@ -519,8 +772,8 @@ PlanOption widest_plan(Search& search, ArcSeconds tolerance) {
     };
     if (tolerance.num != 0) {
       // Within a tolerance, the holes of the walks, as the plan would drill.
-      auto o =
-          search.within(l, t, error, gap_over(l.letter_holes), gap_over(l.number_holes), UNBOUNDED);
+      auto o = search.within(l, t, error, gap_over(l.letter_holes), gap_over(l.number_holes),
+                             UNBOUNDED, {true, search.walks_allowed(), 0});
       if (o) widest = *o;
       return;
     }
@@ -593,7 +846,7 @@ PlanOption two_plate_plan(const PlanRequest& request, uint64_t letter_holes,
     return best ? *best : none;
   }
   const Fraction t = crank_tolerance(request.tolerance, request.ratio);
-  if (auto o = search.within_drillable(l, t, error, UNBOUNDED)) return *o;
+  if (auto o = search.within_drillable(l, t, error, UNBOUNDED, {true, true, 0})) return *o;
   return none;
 }
 
@@ -628,8 +881,9 @@ double nearest_spacing_mm(const PlanOption& option, double diameter_mm) {
   return hole_distance_mm(diameter_mm, option.spacing.num, option.spacing.den);
 }
 
-WorkshopPlan make_workshop_plan(const PlanRequest& request, const SearchProgress& progress) {
-  Search search(request, progress);
+WorkshopPlan make_workshop_plan(const PlanRequest& request, const SearchProgress& progress,
+                                unsigned workers) {
+  Search search(request, progress, workers);
   WorkshopPlan plan{};
   plan.steps = search.steps();
   plan.plate_limit = search.limit();
@@ -642,14 +896,21 @@ WorkshopPlan make_workshop_plan(const PlanRequest& request, const SearchProgress
   search_pairs(search, EXACT_ONLY, Lattices::ALL, options);
   const bool exact_found = options.has_exact();
   ErrorFrontier frontier;
-  if (!exact_found) frontier = error_frontier(search);
-  // Within a tolerance every pair of plates within it is counted again,
-  // any pair of holes in line within it serving.
-  if (request.tolerance.num != 0) {
-    // The nearest pairs first, with their closed forms, which settle a bound
-    // on the holes at once; then the walks, held to it.
-    for (Lattices which : {Lattices::FULL, Lattices::SPARSE}) {
-      search_pairs(search, request.tolerance, which, options);
+  // Within a tolerance the nearest pairs of every pair of plates within it
+  // are offered first, with their closed forms, which settle a bound on the
+  // holes at once; then the walks, held to it, any pair of holes in line
+  // within the tolerance serving.
+  const bool within = request.tolerance.num != 0;
+  const bool folded = within && !exact_found &&
+                      compare_fractions({request.tolerance.num, request.tolerance.den},
+                                        {SUGGESTION_MAX_ARCSEC, 1}) <= 0;
+  if (!exact_found)
+    frontier = error_frontier(search, request.tolerance, folded ? &options : nullptr);
+  if (within) {
+    if (!folded) {
+      for (Lattices which : {Lattices::FULL, Lattices::SPARSE}) {
+        search_pairs(search, request.tolerance, which, options);
+      }
     }
     search_within(search, request.tolerance, options);
   }

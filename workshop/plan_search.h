@@ -137,8 +137,11 @@ struct WorkshopPlan {
 
 // The plan for a request whose values are in range: N in 2..DIVISIONS_MAX, R
 // in 1..RATIO_MAX, positive lengths with W + X <= D. The search tells
-// progress how far it has come, where given.
-WorkshopPlan make_workshop_plan(const PlanRequest& request, const SearchProgress& progress = {});
+// progress how far it has come, where given. It weighs the pairs of plates
+// on so many workers (work_pool.h), by default as many as the machine has
+// cores; the plan is the same on any number.
+WorkshopPlan make_workshop_plan(const PlanRequest& request, const SearchProgress& progress = {},
+                                unsigned workers = 0);
 
 // The plan the search makes of one pair of plates for the request: exact,
 // or within its tolerance with the fewest holes it finds

@@ -173,6 +173,29 @@ class PairWalk {
 
 }  // namespace
 
+std::optional<PlateFloor> sample_holes(const PlateLattice& lattice, Labelling rule,
+                                       uint64_t positions, uint64_t samples,
+                                       const DrillingLimits& limits, DrillingScratch& scratch) {
+  if (++scratch.visit == 0) {
+    std::fill(scratch.letter_used.begin(), scratch.letter_used.end(), 0);
+    std::fill(scratch.letter_blocked.begin(), scratch.letter_blocked.end(), 0);
+    std::fill(scratch.number_used.begin(), scratch.number_used.end(), 0);
+    std::fill(scratch.number_blocked.begin(), scratch.number_blocked.end(), 0);
+    scratch.visit = 1;
+  }
+  PlateMarks letter(scratch.letter_used, scratch.letter_blocked, lattice.letter_holes,
+                    scratch.visit, limits.letter_gap);
+  PlateMarks number(scratch.number_used, scratch.number_blocked, lattice.number_holes,
+                    scratch.visit, limits.number_gap);
+  const uint64_t stride = std::max<uint64_t>(1, positions / std::max<uint64_t>(samples, 1));
+  for (uint64_t p = 0; p < positions; p += stride) {
+    const HolePair pair =
+        pair_at_multiple(lattice, nearest_multiple(p, positions, lattice.multiples), rule);
+    if (!letter.mark(pair.letter) || !number.mark(pair.number)) return std::nullopt;
+  }
+  return PlateFloor{letter.count(), number.count()};
+}
+
 std::optional<DrilledHoles> drill_holes(const PlateLattice& lattice, Labelling rule,
                                         uint64_t positions, const DrillingLimits& limits,
                                         DrillingScratch& scratch) {
@@ -193,11 +216,16 @@ std::optional<DrilledHoles> drill_holes(const PlateLattice& lattice, Labelling r
   const uint64_t visits = walk.count();
   for (uint64_t i = 0;; ++i) {
     const HolePair pair = pairs.pair();
+    // The holes each plate is known to need count from the start, so that
+    // a walk beyond the limit ends as soon as the other plate shows it.
     if (!letter.mark(pair.letter) || !number.mark(pair.number) ||
-        letter.count() + number.count() > limits.max_holes) {
+        std::max(letter.count(), limits.least_letters) +
+                std::max(number.count(), limits.least_numbers) >
+            limits.max_holes) {
       return std::nullopt;
     }
     if (i + 1 == visits) break;
+    if (letter.count() == limits.most_letters && number.count() == limits.most_numbers) break;
     pairs.advance(walk.next_step() - walk.short_step());
   }
   return DrilledHoles{letter.count(), number.count(), letter.least_gap(), number.least_gap()};
@@ -234,4 +262,12 @@ uint64_t hole_count_exact(const PlateLattice& l, Labelling rule, uint64_t positi
   const uint64_t f = c / e;
   const uint64_t cosets = std::min(own / e, f / gcd_u64(other, f));
   return own / e + other_plate / f * cosets;
+}
+
+PlateFloor nearest_residues(const PlateLattice& l, uint64_t positions) {
+  const auto residues = [&](uint64_t n) {
+    const uint64_t others = positions / gcd_u64(l.multiples / n, positions);
+    return std::min(n, others);
+  };
+  return {residues(l.a), residues(l.b)};
 }

@@ -29,6 +29,14 @@ struct DrillingLimits {
   uint64_t letter_gap;  // least allowed gap between drilled holes, in holes;
   uint64_t number_gap;  // NO_SECOND_HOLE allows one hole only
   uint64_t max_holes;   // give up beyond this many holes in all
+  // Holes each plate is known to need at least (within_floor()), so that a
+  // walk gives up the sooner; 0 when nothing is known.
+  uint64_t least_letters = 0;
+  uint64_t least_numbers = 0;
+  // Holes each plate can have at most (nearest_residues()): once both are
+  // drilled, no position can add one, and the walk ends; 0 when unknown.
+  uint64_t most_letters = 0;
+  uint64_t most_numbers = 0;
 };
 
 struct DrilledHoles {
@@ -40,6 +48,12 @@ struct DrilledHoles {
 
 // Reused between visits, so that the search neither allocates nor clears
 // per pair: a hole is marked when its stamp is the visit's own.
+// Holes each plate needs at least, for a lower bound on a plan's holes.
+struct PlateFloor {
+  uint64_t letters;
+  uint64_t numbers;
+};
+
 struct DrillingScratch {
   uint32_t visit = 0;
   std::vector<uint32_t> letter_used, letter_blocked;
@@ -50,6 +64,14 @@ struct DrillingScratch {
 std::optional<DrilledHoles> drill_holes(const PlateLattice& lattice, Labelling rule,
                                         uint64_t positions, const DrillingLimits& limits,
                                         DrillingScratch& scratch);
+
+// The holes of the pairs of a sample of the positions, every
+// (M / samples)-th: holes the plan drills, so a lower bound on its holes
+// that costs no walk over all M; empty when two of them lie too close for
+// the limits' gaps, and then the plan cannot be drilled either.
+std::optional<PlateFloor> sample_holes(const PlateLattice& lattice, Labelling rule,
+                                       uint64_t positions, uint64_t samples,
+                                       const DrillingLimits& limits, DrillingScratch& scratch);
 
 // The drilled holes themselves, ascending (0-based), without limits.
 struct DrilledHoleLists {
@@ -70,5 +92,15 @@ uint64_t hole_count_full_lattice(const PlateLattice& lattice, Labelling rule);
 // holes are n cosets of f in Z_B, n = min(a/e, f/gcd(b, f)), B/f holes each.
 // With the first number hole the same with the plates' roles swapped.
 uint64_t hole_count_exact(const PlateLattice& lattice, Labelling rule, uint64_t positions);
+
+// How many residues modulo a, and modulo b, the multiples nearest to the
+// positions have, when L > M: so many letter holes at least, and so many
+// number holes, under either labelling rule (the letter hole is m * b^-1 mod
+// a, the number hole -m * a^-1 mod b, modulo a and b). In closed form: with
+// c = L/a, m_p = round(p*c*a/M) = a*u + round(a*v/M) for p*c = u*M + v, and
+// v runs over the multiples of e = gcd(c, M) below M, so the residues are
+// those of round(a*t/M') for t below M' = M/e: steps of a/M' that round to
+// every residue when M' >= a, and to M' distinct ones when M' < a.
+PlateFloor nearest_residues(const PlateLattice& lattice, uint64_t positions);
 
 #endif  // WORKSHOP_PLATE_DRILLING_H_

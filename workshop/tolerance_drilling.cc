@@ -237,7 +237,8 @@ class ServedMultiples {
   WithinScratch& s_;
 };
 
-// The fewest holes x' + y' with x' >= x, y' >= y and x'*y' >= pairs.
+}  // namespace
+
 uint64_t holes_for_pairs(uint64_t x, uint64_t y, uint64_t pairs) {
   if (static_cast<u128>(x) * y >= pairs) return x + y;
   uint64_t best = UINT64_MAX;
@@ -255,8 +256,6 @@ uint64_t holes_for_pairs(uint64_t x, uint64_t y, uint64_t pairs) {
   if (y > 0) at((pairs + y - 1) / y);
   return best;
 }
-
-}  // namespace
 
 ToleranceWindows::ToleranceWindows(uint64_t positions, uint64_t multiples, Fraction tolerance)
     : positions_(positions),
@@ -354,7 +353,9 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule
     ++chosen;
     p = windows.first_after(*m);
     const uint64_t pairs = chosen + (positions - p + served - 1) / served;
-    if (holes_for_pairs(letters.count(), numbers.count(), pairs) > limits.max_holes) {
+    if (holes_for_pairs(std::max(letters.count(), limits.least_letters),
+                        std::max(numbers.count(), limits.least_numbers),
+                        pairs) > limits.max_holes) {
       return std::nullopt;
     }
   }
@@ -366,7 +367,58 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule
 
 namespace {
 
+// The windows disjoint modulo n that a sweep by their ends finds, at least
+// 1, of the windows of every stride-th position.
+uint64_t disjoint_windows(const ToleranceWindows& windows, uint64_t positions, uint64_t stride,
+                          uint64_t n, std::vector<int64_t>& latest_start) {
+  // For each end, the latest start of a window ending there: of those, it
+  // is the one the sweep takes.
+  latest_start.assign(n, -1);
+  for (uint64_t p = 0; p < positions; p += stride) {
+    const auto lo = static_cast<int64_t>(windows.lo(p));
+    const auto hi = static_cast<int64_t>(windows.hi(p));
+    if (hi < lo) continue;
+    const auto width = static_cast<uint64_t>(hi - lo);
+    if (width + 1 >= n) continue;
+    const uint64_t start = static_cast<uint64_t>(lo) % n;
+    if (start + width >= n) continue;
+    int64_t& latest = latest_start[start + width];
+    latest = std::max(latest, static_cast<int64_t>(start));
+  }
+  uint64_t disjoint = 0;
+  int64_t last_end = -1;
+  for (uint64_t end = 0; end < n; ++end) {
+    if (latest_start[end] > last_end) {
+      ++disjoint;
+      last_end = static_cast<int64_t>(end);
+    }
+  }
+  return std::max<uint64_t>(disjoint, 1);
+}
+
+}  // namespace
+
+WithinFloor within_floor(const PlateLattice& l, uint64_t positions, Fraction tolerance,
+                         WithinScratch& scratch) {
+  const ToleranceWindows windows(positions, l.multiples, tolerance);
+  // A window is at least 2TL - 1 multiples wide, but where the turn cuts
+  // it: a modulus no larger than that leaves only those few, not worth the
+  // sweep.
+  const auto narrowest = static_cast<uint64_t>(std::min<u128>(
+      static_cast<u128>(2) * tolerance.num * l.multiples / tolerance.den, UINT64_MAX));
+  const uint64_t stride = (positions + WITHIN_FLOOR_WINDOWS - 1) / WITHIN_FLOOR_WINDOWS;
+  const auto residues = [&](uint64_t n) -> uint64_t {
+    if (narrowest >= n) return 1;
+    return disjoint_windows(windows, positions, stride, n, scratch.latest_start);
+  };
+  return {residues(l.a), residues(l.b)};
+}
+
+namespace {
+
 constexpr uint64_t DROP_PAIRS_MAX = 1 << 14;
+// A walk's slack over the limit: a sixteenth.
+constexpr uint64_t WALK_SLACK = 16;
 
 // Drops each drilled hole that the others make unnecessary: one at a time,
 // while every position still has a pair of the holes left.
@@ -414,9 +466,14 @@ std::optional<FewestWithin> fewest_within(const PlateLattice& lattice, uint64_t 
     const Labelling rule = r == 0 ? Labelling::FIRST_LETTER_HOLE : Labelling::FIRST_NUMBER_HOLE;
     for (PairSource source : sources) {
       if (floors[r] > within.max_holes) break;
-      auto d = drill_within(lattice, rule, source, positions, tolerance, within, scratch);
+      // A walk may drill a few holes more than the limit: dropping those
+      // that others make unnecessary can bring it under.
+      DrillingLimits walk = within;
+      walk.max_holes += within.max_holes / WALK_SLACK;
+      auto d = drill_within(lattice, rule, source, positions, tolerance, walk, scratch);
       if (!d) continue;
       drop_unneeded(lattice, positions, tolerance, *d);
+      if (d->counts.letter + d->counts.number > within.max_holes) continue;
       best = FewestWithin{rule, *d};
       within.max_holes = d->counts.letter + d->counts.number - 1;
     }

@@ -91,7 +91,8 @@ struct WithinDrilling {
 struct WithinScratch {
   std::vector<uint64_t> served;
   std::vector<uint64_t> set;
-  uint64_t steps = 0;  // the walks' steps so far, all walks together
+  std::vector<int64_t> latest_start;  // within_floor()'s, a slot per residue
+  uint64_t steps = 0;                 // the walks' steps so far, all walks together
 };
 
 // The holes the walk drills on these plates (the lattice's inverses filled
@@ -106,6 +107,24 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& lattice, Labellin
                                            PairSource source, uint64_t positions,
                                            Fraction tolerance, const DrillingLimits& limits,
                                            WithinScratch& scratch);
+
+// The holes each plate needs at least, whatever pairs serve: every pair
+// (j, k) serves a multiple m with m = j*b (mod a) and m = -k*a (mod b), so
+// the letter holes have at least as many residues modulo a as it takes
+// points to meet every window taken modulo a, and the number holes as many
+// modulo b. That many is at least the count of windows, disjoint modulo a,
+// that a sweep by their ends finds (a lower bound on the points that meet
+// them all); of at most WITHIN_FLOOR_WINDOWS windows spread over the turn,
+// which bounds the cost and leaves it a lower bound. Windows as wide as the
+// modulus, or running over its end, are left out.
+// The fewest holes x' + y' with x' >= x, y' >= y and x'*y' >= pairs: the
+// least that can name so many distinct pairs.
+uint64_t holes_for_pairs(uint64_t x, uint64_t y, uint64_t pairs);
+
+using WithinFloor = PlateFloor;
+constexpr uint64_t WITHIN_FLOOR_WINDOWS = 4096;
+WithinFloor within_floor(const PlateLattice& lattice, uint64_t positions, Fraction tolerance,
+                         WithinScratch& scratch);
 
 // The fewest holes of the walks on these plates: both labelling rules, each
 // with both sources, the limit tightening as they go, and of each walk's

@@ -91,6 +91,46 @@ TEST(PlanSearch, TheExamples) {
   }
 }
 
+// The search weighs its pairs of plates on every core, a block at a time;
+// what it finds must not depend on how many workers there are, nor on
+// which of them finishes first. The cases take every pass: exact plans,
+// suggestions, the walks within a tolerance up to their budget, and the
+// hint when nothing fits.
+TEST(PlanSearch, ThePlanIsTheSameOnOneWorkerAsOnMany) {
+  const PlanRequest requests[] = {
+      request(21600, 40),
+      request(127, 40, 150, {10, 1}),
+      request(83, 72, 150, {10, 1}),
+      request(997, 90, 500, {5, 1}),
+      request(127, 40, 30, {1, 1}),
+  };
+  const auto same = [](const PlanOption& x, const PlanOption& y) {
+    return !better_option(x, y) && !better_option(y, x) &&
+           x.plates.letter_set == y.plates.letter_set && x.plates.number_set == y.plates.number_set;
+  };
+  for (const PlanRequest& q : requests) {
+    const WorkshopPlan one = make_workshop_plan(q, {}, 1);
+    for (unsigned workers : {3u, 16u}) {
+      const WorkshopPlan many = make_workshop_plan(q, {}, workers);
+      const std::string what = std::to_string(q.divisions) + " on " + std::to_string(workers);
+      EXPECT_TRUE(same(one.chosen, many.chosen)) << what;
+      ASSERT_EQ(one.options.size(), many.options.size()) << what;
+      for (size_t i = 0; i < one.options.size(); ++i) {
+        EXPECT_TRUE(same(one.options[i], many.options[i])) << what << " option " << i;
+      }
+      ASSERT_EQ(one.suggestions.size(), many.suggestions.size()) << what;
+      for (size_t i = 0; i < one.suggestions.size(); ++i) {
+        EXPECT_TRUE(same(one.suggestions[i], many.suggestions[i])) << what << " suggestion " << i;
+      }
+      ASSERT_EQ(one.hint.has_value(), many.hint.has_value()) << what;
+      if (one.hint) {
+        EXPECT_TRUE(same(one.hint->widest, many.hint->widest)) << what;
+        EXPECT_EQ(one.hint->tolerance_centiarcsec, many.hint->tolerance_centiarcsec) << what;
+      }
+    }
+  }
+}
+
 TEST(PlanSearch, SimpleIndexingComesFirst) {
   const WorkshopPlan plan =
       make_workshop_plan(request(360, 40, 150, EXACT_ONLY, default_index_circles()));
