@@ -248,6 +248,9 @@ int run_table_command(int argc, char** argv) {
           make_step_range(sheet_program.from, sheet_program.to, table.divisions, &steps)) {
     return refuse(*complaint);
   }
+  if (*sheet_program.pdf_option) {
+    if (auto complaint = step_sheet_size_fault(steps)) return refuse(*complaint);
+  }
 
   // Made as it is written, page by page: a sheet of millions of steps is
   // never held whole. Its drawing refers to the analysis.

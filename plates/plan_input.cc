@@ -405,5 +405,8 @@ std::vector<InputFault> read_plan_input(const OptionTexts& texts,
       &r, sheet_program,
       divisions_read ? std::optional<uint64_t>(input->request.divisions) : std::nullopt, input);
   if (outputs == PlanOutputs::FILES) read_outputs(&r, input);
+  if (!input->pdf_path.empty() && divisions_read) {
+    if (auto complaint = step_sheet_size_fault(input->range)) r.add("pdf", *complaint);
+  }
   return std::move(r.faults);
 }

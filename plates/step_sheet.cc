@@ -64,6 +64,15 @@ std::optional<std::string> parse_paper(const std::string& text, Paper* paper) {
   return std::nullopt;
 }
 
+std::optional<std::string> step_sheet_size_fault(StepRange range) {
+  const uint64_t steps = range.to - range.from + 1;
+  if (steps <= STEP_SHEET_STEPS_MAX) return std::nullopt;
+  return "--pdf: divisions " + std::to_string(range.from) + " to " + std::to_string(range.to) +
+         " are " + std::to_string(steps) + " steps, and a step sheet prints at most " +
+         std::to_string(STEP_SHEET_STEPS_MAX) + " (some 100,000 pages): print it in parts with " +
+         "--from and --to";
+}
+
 std::optional<std::string> make_step_range(const std::optional<std::string>& from,
                                            const std::optional<std::string>& to, uint64_t divisions,
                                            StepRange* range) {

@@ -44,6 +44,15 @@ std::optional<std::string> make_step_range(const std::optional<std::string>& fro
                                            const std::optional<std::string>& to, uint64_t divisions,
                                            StepRange* range);
 
+// The most steps one PDF step sheet prints, about 100,000 pages: the PDF's
+// index of its pages grows with them (some 80 bytes a page), and a larger
+// sheet, which no one prints whole, is made in parts with --from and --to so
+// that a sheet takes under 30 MB however many divisions the plan has.
+constexpr uint64_t STEP_SHEET_STEPS_MAX = 12000000;
+
+// The complaint when the range holds more steps than one sheet prints.
+std::optional<std::string> step_sheet_size_fault(StepRange range);
+
 struct SheetStep {
   uint64_t division;
   uint64_t turns;     // whole crank turns from the previous division's position

@@ -136,4 +136,13 @@ TEST(PlanInput, ARequestWithoutFilesNamesNone) {
   EXPECT_EQ(input.table_path, "VERNIER.OUT");
 }
 
+// A step sheet holds at most so many steps, so that one is made in bounded
+// memory however large N is; a larger range is refused before any search.
+TEST(PlanInput, AStepSheetPrintsAtMostItsLimitOfSteps) {
+  EXPECT_FALSE(step_sheet_size_fault({0, STEP_SHEET_STEPS_MAX - 1}));
+  EXPECT_FALSE(step_sheet_size_fault({1, STEP_SHEET_STEPS_MAX}));
+  EXPECT_TRUE(step_sheet_size_fault({0, STEP_SHEET_STEPS_MAX}));
+  EXPECT_TRUE(step_sheet_size_fault({0, 4294967295}));
+}
+
 }  // namespace
