@@ -634,6 +634,7 @@ function defineTests(harness) {
     { name: 'compound indexing on the bs head', query: 'n=69&head=bs&method=compound', method: 'compound' },
     { name: 'simple indexing of an angle, 5 laps', query: 'angle=37d30m&head=bs', method: 'standard-circle' },
     { name: 'two plates for an angle on a 90:1 table', query: 'angle=10d30m&head=rotary90&diameter=150&method=vernier', method: 'two-plate' },
+    { name: 'one plate for an angle, 5 laps', query: 'angle=37d30m&head=bs&diameter=150&method=plate', method: 'single-plate' },
   ];
   for (const c of METHOD_CASES) {
     test(`at the machine: every step is the command's, ${c.name}`, async () => {
