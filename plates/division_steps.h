@@ -68,6 +68,9 @@ struct StepPlan {
   bool show_turns;     // the steps have whole crank turns to count
   std::vector<StepPlate> plates;
   std::function<DivisionStep(uint64_t)> step;  // for a division of 0 to N
+  // k: for the steps of an angle of k > 1 laps, step d stands at division
+  // d*k mod N (DivisionStep::position); 1 for the divisions in order.
+  uint64_t laps = 1;
 };
 
 // "7°30'00.00\"": the angle of division d of N at the work, the seconds

@@ -77,6 +77,7 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const TableAnalysis
                    step_in_laps(&s, steps.divisions, laps);
                    return s;
                  }};
+      p.laps = laps;
       return p;
     }
     case PlanKind::TWO_PLATE: {
@@ -105,6 +106,7 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const TableAnalysis
             step_in_laps(&s, steps.divisions, laps);
             return s;
           }};
+      p.laps = laps;
       return p;
     }
     case PlanKind::NONE:
@@ -124,6 +126,10 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const TableAnalys
   }
   const CrankSteps steps = plans.drilled.steps;
   const uint64_t n = steps.divisions;
+  // Compound indexing may itself step k divisions at a time (for N
+  // divisions too): its moves are those of its own laps, an angle's k when
+  // it steps an angle.
+  if (o.method == Method::COMPOUND && o.compound.laps > 1) laps = o.compound.laps;
   StepPlan p{o.method == Method::SIMPLE         ? "standard-circle"
              : o.method == Method::DIFFERENTIAL ? "differential"
                                                 : "compound",
@@ -134,6 +140,7 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const TableAnalys
              steps.ratio > 1,
              {},
              {}};
+  p.laps = laps;
   if (o.method == Method::COMPOUND) {
     const CompoundPlan& c = o.compound;
     p.plates = {{"Crank's circle of " + std::to_string(c.circle) + " holes",

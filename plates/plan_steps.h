@@ -34,8 +34,9 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const TableAnalysis
 // head's circles, or the drilled plan of one or two plates as plan_steps()
 // gives it, drilling being then the plan's. For the steps of an angle the
 // work goes round laps times, each step putting it laps divisions on, the
-// steps of every method in the order the work visits the divisions. Nothing
-// when no method fits.
+// steps of every method in the order the work visits the divisions; so too
+// compound indexing that steps k divisions at a time for N divisions.
+// Nothing when no method fits.
 std::optional<StepPlan> method_steps(const MethodPlans& plans, const TableAnalysis& drilling,
                                      uint64_t laps);
 

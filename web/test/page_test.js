@@ -642,9 +642,17 @@ function defineTests(harness) {
       const page = await harness.openMachine(c.query);
       assert.equal(JSON.parse(await Harness.text(page, '#plan-json')).kind, c.method);
       assert.equal(await Harness.text(page, '#step-title'), title);
+      const n = steps.length - 1;
       for (let d = 0; d < steps.length; d++) {
         if (d > 0) await page.keyboard.press('ArrowRight');
         assertStep(await shownStep(page, d), steps[d], c.name);
+        // The steps of an angle: the step and the division it reaches, as
+        // the step in words says it, never the step taken for the division.
+        const heading = (await page.$eval('#step-heading', (e) => e.innerText)).replace(/\s+/g, ' ');
+        const reached = /stands at division (\d+) of/.exec(steps[d].instruction);
+        const at = c.query.includes('angle=') ? (reached ? reached[1] : String(d === 0 ? 0 : n)) : null;
+        assert.ok(heading.startsWith(at === null ? `Division ${d} of ${n} · ` : `Step ${d} of ${n}, at division ${at} · `),
+          `${c.name}: ${heading}`);
         // Compound's second move, the plate's, beneath the crank's figure.
         const then = await page.$eval('#step-then', (e) => (e.hidden ? '' : e.textContent));
         if (c.method === 'compound' && d > 0) {
