@@ -28,7 +28,7 @@ std::string fraction_text(uint64_t num, uint64_t den) {
 }
 
 // For the steps of an angle of k > 1 laps, page one says the order of the
-// steps before it says how to start: not the table's.
+// steps before it says how to start: not division order.
 void say_laps(const AngleStep& angle, const CrankSteps& s, StepSheet* sheet) {
   if (angle.laps <= 1) return;
   const std::string n = std::to_string(s.divisions), k = std::to_string(angle.laps);

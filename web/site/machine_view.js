@@ -77,7 +77,8 @@
 
   function save() {
     try {
-      localStorage.setItem(storeKey(), JSON.stringify({ division, done, title: outline.title }));
+      localStorage.setItem(storeKey(),
+        JSON.stringify({ division, done, title: outline.title, laps: outline.laps }));
       localStorage.setItem(LAST_KEY, planKey);
     } catch (e) {
       // Storage refused (private mode, full): the steps still work.
@@ -413,13 +414,13 @@
     if (isOpen && document.visibilityState === 'visible' && !wakeLock) keepAwake();
   });
 
-  // The plan stepped last and where: {key, title, division}, or null.
+  // The plan stepped last and where: {key, title, division, laps}, or null.
   function lastPlan() {
     try {
       const key = localStorage.getItem(LAST_KEY);
       const saved = key && JSON.parse(localStorage.getItem(STORE_PREFIX + key) || 'null');
       if (!saved || !Number.isInteger(saved.division) || typeof saved.title !== 'string') return null;
-      return { key, title: saved.title, division: saved.division };
+      return { key, title: saved.title, division: saved.division, laps: saved.laps || 1 };
     } catch (e) {
       return null;
     }
