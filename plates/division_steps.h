@@ -118,7 +118,8 @@ void step_in_laps(DivisionStep* step, uint64_t divisions, uint64_t laps);
 
 // The step list, as vernier-plates plan --steps writes it: the title, a line
 // of column names, a line a step (division, angle, turns, key figure and
-// instruction, separated by tabs) and the full-turn line. The sink takes it
+// instruction, separated by tabs; in laps the step's number first, its
+// column named Step) and the full-turn line. The sink takes it
 // piece by piece; false when it refused one.
 bool write_step_list(const StepPlan& plan, const std::function<bool(const std::string&)>& sink);
 

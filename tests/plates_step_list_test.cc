@@ -30,6 +30,7 @@ struct ListedStep {
 
 struct StepList {
   std::string title;
+  std::string columns;
   std::vector<ListedStep> steps;
   std::string last_line;
 };
@@ -41,8 +42,10 @@ StepList read_step_list(const std::string& text) {
   std::istringstream in(text);
   std::string line;
   std::getline(in, list.title);
-  std::getline(in, line);
-  EXPECT_EQ(line, "Division\tAngle\tTurns\tFigure\tInstruction");
+  std::getline(in, list.columns);
+  EXPECT_TRUE(list.columns == "Division\tAngle\tTurns\tFigure\tInstruction" ||
+              list.columns == "Step\tAngle\tTurns\tFigure\tInstruction")
+      << list.columns;
   while (std::getline(in, line)) {
     std::smatch m;
     if (std::regex_match(line, m, std::regex("(\\d+)\t([^\t]+)\t(\\d+)\t([^\t]+)\t([^\t]+)"))) {
@@ -141,6 +144,7 @@ TEST(StepList, TwoPlatesAgreeWithTheStepSheet) {
     const StepList list = steps_of(run);
     ASSERT_EQ(list.steps.size(), n + 1);
     EXPECT_EQ(list.last_line, "= division 0, full turn");
+    EXPECT_EQ(list.columns, "Division\tAngle\tTurns\tFigure\tInstruction");
     if (!std::filesystem::exists("/usr/bin/pdftotext")) GTEST_SKIP() << "no poppler-utils";
     ProgramRun text = run_command(Command{.program = "/usr/bin/pdftotext",
                                           .args = {"-layout", run.directory + "/plan.pdf", "-"}});
@@ -330,6 +334,8 @@ TEST_P(AngleSteps, GoInTheOrderTheWorkVisitsTheDivisions) {
   }
   ASSERT_EQ(list.steps.size(), n + 1);
   EXPECT_EQ(list.last_line, "= division 0, full turn");
+  // The first column is the step, not the division it reaches.
+  EXPECT_EQ(list.columns.substr(0, list.columns.find('\t')), "Step");
   EXPECT_NE(list.title.find(", " + std::to_string(c.laps) + " laps: "), std::string::npos)
       << list.title;
   // What the plan says of every step's whole turns, two plates: q or q + 1.
