@@ -192,7 +192,11 @@ void step_in_laps(DivisionStep* s, uint64_t divisions, uint64_t laps) {
 }
 
 bool write_step_list(const StepPlan& plan, const std::function<bool(const std::string&)>& sink) {
-  if (!sink(plan.title + "\nDivision\tAngle\tTurns\tFigure\tInstruction\n")) return false;
+  // In laps the first column is the step, not the division it reaches.
+  if (!sink(plan.title + (plan.laps > 1 ? "\nStep" : "\nDivision") +
+            "\tAngle\tTurns\tFigure\tInstruction\n")) {
+    return false;
+  }
   // Lines gathered into pieces of some kilobytes: a list can have millions.
   constexpr size_t PIECE_BYTES = 1 << 16;
   std::string piece;

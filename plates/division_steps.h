@@ -68,6 +68,9 @@ struct StepPlan {
   bool show_turns;     // the steps have whole crank turns to count
   std::vector<StepPlate> plates;
   std::function<DivisionStep(uint64_t)> step;  // for a division of 0 to N
+  // k: for the steps of an angle of k > 1 laps, step d stands at division
+  // d*k mod N (DivisionStep::position); 1 for the divisions in order.
+  uint64_t laps = 1;
 };
 
 // "7°30'00.00\"": the angle of division d of N at the work, the seconds
@@ -115,7 +118,8 @@ void step_in_laps(DivisionStep* step, uint64_t divisions, uint64_t laps);
 
 // The step list, as vernier-plates plan --steps writes it: the title, a line
 // of column names, a line a step (division, angle, turns, key figure and
-// instruction, separated by tabs) and the full-turn line. The sink takes it
+// instruction, separated by tabs; in laps the step's number first, its
+// column named Step) and the full-turn line. The sink takes it
 // piece by piece; false when it refused one.
 bool write_step_list(const StepPlan& plan, const std::function<bool(const std::string&)>& sink);
 

@@ -97,7 +97,8 @@ void add_head_options(CLI::App* app, HeadArgs* a) {
           ->type_name("M");
   a->angle_option = app->add_option("--angle", a->angle,
                                     "steps of an angle instead of N divisions: degrees (37.5), "
-                                    "37d30m or 7d20m15s")
+                                    "37d30m or 7d20m15s; its steps go in the order the work "
+                                    "visits the divisions")
                         ->type_name("A");
 }
 

@@ -129,6 +129,30 @@ std::string laps_text(uint64_t laps, uint64_t positions) {
          std::to_string(laps) + " times and stops at every division once\n";
 }
 
+// A step of two plates in k > 1 laps: k*R/N turns of the crank, q + f/M,
+// and each pair within e of its place, so a step's whole turns lie within
+// q + f/M - 1 - 2e and q + f/M + 1 + 2e: q or q + 1 while 2e < f/M < 1 - 2e
+// (as the table's rows, plan_report.cc). Beyond that the steps say.
+std::string lap_turns_text(uint64_t n, uint64_t ratio, uint64_t laps, Fraction error) {
+  if (laps <= 1) return "";
+  const std::string which = "the pair of holes of the division it reaches, step d at division d*" +
+                            std::to_string(laps) + " mod " + std::to_string(n) + " of the table\n";
+  if (ratio == 1) return "  Each step: on to " + which;
+  const CrankSteps s = crank_steps(n, laps * ratio);
+  const uint64_t q = s.turns_per_step;
+  if (s.step_position == 0) {
+    return "  Each step: " + plural(q, "whole turn", "whole turns") + " of the crank, then on to " +
+           which;
+  }
+  const u128 f = s.step_position, m = s.positions;
+  const u128 e2 = static_cast<u128>(error.num) * 2 * m;
+  if (f * error.den <= e2 || (m - f) * error.den <= e2) {
+    return "  Each step: the whole turns of the crank the step list gives, then on to " + which;
+  }
+  return "  Each step: " + std::to_string(q) + " or " + plural(q + 1, "whole turn", "whole turns") +
+         " of the crank, then on to " + which;
+}
+
 std::string fraction_text(uint64_t num, uint64_t den) {
   const uint64_t g = gcd_u64(num, den);
   return std::to_string(num / g) + "/" + std::to_string(den / g);
@@ -354,10 +378,8 @@ std::string method_plan_text(const MethodPlans& plans, const MethodContext& c) {
         break;
       case Method::VERNIER:
         text += two_plate_plan_text(o.drilled, s, c.plan);
-        if (laps > 1) {
-          text += "  Step d of the angle is division d*" + std::to_string(laps) + " mod " +
-                  std::to_string(n) + " of the table\n";
-        }
+        text += laps_text(laps, n);
+        text += lap_turns_text(n, ratio, laps, o.drilled.error);
         if (!plans.drilled.suggestions.empty()) {
           text += "\n" + plan_suggestions_text(plans.drilled, c.plan);
         }

@@ -201,6 +201,12 @@ void add_sheet(const PlanInput& input, StepSheet sheet, std::vector<OutputText>*
        }});
 }
 
+// The angle whose steps a drilled plan's sheet gives, with a head; none for
+// the divisions of a turn.
+const AngleStep* sheet_angle(const PlanInput& input) {
+  return input.methods && input.choice.angle ? &*input.choice.angle : nullptr;
+}
+
 // The outputs of a pair of plates: the table and all the rest.
 void add_two_plate_outputs(const PlanInput& input, PlanRun* run) {
   const CrankSteps steps = run->plan.steps;
@@ -234,7 +240,9 @@ void add_two_plate_outputs(const PlanInput& input, PlanRun* run) {
   }
   if (!input.pdf_path.empty()) {
     begin_sheet(input);
-    add_sheet(input, plan_step_sheet(run->plan, run->drilling, setup, input.range), &outputs);
+    add_sheet(input,
+              plan_step_sheet(run->plan, run->drilling, setup, input.range, sheet_angle(input)),
+              &outputs);
   }
   if (!input.gcode_path.empty()) {
     outputs.push_back(
@@ -260,7 +268,8 @@ void add_one_plate_outputs(const PlanInput& input, PlanRun* run) {
   if (!input.pdf_path.empty()) {
     begin_sheet(input);
     add_sheet(input,
-              indexing_step_sheet(plan, plate ? &run->one_plate : nullptr, setup, input.range),
+              indexing_step_sheet(plan, plate ? &run->one_plate : nullptr, setup, input.range,
+                                  sheet_angle(input)),
               &outputs);
   }
   if (plate && !input.gcode_path.empty()) {

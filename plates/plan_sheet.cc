@@ -22,10 +22,33 @@ std::string planned_for(const WorkshopPlan& plan) {
   return text + ".";
 }
 
+std::string fraction_text(uint64_t num, uint64_t den) {
+  const uint64_t g = std::gcd(num, den);
+  return std::to_string(num / g) + "/" + std::to_string(den / g);
+}
+
+// For the steps of an angle of k > 1 laps, page one says the order of the
+// steps before it says how to start: not division order.
+void say_laps(const AngleStep& angle, const CrankSteps& s, StepSheet* sheet) {
+  if (angle.laps <= 1) return;
+  const std::string n = std::to_string(s.divisions), k = std::to_string(angle.laps);
+  const std::string crank =
+      s.ratio > 1 ? " (" + fraction_text(angle.laps * s.ratio, s.divisions) + " turns of the crank)"
+                  : "";
+  const std::string words =
+      "Steps of " + angle_dms_text(angle) + ": each step turns the work " +
+      fraction_text(angle.laps, s.divisions) + " of a turn" + crank +
+      ", so the steps go in the order the work reaches the divisions, not in division order: "
+      "step d stands at division d*" +
+      k + " mod " + n + ", which the Division column gives, and in " + n +
+      " steps the work goes round " + k + " times and stops at every division once.";
+  sheet->plan.insert(sheet->plan.end() - 1, words);
+}
+
 }  // namespace
 
 StepSheet plan_step_sheet(const WorkshopPlan& plan, const TableAnalysis& drilling,
-                          const DrillingSetup& setup, StepRange range) {
+                          const DrillingSetup& setup, StepRange range, const AngleStep* angle) {
   const PlanOption& option = plan.chosen;
   const bool exact = option_is_exact(option);
   // What the plan's table states: hundredths of a second, rounded up.
@@ -44,8 +67,18 @@ StepSheet plan_step_sheet(const WorkshopPlan& plan, const TableAnalysis& drillin
                   false,
                   setup};
   StepSheet sheet = step_sheet_words(words);
+  if (angle != nullptr) {
+    const TwoPlates& t = option.plates;
+    sheet.title =
+        "Steps of " + angle_dms_text(*angle) + ", two-plate vernier: plates of " +
+        std::to_string(t.letter_holes) + " and " + std::to_string(t.number_holes) + " holes" +
+        (plan.steps.ratio > 1 ? " on a " + std::to_string(plan.steps.ratio) + ":1 dividing head"
+                              : "");
+    say_laps(*angle, plan.steps, &sheet);
+  }
   sheet.range = range;
-  sheet.steps = plan_step_source(*plan_steps(plan, drilling), range);
+  sheet.steps =
+      plan_step_source(*plan_steps(plan, drilling, angle != nullptr ? angle->laps : 1), range);
   measure_steps(&sheet);  // the plan's steps are always there to be had
   return sheet;
 }
@@ -84,7 +117,7 @@ PlateDrilling one_plate_drilling(const PlanOption& option) {
 }
 
 StepSheet indexing_step_sheet(const WorkshopPlan& plan, const PlateDrilling* plate,
-                              const DrillingSetup& setup, StepRange range) {
+                              const DrillingSetup& setup, StepRange range, const AngleStep* angle) {
   const CrankSteps& s = plan.steps;
   const SimpleIndexing& x = plan.chosen.indexing;
   const std::string n = std::to_string(s.divisions);
@@ -97,15 +130,23 @@ StepSheet indexing_step_sheet(const WorkshopPlan& plan, const PlateDrilling* pla
   sheet.one_plate = plate != nullptr;
   if (plate != nullptr) sheet.plates = {plate};
   const std::string on = head ? " on a " + std::to_string(s.ratio) + ":1 dividing head" : "";
-  sheet.title = plate != nullptr
-                    ? "One index plate of " + c + " holes for " + n + " divisions" + on
-                    : "Simple indexing for " + n + " divisions on the " + c + "-hole circle" + on;
+  const std::string title =
+      plate != nullptr
+          ? "One index plate of " + c + " holes for " + n + " divisions" + on
+          : "Simple indexing for " + n + " divisions on the " + c + "-hole circle" + on;
+  sheet.title = angle == nullptr   ? title
+                : plate != nullptr ? "Steps of " + angle_dms_text(*angle) +
+                                         ", one index plate of " + c + " holes" + on
+                                   : "Steps of " + angle_dms_text(*angle) +
+                                         ", simple indexing on the " + c + "-hole circle" + on;
+  // For the steps of an angle the circle's move is a step's, k divisions.
+  const std::string every = angle == nullptr ? "division" : "step";
   const std::string each = plural(x.turns, "whole turn", "whole turns") + " and " +
                            plural(x.holes, "hole", "holes") + " on the " + c + "-hole circle";
   sheet.summary =
-      (s.positions == 1 ? "Each division: " + plural(x.turns, "whole turn", "whole turns") +
+      (s.positions == 1 ? "Each " + every + ": " + plural(x.turns, "whole turn", "whole turns") +
                               " of the crank, the pin back in the same hole."
-                        : "Each division: " + each + "; the sector arms take in " +
+                        : "Each " + every + ": " + each + "; the sector arms take in " +
                               plural(x.holes, "space", "spaces") + ".") +
       " Exact. Division 0: the pin in hole 1" + (head ? ", crank at zero." : ".");
   const std::string planned =
@@ -124,10 +165,10 @@ StepSheet indexing_step_sheet(const WorkshopPlan& plan, const PlateDrilling* pla
                               "Its holes are counted 1 to " +
                               c + " from the hole the pin is in at division 0."));
   if (s.positions == 1) {
-    sheet.plan.push_back("Every division is " + plural(x.turns, "whole turn", "whole turns") +
+    sheet.plan.push_back("Every " + every + " is " + plural(x.turns, "whole turn", "whole turns") +
                          " of the crank, the pin back in the hole it left.");
   } else {
-    sheet.plan.push_back("Every division is " + each + ". Set the sector arms to take in " +
+    sheet.plan.push_back("Every " + every + " is " + each + ". Set the sector arms to take in " +
                          plural(x.holes, "space", "spaces") + " (" +
                          plural(x.holes + 1, "hole", "holes") +
                          ", counting the one the pin is in), and move them on after each step.");
@@ -140,8 +181,10 @@ StepSheet indexing_step_sheet(const WorkshopPlan& plan, const PlateDrilling* pla
             : "") +
       "the hole the pin then stands in; tick its box. Division " + n +
       " is the full turn, back at division 0.");
+  if (angle != nullptr) say_laps(*angle, s, &sheet);
   sheet.range = range;
-  sheet.steps = plan_step_source(*plan_steps(plan, TableAnalysis{}), range);
+  sheet.steps = plan_step_source(
+      *plan_steps(plan, TableAnalysis{}, angle != nullptr ? angle->laps : 1), range);
   measure_steps(&sheet);
   return sheet;
 }

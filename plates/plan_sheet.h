@@ -12,12 +12,17 @@
 #include "plates/drilling_setup.h"
 #include "plates/step_sheet.h"
 #include "plates/table_analysis.h"
+#include "workshop/angle_steps.h"
 #include "workshop/plan_search.h"
 
 // The sheet of the plan's chosen option, a TWO_PLATE one, whose drilling
-// (plan_drilling()) is given; its steps those of range.
+// (plan_drilling()) is given; its steps those of range. For the steps of an
+// angle (angle given, plan.steps its positions) the steps are those of
+// plan_steps() in laps, in the order the work visits the divisions, and the
+// sheet says so.
 StepSheet plan_step_sheet(const WorkshopPlan& plan, const TableAnalysis& drilling,
-                          const DrillingSetup& setup, StepRange range);
+                          const DrillingSetup& setup, StepRange range,
+                          const AngleStep* angle = nullptr);
 
 // A sheet's steps of range, from a plan's steps: those the command's step
 // list and the web page give, worked out again on each pass; a step's
@@ -36,9 +41,10 @@ PlateDrilling one_plate_drilling(const PlanOption& option);
 // (SINGLE_PLATE, its one_plate_drilling()): the circle, the whole turns and
 // holes of each step, the sector arms, and for every step of range the turns
 // from the previous division and the hole the pin stands in, counted from
-// hole 1 at division 0.
+// hole 1 at division 0. For the steps of an angle, as plan_step_sheet().
 StepSheet indexing_step_sheet(const WorkshopPlan& plan, const PlateDrilling* plate,
-                              const DrillingSetup& setup, StepRange range);
+                              const DrillingSetup& setup, StepRange range,
+                              const AngleStep* angle = nullptr);
 
 // The program for the one plate of a SINGLE_PLATE plan.
 ProgramJob one_plate_program_job(const WorkshopPlan& plan, const PlateDrilling& plate);

@@ -9,6 +9,22 @@ std::string head_text(const CrankSteps& s) {
   return s.ratio > 1 ? " on a " + std::to_string(s.ratio) + ":1 dividing head" : " on the spindle";
 }
 
+// Where the pair of step d of k laps puts the crank: the pair of row
+// d*k mod N, and the whole crank turns from the start, those of that row
+// and R for every turn of the work before it (the last step, d = N, is row
+// 0 after k turns: k*R whole turns).
+struct LapPlace {
+  HolePair pair;
+  uint64_t whole_turns;
+};
+
+LapPlace lap_place(const PlanRows& rows, const CrankSteps& steps, uint64_t laps, uint64_t step) {
+  const u128 reached = static_cast<u128>(step) * laps;
+  const PlanRow row = rows.row(static_cast<uint64_t>(reached % steps.divisions));
+  return {row.pair,
+          static_cast<uint64_t>(row.whole_turns + reached / steps.divisions * steps.ratio)};
+}
+
 std::string circle_text(uint64_t holes) {
   return std::to_string(holes) + "-hole circle";
 }
@@ -33,10 +49,12 @@ std::string undrilled_title(const MethodOption& o) {
 
 }  // namespace
 
-std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const TableAnalysis& drilling) {
+std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const TableAnalysis& drilling,
+                                   uint64_t laps) {
   const CrankSteps steps = plan.steps;
   const PlanOption& o = plan.chosen;
-  const std::string divisions = std::to_string(steps.divisions) + " divisions" + head_text(steps);
+  const std::string divisions = std::to_string(steps.divisions) + " divisions" + head_text(steps) +
+                                (laps > 1 ? ", " + std::to_string(laps) + " laps" : "");
   const bool on_head = steps.ratio > 1;
   switch (o.kind) {
     case PlanKind::STANDARD_CIRCLE:
@@ -54,26 +72,41 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const TableAnalysis
                    x.circle,
                    HoleNames::COUNTED,
                    {}}},
-                 [steps, x](uint64_t d) {
-                   return circle_step(d, steps.divisions, x.circle, x.turns, x.holes);
+                 [steps, x, laps](uint64_t d) {
+                   DivisionStep s = circle_step(d, steps.divisions, x.circle, x.turns, x.holes);
+                   step_in_laps(&s, steps.divisions, laps);
+                   return s;
                  }};
+      p.laps = laps;
       return p;
     }
     case PlanKind::TWO_PLATE: {
       const TwoPlates& t = o.plates;
-      StepPlan p{"two-plate",
-                 divisions + ": plates of " + std::to_string(t.letter_holes) + " and " +
-                     std::to_string(t.number_holes) + " holes",
-                 steps.divisions,
-                 on_head,
-                 {{"Letter plate, " + std::to_string(t.letter_holes) + " holes", t.letter_holes,
-                   HoleNames::LETTERS, drilling.letter.drilled},
-                  {"Number plate, " + std::to_string(t.number_holes) + " holes", t.number_holes,
-                   HoleNames::NUMBERS, drilling.number.drilled}},
-                 [rows = PlanRows(steps, t), steps, on_head](uint64_t d) {
-                   const PlanRow row = rows.row(d);
-                   return two_plate_step(d, steps.divisions, on_head, row.turns, row.pair, true);
-                 }};
+      StepPlan p{
+          "two-plate",
+          divisions + ": plates of " + std::to_string(t.letter_holes) + " and " +
+              std::to_string(t.number_holes) + " holes",
+          steps.divisions,
+          on_head,
+          {{"Letter plate, " + std::to_string(t.letter_holes) + " holes", t.letter_holes,
+            HoleNames::LETTERS, drilling.letter.drilled},
+           {"Number plate, " + std::to_string(t.number_holes) + " holes", t.number_holes,
+            HoleNames::NUMBERS, drilling.number.drilled}},
+          [rows = PlanRows(steps, t), steps, on_head, laps](uint64_t d) {
+            if (laps == 1) {
+              const PlanRow row = rows.row(d);
+              return two_plate_step(d, steps.divisions, on_head, row.turns, row.pair, true);
+            }
+            // The places only grow, as the rows' whole turns do, so
+            // the difference is never negative.
+            const LapPlace here = lap_place(rows, steps, laps, d);
+            const uint64_t turns =
+                d == 0 ? 0 : here.whole_turns - lap_place(rows, steps, laps, d - 1).whole_turns;
+            DivisionStep s = two_plate_step(d, steps.divisions, on_head, turns, here.pair, true);
+            step_in_laps(&s, steps.divisions, laps);
+            return s;
+          }};
+      p.laps = laps;
       return p;
     }
     case PlanKind::NONE:
@@ -89,10 +122,14 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const TableAnalys
   if (o.method == Method::PLATE || o.method == Method::VERNIER) {
     WorkshopPlan plan = plans.drilled;
     plan.chosen = o.drilled;
-    return plan_steps(plan, drilling);
+    return plan_steps(plan, drilling, laps);
   }
   const CrankSteps steps = plans.drilled.steps;
   const uint64_t n = steps.divisions;
+  // Compound indexing may itself step k divisions at a time (for N
+  // divisions too): its moves are those of its own laps, an angle's k when
+  // it steps an angle.
+  if (o.method == Method::COMPOUND && o.compound.laps > 1) laps = o.compound.laps;
   StepPlan p{o.method == Method::SIMPLE         ? "standard-circle"
              : o.method == Method::DIFFERENTIAL ? "differential"
                                                 : "compound",
@@ -103,6 +140,7 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const TableAnalys
              steps.ratio > 1,
              {},
              {}};
+  p.laps = laps;
   if (o.method == Method::COMPOUND) {
     const CompoundPlan& c = o.compound;
     p.plates = {{"Crank's circle of " + std::to_string(c.circle) + " holes",

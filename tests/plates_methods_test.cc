@@ -202,6 +202,9 @@ TEST(PlatesMethods, TheStepSheetGivesEveryStepWhereTheCrankReallyStands) {
   };
   for (const Case& c :
        {Case{{"plan", "69", "--head", "bs", "--method", "compound"}, 69},
+        // Within 30": 6 laps of 13, 6/13 of a turn a step, so step d stands
+        // at division 6d mod 13.
+        Case{{"plan", "13", "--head", "bs", "--method", "compound", "--tolerance", "30"}, 13},
         Case{{"plan", "359", "--head", "bs"}, 359}, Case{{"plan", "127", "--head", "bs"}, 127}}) {
     std::vector<std::string> args = c.args;
     ProgramRun json_run = run_plates([&] {
@@ -239,14 +242,27 @@ TEST(PlatesMethods, TheStepSheetGivesEveryStepWhereTheCrankReallyStands) {
       lines.push_back(list.substr(at, end - at));
     }
     ASSERT_EQ(lines.size(), c.n + 4) << list;  // title, header, steps 0 to N, full turn
+    // k laps: step d stands at division d*k mod N, which the sheet's
+    // Division column gives, N for the last.
+    const uint64_t laps = plan.contains("laps") ? plan.at("laps").get<uint64_t>() : 1;
+    if (c.n == 13) {
+      EXPECT_EQ(laps, 6u);
+    }
     for (uint64_t d = 1; d <= c.n; ++d) {
       SCOPED_TRACE(d);
-      ASSERT_TRUE(steps.count(d));
-      const ReadStep& r = steps.at(d);
+      const uint64_t at = d == c.n ? c.n : d * laps % c.n;
+      ASSERT_TRUE(steps.count(at));
+      const ReadStep& r = steps.at(at);
       EXPECT_EQ(r.turns, turns);
       EXPECT_EQ(r.pin, d * x % circle + 1);
       const std::string& line = lines[d + 2];
       EXPECT_EQ(line.substr(0, line.find('\t')), std::to_string(d));
+      if (laps > 1 && d < c.n) {
+        EXPECT_NE(line.find("The work then stands at division " + std::to_string(at) + " of " +
+                            std::to_string(c.n) + "."),
+                  std::string::npos)
+            << line;
+      }
       EXPECT_NE(
           line.find(std::to_string(x) + " holes on the " + std::to_string(circle) + "-hole circle" +
                     (plan.at("kind") == "compound" ? "" : " (the sector arms)") + ", to hole " +

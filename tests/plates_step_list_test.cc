@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "reference/row_text.h"
 #include "reference/step_sheet_text.h"
 #include "tests/file_contents.h"
+#include "tests/plates_tables.h"
 #include "tests/process_runner.h"
 
 namespace {
@@ -28,6 +30,7 @@ struct ListedStep {
 
 struct StepList {
   std::string title;
+  std::string columns;
   std::vector<ListedStep> steps;
   std::string last_line;
 };
@@ -39,8 +42,10 @@ StepList read_step_list(const std::string& text) {
   std::istringstream in(text);
   std::string line;
   std::getline(in, list.title);
-  std::getline(in, line);
-  EXPECT_EQ(line, "Division\tAngle\tTurns\tFigure\tInstruction");
+  std::getline(in, list.columns);
+  EXPECT_TRUE(list.columns == "Division\tAngle\tTurns\tFigure\tInstruction" ||
+              list.columns == "Step\tAngle\tTurns\tFigure\tInstruction")
+      << list.columns;
   while (std::getline(in, line)) {
     std::smatch m;
     if (std::regex_match(line, m, std::regex("(\\d+)\t([^\t]+)\t(\\d+)\t([^\t]+)\t([^\t]+)"))) {
@@ -139,6 +144,7 @@ TEST(StepList, TwoPlatesAgreeWithTheStepSheet) {
     const StepList list = steps_of(run);
     ASSERT_EQ(list.steps.size(), n + 1);
     EXPECT_EQ(list.last_line, "= division 0, full turn");
+    EXPECT_EQ(list.columns, "Division\tAngle\tTurns\tFigure\tInstruction");
     if (!std::filesystem::exists("/usr/bin/pdftotext")) GTEST_SKIP() << "no poppler-utils";
     ProgramRun text = run_command(Command{.program = "/usr/bin/pdftotext",
                                           .args = {"-layout", run.directory + "/plan.pdf", "-"}});
@@ -182,6 +188,282 @@ TEST(StepList, TwoPlatesAgreeWithTheStepSheet) {
     }
   }
 }
+
+// The steps of an angle: each step turns the work by A, k/N' of a turn, so
+// step d stands at division d*k mod N' and the crank has turned d*k*R/N'
+// turns in all. Worked out here from N', k and R alone, with the pairs the
+// plan's own table gives for each division (two plates) or the circle's
+// holes (one plate), and held to the step list and the step sheet.
+struct AngleCase {
+  std::string name;
+  std::vector<std::string> args;
+  uint64_t positions, laps, ratio;  // N', k, R
+  bool two_plates;
+};
+
+void PrintTo(const AngleCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+using i128 = __int128;
+
+// floor(num / den) for den > 0.
+i128 floor_div(i128 num, i128 den) {
+  const i128 q = num / den;
+  return q * den > num ? q - 1 : q;
+}
+
+// The angle of division d of N, as every step gives it: hundredths of a
+// second of arc, rounded half up.
+std::string angle_of(uint64_t d, uint64_t n) {
+  const unsigned __int128 scale = 360ULL * 3600 * 100;
+  const auto h =
+      static_cast<uint64_t>((d * scale * 2 + n) / (2 * static_cast<unsigned __int128>(n)));
+  char text[64];
+  std::snprintf(
+      text, sizeof text, "%llu\xc2\xb0%02llu'%02llu.%02llu\"",
+      static_cast<unsigned long long>(h / 360000), static_cast<unsigned long long>(h / 6000 % 60),
+      static_cast<unsigned long long>(h / 100 % 60), static_cast<unsigned long long>(h % 100));
+  return text;
+}
+
+std::string whole_turns_text(uint64_t turns) {
+  return turns == 0   ? "No whole turn"
+         : turns == 1 ? "1 whole turn"
+                      : std::to_string(turns) + " whole turns";
+}
+
+// What a machinist must do at step d, from the numbers alone.
+struct OracleStep {
+  uint64_t position;  // where the work stands: d*k mod N', N' for the last
+  uint64_t turns;     // whole crank turns from the previous step
+  std::string holes;  // the pair, or the hole the pin ends in, named from 1
+  std::string figure;
+};
+
+// Two plates: the crank stands at W + q, q = (j/A - n/B) mod 1 the place of
+// the pair (j, n) of division d*k mod N' in the table, and W + q is the
+// real place, within the plan's error of d*k*R/N' turns: W is the whole
+// number nearest to d*k*R/N' - q, counted exactly over N'*A*B.
+std::vector<OracleStep> two_plate_oracle(const AngleCase& c, const LoadedTable& t) {
+  const uint64_t n = c.positions, a = t.table.letter_holes, b = t.table.number_holes;
+  std::vector<OracleStep> steps;
+  i128 before = 0;
+  for (uint64_t d = 0; d <= n; ++d) {
+    const uint64_t e = d * c.laps % n;
+    const HolePair pair = t.rows.at(e).holes;
+    const i128 ab = static_cast<i128>(a) * b;
+    const i128 q =
+        ((static_cast<i128>(pair.letter) * b - static_cast<i128>(pair.number) * a) % ab + ab) %
+        ab;                                                                   // over A*B
+    const i128 place = static_cast<i128>(d) * c.laps * c.ratio * ab - q * n;  // over N'*A*B
+    const i128 w = floor_div(2 * place + n * ab, 2 * n * ab);
+    // The real place is near the exact one: well within a quarter turn.
+    EXPECT_LT(4 * (place - w * n * ab > 0 ? place - w * n * ab : w * n * ab - place), n * ab) << d;
+    std::string label;
+    build_hole_label(pair.letter, pair.number, label);
+    steps.push_back({d == n ? n : e, static_cast<uint64_t>(d == 0 ? 0 : w - before), label, label});
+    before = w;
+  }
+  return steps;
+}
+
+// One plate of C holes drilled all round: the crank has turned d*k*R/N'
+// turns, so the pin is in hole C times its fraction, and each step is the
+// same whole turns and holes counted on the circle.
+std::vector<OracleStep> one_plate_oracle(const AngleCase& c, uint64_t circle) {
+  const uint64_t n = c.positions, kr = c.laps * c.ratio;
+  EXPECT_EQ(kr * circle % n, 0u) << "the circle takes the step";
+  std::vector<OracleStep> steps;
+  for (uint64_t d = 0; d <= n; ++d) {
+    const uint64_t at = d * kr * circle / n % circle;
+    steps.push_back({d == n ? n : d * c.laps % n, d == 0 ? 0 : kr / n, std::to_string(at + 1),
+                     d == 0 ? "0" : std::to_string(kr * circle / n % circle)});
+  }
+  return steps;
+}
+
+// The sheet's steps in the order a machinist reads them: page by page,
+// each page's columns from the left, each column down.
+std::vector<SheetTextStep> steps_as_read(const std::string& text) {
+  static const std::regex STEP(R"((\d+) +(\d+\xc2\xb0\d\d'\d\d\.\d\d") +(\d+) +(\S+))");
+  std::vector<SheetTextStep> all;
+  std::istringstream pages(text);
+  for (std::string page; std::getline(pages, page, '\f');) {
+    std::vector<std::vector<SheetTextStep>> columns;
+    std::istringstream lines(page);
+    for (std::string line; std::getline(lines, line);) {
+      size_t column = 0;
+      for (std::sregex_iterator it(line.begin(), line.end(), STEP), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        if (columns.size() <= column) columns.resize(column + 1);
+        columns[column++].push_back({std::stoull(m[1]), m[2], std::stoull(m[3]), m[4]});
+      }
+    }
+    for (const auto& steps : columns) all.insert(all.end(), steps.begin(), steps.end());
+  }
+  return all;
+}
+
+class AngleSteps : public testing::TestWithParam<AngleCase> {};
+
+TEST_P(AngleSteps, GoInTheOrderTheWorkVisitsTheDivisions) {
+  const AngleCase c = GetParam();
+  const uint64_t n = c.positions;
+  std::vector<std::string> args = c.args;
+  args.insert(args.end(), {"--steps", "steps.txt", "--pdf", "plan.pdf"});
+  if (c.two_plates) args.insert(args.end(), {"--table", "T.OUT"});
+  ProgramRun run = run_plates(args);
+  const StepList list = steps_of(run);
+  EXPECT_NE(run.output.find(std::to_string(n) + " positions of the work, " +
+                            std::to_string(c.laps) + " laps"),
+            std::string::npos)
+      << run.output;
+  std::vector<OracleStep> oracle;
+  if (c.two_plates) {
+    // The table stays a table of divisions, in division order.
+    const LoadedTable table = parse_table_text(read_file(run.directory + "/T.OUT"));
+    ASSERT_EQ(table.rows.size(), n + 1);
+    for (uint64_t e = 0; e <= n; ++e) ASSERT_EQ(table.rows[e].division, e);
+    oracle = two_plate_oracle(c, table);
+  } else {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(list.title, m, std::regex("the (\\d+)-hole circle")))
+        << list.title;
+    oracle = one_plate_oracle(c, std::stoull(m[1]));
+  }
+  ASSERT_EQ(list.steps.size(), n + 1);
+  EXPECT_EQ(list.last_line, "= division 0, full turn");
+  // The first column is the step, not the division it reaches.
+  EXPECT_EQ(list.columns.substr(0, list.columns.find('\t')), "Step");
+  EXPECT_NE(list.title.find(", " + std::to_string(c.laps) + " laps: "), std::string::npos)
+      << list.title;
+  // What the plan says of every step's whole turns, two plates: q or q + 1.
+  std::smatch said;
+  if (c.two_plates) {
+    ASSERT_TRUE(std::regex_search(
+        run.output, said,
+        std::regex("\n  Each step: (\\d+) or (\\d+) whole turns? of "
+                   "the crank, then on to the pair of holes of the "
+                   "division it reaches, step d at division d\\*" +
+                   std::to_string(c.laps) + " mod " + std::to_string(n) + " of the table\n")))
+        << run.output;
+    EXPECT_EQ(std::stoull(said[2]), std::stoull(said[1]) + 1);
+  }
+  std::vector<bool> visited(n, false);
+  uint64_t all_turns = 0;
+  for (uint64_t d = 0; d <= n; ++d) {
+    SCOPED_TRACE("step " + std::to_string(d));
+    const ListedStep& s = list.steps[d];
+    const OracleStep& o = oracle[d];
+    ASSERT_EQ(s.division, d);
+    EXPECT_EQ(s.angle, angle_of(o.position, n));
+    EXPECT_EQ(s.turns, o.turns);
+    EXPECT_EQ(s.figure, o.figure);
+    all_turns += s.turns;
+    if (c.two_plates && d > 0) {
+      EXPECT_TRUE(s.turns == std::stoull(said[1]) || s.turns == std::stoull(said[2])) << s.turns;
+    }
+    if (d < n) {
+      EXPECT_FALSE(visited[o.position]) << "division " << o.position << " visited twice";
+      visited[o.position] = true;
+    }
+    if (d == 0) continue;
+    const std::string lead = c.two_plates ? whole_turns_text(s.turns) + " of the crank, then"
+                                          : std::to_string(s.turns) + " whole turns of the crank";
+    EXPECT_EQ(s.instruction.rfind(lead, 0), 0u) << s.instruction;
+    if (c.two_plates) {
+      const size_t digit = o.holes.find_first_of("0123456789");
+      EXPECT_NE(s.instruction.find("holes " + o.holes.substr(0, digit) + " and " +
+                                   o.holes.substr(digit) + " are in line."),
+                std::string::npos)
+          << s.instruction;
+    } else {
+      EXPECT_NE(s.instruction.find(", to hole " + o.holes + "."), std::string::npos)
+          << s.instruction;
+    }
+    const std::string there = d == n ? " The work has then gone round " + std::to_string(c.laps) +
+                                           " times, back at division 0."
+                                     : " The work then stands at division " +
+                                           std::to_string(o.position) + " of " + std::to_string(n) +
+                                           ".";
+    EXPECT_EQ(
+        s.instruction.substr(s.instruction.size() - std::min(there.size(), s.instruction.size())),
+        there);
+  }
+  EXPECT_EQ(std::count(visited.begin(), visited.end(), true), static_cast<long>(n));
+  // k turns of the work, k*R of the crank; the one plate's steps add their
+  // holes on top of the whole turns.
+  if (c.two_plates) {
+    EXPECT_EQ(all_turns, c.laps * c.ratio);
+  }
+
+  // The step sheet gives the same steps in the same order, each at the
+  // division the work stands at, and says why they are in that order.
+  if (!std::filesystem::exists("/usr/bin/pdftotext")) GTEST_SKIP() << "no poppler-utils";
+  ProgramRun text = run_command(Command{.program = "/usr/bin/pdftotext",
+                                        .args = {"-layout", run.directory + "/plan.pdf", "-"}});
+  ASSERT_EQ(text.status, 0);
+  const std::vector<SheetTextStep> sheet = steps_as_read(text.output);
+  ASSERT_EQ(sheet.size(), n + 1);
+  for (uint64_t d = 0; d <= n; ++d) {
+    SCOPED_TRACE("sheet step " + std::to_string(d));
+    EXPECT_EQ(sheet[d].division, oracle[d].position);
+    EXPECT_EQ(sheet[d].angle, list.steps[d].angle);
+    ASSERT_TRUE(sheet[d].turns);
+    EXPECT_EQ(*sheet[d].turns, oracle[d].turns);
+    EXPECT_EQ(sheet[d].holes, oracle[d].holes);
+  }
+  std::string words = text.output.substr(0, text.output.find('\f'));
+  std::replace(words.begin(), words.end(), '\n', ' ');
+  EXPECT_NE(words.find("not in division order: step d stands at division d*" +
+                       std::to_string(c.laps) + " mod " + std::to_string(n)),
+            std::string::npos)
+      << words;
+  EXPECT_NE(text.output.find("= division 0, full turn"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plans, AngleSteps,
+    testing::Values(
+        // 37.5 degrees: 48 divisions in 5 laps, 25/6 crank turns a step.
+        AngleCase{"VernierOnBs",
+                  {"plan", "--angle", "37d30m", "--head", "bs", "-d", "150", "--method", "vernier"},
+                  48,
+                  5,
+                  40,
+                  true},
+        AngleCase{"PlateOnBs",
+                  {"plan", "--angle", "37d30m", "--head", "bs", "-d", "150", "--method", "plate"},
+                  48,
+                  5,
+                  40,
+                  false},
+        // 10.5 degrees on a 90:1 table: 240 in 7 laps, 21/8 turns a step.
+        AngleCase{
+            "VernierOnRotary90",
+            {"plan", "--angle", "10d30m", "--head", "rotary90", "-d", "150", "--method", "vernier"},
+            240,
+            7,
+            90,
+            true},
+        AngleCase{
+            "PlateOnRotary90",
+            {"plan", "--angle", "10d30m", "--head", "rotary90", "-d", "150", "--method", "plate"},
+            240,
+            7,
+            90,
+            false},
+        // Within 10 seconds: the pairs stand off their places, and a step
+        // is under one crank turn, 0 or 1 whole turns.
+        AngleCase{"VernierWithinTolerance",
+                  {"plan", "--angle", "4d1m55.2s", "--head", "bs", "-d", "150", "--method",
+                   "vernier", "--tolerance", "10"},
+                  625,
+                  7,
+                  40,
+                  true}),
+    [](const testing::TestParamInfo<AngleCase>& param_info) { return param_info.param.name; });
 
 // A plan of nothing writes no step list, and says so.
 TEST(StepList, NoPlanNoSteps) {

@@ -99,6 +99,7 @@ std::string steps_json(const StepPlan& p) {
   j["title"] = p.title;
   j["divisions"] = p.divisions;
   j["show_turns"] = p.show_turns;
+  j["laps"] = p.laps;
   j["full_turn"] = FULL_TURN_TEXT;
   nlohmann::ordered_json plates = nlohmann::ordered_json::array();
   for (const StepPlate& plate : p.plates) {

@@ -4,7 +4,7 @@
 // screen's height, the step in words, the next step small beneath, and the
 // plates drawn with this step's holes marked.
 //
-// Next, Back and Jump move through the divisions, and so do the keys a foot
+// Next, Back and Jump move through the steps, and so do the keys a foot
 // pedal or a presenter clicker sends (Space, Enter, Page Down, Right arrow
 // forward; Page Up, Left arrow back). Each step passed with Next is ticked.
 // The place and the ticks are kept in the browser's localStorage, one entry
@@ -18,7 +18,8 @@
 // the command's step list and the step sheet word them: this file only lays
 // them out. planner.js hands over each plan with MachineView.setPlan().
 //
-// For tests, <body> carries data-step: the division whose step is on show.
+// For tests, <body> carries data-step: the division whose step is on show
+// (for the steps of an angle, the step's number).
 'use strict';
 
 (function () {
@@ -76,7 +77,8 @@
 
   function save() {
     try {
-      localStorage.setItem(storeKey(), JSON.stringify({ division, done, title: outline.title }));
+      localStorage.setItem(storeKey(),
+        JSON.stringify({ division, done, title: outline.title, laps: outline.laps }));
       localStorage.setItem(LAST_KEY, planKey);
     } catch (e) {
       // Storage refused (private mode, full): the steps still work.
@@ -176,9 +178,26 @@
     element.hidden = text === '';
   }
 
+  // For the steps of an angle of k laps a step is not its division: step d
+  // stands at division d*k mod N, which the step gives as its position.
+  function inLaps() {
+    return outline.laps > 1;
+  }
+
+  function noun() {
+    return inLaps() ? 'step' : 'division';
+  }
+
+  // "Division 5 of 48", or "Step 1 of 48, at division 5".
+  function stepName(step) {
+    return (inLaps() ? 'Step' : 'Division') + ` ${step.division} of ${outline.divisions}` +
+      (inLaps() ? `, at division ${step.position}` : '');
+  }
+
   function upNext(next) {
     if (!next) return 'Last step: then the work is back at division 0.';
-    return `Next: division ${next.division}, ${next.lead ? next.lead + ' ' : ''}${next.figure}` +
+    return `Next: ${noun()} ${next.division}${inLaps() ? `, at division ${next.position}` : ''}, ` +
+      `${next.lead ? next.lead + ' ' : ''}${next.figure}` +
       (next.figure_note ? ` (${next.figure_note})` : '') + (next.then ? `, ${next.then}` : '');
   }
 
@@ -192,8 +211,11 @@
   }
 
   function render(step, next) {
+    $('step-noun').textContent = inLaps() ? 'Step' : 'Division';
     $('step-division').textContent = String(step.division);
     $('step-of').textContent = String(outline.divisions);
+    $('step-position').textContent = String(step.position);
+    $('step-at').hidden = !inLaps();
     $('step-angle').textContent = step.angle;
     setText('step-lead', step.lead);
     $('step-figure').textContent = step.figure;
@@ -207,7 +229,7 @@
     fitFigure();
     drawMarks(step);
     showTicks();
-    $('step-announce').textContent = `Division ${step.division} of ${outline.divisions}. ` +
+    $('step-announce').textContent = `${stepName(step)}. ` +
       step.instruction + (last ? ' ' + outline.full_turn + '.' : '');
     document.body.dataset.step = String(step.division);
   }
@@ -257,7 +279,7 @@
   function jump(text) {
     const wanted = text.trim();
     if (!/^\d+$/.test(wanted) || Number(wanted) > outline.divisions) {
-      $('step-announce').textContent = `No division ${wanted}: the divisions are 0 to ${outline.divisions}.`;
+      $('step-announce').textContent = `No ${noun()} ${wanted}: the ${noun()}s are 0 to ${outline.divisions}.`;
       $('step-jump').setAttribute('aria-invalid', 'true');
       return;
     }
@@ -313,6 +335,7 @@
     document.body.classList.add('at-machine');
     $('machine').hidden = false;
     $('step-title').textContent = outline.title;
+    $('step-jump-label').textContent = inLaps() ? 'Jump to step' : 'Jump to division';
     $('step-resumed').textContent = resumed;
     $('step-resumed').hidden = resumed === '';
     keepAwake();
@@ -345,7 +368,7 @@
     if (saved && (saved.division > 0 || saved.done.length)) {
       division = saved.division;
       done = saved.done;
-      resumed = `Back at division ${division} of ${outline.divisions}, where this plan was ` +
+      resumed = `Back at ${noun()} ${division} of ${outline.divisions}, where this plan was ` +
         `left, with ${doneCount().toLocaleString('en')} steps ticked. Start again clears it.`;
     }
   }
@@ -391,13 +414,13 @@
     if (isOpen && document.visibilityState === 'visible' && !wakeLock) keepAwake();
   });
 
-  // The plan stepped last and where: {key, title, division}, or null.
+  // The plan stepped last and where: {key, title, division, laps}, or null.
   function lastPlan() {
     try {
       const key = localStorage.getItem(LAST_KEY);
       const saved = key && JSON.parse(localStorage.getItem(STORE_PREFIX + key) || 'null');
       if (!saved || !Number.isInteger(saved.division) || typeof saved.title !== 'string') return null;
-      return { key, title: saved.title, division: saved.division };
+      return { key, title: saved.title, division: saved.division, laps: saved.laps || 1 };
     } catch (e) {
       return null;
     }

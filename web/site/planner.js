@@ -359,7 +359,7 @@
   if (last) {
     $('resume-link').href = '?' + last.key + '&machine=1';
     $('resume-link').textContent =
-      `Back to the machine: ${last.title}, at division ${last.division}`;
+      `Back to the machine: ${last.title}, at ${last.laps > 1 ? 'step' : 'division'} ${last.division}`;
     $('resume').hidden = false;
   }
   showUnits();

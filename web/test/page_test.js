@@ -255,7 +255,8 @@ function commandSteps(options, query) {
   const cli = runPlates(options, commandFor(query).concat(['--steps', 'steps.txt']));
   assert.equal(cli.status, 0, cli.stderr);
   const lines = cli.read('steps.txt').toString('utf8').replace(/\n$/, '').split('\n');
-  assert.equal(lines[1], 'Division\tAngle\tTurns\tFigure\tInstruction');
+  // The steps of an angle: the first column is the step.
+  assert.match(lines[1], /^(Division|Step)\tAngle\tTurns\tFigure\tInstruction$/);
   const steps = lines.slice(2, -1).map((line) => {
     const [division, angle, turns, figure, instruction] = line.split('\t');
     return { division, angle, turns, figure, instruction };
@@ -660,6 +661,7 @@ function defineTests(harness) {
     { name: 'compound indexing on the bs head', query: 'n=69&head=bs&method=compound', method: 'compound' },
     { name: 'simple indexing of an angle, 5 laps', query: 'angle=37d30m&head=bs', method: 'standard-circle' },
     { name: 'two plates for an angle on a 90:1 table', query: 'angle=10d30m&head=rotary90&diameter=150&method=vernier', method: 'two-plate' },
+    { name: 'one plate for an angle, 5 laps', query: 'angle=37d30m&head=bs&diameter=150&method=plate', method: 'single-plate' },
   ];
   for (const c of METHOD_CASES) {
     test(`at the machine: every step is the command's, ${c.name}`, async () => {
@@ -667,9 +669,17 @@ function defineTests(harness) {
       const page = await harness.openMachine(c.query);
       assert.equal(JSON.parse(await Harness.text(page, '#plan-json')).kind, c.method);
       assert.equal(await Harness.text(page, '#step-title'), title);
+      const n = steps.length - 1;
       for (let d = 0; d < steps.length; d++) {
         if (d > 0) await page.keyboard.press('ArrowRight');
         assertStep(await shownStep(page, d), steps[d], c.name);
+        // The steps of an angle: the step and the division it reaches, as
+        // the step in words says it, never the step taken for the division.
+        const heading = (await page.$eval('#step-heading', (e) => e.innerText)).replace(/\s+/g, ' ');
+        const reached = /stands at division (\d+) of/.exec(steps[d].instruction);
+        const at = c.query.includes('angle=') ? (reached ? reached[1] : String(d === 0 ? 0 : n)) : null;
+        assert.ok(heading.startsWith(at === null ? `Division ${d} of ${n} · ` : `Step ${d} of ${n}, at division ${at} · `),
+          `${c.name}: ${heading}`);
         // Compound's second move, the plate's, beneath the crank's figure.
         const then = await page.$eval('#step-then', (e) => (e.hidden ? '' : e.textContent));
         if (c.method === 'compound' && d > 0) {
