@@ -130,7 +130,7 @@ void run_plan(PlanInput* input, PlanRun* run) {
   if (input->methods) {
     run->method_plans =
         make_method_plans({run->context.request, choice.head, choice.angle ? choice.angle->laps : 1,
-                           choice.forced, input->diameter_given});
+                           choice.forced, input->diameter_given, choice.angle.has_value()});
     run->plan = run->method_plans->drilled;
     const std::optional<MethodOption>& chosen = run->method_plans->chosen;
     if (chosen && (chosen->method == Method::VERNIER || chosen->method == Method::PLATE)) {

@@ -233,7 +233,7 @@ void plan_methods(const PlanInput& input, const OptionTexts& given) {
   const bool drilled = input.diameter_given;
   const MethodPlans plans =
       make_method_plans({context.request, choice.head, choice.angle ? choice.angle->laps : 1,
-                         choice.forced, drilled});
+                         choice.forced, drilled, choice.angle.has_value()});
   bool table_shown = false;
   step_drilling = TableAnalysis{};
   if (plans.chosen && plans.chosen->method == Method::VERNIER) {

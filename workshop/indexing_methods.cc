@@ -99,7 +99,7 @@ MethodPlans make_method_plans(const MethodRequest& r) {
       }
       case Method::COMPOUND:
         if (auto c = compound_indexing(n, ratio, r.head.plates, request.tolerance,
-                                       r.laps == 1 ? 0 : r.laps)) {
+                                       r.angle ? r.laps : 0)) {
           o.compound = *c;
           o.crank = {c->circle, c->turns, c->holes};
           o.error = c->error;

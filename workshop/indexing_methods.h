@@ -48,6 +48,9 @@ struct MethodRequest {
   uint64_t laps = 1;  // k: the work turns k/N a step
   std::optional<Method> forced;
   bool drilled = true;  // whether to plan the drilled plates (a pitch circle is given)
+  // Steps of an angle: every method turns the work by laps/N a step, compound
+  // indexing too, which for divisions may go round any k times it finds.
+  bool angle = false;
 };
 
 struct MethodPlans {

@@ -4,6 +4,7 @@
 // wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -286,8 +287,12 @@ TEST(Angle, ReadsAndRefuses) {
 TEST(Angle, EveryMethodStepsTheAngle) {
   // 37.5 degrees: 48 positions, 5 laps, on the head.
   const AngleStep step = *parse_angle("37.5", 4294967295u).step;
-  MethodRequest r{
-      {step.positions, 40, {150, 3, 1}, EXACT_ONLY, head_circles(bs())}, bs(), step.laps, {}};
+  MethodRequest r{{step.positions, 40, {150, 3, 1}, EXACT_ONLY, head_circles(bs())},
+                  bs(),
+                  step.laps,
+                  {},
+                  true,
+                  true};
   const MethodPlans plans = make_method_plans(r);
   ASSERT_FALSE(plans.options.empty());
   for (const MethodOption& o : plans.options) {
@@ -312,6 +317,26 @@ TEST(Angle, EveryMethodStepsTheAngle) {
   EXPECT_EQ(plans.options.front().crank.turns, 4u);
   EXPECT_EQ(plans.options.front().crank.circle, 18u);
   EXPECT_EQ(plans.options.front().crank.holes, 3u);
+
+  // 4d26m40s is 1/81 of a turn, a lap a step. Compound indexing reaches the
+  // 81 divisions within 30" only by going round 7 times, each move 7/81 of a
+  // turn: no steps of the angle, so it is not offered for them.
+  const AngleStep once = *parse_angle("4d26m40s", 4294967295u).step;
+  ASSERT_EQ(once.positions, 81u);
+  ASSERT_EQ(once.laps, 1u);
+  MethodRequest divisions{{81, 40, {150, 3, 1}, {30, 1}, head_circles(bs())}, bs(), 1, {}, false};
+  const MethodPlans free = make_method_plans(divisions);
+  ASSERT_TRUE(free.chosen);
+  const auto compound = [](const MethodPlans& p) {
+    return std::find_if(p.options.begin(), p.options.end(),
+                        [](const MethodOption& o) { return o.method == Method::COMPOUND; });
+  };
+  ASSERT_NE(compound(free), free.options.end());
+  EXPECT_EQ(compound(free)->compound.laps, 7u);
+  MethodRequest angle = divisions;
+  angle.angle = true;
+  const MethodPlans stepped = make_method_plans(angle);
+  EXPECT_EQ(compound(stepped), stepped.options.end());
 }
 
 TEST(HeadsFile, ReadsAHeadAndRefusesWithTheLine) {
