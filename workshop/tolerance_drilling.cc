@@ -420,35 +420,118 @@ constexpr uint64_t DROP_PAIRS_MAX = 1 << 14;
 // A walk's slack over the limit: a sixteenth.
 constexpr uint64_t WALK_SLACK = 16;
 
+// The pairs of the drilled holes counted at each multiple they serve, so
+// that dropping a hole, or taking it back, is a pass over the other plate's
+// holes, and whether every position still has a pair is a walk over the
+// positions as drill_within's: from a position to the first one past the
+// last multiple served in its window.
+class PairCounts {
+ public:
+  PairCounts(const PlateLattice& l, const WithinDrilling& d, WithinScratch& s)
+      : l_(l), d_(d), s_(s) {
+    if (s_.pair_counts.size() < l.multiples) s_.pair_counts.resize(l.multiples, 0);
+    const size_t words = (l.multiples + 63) / 64;
+    if (s_.served.size() < words) s_.served.resize(words, 0);
+    for_each(d.letter, l.letter_holes, [&](uint64_t j) {
+      for_each(d.number, l.number_holes, [&](uint64_t k) { add(j, k); });
+    });
+  }
+  ~PairCounts() {
+    // Back to clean arrays for the next, without a pass over all L.
+    for_each(d_.letter, l_.letter_holes, [&](uint64_t j) {
+      for_each(d_.number, l_.number_holes, [&](uint64_t k) {
+        const uint64_t m = multiple(j, k);
+        s_.pair_counts[m] = 0;
+        s_.served[m / 64] = 0;
+      });
+    });
+  }
+  // Letter hole j dropped (delta -1) or back (+1), with every number hole.
+  void letter(uint64_t j, int delta) {
+    for_each(d_.number, l_.number_holes, [&](uint64_t k) { change(j, k, delta); });
+  }
+  void number(uint64_t k, int delta) {
+    for_each(d_.letter, l_.letter_holes, [&](uint64_t j) { change(j, k, delta); });
+  }
+  bool covers(const ToleranceWindows& windows, uint64_t positions) const {
+    for (uint64_t p = 0; p < positions;) {
+      const auto lo = static_cast<uint64_t>(windows.lo(p));
+      const auto hi = static_cast<uint64_t>(windows.hi(p));
+      if (lo > hi) return false;
+      const std::optional<uint64_t> m = last_served(lo, hi);
+      if (!m) return false;
+      p = windows.first_after(*m);
+    }
+    return true;
+  }
+
+ private:
+  template <typename Visit>
+  static void for_each(const HoleBits& set, uint64_t holes, Visit&& visit) {
+    for (uint64_t h = set.first_in(0, holes); h < holes; h = set.first_in(h + 1, holes)) visit(h);
+  }
+  uint64_t multiple(uint64_t j, uint64_t k) const {
+    const uint64_t jb = j * l_.b, ka = k * l_.a;
+    return jb >= ka ? jb - ka : jb + l_.multiples - ka;
+  }
+  void add(uint64_t j, uint64_t k) { change(j, k, 1); }
+  void change(uint64_t j, uint64_t k, int delta) {
+    const uint64_t m = multiple(j, k);
+    uint16_t& count = s_.pair_counts[m];
+    count = static_cast<uint16_t>(count + delta);
+    const uint64_t bit = uint64_t{1} << (m % 64);
+    s_.served[m / 64] = count != 0 ? s_.served[m / 64] | bit : s_.served[m / 64] & ~bit;
+  }
+  // The last multiple in [from, to] that a pair serves.
+  std::optional<uint64_t> last_served(uint64_t from, uint64_t to) const {
+    uint64_t i = to / 64;
+    const uint64_t top = to % 64;
+    uint64_t w = s_.served[i] & (top == 63 ? ~uint64_t{0} : (uint64_t{1} << (top + 1)) - 1);
+    for (;;) {
+      if (w != 0) {
+        const uint64_t m = i * 64 + 63 - static_cast<uint64_t>(std::countl_zero(w));
+        return m >= from ? std::optional<uint64_t>(m) : std::nullopt;
+      }
+      if (i == from / 64) return std::nullopt;
+      w = s_.served[--i];
+    }
+  }
+
+  const PlateLattice& l_;
+  const WithinDrilling& d_;
+  WithinScratch& s_;
+};
+
 // Drops each drilled hole that the others make unnecessary: one at a time,
 // while every position still has a pair of the holes left.
-void drop_unneeded(const PlateLattice& l, uint64_t positions, Fraction tolerance,
-                   WithinDrilling& d) {
-  // Each try lists the pairs of the holes left; beyond a few thousand holes'
+void drop_unneeded(const PlateLattice& l, uint64_t positions, Fraction tolerance, WithinDrilling& d,
+                   WithinScratch& scratch) {
+  // Each try passes over the pairs of a hole; beyond a few thousand holes'
   // worth of pairs the tries would cost more than the search.
   if (d.counts.letter * d.counts.number > DROP_PAIRS_MAX) return;
-  const auto covered = [&] {
-    return WithinRows(l, positions, tolerance, d.letter, d.number).largest_error().has_value();
-  };
-  const auto try_plate = [&](HoleBits& set, uint64_t holes, uint64_t& count) {
+  const ToleranceWindows windows(positions, l.multiples, tolerance);
+  PairCounts pairs(l, d, scratch);
+  const auto try_plate = [&](HoleBits& set, uint64_t holes, uint64_t& count, bool letters) {
     for (uint64_t h = holes; h-- > 0;) {
       if (!set.contains(h) || count == 1) continue;
-      set.erase(h);
-      if (covered()) {
+      letters ? pairs.letter(h, -1) : pairs.number(h, -1);
+      if (pairs.covers(windows, positions)) {
+        // Dropped: its pairs, all counted out now, leave the sets with it.
+        set.erase(h);
         --count;
       } else {
-        set.insert(h);
+        letters ? pairs.letter(h, 1) : pairs.number(h, 1);
       }
     }
   };
   // The plate with more holes drilled first: its holes are the cheaper to
   // do without.
   if (d.counts.letter >= d.counts.number) {
-    try_plate(d.letter, l.letter_holes, d.counts.letter);
-    try_plate(d.number, l.number_holes, d.counts.number);
+    try_plate(d.letter, l.letter_holes, d.counts.letter, true);
+    try_plate(d.number, l.number_holes, d.counts.number, false);
   } else {
-    try_plate(d.number, l.number_holes, d.counts.number);
-    try_plate(d.letter, l.letter_holes, d.counts.letter);
+    try_plate(d.number, l.number_holes, d.counts.number, false);
+    try_plate(d.letter, l.letter_holes, d.counts.letter, true);
   }
   d.counts.letter_gap = least_gap(d.letter, l.letter_holes);
   d.counts.number_gap = least_gap(d.number, l.number_holes);
@@ -472,7 +555,7 @@ std::optional<FewestWithin> fewest_within(const PlateLattice& lattice, uint64_t 
       walk.max_holes += within.max_holes / WALK_SLACK;
       auto d = drill_within(lattice, rule, source, positions, tolerance, walk, scratch);
       if (!d) continue;
-      drop_unneeded(lattice, positions, tolerance, *d);
+      drop_unneeded(lattice, positions, tolerance, *d, scratch);
       if (d->counts.letter + d->counts.number > within.max_holes) continue;
       best = FewestWithin{rule, *d};
       within.max_holes = d->counts.letter + d->counts.number - 1;

@@ -92,6 +92,7 @@ struct WithinScratch {
   std::vector<uint64_t> served;
   std::vector<uint64_t> set;
   std::vector<int64_t> latest_start;  // within_floor()'s, a slot per residue
+  std::vector<uint16_t> pair_counts;  // the drilled pairs at each multiple
   uint64_t steps = 0;                 // the walks' steps so far, all walks together
 };
 
