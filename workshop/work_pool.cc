@@ -7,6 +7,8 @@ namespace {
 
 // A worker takes a 1/(SHARES * workers) share of the items left at once.
 constexpr size_t SHARES = 4;
+// How often an idle worker gives up its time slice before it sleeps.
+constexpr unsigned YIELDS_BEFORE_SLEEP = 200;
 
 // The browser's build has no threads.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -60,6 +62,13 @@ void WorkPool::run(size_t count, const std::function<void(size_t, unsigned)>& jo
 void WorkPool::serve(unsigned worker) {
   unsigned long seen = 0;
   for (;;) {
+    // The search hands out blocks one after another: a worker that gives
+    // up its time slice a few times before it sleeps is there for the next
+    // one without the wait to be woken.
+    for (unsigned i = 0; i < YIELDS_BEFORE_SLEEP; ++i) {
+      if (stopping_ || generation_ != seen) break;
+      std::this_thread::yield();
+    }
     {
       std::unique_lock<std::mutex> lock(mutex_);
       start_.wait(lock, [&] { return stopping_ || generation_ != seen; });

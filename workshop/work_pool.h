@@ -65,8 +65,10 @@ class WorkPool {
   // Workers inside a run's items: the next run waits for them, but never
   // for a worker that has yet to wake, which finds the items all taken.
   unsigned inside_ = 0;
-  unsigned long generation_ = 0;
-  bool stopping_ = false;
+  // Written under the mutex; read without it by a worker that waits a moment
+  // before it sleeps, since the next block comes soon after the last.
+  std::atomic<unsigned long> generation_ = 0;
+  std::atomic<bool> stopping_ = false;
 };
 
 #endif  // WORKSHOP_WORK_POOL_H_
