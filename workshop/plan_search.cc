@@ -474,6 +474,14 @@ class Search {
 // (work_pool.h): weigh(lattice, error, worker) for each pair of a block at
 // once, reading only what settle() left; then take(result) for each, in the
 // pairs' order, and settle() again before the next block.
+// Whether a pair's result holds a plan.
+bool found_anything(const std::optional<PlanOption>& o) {
+  return o.has_value();
+}
+bool found_anything(const std::array<std::optional<PlanOption>, 2>& plans) {
+  return plans[0].has_value() || plans[1].has_value();
+}
+
 template <typename Result, typename Weigh, typename Take, typename Settle>
 class PairBlocks {
  public:
@@ -493,7 +501,10 @@ class PairBlocks {
     if (pairs_.size() == size_) flush();
   }
   void flush() {
-    results_.assign(pairs_.size(), Result{});
+    // Most pairs find nothing: each worker keeps only what its pairs found,
+    // with their places in the block, and those are taken in that order.
+    found_.resize(search_.pool().workers());
+    for (auto& f : found_) f.clear();
     search_.pool().run(pairs_.size(), [this](size_t i, unsigned worker) {
       Pair& p = pairs_[i];
       if (p.lattice.multiples == 0) {
@@ -503,9 +514,16 @@ class PairBlocks {
         p.lattice = admitted->lattice;
         p.error = admitted->error;
       }
-      results_[i] = weigh_(p.lattice, p.error, worker);
+      Result r = weigh_(p.lattice, p.error, worker);
+      if (found_anything(r)) found_[worker].emplace_back(i, std::move(r));
     });
-    for (const Result& r : results_) take_(r);
+    taken_.clear();
+    for (auto& f : found_) {
+      for (auto& item : f) taken_.push_back(&item);
+    }
+    std::sort(taken_.begin(), taken_.end(),
+              [](const Found* x, const Found* y) { return x->first < y->first; });
+    for (const Found* item : taken_) take_(item->second);
     pairs_.clear();
     settle_();
     size_ = std::min(2 * size_, largest_);
@@ -526,7 +544,9 @@ class PairBlocks {
   // The first blocks are the smaller: the bounds fall the fastest at first.
   size_t size_ = PAIR_BLOCK_FIRST;
   std::vector<Pair> pairs_;
-  std::vector<Result> results_;
+  using Found = std::pair<size_t, Result>;
+  std::vector<std::vector<Found>> found_;  // a list for each worker
+  std::vector<const Found*> taken_;
 };
 
 template <typename Result, typename Weigh, typename Take, typename Settle>
