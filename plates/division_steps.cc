@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "plates/hole_geometry.h"
-#include "vernier/table_format.h"
+#include "table/table_format.h"
 
 const char* const FULL_TURN_TEXT = "= division 0, full turn";
 

@@ -28,8 +28,8 @@
 #include "plates/step_sheet_pdf.h"
 #include "plates/table_analysis.h"
 #include "plates/table_reader.h"
+#include "table/table_format.h"
 #include "vernier/progress.h"
-#include "vernier/table_format.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "plates/sheet_program_options.h"
 #include "plates/step_sheet_pdf.h"
 #include "plates/table_budget.h"
+#include "table/table_format.h"
 #include "vernier/progress.h"
-#include "vernier/table_format.h"
 #include "workshop/plan_search.h"
 
 namespace {

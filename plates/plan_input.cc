@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "plates/output_file.h"
-#include "vernier/table_format.h"
+#include "table/table_format.h"
 #include "workshop/index_circles.h"
 
 namespace {

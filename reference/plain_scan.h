@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "vernier/alignment.h"
+#include "table/alignment.h"
 #include "vernier/hole_lattice.h"
 
 // The first aligned pair of division i in scan order (smallest j, then the

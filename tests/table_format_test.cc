@@ -1,6 +1,6 @@
 // The division table's format: labels spelt and read back, counts, and the
 // header and footer lines that the writer prints and the reader matches.
-#include "vernier/table_format.h"
+#include "table/table_format.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <type_traits>
 
-#include "vernier/alignment.h"
+#include "table/alignment.h"
 #include "vernier/hole_finder.h"
 #include "vernier/hole_lattice.h"
 #include "vernier/progress.h"

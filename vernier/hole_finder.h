@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "vernier/alignment.h"
+#include "table/alignment.h"
 #include "vernier/hole_lattice.h"
 
 // The first aligned pair at the cursor's division, by the strategy of the

@@ -23,7 +23,7 @@
 
 #include <cstdint>
 
-#include "vernier/hole_pair.h"  // the one type for a pair, a plain struct
+#include "table/hole_pair.h"  // the one type for a pair, a plain struct
 #include "workshop/exact_math.h"
 
 enum class Labelling { FIRST_LETTER_HOLE, FIRST_NUMBER_HOLE };

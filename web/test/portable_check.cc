@@ -2,7 +2,7 @@
 // they stand in for, on x86-64:
 // - the integer x87 roundings (x87_rounding.h) against the x87 unit itself,
 //   through the planner's own pitches and division angles
-//   (vernier/alignment.h): every division of every N up to 3000, the ends
+//   (table/alignment.h): every division of every N up to 3000, the ends
 //   of large N, and a million random (N, division) pairs;
 // - from_chars and to_chars for double (charconv_double.h) against
 //   libstdc++'s: random doubles of every magnitude, written and read back,
@@ -19,7 +19,7 @@
 #include <string>
 
 #include "charconv_double.h"
-#include "vernier/alignment.h"
+#include "table/alignment.h"
 #include "x87_rounding.h"
 
 namespace {

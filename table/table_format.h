@@ -44,8 +44,8 @@
 // apostrophe for each full cycle of 52 (A, ..., z, A', ..., z', A'', ...);
 // number-plate hole k by the number k + 1. A pair is the two labels
 // together, letter first: B2, A'54.
-#ifndef VERNIER_TABLE_FORMAT_H_
-#define VERNIER_TABLE_FORMAT_H_
+#ifndef TABLE_TABLE_FORMAT_H_
+#define TABLE_TABLE_FORMAT_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -54,7 +54,7 @@
 #include <string>
 #include <string_view>
 
-#include "vernier/hole_pair.h"
+#include "table/hole_pair.h"
 
 // The planner writes its table to this file; vernier-plates reads it.
 constexpr char TABLE_FILE_NAME[] = "VERNIER.OUT";
@@ -203,4 +203,4 @@ std::optional<uint64_t> match_table_line(const TableLine& line, std::string_view
 // divisions, <seconds> for the error, else as <count>.
 std::string table_line_pattern(const TableLine& line);
 
-#endif  // VERNIER_TABLE_FORMAT_H_
+#endif  // TABLE_TABLE_FORMAT_H_

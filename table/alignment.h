@@ -10,13 +10,13 @@
 // agree to the last bit: the hole finder (hole_finder.h), the coverage test
 // (coverage.h), and the plain scan of the tests' reference library
 // (reference/plain_scan.h).
-#ifndef VERNIER_ALIGNMENT_H_
-#define VERNIER_ALIGNMENT_H_
+#ifndef TABLE_ALIGNMENT_H_
+#define TABLE_ALIGNMENT_H_
 
 #include <cmath>
 #include <cstdint>
 
-#include "vernier/hole_pair.h"
+#include "table/hole_pair.h"
 
 constexpr double FULL_TURN = 360.0;
 constexpr double ALIGNMENT_TOLERANCE = 1e-4;  // degrees, strict
@@ -64,4 +64,4 @@ inline bool holes_aligned(const PlatePitches& p, double theta, uint64_t j, uint6
   return std::fabs(static_cast<long double>(t) - static_cast<long double>(a)) < tolerance;
 }
 
-#endif  // VERNIER_ALIGNMENT_H_
+#endif  // TABLE_ALIGNMENT_H_

@@ -3,7 +3,7 @@
 // These are the plain spellings, for the header, the footer, the reader and
 // the messages; the rows of a table, millions of them, are written by
 // row_format.cc to the same layout without a library call.
-#include "vernier/table_format.h"
+#include "table/table_format.h"
 
 #include <charconv>
 #include <cstdio>

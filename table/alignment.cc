@@ -1,5 +1,5 @@
 // The alignment rule: see alignment.h.
-#include "vernier/alignment.h"
+#include "table/alignment.h"
 
 #include <cmath>
 #include <limits>

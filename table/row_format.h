@@ -4,13 +4,13 @@
 // each row is assembled by hand, straight into the writer's buffer: byte for
 // byte what printf gives for "%8lu  %10.4lf  %14s\n" with the hole label.
 // The layout and the labels are those of table_format.h.
-#ifndef VERNIER_ROW_FORMAT_H_
-#define VERNIER_ROW_FORMAT_H_
+#ifndef TABLE_ROW_FORMAT_H_
+#define TABLE_ROW_FORMAT_H_
 
 #include <cstddef>
 #include <cstdint>
 
-#include "vernier/table_format.h"
+#include "table/table_format.h"
 
 // Room for the longest "%10.4f" text of any double and its terminator: a
 // sign, the 309 digits of the largest double, the point and four decimals.
@@ -40,4 +40,4 @@ size_t format_row(char* out, uint64_t division, double angle, uint64_t j, uint64
 // against it.
 size_t format_angle(char* out, double angle);
 
-#endif  // VERNIER_ROW_FORMAT_H_
+#endif  // TABLE_ROW_FORMAT_H_

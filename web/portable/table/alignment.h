@@ -1,16 +1,16 @@
-// The web build's stand-in for vernier/alignment.h, found first on its
+// The web build's stand-in for table/alignment.h, found first on its
 // include path: the part of it that the workshop planner's table writer
 // uses, the pitches and the angle of a division, with the x87 roundings
 // done in integers (x87_rounding.h), so that the page's tables carry the
 // same angles, to the bit, as those vernier-plates writes on x86-64. The
 // alignment rule itself, which only vernier's own search and the reading of
 // its tables need, is not here.
-#ifndef VERNIER_ALIGNMENT_H_
-#define VERNIER_ALIGNMENT_H_
+#ifndef TABLE_ALIGNMENT_H_
+#define TABLE_ALIGNMENT_H_
 
 #include <cstdint>
 
-#include "vernier/hole_pair.h"
+#include "table/hole_pair.h"
 #include "x87_rounding.h"
 
 constexpr double FULL_TURN = 360.0;
@@ -35,4 +35,4 @@ inline double division_angle(const PlatePitches& p, uint64_t i) {
   return x87::product(i, p.division_step);
 }
 
-#endif  // VERNIER_ALIGNMENT_H_
+#endif  // TABLE_ALIGNMENT_H_

@@ -4,7 +4,7 @@
 // so each is filled from a constant of blanks and its digits written from the
 // right, two at a time; no text is moved once written and no library call is
 // made for a row.
-#include "vernier/row_format.h"
+#include "table/row_format.h"
 
 #include <cmath>
 #include <cstdio>
