@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "console/console_io.h"
+#include "io/progress.h"
 #include "plates/drilling_list.h"
 #include "plates/drilling_setup.h"
 #include "plates/drilling_summary.h"
@@ -29,7 +30,6 @@
 #include "plates/table_analysis.h"
 #include "plates/table_reader.h"
 #include "table/table_format.h"
-#include "vernier/progress.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "vernier/atomic_output.h"
-#include "vernier/output_identity.h"
+#include "io/atomic_output.h"
+#include "io/output_identity.h"
 
 std::optional<OutputFailure> write_output_files(const std::vector<OutputText>& outputs) {
   OutputFailure failure{0, {}};

@@ -7,11 +7,11 @@
 #include <span>
 #include <string_view>
 
+#include "io/progress.h"
 #include "table/alignment.h"
 #include "table/row_format.h"
 #include "table/table_format.h"
 #include "vernier/hole_finder.h"
-#include "vernier/progress.h"
 #include "workshop/crank_steps.h"
 #include "workshop/plan_rows.h"
 #include "workshop/plan_search.h"

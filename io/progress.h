@@ -14,8 +14,8 @@
 // and the meter reads its clock only every so many reports, so the cost does
 // not show beside the work. The terminal, the clock and the line's sink are
 // behind a seam, so tests drive the meter with a fake clock and sink.
-#ifndef VERNIER_PROGRESS_H_
-#define VERNIER_PROGRESS_H_
+#ifndef IO_PROGRESS_H_
+#define IO_PROGRESS_H_
 
 #include <cstdint>
 #include <string>
@@ -115,4 +115,4 @@ void progress_search_pairs(uint64_t pass, uint64_t done, uint64_t total);
 // The long work is over: the line goes, and the next run starts afresh.
 void progress_end();
 
-#endif  // VERNIER_PROGRESS_H_
+#endif  // IO_PROGRESS_H_

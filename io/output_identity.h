@@ -3,8 +3,8 @@
 //
 // Apart from the writer in atomic_output.h because it needs
 // std::filesystem, which a program that writes one fixed name need not carry.
-#ifndef VERNIER_OUTPUT_IDENTITY_H_
-#define VERNIER_OUTPUT_IDENTITY_H_
+#ifndef IO_OUTPUT_IDENTITY_H_
+#define IO_OUTPUT_IDENTITY_H_
 
 #include <string>
 
@@ -14,4 +14,4 @@
 // file, however their folders are reached.
 std::string output_identity(const std::string& path);
 
-#endif  // VERNIER_OUTPUT_IDENTITY_H_
+#endif  // IO_OUTPUT_IDENTITY_H_

@@ -17,8 +17,8 @@
 //
 // A name that is a FIFO or a device (/dev/null, a terminal) has no old file
 // to keep and cannot be renamed over: it is written in place, as before.
-#ifndef VERNIER_ATOMIC_OUTPUT_H_
-#define VERNIER_ATOMIC_OUTPUT_H_
+#ifndef IO_ATOMIC_OUTPUT_H_
+#define IO_ATOMIC_OUTPUT_H_
 
 #include <cstddef>
 #include <cstdio>
@@ -95,4 +95,4 @@ bool commit_outputs(std::span<AtomicOutput* const> outputs, size_t* failed, std:
 // would create). Returns 0, or the errno of the failure.
 int follow_output_links(const std::string& path, std::string* target);
 
-#endif  // VERNIER_ATOMIC_OUTPUT_H_
+#endif  // IO_ATOMIC_OUTPUT_H_

@@ -1,10 +1,10 @@
 // Which file an output writes: see output_identity.h.
-#include "vernier/output_identity.h"
+#include "io/output_identity.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "vernier/atomic_output.h"
+#include "io/atomic_output.h"
 
 std::string output_identity(const std::string& path) {
   namespace fs = std::filesystem;

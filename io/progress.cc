@@ -1,5 +1,5 @@
 // The progress meter and its status line: see progress.h.
-#include "vernier/progress.h"
+#include "io/progress.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // Whole-or-absent output files: see atomic_output.h.
-#include "vernier/atomic_output.h"
+#include "io/atomic_output.h"
 
 #include <fcntl.h>
 #include <limits.h>
