@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "table/alignment.h"
+#include "table/division_angle.h"
 #include "table/row_format.h"
 #include "workshop/plan_rows.h"
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "table/alignment.h"
+#include "table/hole_pair.h"
 #include "vernier/hole_lattice.h"
 
 // The first aligned pair of division i in scan order (smallest j, then the

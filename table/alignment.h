@@ -1,7 +1,7 @@
 // When are two holes in line? The alignment rule.
 //
 // The letter plate has A equally spaced holes, the number plate B. Turning the
-// number plate by a division angle theta moves its hole k to k*360/B + theta
+// number plate by a division angle theta (division_angle.h) moves its hole k to k*360/B + theta
 // degrees; it is in line with letter hole j (at j*360/A) when the two angles
 // agree within 1e-4 degree. The rule is defined by its floating-point steps,
 // not by exact arithmetic: every named angle is a double, formed in x87
@@ -16,29 +16,16 @@
 #include <cmath>
 #include <cstdint>
 
-#include "table/hole_pair.h"
+#include "table/division_angle.h"
 
-constexpr double FULL_TURN = 360.0;
+#ifdef VERNIER_PORTABLE_DIVISION_ANGLE
+#error "the alignment rule is defined in x87 extended precision, which this build lacks"
+#endif
+
 constexpr double ALIGNMENT_TOLERANCE = 1e-4;  // degrees, strict
-
-struct PlatePitches {
-  uint32_t divisions;     // N
-  uint64_t letter_holes;  // A
-  uint64_t number_holes;  // B
-  double division_step;   // 360/N
-  double letter_pitch;    // 360/A
-  double number_pitch;    // 360/B
-};
-
-PlatePitches plate_pitches(uint32_t N, uint64_t A, uint64_t B);
 
 // The rule's steps are defined inline: the planner evaluates them millions
 // of times a second, and a call costs as much as the arithmetic.
-
-// theta = i * 360/N, rounded to a double.
-inline double division_angle(const PlatePitches& p, uint64_t i) {
-  return static_cast<double>(static_cast<long double>(i) * p.division_step);
-}
 
 // a = j * 360/A, rounded to a double.
 inline double letter_hole_angle(const PlatePitches& p, uint64_t j) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "table/alignment.h"
+#include "table/hole_pair.h"
 #include "table/row_format.h"
 #include "table/table_format.h"
 #include "vernier/hole_lattice.h"

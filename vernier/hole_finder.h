@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "table/alignment.h"
+#include "table/hole_pair.h"
 #include "vernier/hole_lattice.h"
 
 // The first aligned pair at the cursor's division, by the strategy of the

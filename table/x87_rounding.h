@@ -7,10 +7,11 @@
 // WebAssembly has no extended precision, and its long double, 128-bit, rounds
 // once where x87 rounds twice, so that now and then an angle would differ in
 // its last bit and, near a rounding boundary, in a printed digit. These
-// functions give the x87 result on any platform; web-test.sh checks them
+// functions give the x87 result on any platform, for the division angle of
+// a build without x87 (division_angle.h); tools/web-test.sh checks them
 // against the x87 unit itself.
-#ifndef WEB_PORTABLE_X87_ROUNDING_H_
-#define WEB_PORTABLE_X87_ROUNDING_H_
+#ifndef TABLE_X87_ROUNDING_H_
+#define TABLE_X87_ROUNDING_H_
 
 #include <bit>
 #include <cmath>
@@ -74,4 +75,4 @@ inline double product(uint64_t i, double x) {
 
 }  // namespace x87
 
-#endif  // WEB_PORTABLE_X87_ROUNDING_H_
+#endif  // TABLE_X87_ROUNDING_H_

@@ -1,11 +1,14 @@
-// The alignment rule: see alignment.h.
-#include "table/alignment.h"
+// The pitches in x87 extended precision: see division_angle.h.
+#include "table/division_angle.h"
 
-#include <cmath>
 #include <limits>
 
+#ifdef VERNIER_PORTABLE_DIVISION_ANGLE
+#error "division_angle_portable.cc is the source for VERNIER_PORTABLE_DIVISION_ANGLE"
+#endif
+
 static_assert(std::numeric_limits<long double>::digits == 64,
-              "the alignment rule is defined in 80-bit extended precision");
+              "the division angle is defined in 80-bit extended precision");
 
 namespace {
 
