@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "io/progress.h"
+#include "plates/hole_label.h"
 #include "table/alignment.h"
 #include "table/row_format.h"
 #include "table/table_format.h"

@@ -38,7 +38,7 @@
 
 #include "plates/hole_label.h"
 #include "plates/hole_set.h"
-#include "table/hole_pair.h"
+#include "workshop/hole_pair.h"
 
 // One row of the table: the division and its pair of holes, and in a planned
 // table the whole crank turns from the previous row's pair (0 otherwise).

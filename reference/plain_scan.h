@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "table/alignment.h"
-#include "table/hole_pair.h"
 #include "vernier/hole_lattice.h"
+#include "workshop/hole_pair.h"
 
 // The first aligned pair of division i in scan order (smallest j, then the
 // smallest k for that j), by trying every pair.

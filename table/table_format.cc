@@ -10,11 +10,11 @@
 #include <cstring>
 #include <utility>
 
-void append_pair_label(HolePair pair, std::string& out) {
-  out += LABEL_ALPHABET[pair.letter % LABEL_CYCLE];
-  out.append(pair.letter / LABEL_CYCLE, '\'');
+void append_pair_label(uint64_t j, uint64_t k, std::string& out) {
+  out += LABEL_ALPHABET[j % LABEL_CYCLE];
+  out.append(j / LABEL_CYCLE, '\'');
   char number[24];
-  const auto end = std::to_chars(number, number + sizeof number, pair.number + 1).ptr;
+  const auto end = std::to_chars(number, number + sizeof number, k + 1).ptr;
   out.append(number, end);
 }
 
@@ -28,9 +28,9 @@ std::string number_label(uint64_t k) {
   return std::to_string(k + 1);
 }
 
-std::string pair_label(HolePair pair) {
+std::string pair_label(uint64_t j, uint64_t k) {
   std::string label;
-  append_pair_label(pair, label);
+  append_pair_label(j, k, label);
   return label;
 }
 
@@ -57,11 +57,11 @@ std::optional<uint64_t> parse_whole_number(std::string_view text, uint64_t low, 
   return n;
 }
 
-std::optional<HolePair> parse_pair_label(std::string_view text) {
+bool parse_pair_label(std::string_view text, uint64_t& j, uint64_t& k) {
   // strchr() would find the alphabet's terminator.
-  if (text.empty() || text[0] == '\0') return std::nullopt;
+  if (text.empty() || text[0] == '\0') return false;
   const char* letter = std::strchr(LABEL_ALPHABET, text[0]);
-  if (letter == nullptr) return std::nullopt;
+  if (letter == nullptr) return false;
   size_t at = 1;
   // The label of a hole of a large plate is mostly apostrophes, and a table
   // has millions of labels: eight at a time.
@@ -72,13 +72,15 @@ std::optional<HolePair> parse_pair_label(std::string_view text) {
   }
   while (at < text.size() && text[at] == '\'') ++at;
   const uint64_t cycles = at - 1;
-  if (at == text.size() || text[at] == '0') return std::nullopt;
+  if (at == text.size() || text[at] == '0') return false;
   const std::optional<uint64_t> number = parse_count(text.substr(at));
-  if (!number) return std::nullopt;
+  if (!number) return false;
   // The letter hole must fit 64 bits as well; no real plate comes near.
   const auto position = static_cast<uint64_t>(letter - LABEL_ALPHABET);
-  if (cycles > (UINT64_MAX - position) / LABEL_CYCLE) return std::nullopt;
-  return HolePair{cycles * LABEL_CYCLE + position, *number - 1};
+  if (cycles > (UINT64_MAX - position) / LABEL_CYCLE) return false;
+  j = cycles * LABEL_CYCLE + position;
+  k = *number - 1;
+  return true;
 }
 
 const uint64_t* table_count(const TableCounts& counts, TableField field) {

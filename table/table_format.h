@@ -54,8 +54,6 @@
 #include <string>
 #include <string_view>
 
-#include "table/hole_pair.h"
-
 // The planner writes its table to this file; vernier-plates reads it.
 constexpr char TABLE_FILE_NAME[] = "VERNIER.OUT";
 
@@ -69,16 +67,19 @@ constexpr uint64_t LABEL_CYCLE = sizeof LABEL_ALPHABET - 1;
 std::string letter_label(uint64_t j);
 // "518" for number-plate hole k = 517.
 std::string number_label(uint64_t k);
-// Appends the pair's label ("A'54") to out; a string reused from row to row
-// keeps a loop over the rows from allocating.
-void append_pair_label(HolePair pair, std::string& out);
-std::string pair_label(HolePair pair);
+// Appends the label of the pair of letter-plate hole j and number-plate
+// hole k ("A'54") to out; a string reused from row to row keeps a loop over
+// the rows from allocating. The planners' pair of holes (HolePair) is named
+// by plates/hole_label.h with these.
+void append_pair_label(uint64_t j, uint64_t k, std::string& out);
+std::string pair_label(uint64_t j, uint64_t k);
 
-// The pair of holes a label names. Empty when the text is not a label: no
+// The letter-plate hole j and number-plate hole k that a pair's label
+// names. False, and j and k as they were, when the text is not a label: no
 // letter of the alphabet first, no number after the apostrophes, a number
 // with a leading zero or of 0, anything after the number, or a hole beyond
 // 64 bits.
-std::optional<HolePair> parse_pair_label(std::string_view text);
+bool parse_pair_label(std::string_view text, uint64_t& j, uint64_t& k);
 
 // Counts, in the rows (the division) and in the header and footer: decimal
 // digits only, as printf's %lu writes them; no sign, no blanks. Empty when

@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "table/alignment.h"
-#include "table/hole_pair.h"
 #include "table/row_format.h"
 #include "table/table_format.h"
 #include "vernier/hole_lattice.h"
+#include "workshop/hole_pair.h"
 
 // One row of the table: a division that has a pair of holes in line.
 struct DivisionRow {

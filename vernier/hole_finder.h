@@ -22,8 +22,8 @@
 #include <optional>
 
 #include "table/alignment.h"
-#include "table/hole_pair.h"
 #include "vernier/hole_lattice.h"
+#include "workshop/hole_pair.h"
 
 // The first aligned pair at the cursor's division, by the strategy of the
 // cursor's lattice. A PairFinder.

@@ -1,5 +1,5 @@
 // The workshop planner's oracle: see workshop_oracle.h.
-#include "tests/workshop/workshop_oracle.h"
+#include "reference/workshop_oracle.h"
 
 #include <algorithm>
 #include <cmath>

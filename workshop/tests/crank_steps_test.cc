@@ -1,9 +1,9 @@
 // The crank's steps on a dividing head: positions and whole turns.
+#include "workshop/crank_steps.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "workshop/crank_steps.h"
 
 namespace {
 

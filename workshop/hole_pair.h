@@ -2,8 +2,8 @@
 // the hole finder reports for a division and what a row of the division
 // table names. The one type for it in both programs, so that the planner,
 // the table reader and the tests all compare and print pairs the same way.
-#ifndef TABLE_HOLE_PAIR_H_
-#define TABLE_HOLE_PAIR_H_
+#ifndef WORKSHOP_HOLE_PAIR_H_
+#define WORKSHOP_HOLE_PAIR_H_
 
 #include <cstdint>
 #include <iosfwd>
@@ -19,4 +19,4 @@ struct HolePair {
 // fails shows them (the label a table gives them, B2, is table_format.h's).
 std::ostream& operator<<(std::ostream& out, const HolePair& pair);
 
-#endif  // TABLE_HOLE_PAIR_H_
+#endif  // WORKSHOP_HOLE_PAIR_H_

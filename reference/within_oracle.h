@@ -9,8 +9,8 @@
 // a whole turn from its division, where the crank's turns would change). Everything is a fraction
 // over A*B*M compared exactly; nothing uses the lattice of multiples, its inverses or the planner's
 // walks.
-#ifndef TESTS_WORKSHOP_WITHIN_ORACLE_H_
-#define TESTS_WORKSHOP_WITHIN_ORACLE_H_
+#ifndef REFERENCE_WITHIN_ORACLE_H_
+#define REFERENCE_WITHIN_ORACLE_H_
 
 #include <cstdint>
 #include <optional>
@@ -68,4 +68,4 @@ struct OracleRows {
 };
 std::optional<OracleRows> oracle_rows_within(const WithinCase& c, const OracleHoles& holes);
 
-#endif  // TESTS_WORKSHOP_WITHIN_ORACLE_H_
+#endif  // REFERENCE_WITHIN_ORACLE_H_

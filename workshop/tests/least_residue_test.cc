@@ -1,5 +1,5 @@
 // The least term of a progression modulo m, against walking every term.
-#include "vernier/least_residue.h"
+#include "workshop/least_residue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The oracle for plans within a tolerance: see within_oracle.h.
-#include "tests/workshop/within_oracle.h"
+#include "reference/within_oracle.h"
 
 #include <algorithm>
 #include <cmath>

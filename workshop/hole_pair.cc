@@ -1,5 +1,5 @@
 // A pair of holes: see hole_pair.h.
-#include "table/hole_pair.h"
+#include "workshop/hole_pair.h"
 
 #include <ostream>
 

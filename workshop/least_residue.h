@@ -3,8 +3,8 @@
 // The window strategy of the hole finder needs, for every division, the
 // smallest of thousands of letter holes that step by a fixed amount modulo
 // A/g; walking them would make a table's cost grow faster than its rows.
-#ifndef VERNIER_LEAST_RESIDUE_H_
-#define VERNIER_LEAST_RESIDUE_H_
+#ifndef WORKSHOP_LEAST_RESIDUE_H_
+#define WORKSHOP_LEAST_RESIDUE_H_
 
 #include <algorithm>
 #include <cstdint>
@@ -47,4 +47,4 @@ inline uint64_t least_residue(uint64_t count, uint64_t m, uint64_t step, uint64_
   return least;
 }
 
-#endif  // VERNIER_LEAST_RESIDUE_H_
+#endif  // WORKSHOP_LEAST_RESIDUE_H_

@@ -8,8 +8,8 @@
 // names the first. Everything is a fraction over A*B*M, compared exactly.
 // Nothing here uses the lattice of multiples of 1/lcm(A, B), its inverses or
 // its closed forms: a pair's angle is worked out from its two holes alone.
-#ifndef TESTS_WORKSHOP_WORKSHOP_ORACLE_H_
-#define TESTS_WORKSHOP_WORKSHOP_ORACLE_H_
+#ifndef REFERENCE_WORKSHOP_ORACLE_H_
+#define REFERENCE_WORKSHOP_ORACLE_H_
 
 #include <cstdint>
 #include <optional>
@@ -100,4 +100,4 @@ std::optional<OraclePlan> oracle_fewest_holes(uint64_t divisions, uint64_t ratio
 std::string oracle_check_table(const std::string& text, uint64_t divisions, uint64_t ratio,
                                uint64_t max_error_centiarcsec);
 
-#endif  // TESTS_WORKSHOP_WORKSHOP_ORACLE_H_
+#endif  // REFERENCE_WORKSHOP_ORACLE_H_

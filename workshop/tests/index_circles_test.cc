@@ -1,7 +1,7 @@
 // Simple indexing on owned circles, and reading the --have list.
-#include <gtest/gtest.h>
-
 #include "workshop/index_circles.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The tolerance at the work: reading it, and judging errors by it exactly.
-#include <gtest/gtest.h>
-
 #include "workshop/work_tolerance.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The indexing methods' oracle: see methods_oracle.h.
-#include "tests/workshop/methods_oracle.h"
+#include "reference/methods_oracle.h"
 
 #include <algorithm>
 #include <numeric>
 #include <tuple>
 
-#include "tests/workshop/workshop_oracle.h"
+#include "reference/workshop_oracle.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 // two or four gears of the set, every two counts of holes on every two
 // circles are tried, and each is checked by cross-multiplying integers.
 // The best is then picked by the order the planner states.
-#ifndef TESTS_WORKSHOP_METHODS_ORACLE_H_
-#define TESTS_WORKSHOP_METHODS_ORACLE_H_
+#ifndef REFERENCE_METHODS_ORACLE_H_
+#define REFERENCE_METHODS_ORACLE_H_
 
 #include <cstdint>
 #include <optional>
@@ -37,4 +37,4 @@ bool oracle_compound_visits_all(const CompoundPlan& plan, uint64_t divisions, ui
 bool oracle_simple_visits_all(uint64_t turns, uint64_t holes, uint64_t circle, uint64_t divisions,
                               uint64_t ratio, uint64_t laps);
 
-#endif  // TESTS_WORKSHOP_METHODS_ORACLE_H_
+#endif  // REFERENCE_METHODS_ORACLE_H_
