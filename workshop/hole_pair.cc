@@ -4,7 +4,7 @@
 #include <ostream>
 
 std::ostream& operator<<(std::ostream& out, const HolePair& pair) {
-  // The label a table would show is table_format.h's, which builds on this
-  // file; the 0-based holes say the same without it.
+  // The label a table would show is table_format.h's, a layer this one
+  // does not see; the 0-based holes say the same without it.
   return out << "(letter " << pair.letter << ", number " << pair.number << ")";
 }

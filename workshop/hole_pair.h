@@ -1,7 +1,11 @@
-// A pair of holes, one of each plate: what the alignment rule judges, what
-// the hole finder reports for a division and what a row of the division
-// table names. The one type for it in both programs, so that the planner,
-// the table reader and the tests all compare and print pairs the same way.
+// A pair of holes, one of each plate: what the workshop planner puts in a
+// plan's rows, what vernier's hole finder reports for a division and what a
+// row of the division table names. The one type for it in both programs,
+// so that the planners, the table reader and the tests all compare and
+// print pairs the same way. It lives in the planning core, the lowest
+// layer, so that every layer above may use it; the table's format, which
+// stands beside the core, spells a pair by its two holes instead
+// (table/table_format.h), and plates/hole_label.h joins the two.
 #ifndef WORKSHOP_HOLE_PAIR_H_
 #define WORKSHOP_HOLE_PAIR_H_
 
