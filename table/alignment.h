@@ -7,9 +7,10 @@
 // not by exact arithmetic: every named angle is a double, formed in x87
 // extended precision and rounded once when stored. Every part of the program
 // that decides alignment goes through holes_aligned() so that all of them
-// agree to the last bit: the hole finder (hole_finder.h), the coverage test
-// (coverage.h), and the plain scan of the tests' reference library
-// (reference/plain_scan.h).
+// agree to the last bit: vernier's hole finder (vernier/hole_finder.h) and
+// coverage test (vernier/coverage.h), vernier-plates' check of a table
+// (plates/table_reader.h), and the plain scan of the tests' reference
+// library (reference/plain_scan.h).
 #ifndef TABLE_ALIGNMENT_H_
 #define TABLE_ALIGNMENT_H_
 

@@ -71,6 +71,9 @@ class CheckLayersTest(unittest.TestCase):
             # Upwards, from the middle.
             ({"vernier/planner.h": '#include "plates/reader.h"\n'},
              "vernier/planner.h:1: vernier/ may not include plates/"),
+            # The page's build has no x87, so nothing of vernier/.
+            ({"web/binding.cc": '#include "vernier/planner.h"\n'},
+             "web/binding.cc:1: web/ may not include vernier/"),
             # A name that is no file would hide any of these.
             ({"plates/reader.cc": '#include "vernier/gone.h"\n'},
              'plates/reader.cc:1: "vernier/gone.h" is no file of the checkout'),

@@ -11,7 +11,7 @@ Layout):
     vernier/      the console planner
     reference/    the tests' oracles
     plates/       vernier-plates
-    web/          the web page's binding
+    web/          the web page's binding, on plates/, table/, workshop/
     tests/, fuzz/, bench/   may include any of the above
 
 A quoted include ("table/alignment.h") names a file of the checkout; it must
@@ -40,7 +40,9 @@ MAY_INCLUDE = {
     "vernier": {"workshop", "console", "table", "io"},
     "reference": {"workshop", "console", "table", "io", "vernier"},
     "plates": {"workshop", "console", "table", "io", "vernier"},
-    "web": {"workshop", "console", "table", "io", "plates"},
+    # The page's build compiles the core, the table's pieces and the plan's
+    # texts from plates/, and nothing of the console, its I/O or vernier.
+    "web": {"workshop", "table", "plates"},
 }
 FREE_FOLDERS = {"tests", "fuzz", "bench"}
 
