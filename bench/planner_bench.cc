@@ -8,7 +8,7 @@
 
 #include "bench/plan.h"
 #include "reference/plain_scan.h"
-#include "vernier/alignment.h"
+#include "table/alignment.h"
 #include "vernier/coverage.h"
 #include "vernier/division_table.h"
 #include "vernier/hole_finder.h"

@@ -24,14 +24,14 @@
 #include "fuzz/fuzz_support.h"
 #include "reference/plain_scan.h"
 #include "reference/row_text.h"
-#include "vernier/alignment.h"
+#include "table/alignment.h"
+#include "table/row_format.h"
 #include "vernier/coverage.h"
 #include "vernier/division_table.h"
 #include "vernier/hole_finder.h"
 #include "vernier/hole_lattice.h"
 #include "vernier/number_hole_search.h"
 #include "vernier/plate_search.h"
-#include "vernier/row_format.h"
 #include "vernier/solver_state.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "plates/table_analysis.h"
 #include "plates/table_reader.h"
 #include "reference/plain_scan.h"
-#include "vernier/alignment.h"
+#include "table/alignment.h"
 
 namespace {
 

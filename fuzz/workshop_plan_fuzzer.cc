@@ -44,9 +44,9 @@
 #include "plates/plan_steps.h"
 #include "plates/plan_table.h"
 #include "plates/table_reader.h"
-#include "tests/workshop/within_oracle.h"
-#include "tests/workshop/workshop_oracle.h"
-#include "vernier/table_format.h"
+#include "reference/within_oracle.h"
+#include "reference/workshop_oracle.h"
+#include "table/table_format.h"
 #include "workshop/plan_search.h"
 
 namespace {

@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "plates/hole_geometry.h"
-#include "vernier/table_format.h"
+#include "plates/hole_label.h"
+#include "table/table_format.h"
 
 const char* const FULL_TURN_TEXT = "= division 0, full turn";
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "vernier/hole_pair.h"
+#include "workshop/hole_pair.h"
 
 // What the last step's confirmation says: division N is division 0 again.
 extern const char* const FULL_TURN_TEXT;

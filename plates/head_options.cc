@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "plates/outside_text.h"
-#include "vernier/table_format.h"
+#include "table/table_format.h"
 #include "workshop/heads_file.h"
 #include "workshop/plan_search.h"
 

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "console/console_io.h"
+#include "io/progress.h"
 #include "plates/drilling_list.h"
 #include "plates/drilling_setup.h"
 #include "plates/drilling_summary.h"
@@ -28,8 +29,7 @@
 #include "plates/step_sheet_pdf.h"
 #include "plates/table_analysis.h"
 #include "plates/table_reader.h"
-#include "vernier/progress.h"
-#include "vernier/table_format.h"
+#include "table/table_format.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
+#include "io/atomic_output.h"
+#include "io/output_identity.h"
 #include "plates/outside_text.h"
-#include "vernier/atomic_output.h"
-#include "vernier/output_identity.h"
 
 std::optional<OutputFailure> write_output_files(const std::vector<OutputText>& outputs) {
   OutputFailure failure{0, {}};

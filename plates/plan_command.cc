@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console_io.h"
+#include "io/progress.h"
 #include "plates/drilling_list.h"
 #include "plates/drilling_setup.h"
 #include "plates/head_options.h"
@@ -25,8 +26,7 @@
 #include "plates/sheet_program_options.h"
 #include "plates/step_sheet_pdf.h"
 #include "plates/table_budget.h"
-#include "vernier/progress.h"
-#include "vernier/table_format.h"
+#include "table/table_format.h"
 #include "workshop/plan_search.h"
 
 namespace {

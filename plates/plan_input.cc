@@ -8,7 +8,7 @@
 
 #include "plates/output_file.h"
 #include "plates/outside_text.h"
-#include "vernier/table_format.h"
+#include "table/table_format.h"
 #include "workshop/index_circles.h"
 
 namespace {

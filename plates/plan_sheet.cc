@@ -3,10 +3,10 @@
 
 #include <numeric>
 
+#include "io/progress.h"
 #include "plates/count_text.h"
 #include "plates/hole_label.h"
 #include "plates/plan_steps.h"
-#include "vernier/progress.h"
 #include "workshop/plan_rows.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <vector>
 
-#include "vernier/alignment.h"
-#include "vernier/row_format.h"
+#include "table/division_angle.h"
+#include "table/row_format.h"
 #include "workshop/plan_rows.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The division table of a two-plate plan from the workshop planner.
 //
-// The layout is the table format's (vernier/table_format.h): for plates on
+// The layout is the table format's (table/table_format.h): for plates on
 // the spindle (ratio 1) and an exact plan exactly the table the planner
 // writes for itself, so that vernier-plates reads it as one of those; for a
 // dividing head, or a plan within a tolerance, the planned variant, whose
@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "plates/output_file.h"
-#include "vernier/table_format.h"
+#include "table/table_format.h"
 #include "workshop/plan_search.h"
 
 // Takes the next piece of the text; returns false when it could not be

@@ -15,11 +15,11 @@
 #include <new>
 #include <numbers>
 
+#include "io/progress.h"
 #include "plates/division_steps.h"
 #include "plates/hole_geometry.h"
 #include "plates/hole_label.h"
 #include "plates/plate_drawing.h"
-#include "vernier/progress.h"
 
 namespace {
 

@@ -7,11 +7,12 @@
 #include <span>
 #include <string_view>
 
-#include "vernier/alignment.h"
+#include "io/progress.h"
+#include "plates/hole_label.h"
+#include "table/alignment.h"
+#include "table/row_format.h"
+#include "table/table_format.h"
 #include "vernier/hole_finder.h"
-#include "vernier/progress.h"
-#include "vernier/row_format.h"
-#include "vernier/table_format.h"
 #include "workshop/crank_steps.h"
 #include "workshop/plan_rows.h"
 #include "workshop/plan_search.h"

@@ -22,7 +22,7 @@
 // full, reads the table again.
 //
 // What the lines must say, how a pair of holes is spelt and what the counts
-// are is the table's format, vernier/table_format.h, which the planner writes
+// are is the table's format, table/table_format.h, which the planner writes
 // by; nothing of it is repeated here.
 //
 // Like every fallible step of vernier-plates, the reader returns what went
@@ -38,7 +38,7 @@
 
 #include "plates/hole_label.h"
 #include "plates/hole_set.h"
-#include "vernier/hole_pair.h"
+#include "workshop/hole_pair.h"
 
 // One row of the table: the division and its pair of holes, and in a planned
 // table the whole crank turns from the previous row's pair (0 otherwise).

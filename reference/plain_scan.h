@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "vernier/alignment.h"
+#include "table/alignment.h"
 #include "vernier/hole_lattice.h"
+#include "workshop/hole_pair.h"
 
 // The first aligned pair of division i in scan order (smallest j, then the
 // smallest k for that j), by trying every pair.

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "vernier/row_format.h"
+#include "table/row_format.h"
 
 void build_hole_label(uint64_t j, uint64_t k, std::string& label) {
   label.assign(1, LABEL_ALPHABET[j % LABEL_CYCLE]);

@@ -1,5 +1,5 @@
 // Pieces of a table row on their own, for the tests and fuzzers that hold the
-// row formatter (vernier/row_format.h) to printf: a hole label spelled out as
+// row formatter (table/row_format.h) to printf: a hole label spelled out as
 // a string, and the division and angle columns of a row.
 #ifndef REFERENCE_ROW_TEXT_H_
 #define REFERENCE_ROW_TEXT_H_

@@ -1,6 +1,6 @@
 // The alignment rule and the coverage test, on the cases where the floating
 // point steps decide: exact folds, the full-turn reset, strict tolerances.
-#include "vernier/alignment.h"
+#include "table/alignment.h"
 
 #include <gtest/gtest.h>
 

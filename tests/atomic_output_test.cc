@@ -1,6 +1,6 @@
 // The whole-or-absent output file: what it replaces, what it leaves alone,
 // the mode a file gets, and what it refuses to open.
-#include "vernier/atomic_output.h"
+#include "io/atomic_output.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "io/output_identity.h"
 #include "tests/file_contents.h"
 #include "tests/process_runner.h"
-#include "vernier/output_identity.h"
 
 namespace fs = std::filesystem;
 

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "plates/hole_label.h"
 #include "plates/plate_drawing.h"
 #include "plates/table_analysis.h"
 #include "tests/plates_tables.h"

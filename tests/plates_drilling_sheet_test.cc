@@ -11,6 +11,7 @@
 
 #include "plates/drilling_list.h"
 #include "plates/drilling_summary.h"
+#include "plates/hole_label.h"
 #include "plates/table_analysis.h"
 #include "tests/plates_tables.h"
 

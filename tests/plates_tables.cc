@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "table/table_format.h"
 #include "tests/file_contents.h"
 #include "vernier/division_table.h"
 #include "vernier/hole_finder.h"
-#include "vernier/table_format.h"
 
 std::string plates_data(const std::string& name) {
   return read_file((std::filesystem::path(PLATES_DATA_DIR) / name).string());

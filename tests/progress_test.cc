@@ -1,6 +1,6 @@
 // The progress meter with a fake clock, terminal and sink: what its line
 // says, when it shows, how often it changes, and that it goes at the end.
-#include "vernier/progress.h"
+#include "io/progress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Row formatting against printf, the oracle it must match byte for byte.
-#include "vernier/row_format.h"
+#include "table/row_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The division table's format: labels spelt and read back, counts, and the
 // header and footer lines that the writer prints and the reader matches.
-#include "vernier/table_format.h"
+#include "table/table_format.h"
 
 #include <gtest/gtest.h>
 
@@ -8,34 +8,47 @@
 #include <string>
 #include <vector>
 
+#include "plates/hole_label.h"
+
 namespace {
 
 TEST(TableFormat, LabelsSpellLetterApostrophesAndNumber) {
   const struct {
-    HolePair pair;
+    uint64_t letter, number;
     const char* label;
   } cases[] = {
-      {{0, 0}, "A1"},
-      {{1, 1}, "B2"},
-      {{25, 9}, "Z10"},
-      {{26, 0}, "a1"},
-      {{51, 52}, "z53"},
-      {{52, 53}, "A'54"},
-      {{105, 0}, "B''1"},
-      {{321, 517}, "J''''''518"},
-      {{52 * 12 + 2, 998}, "C''''''''''''999"},  // longer than the column
-      {{0, UINT64_MAX - 1}, "A18446744073709551615"},
+      {0, 0, "A1"},
+      {1, 1, "B2"},
+      {25, 9, "Z10"},
+      {26, 0, "a1"},
+      {51, 52, "z53"},
+      {52, 53, "A'54"},
+      {105, 0, "B''1"},
+      {321, 517, "J''''''518"},
+      {52 * 12 + 2, 998, "C''''''''''''999"},  // longer than the column
+      {0, UINT64_MAX - 1, "A18446744073709551615"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(pair_label(c.pair), c.label);
-    EXPECT_EQ(letter_label(c.pair.letter) + number_label(c.pair.number), c.label);
-    EXPECT_EQ(parse_pair_label(c.label), c.pair) << c.label;
+    EXPECT_EQ(pair_label(c.letter, c.number), c.label);
+    EXPECT_EQ(letter_label(c.letter) + number_label(c.number), c.label);
+    uint64_t j = 7, k = 7;
+    EXPECT_TRUE(parse_pair_label(c.label, j, k)) << c.label;
+    EXPECT_EQ(j, c.letter) << c.label;
+    EXPECT_EQ(k, c.number) << c.label;
   }
   std::string reused = "stale text";
   reused.clear();
-  append_pair_label({52, 53}, reused);
-  append_pair_label({1, 1}, reused);
+  append_pair_label(52, 53, reused);
+  append_pair_label(1, 1, reused);
   EXPECT_EQ(reused, "A'54B2");
+}
+
+// The planners' pair of holes by the same labels, as vernier-plates names
+// the pairs of a table's rows and of its steps.
+TEST(TableFormat, PairsOfHolesAreNamedByTheirLabels) {
+  EXPECT_EQ(pair_label(HolePair{52, 53}), "A'54");
+  EXPECT_EQ(parse_pair_label("A'54"), (HolePair{52, 53}));
+  EXPECT_EQ(parse_pair_label("A'054"), std::nullopt);
   EXPECT_EQ(testing::PrintToString(HolePair{1, 1}), "(letter 1, number 1)");
 }
 
@@ -71,7 +84,10 @@ TEST(TableFormat, TextThatIsNotALabelIsNoPair) {
       "A99999999999999999999999",
   };
   for (const std::string& text : not_labels) {
-    EXPECT_EQ(parse_pair_label(text), std::nullopt) << text;
+    uint64_t j = 7, k = 9;
+    EXPECT_FALSE(parse_pair_label(text, j, k)) << text;
+    EXPECT_EQ(j, 7u) << text;
+    EXPECT_EQ(k, 9u) << text;
   }
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The checks a change must pass besides the tests: every C++ file formatted as
-# .clang-format says, and the product's code clean of clang-tidy's findings
-# (.clang-tidy). Exits non-zero on the first kind of finding, naming them.
+# The checks a change must pass besides the tests: every folder including
+# only the layers below it (tools/check_layers.py), every C++ file formatted
+# as .clang-format says, and the product's code clean of clang-tidy's
+# findings (.clang-tidy). Exits non-zero on the first kind of finding,
+# naming them.
 #   tools/lint.sh [BUILD_DIR]   a build configured with compile commands;
 #                               build-lint/ is configured when not given
 set -euo pipefail
@@ -10,6 +12,8 @@ cd "$root"
 jobs=$(nproc)
 format=$(command -v clang-format-14 || command -v clang-format)
 tidy=$(command -v clang-tidy-14 || command -v clang-tidy)
+
+python3 "$root/tools/check_layers.py" "$root"
 
 mapfile -t sources < <(git ls-files '*.cc' '*.h')
 if ! "$format" --dry-run --Werror "${sources[@]}" 2> /tmp/lint-format.$$; then

@@ -15,7 +15,7 @@ plates=${1:-$root/build/plates/vernier-plates}
 # natively against the real ones.
 if [ "$(uname -m)" = x86_64 ]; then
   g++ -std=c++20 -O2 -Wall -Wextra -Wconversion -I"$root" -I"$root/web/portable" \
-    "$root/web/test/portable_check.cc" "$root/vernier/alignment.cc" \
+    "$root/web/test/portable_check.cc" "$root/table/division_angle.cc" \
     -o "$root/build-web/portable_check"
   "$root/build-web/portable_check"
 fi

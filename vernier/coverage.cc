@@ -3,10 +3,10 @@
 
 #include <type_traits>
 
-#include "vernier/alignment.h"
+#include "io/progress.h"
+#include "table/alignment.h"
 #include "vernier/hole_finder.h"
 #include "vernier/hole_lattice.h"
-#include "vernier/progress.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "console/console_io.h"
+#include "io/atomic_output.h"
+#include "io/progress.h"
 #include "vernier/alarm.h"
-#include "vernier/atomic_output.h"
-#include "vernier/progress.h"
 #include "vernier/solver_state.h"
 
 namespace {

@@ -20,10 +20,11 @@
 #include <optional>
 #include <vector>
 
-#include "vernier/alignment.h"
+#include "table/alignment.h"
+#include "table/row_format.h"
+#include "table/table_format.h"
 #include "vernier/hole_lattice.h"
-#include "vernier/row_format.h"
-#include "vernier/table_format.h"
+#include "workshop/hole_pair.h"
 
 // One row of the table: a division that has a pair of holes in line.
 struct DivisionRow {

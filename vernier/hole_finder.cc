@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "vernier/least_residue.h"
 #include "vernier/number_hole_search.h"
+#include "workshop/least_residue.h"
 
 namespace {
 

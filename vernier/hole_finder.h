@@ -21,8 +21,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "vernier/alignment.h"
+#include "table/alignment.h"
 #include "vernier/hole_lattice.h"
+#include "workshop/hole_pair.h"
 
 // The first aligned pair at the cursor's division, by the strategy of the
 // cursor's lattice. A PairFinder.

@@ -21,7 +21,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "vernier/alignment.h"
+#include "table/alignment.h"
+#include "workshop/hole_pair.h"
 
 // The g pairs of one multiple m/L: letter hole first + s*(A/g) goes with
 // number hole k0 + ((s - shift) mod g) * (B/g), for s = 0 .. g-1.

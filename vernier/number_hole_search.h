@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "vernier/alignment.h"
+#include "table/alignment.h"
 
 // The first number hole k in line with letter hole j at angle theta, if any:
 // the smallest k for which holes_aligned(p, theta, j, k) holds.

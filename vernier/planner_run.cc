@@ -9,10 +9,10 @@
 
 #include "console/console_io.h"
 #include "console/value_io.h"
+#include "io/progress.h"
 #include "vernier/alarm.h"
 #include "vernier/division_table.h"
 #include "vernier/factorization.h"
-#include "vernier/progress.h"
 #include "vernier/solver_state.h"
 
 namespace {

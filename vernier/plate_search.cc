@@ -1,7 +1,7 @@
 // The plate-pair search: see plate_search.h.
 #include "vernier/plate_search.h"
 
-#include "vernier/progress.h"
+#include "io/progress.h"
 
 namespace {
 

@@ -42,7 +42,7 @@
 #include "plates/plan_steps.h"
 #include "plates/plan_table.h"
 #include "plates/plate_drawing.h"
-#include "vernier/table_format.h"
+#include "table/table_format.h"
 #include "workshop/index_circles.h"
 #include "workshop/plan_search.h"
 #include "workshop/work_tolerance.h"

@@ -23,8 +23,8 @@
 
 #include <cstdint>
 
-#include "vernier/hole_pair.h"  // the one type for a pair, a plain struct
 #include "workshop/exact_math.h"
+#include "workshop/hole_pair.h"  // the one type for a pair, a plain struct
 
 enum class Labelling { FIRST_LETTER_HOLE, FIRST_NUMBER_HOLE };
 

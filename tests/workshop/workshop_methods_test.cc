@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/workshop/methods_oracle.h"
+#include "reference/methods_oracle.h"
 #include "workshop/angle_steps.h"
 #include "workshop/heads_file.h"
 #include "workshop/indexing_methods.h"

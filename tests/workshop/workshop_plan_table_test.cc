@@ -9,7 +9,7 @@
 
 #include "plates/plan_table.h"
 #include "plates/table_reader.h"
-#include "tests/workshop/workshop_oracle.h"
+#include "reference/workshop_oracle.h"
 #include "workshop/plan_rows.h"
 #include "workshop/plate_drilling.h"
 

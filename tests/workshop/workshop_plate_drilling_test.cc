@@ -2,7 +2,7 @@
 // oracle, the counts of the known plans, and the drill's spacing.
 #include <gtest/gtest.h>
 
-#include "tests/workshop/workshop_oracle.h"
+#include "reference/workshop_oracle.h"
 #include "workshop/drill_spacing.h"
 #include "workshop/plate_drilling.h"
 

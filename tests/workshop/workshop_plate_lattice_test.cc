@@ -2,7 +2,7 @@
 // position, the nearest multiple, and the largest error of a lattice.
 #include <gtest/gtest.h>
 
-#include "tests/workshop/workshop_oracle.h"
+#include "reference/workshop_oracle.h"
 #include "workshop/plate_lattice.h"
 
 namespace {

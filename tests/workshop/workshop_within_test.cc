@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/workshop/within_oracle.h"
-#include "tests/workshop/workshop_oracle.h"
+#include "reference/within_oracle.h"
+#include "reference/workshop_oracle.h"
 #include "workshop/plan_rows.h"
 #include "workshop/plan_search.h"
 #include "workshop/tolerance_drilling.h"

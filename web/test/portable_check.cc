@@ -1,9 +1,9 @@
-// Checks the web build's stand-ins (web/portable/) natively against what
-// they stand in for, on x86-64:
-// - the integer x87 roundings (x87_rounding.h) against the x87 unit itself,
-//   through the planner's own pitches and division angles
-//   (vernier/alignment.h): every division of every N up to 3000, the ends
-//   of large N, and a million random (N, division) pairs;
+// Checks the web build's stand-ins natively against what they stand in
+// for, on x86-64:
+// - the integer x87 roundings of its division angle (table/x87_rounding.h)
+//   against the x87 unit itself, through the planner's own pitches and
+//   division angles (table/division_angle.h): every division of every N up
+//   to 3000, the ends of large N, and a million random (N, division) pairs;
 // - from_chars and to_chars for double (charconv_double.h) against
 //   libstdc++'s: random doubles of every magnitude, written and read back,
 //   and texts that are and are not numbers.
@@ -19,8 +19,8 @@
 #include <string>
 
 #include "charconv_double.h"
-#include "vernier/alignment.h"
-#include "x87_rounding.h"
+#include "table/division_angle.h"
+#include "table/x87_rounding.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ int main() {
         "0.1.2"}) {
     check_read(text);
   }
-  std::printf("web/portable: %" PRIu64 " angles and %" PRIu64 " numbers checked, %" PRIu64
+  std::printf("portable_check: %" PRIu64 " angles and %" PRIu64 " numbers checked, %" PRIu64
               " differ\n",
               angles, checked - angles, wrong);
   return wrong == 0 ? 0 : 1;

@@ -1,0 +1,40 @@
+// The indexing methods' oracle: differential and compound indexing worked
+// out by brute force from their definitions, for the tests to hold the
+// planner to.
+//
+// Nothing here uses the planner's shortcuts (the finite set of approximate
+// counts, the lookup of a train's second pair, the congruence that fixes a
+// compound move's first count): every A, every hole of every circle, every
+// two or four gears of the set, every two counts of holes on every two
+// circles are tried, and each is checked by cross-multiplying integers.
+// The best is then picked by the order the planner states.
+#ifndef REFERENCE_METHODS_ORACLE_H_
+#define REFERENCE_METHODS_ORACLE_H_
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "workshop/compound_indexing.h"
+#include "workshop/differential_indexing.h"
+#include "workshop/work_tolerance.h"
+
+std::optional<DifferentialPlan> oracle_differential(uint64_t divisions, uint64_t laps,
+                                                    const DividingHead& head);
+
+std::optional<CompoundPlan> oracle_compound(uint64_t divisions, uint64_t ratio,
+                                            const std::vector<std::vector<uint64_t>>& plates,
+                                            ArcSeconds tolerance);
+
+// Whether the N steps of a compound plan, walked one by one with the crank's
+// place held as an exact fraction, land at every division of the work once,
+// each within the tolerance of its division.
+bool oracle_compound_visits_all(const CompoundPlan& plan, uint64_t divisions, uint64_t ratio,
+                                ArcSeconds tolerance);
+
+// Whether a step of simple indexing, T + h/C turns of the crank, turns the
+// work by exactly laps/N, and N steps reach every division once.
+bool oracle_simple_visits_all(uint64_t turns, uint64_t holes, uint64_t circle, uint64_t divisions,
+                              uint64_t ratio, uint64_t laps);
+
+#endif  // REFERENCE_METHODS_ORACLE_H_

@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""Holds the sources to the project's layers: which folder may include which.
+
+The folders are layers, each built on those below it only (README.md,
+Layout):
+
+    workshop/     the planning core: itself and the standard library only
+    console/      the console value library
+    table/        the division table and its pieces
+    io/           output files and progress, on the console's writes
+    vernier/      the console planner
+    reference/    the tests' oracles
+    plates/       vernier-plates
+    web/          the web page's binding, on plates/, table/, workshop/
+    tests/, fuzz/, bench/   may include any of the above
+
+A quoted include ("table/alignment.h") names a file of the checkout; it must
+exist (a name without a folder is looked up beside the including file, then
+in the web build's web/portable/). An include in angle brackets is a system
+or library header: workshop/ may include only the standard library's (and
+workshop/tests/, GoogleTest too). Finally no file may include itself through
+others, and no two folders may include each other, however indirectly.
+
+    tools/check_layers.py [ROOT]    prints each finding; exits 1 on any
+"""
+
+import pathlib
+import re
+import subprocess
+import sys
+
+# The folders each folder may include, besides itself. The order is the
+# layers', lowest first; a folder not named here (tests/, fuzz/, bench/)
+# may include any of them.
+MAY_INCLUDE = {
+    "workshop": set(),
+    "console": set(),
+    "table": set(),
+    "io": {"console"},
+    "vernier": {"workshop", "console", "table", "io"},
+    "reference": {"workshop", "console", "table", "io", "vernier"},
+    "plates": {"workshop", "console", "table", "io", "vernier"},
+    # The page's build compiles the core, the table's pieces and the plan's
+    # texts from plates/, and nothing of the console, its I/O or vernier.
+    "web": {"workshop", "table", "plates"},
+}
+FREE_FOLDERS = {"tests", "fuzz", "bench"}
+
+# The C++20 standard library, with the C library's headers under both
+# names: all that workshop/ may include in angle brackets.
+STANDARD_HEADERS = set("""
+algorithm any array atomic barrier bit bitset charconv chrono codecvt compare
+complex concepts condition_variable coroutine deque exception execution
+filesystem format forward_list fstream functional future initializer_list
+iomanip ios iosfwd iostream istream iterator latch limits list locale map
+memory memory_resource mutex new numbers numeric optional ostream queue random
+ranges ratio regex scoped_allocator semaphore set shared_mutex source_location
+span sstream stack stdexcept stop_token streambuf string string_view
+syncstream system_error thread tuple type_traits typeindex typeinfo
+unordered_map unordered_set utility valarray variant vector version
+""".split())
+C_HEADERS = """assert complex ctype errno fenv float inttypes iso646 limits locale math
+setjmp signal stdalign stdarg stdbool stddef stdint stdio stdlib string tgmath
+time uchar wchar wctype""".split()
+STANDARD_HEADERS |= {"c" + name for name in C_HEADERS}
+STANDARD_HEADERS |= {name + ".h" for name in C_HEADERS}
+# What workshop/tests/ may include besides: the test framework.
+TEST_FRAMEWORK = re.compile(r"^(gtest|gmock)/")
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def folder_of(path):
+    return path.parts[0] if len(path.parts) > 1 else ""
+
+
+def includes(root, path):
+    """The includes of the file: (line number, '<' or '"', name)."""
+    found = []
+    text = (root / path).read_text(encoding="utf-8", errors="replace")
+    for number, line in enumerate(text.splitlines(), 1):
+        match = INCLUDE.match(line)
+        if match:
+            found.append((number, match.group(1), match.group(2)))
+    return found
+
+
+def resolve(root, path, name, files):
+    """The checkout's file a quoted include names, or None."""
+    for candidate in (pathlib.PurePosixPath(name), path.parent / name,
+                      pathlib.PurePosixPath("web/portable") / name):
+        if str(candidate) in files:
+            return pathlib.PurePosixPath(candidate)
+    return None
+
+
+def cycles(graph):
+    """The strongly connected parts of more than one node, or of one that
+    points at itself: Tarjan's algorithm, without recursion."""
+    index, low, on_stack, stack, found = {}, {}, set(), [], []
+    counter = 0
+    for start in sorted(graph):
+        if start in index:
+            continue
+        work = [(start, iter(sorted(graph[start])))]
+        index[start] = low[start] = counter
+        counter += 1
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, successors = work[-1]
+            advanced = False
+            for successor in successors:
+                if successor not in index:
+                    index[successor] = low[successor] = counter
+                    counter += 1
+                    stack.append(successor)
+                    on_stack.add(successor)
+                    work.append((successor, iter(sorted(graph.get(successor, ())))))
+                    advanced = True
+                    break
+                if successor in on_stack:
+                    low[node] = min(low[node], index[successor])
+            if advanced:
+                continue
+            work.pop()
+            if work:
+                parent = work[-1][0]
+                low[parent] = min(low[parent], low[node])
+            if low[node] == index[node]:
+                part = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    part.append(member)
+                    if member == node:
+                        break
+                if len(part) > 1 or node in graph.get(node, ()):
+                    found.append(sorted(part))
+    return found
+
+
+def check(root):
+    listed = subprocess.run(["git", "-C", str(root), "ls-files", "*.cc", "*.h"],
+                            check=True, capture_output=True, text=True).stdout.split()
+    files = set(listed)
+    findings = []
+    file_graph = {}
+    folder_graph = {}
+    for name in sorted(files):
+        path = pathlib.PurePosixPath(name)
+        folder = folder_of(path)
+        file_graph.setdefault(path, set())
+        for line, kind, included in includes(root, path):
+            where = f"{path}:{line}"
+            if kind == "<":
+                if folder != "workshop" or included in STANDARD_HEADERS:
+                    continue
+                if path.parts[1] == "tests" and TEST_FRAMEWORK.match(included):
+                    continue
+                findings.append(f"{where}: workshop/ includes <{included}>, which is not the "
+                                "standard library's")
+                continue
+            target = resolve(root, path, included, files)
+            if target is None:
+                findings.append(f'{where}: "{included}" is no file of the checkout')
+                continue
+            file_graph[path].add(target)
+            other = folder_of(target)
+            if other == folder:
+                continue
+            folder_graph.setdefault(folder, set()).add(other)
+            if folder in FREE_FOLDERS:
+                continue
+            allowed = MAY_INCLUDE.get(folder)
+            if allowed is None:
+                findings.append(f"{where}: {folder or 'the top folder'} is no layer that "
+                                "tools/check_layers.py knows")
+            elif other not in allowed:
+                findings.append(f'{where}: {folder}/ may not include {other}/ ("{included}")')
+    for part in cycles(file_graph):
+        findings.append("include cycle between files: " + ", ".join(map(str, part)))
+    for part in cycles(folder_graph):
+        findings.append("include cycle between folders: " + ", ".join(f"{f}/" for f in part))
+    return len(files), findings
+
+
+def main():
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else
+                        pathlib.Path(__file__).resolve().parent.parent)
+    count, findings = check(root)
+    for finding in findings:
+        print(f"layers: {finding}", file=sys.stderr)
+    if findings:
+        print("layers: includes break the layers (tools/check_layers.py)", file=sys.stderr)
+        return 1
+    print(f"layers: {count} files include only the layers below their own")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
