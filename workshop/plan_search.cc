@@ -312,16 +312,17 @@ class Search {
         if (l.a + l.b > max_holes) return std::nullopt;
         return full_lattice_holes(l, rule, letter_gap, number_gap);
       }
+      const PlateFloor floor = nearest_floor(l, positions_, rule);
       const uint64_t least = holes_lower_bound(l, rule, std::min(positions_, l.multiples),
-                                               letter_gap, number_gap, residues);
+                                               letter_gap, number_gap, floor);
       if (least == UNBOUNDED || least > max_holes) return std::nullopt;
       // The rule's own plate has a hole for each residue, the other at most
       // all of its holes.
       const bool letter_first = rule == Labelling::FIRST_LETTER_HOLE;
       limits.most_letters = letter_first ? residues.letters : l.letter_holes;
       limits.most_numbers = letter_first ? l.number_holes : residues.numbers;
-      limits.least_letters = residues.letters;
-      limits.least_numbers = residues.numbers;
+      limits.least_letters = floor.letters;
+      limits.least_numbers = floor.numbers;
       // Where the walk is long, a sample of it first: most plates it
       // leaves out show it in a few thousand positions.
       if (positions_ > SAMPLE_WALK_RATIO * (l.letter_holes + l.number_holes)) {
@@ -346,7 +347,7 @@ class Search {
     if (l.multiples <= positions_) return hole_count_full_lattice(l, rule);
     if (l.multiples % positions_ == 0) return hole_count_exact(l, rule, positions_);
     return holes_lower_bound(l, rule, std::min(positions_, l.multiples), gaps_[l.letter_holes],
-                             gaps_[l.number_holes], nearest_residues(l, positions_));
+                             gaps_[l.number_holes], nearest_floor(l, positions_, rule));
   }
 
   // The fewest holes the walks find on these plates when any pair within

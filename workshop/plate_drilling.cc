@@ -271,3 +271,12 @@ PlateFloor nearest_residues(const PlateLattice& l, uint64_t positions) {
   };
   return {residues(l.a), residues(l.b)};
 }
+
+PlateFloor nearest_floor(const PlateLattice& l, uint64_t positions, Labelling rule) {
+  const PlateFloor residues = nearest_residues(l, positions);
+  const uint64_t repeats = gcd_u64(l.common, positions);
+  if (rule == Labelling::FIRST_LETTER_HOLE) {
+    return {residues.letters, std::min(l.number_holes, residues.numbers * repeats)};
+  }
+  return {std::min(l.letter_holes, residues.letters * repeats), residues.numbers};
+}

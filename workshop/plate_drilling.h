@@ -103,4 +103,13 @@ uint64_t hole_count_exact(const PlateLattice& lattice, Labelling rule, uint64_t 
 // every residue when M' >= a, and to M' distinct ones when M' < a.
 PlateFloor nearest_residues(const PlateLattice& lattice, uint64_t positions);
 
+// The holes each plate needs at least under the rule, L > M: the rule's own
+// plate as many as its residues (nearest_residues()), the other e = gcd(g, M)
+// times as many as its residues, at most all its holes. The nearest
+// multiples repeat every L/e (position p + M/e is L/e on from p's, exactly),
+// and under the first letter hole's rule multiples L/e apart have the same
+// letter hole and number holes b*g/e apart: e different ones for each, the
+// same with the plates' roles swapped.
+PlateFloor nearest_floor(const PlateLattice& lattice, uint64_t positions, Labelling rule);
+
 #endif  // WORKSHOP_PLATE_DRILLING_H_
