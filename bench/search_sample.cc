@@ -37,12 +37,13 @@ void time_into(Slowest& s, const PlanRequest& q) {
 }
 
 void report(const char* what, const Slowest& s, const char* target) {
-  std::printf("  %-44s slowest: %llu on %llu:1, %g mm, within %llu\": %8.1f ms, %llu holes "
-              "(target %s)\n",
-              what, static_cast<unsigned long long>(s.request.divisions),
-              static_cast<unsigned long long>(s.request.ratio), s.request.spacing.diameter_mm,
-              static_cast<unsigned long long>(s.request.tolerance.num), s.ms,
-              static_cast<unsigned long long>(s.holes), target);
+  std::printf(
+      "  %-44s slowest: %llu on %llu:1, %g mm, within %llu\": %8.1f ms, %llu holes "
+      "(target %s)\n",
+      what, static_cast<unsigned long long>(s.request.divisions),
+      static_cast<unsigned long long>(s.request.ratio), s.request.spacing.diameter_mm,
+      static_cast<unsigned long long>(s.request.tolerance.num), s.ms,
+      static_cast<unsigned long long>(s.holes), target);
 }
 
 }  // namespace
