@@ -492,32 +492,36 @@ class PairBlocks {
   }
   // A pair the pass has taken already.
   void add(const PlateLattice& l, Fraction error) {
-    pairs_.push_back({l, error, {}, {}});
+    pairs_.push_back({l, error});
     if (pairs_.size() == size_) flush();
   }
   // Plates of a and b holes, for the workers to admit as the pass takes
-  // pairs (Search::admit()).
+  // pairs (Search::admit()): two numbers each, since most are left out.
   void add(ArcSeconds tolerance, Lattices which, uint64_t a, uint64_t b) {
-    pairs_.push_back({{a, b, 0, 0, 0, 0, 0, 0}, {}, tolerance, which});
-    if (pairs_.size() == size_) flush();
+    tolerance_ = tolerance;
+    which_ = which;
+    plates_.push_back({static_cast<uint32_t>(a), static_cast<uint32_t>(b)});
+    if (plates_.size() == size_) flush();
   }
   void flush() {
     // Most pairs find nothing: each worker keeps only what its pairs found,
     // with their places in the block, and those are taken in that order.
     found_.resize(search_.pool().workers());
     for (auto& f : found_) f.clear();
-    search_.pool().run(pairs_.size(), [this](size_t i, unsigned worker) {
-      Pair& p = pairs_[i];
-      if (p.lattice.multiples == 0) {
-        auto admitted =
-            search_.admit(p.tolerance, p.which, p.lattice.letter_holes, p.lattice.number_holes);
-        if (!admitted) return;
-        p.lattice = admitted->lattice;
-        p.error = admitted->error;
-      }
-      Result r = weigh_(p.lattice, p.error, worker);
+    const auto weigh = [this](size_t i, unsigned worker, PlateLattice& l, Fraction error) {
+      Result r = weigh_(l, error, worker);
       if (found_anything(r)) found_[worker].emplace_back(i, std::move(r));
-    });
+    };
+    if (!plates_.empty()) {
+      search_.pool().run(plates_.size(), [&](size_t i, unsigned worker) {
+        auto p = search_.admit(tolerance_, which_, plates_[i][0], plates_[i][1]);
+        if (p) weigh(i, worker, p->lattice, p->error);
+      });
+    } else {
+      search_.pool().run(pairs_.size(), [&](size_t i, unsigned worker) {
+        weigh(i, worker, pairs_[i].lattice, pairs_[i].error);
+      });
+    }
     taken_.clear();
     for (auto& f : found_) {
       for (auto& item : f) taken_.push_back(&item);
@@ -526,16 +530,15 @@ class PairBlocks {
               [](const Found* x, const Found* y) { return x->first < y->first; });
     for (const Found* item : taken_) take_(item->second);
     pairs_.clear();
+    plates_.clear();
     settle_();
     size_ = std::min(2 * size_, largest_);
   }
 
  private:
   struct Pair {
-    PlateLattice lattice;  // multiples 0 until admitted
+    PlateLattice lattice;
     Fraction error;
-    ArcSeconds tolerance;
-    Lattices which;
   };
   Search& search_;
   size_t largest_;
@@ -544,7 +547,10 @@ class PairBlocks {
   Settle settle_;
   // The first blocks are the smaller: the bounds fall the fastest at first.
   size_t size_ = PAIR_BLOCK_FIRST;
-  std::vector<Pair> pairs_;
+  std::vector<Pair> pairs_;                      // taken already, or
+  std::vector<std::array<uint32_t, 2>> plates_;  // to admit, in
+  ArcSeconds tolerance_{};                       // the pass's tolerance,
+  Lattices which_ = Lattices::ALL;               // and its lattices
   using Found = std::pair<size_t, Result>;
   std::vector<std::vector<Found>> found_;  // a list for each worker
   std::vector<const Found*> taken_;

@@ -123,7 +123,7 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& lattice, Labellin
 uint64_t holes_for_pairs(uint64_t x, uint64_t y, uint64_t pairs);
 
 using WithinFloor = PlateFloor;
-constexpr uint64_t WITHIN_FLOOR_WINDOWS = 4096;
+constexpr uint64_t WITHIN_FLOOR_WINDOWS = 1024;
 WithinFloor within_floor(const PlateLattice& lattice, uint64_t positions, Fraction tolerance,
                          WithinScratch& scratch);
 

@@ -25,7 +25,7 @@
 // bounds tighten) takes larger blocks, so that a pass over a million cheap
 // pairs does not wait a thousand times for the workers.
 constexpr size_t PAIR_BLOCK = 1024;
-constexpr size_t PAIR_BLOCK_ANY_ORDER = 4096;
+constexpr size_t PAIR_BLOCK_ANY_ORDER = 16384;
 // The first block of a pass, each next twice as large up to the largest.
 constexpr size_t PAIR_BLOCK_FIRST = 16;
 // At most this many workers, however many cores.
