@@ -76,8 +76,10 @@ class ToleranceWindows {
   bool narrow_;
 };
 
+// The nearest pair first: its walk is the more often the fewer holes, and
+// then holds the other to them.
 enum class PairSource { LEAST_HOLE, NEAREST };
-constexpr PairSource ALL_SOURCES[] = {PairSource::LEAST_HOLE, PairSource::NEAREST};
+constexpr PairSource ALL_SOURCES[] = {PairSource::NEAREST, PairSource::LEAST_HOLE};
 
 struct WithinDrilling {
   DrilledHoles counts;
