@@ -9,7 +9,7 @@ last_n=65535
 [ "${1:-}" = "--quick" ] && last_n=20000
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVERNIER_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target vernier vernier-plates planner_bench vernier_sweep workshop_bench methods_bench >/dev/null
+cmake --build "$build" -j"$(nproc)" --target vernier vernier-plates planner_bench vernier_sweep workshop_bench methods_bench search_sample >/dev/null
 vernier=$build/vernier/vernier
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -81,6 +81,9 @@ echo "== vernier: peak memory per length of the answer line (target: flat)"
 echo "== Workshop planner: the search before any table (target: the examples under 50 ms,"
 echo "   any N up to 1e7, ratio up to 360, pitch circle up to 500 mm, tolerance up to 60\" under 1 s)"
 "$build/bench/workshop_bench" --benchmark_format=console 2>/dev/null | sed -n 's/^BM_/  BM_/p'
+
+echo "== Workshop planner on a random sample of requests over the whole range (every fourth on 2000 mm)"
+"$build/bench/search_sample" 60
 
 echo "== Every method on the bs head (simple, differential, compound, one plate, two plates), proofs included"
 "$build/bench/methods_bench"

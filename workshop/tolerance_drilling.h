@@ -40,6 +40,7 @@
 #ifndef WORKSHOP_TOLERANCE_DRILLING_H_
 #define WORKSHOP_TOLERANCE_DRILLING_H_
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -64,6 +65,10 @@ class ToleranceWindows {
   uint64_t first_after(i128 m) const;
   // The first position whose window reaches m, or M when none.
   uint64_t first_reaching(i128 m) const;
+  // Calls visit(lo, hi) for the windows of positions 0, stride, 2*stride,
+  // ... below M, worked out by additions from one to the next.
+  template <typename Visit>
+  void for_each(uint64_t stride, Visit&& visit) const;
 
  private:
   uint64_t positions_;
@@ -75,6 +80,46 @@ class ToleranceWindows {
   // divisions are the processor's own.
   bool narrow_;
 };
+
+template <typename Visit>
+void ToleranceWindows::for_each(uint64_t stride, Visit&& visit) const {
+  if (!narrow_) {
+    for (uint64_t p = 0; p < positions_; p += stride) visit(lo(p), hi(p));
+    return;
+  }
+  // x = q*D + r, 0 <= r < D, for x = p*S - R and p*S + R, stepped by stride*S.
+  const auto d = static_cast<int64_t>(denom_);
+  const auto step = static_cast<int64_t>(stride) * static_cast<int64_t>(scale_);
+  const int64_t step_q = step / d, step_r = step % d;
+  const auto split = [d](int64_t x, int64_t& q, int64_t& r) {
+    q = x / d;
+    r = x % d;
+    if (r < 0) {
+      r += d;
+      --q;
+    }
+  };
+  int64_t lo_q, lo_r, hi_q, hi_r;
+  split(-static_cast<int64_t>(reach_), lo_q, lo_r);
+  split(static_cast<int64_t>(reach_), hi_q, hi_r);
+  const auto last = static_cast<int64_t>(multiples_) - 1;
+  for (uint64_t p = 0; p < positions_; p += stride) {
+    visit(static_cast<i128>(std::max<int64_t>(lo_q + (lo_r != 0), 0)),
+          static_cast<i128>(std::min<int64_t>(hi_q, last)));
+    lo_q += step_q;
+    lo_r += step_r;
+    if (lo_r >= d) {
+      lo_r -= d;
+      ++lo_q;
+    }
+    hi_q += step_q;
+    hi_r += step_r;
+    if (hi_r >= d) {
+      hi_r -= d;
+      ++hi_q;
+    }
+  }
+}
 
 // The nearest pair first: its walk is the more often the fewer holes, and
 // then holds the other to them.
