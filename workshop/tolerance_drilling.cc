@@ -369,22 +369,22 @@ namespace {
 
 // The windows disjoint modulo n that a sweep by their ends finds, at least
 // 1, of the windows of every stride-th position.
-uint64_t disjoint_windows(const ToleranceWindows& windows, uint64_t positions, uint64_t stride,
-                          uint64_t n, std::vector<int64_t>& latest_start) {
+uint64_t disjoint_windows(const ToleranceWindows& windows, uint64_t stride, uint64_t n,
+                          std::vector<int64_t>& latest_start) {
   // For each end, the latest start of a window ending there: of those, it
   // is the one the sweep takes.
   latest_start.assign(n, -1);
-  for (uint64_t p = 0; p < positions; p += stride) {
-    const auto lo = static_cast<int64_t>(windows.lo(p));
-    const auto hi = static_cast<int64_t>(windows.hi(p));
-    if (hi < lo) continue;
+  windows.for_each(stride, [&](i128 window_lo, i128 window_hi) {
+    const auto lo = static_cast<int64_t>(window_lo);
+    const auto hi = static_cast<int64_t>(window_hi);
+    if (hi < lo) return;
     const auto width = static_cast<uint64_t>(hi - lo);
-    if (width + 1 >= n) continue;
+    if (width + 1 >= n) return;
     const uint64_t start = static_cast<uint64_t>(lo) % n;
-    if (start + width >= n) continue;
+    if (start + width >= n) return;
     int64_t& latest = latest_start[start + width];
     latest = std::max(latest, static_cast<int64_t>(start));
-  }
+  });
   uint64_t disjoint = 0;
   int64_t last_end = -1;
   for (uint64_t end = 0; end < n; ++end) {
@@ -409,7 +409,7 @@ WithinFloor within_floor(const PlateLattice& l, uint64_t positions, Fraction tol
   const uint64_t stride = (positions + WITHIN_FLOOR_WINDOWS - 1) / WITHIN_FLOOR_WINDOWS;
   const auto residues = [&](uint64_t n) -> uint64_t {
     if (narrowest >= n) return 1;
-    return disjoint_windows(windows, positions, stride, n, scratch.latest_start);
+    return disjoint_windows(windows, stride, n, scratch.latest_start);
   };
   return {residues(l.a), residues(l.b)};
 }
