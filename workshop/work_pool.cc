@@ -10,8 +10,9 @@ constexpr size_t SHARES = 4;
 // How often an idle worker gives up its time slice before it sleeps.
 constexpr unsigned YIELDS_BEFORE_SLEEP = 200;
 
-// The browser's build has no threads.
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// The browser's build has no threads, and a build may ask for one worker
+// (WORKSHOP_ONE_WORKER: the fuzzers').
+#if (defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)) || defined(WORKSHOP_ONE_WORKER)
 constexpr bool HAS_THREADS = false;
 #else
 constexpr bool HAS_THREADS = true;
