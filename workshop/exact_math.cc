@@ -1,6 +1,7 @@
 // Exact arithmetic: see exact_math.h.
 #include "workshop/exact_math.h"
 
+#include <cmath>
 #include <numeric>
 
 uint64_t gcd_u64(uint64_t a, uint64_t b) {
@@ -35,4 +36,11 @@ int compare_fractions(Fraction x, Fraction y) {
 uint64_t ceil_scaled(Fraction x, uint64_t scale) {
   const u128 product = static_cast<u128>(x.num) * scale;
   return static_cast<uint64_t>((product + x.den - 1) / x.den);
+}
+
+uint64_t integer_root(uint64_t v) {
+  auto r = static_cast<uint64_t>(std::sqrt(static_cast<double>(v)));
+  while (r > 0 && static_cast<u128>(r) * r > v) --r;
+  while (static_cast<u128>(r + 1) * (r + 1) <= v) ++r;
+  return r;
 }

@@ -31,4 +31,7 @@ int compare_fractions(Fraction x, Fraction y);
 // ceil(x * scale), for x * scale below 2^64.
 uint64_t ceil_scaled(Fraction x, uint64_t scale);
 
+// floor(sqrt(v)), exactly: the double's root, settled with integers.
+uint64_t integer_root(uint64_t v);
+
 #endif  // WORKSHOP_EXACT_MATH_H_

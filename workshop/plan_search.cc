@@ -77,14 +77,6 @@ uint64_t ceil_div(uint64_t x, uint64_t y) {
   return x / y + (x % y != 0);
 }
 
-// The integer square root by the double's, settled exactly.
-uint64_t root_of(uint64_t v) {
-  auto r = static_cast<uint64_t>(std::sqrt(static_cast<double>(v)));
-  while (r > 0 && static_cast<u128>(r) * r > v) --r;
-  while (static_cast<u128>(r + 1) * (r + 1) <= v) ++r;
-  return r;
-}
-
 // A lower bound on the holes the rule drills on these plates, from the
 // distinct pairs it must name (|J|*|K| of them at most), the room on each
 // plate and the holes each plate is known to need (least); UNBOUNDED when
@@ -113,7 +105,7 @@ uint64_t holes_lower_bound(const PlateLattice& l, Labelling rule, uint64_t neede
   const uint64_t lo = std::max(ceil_div(needed, numbers), least.letters), hi = letters;
   if (lo > hi) return UNBOUNDED;
   uint64_t best = UNBOUNDED;
-  const uint64_t root = root_of(needed);
+  const uint64_t root = integer_root(needed);
   for (uint64_t x :
        {root, root + 1, lo, least.numbers == 0 ? hi : ceil_div(needed, least.numbers)}) {
     const uint64_t at = std::clamp(x, lo, hi);

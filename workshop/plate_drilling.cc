@@ -171,22 +171,33 @@ class PairWalk {
   uint64_t coarse_hole_ = 0;
 };
 
-}  // namespace
-
-std::optional<PlateFloor> sample_holes(const PlateLattice& lattice, Labelling rule,
-                                       uint64_t positions, uint64_t samples,
-                                       const DrillingLimits& limits, DrillingScratch& scratch) {
+// The marks of both plates for a new visit, the scratch's stamps moved on.
+struct VisitMarks {
+  PlateMarks letter;
+  PlateMarks number;
+};
+VisitMarks start_visit(const PlateLattice& lattice, const DrillingLimits& limits,
+                       DrillingScratch& scratch) {
   if (++scratch.visit == 0) {
+    // After 2^32 visits the stamps start again from clean arrays.
     std::fill(scratch.letter_used.begin(), scratch.letter_used.end(), 0);
     std::fill(scratch.letter_blocked.begin(), scratch.letter_blocked.end(), 0);
     std::fill(scratch.number_used.begin(), scratch.number_used.end(), 0);
     std::fill(scratch.number_blocked.begin(), scratch.number_blocked.end(), 0);
     scratch.visit = 1;
   }
-  PlateMarks letter(scratch.letter_used, scratch.letter_blocked, lattice.letter_holes,
-                    scratch.visit, limits.letter_gap);
-  PlateMarks number(scratch.number_used, scratch.number_blocked, lattice.number_holes,
-                    scratch.visit, limits.number_gap);
+  return {PlateMarks(scratch.letter_used, scratch.letter_blocked, lattice.letter_holes,
+                     scratch.visit, limits.letter_gap),
+          PlateMarks(scratch.number_used, scratch.number_blocked, lattice.number_holes,
+                     scratch.visit, limits.number_gap)};
+}
+
+}  // namespace
+
+std::optional<PlateFloor> sample_holes(const PlateLattice& lattice, Labelling rule,
+                                       uint64_t positions, uint64_t samples,
+                                       const DrillingLimits& limits, DrillingScratch& scratch) {
+  auto [letter, number] = start_visit(lattice, limits, scratch);
   const uint64_t stride = std::max<uint64_t>(1, positions / std::max<uint64_t>(samples, 1));
   for (uint64_t p = 0; p < positions; p += stride) {
     const HolePair pair =
@@ -199,18 +210,7 @@ std::optional<PlateFloor> sample_holes(const PlateLattice& lattice, Labelling ru
 std::optional<DrilledHoles> drill_holes(const PlateLattice& lattice, Labelling rule,
                                         uint64_t positions, const DrillingLimits& limits,
                                         DrillingScratch& scratch) {
-  if (++scratch.visit == 0) {
-    // After 2^32 visits the stamps start again from clean arrays.
-    std::fill(scratch.letter_used.begin(), scratch.letter_used.end(), 0);
-    std::fill(scratch.letter_blocked.begin(), scratch.letter_blocked.end(), 0);
-    std::fill(scratch.number_used.begin(), scratch.number_used.end(), 0);
-    std::fill(scratch.number_blocked.begin(), scratch.number_blocked.end(), 0);
-    scratch.visit = 1;
-  }
-  PlateMarks letter(scratch.letter_used, scratch.letter_blocked, lattice.letter_holes,
-                    scratch.visit, limits.letter_gap);
-  PlateMarks number(scratch.number_used, scratch.number_blocked, lattice.number_holes,
-                    scratch.visit, limits.number_gap);
+  auto [letter, number] = start_visit(lattice, limits, scratch);
   MultipleWalk walk(positions, lattice.multiples);
   PairWalk pairs(lattice, rule, walk.short_step());
   const uint64_t visits = walk.count();

@@ -164,6 +164,36 @@ Choice nearest_choice(const PlateLattice& l, Labelling rule, uint64_t p, uint64_
   return {pair_at_multiple(l, m % l.multiples, rule), static_cast<int64_t>(m)};
 }
 
+// Calls visit(h) for each hole of the set, ascending.
+template <typename Visit>
+void for_each_hole(const HoleBits& set, uint64_t holes, Visit&& visit) {
+  for (uint64_t h = set.first_in(0, holes); h < holes; h = set.first_in(h + 1, holes)) visit(h);
+}
+
+// The multiple drilled holes j and k serve: j*b - k*a mod L, both products
+// below L.
+uint64_t pair_multiple(const PlateLattice& l, uint64_t j, uint64_t k) {
+  const uint64_t jb = j * l.b, ka = k * l.a;
+  return jb >= ka ? jb - ka : jb + l.multiples - ka;
+}
+
+// The last set bit in [from, to] of a bit per multiple, or nothing.
+std::optional<uint64_t> last_set_bit(const std::vector<uint64_t>& bits, uint64_t from,
+                                     uint64_t to) {
+  if (from > to) return std::nullopt;
+  uint64_t i = to / 64;
+  const uint64_t top = to % 64;
+  uint64_t w = bits[i] & (top == 63 ? ~uint64_t{0} : (uint64_t{1} << (top + 1)) - 1);
+  for (;;) {
+    if (w != 0) {
+      const uint64_t m = i * 64 + 63 - static_cast<uint64_t>(std::countl_zero(w));
+      return m >= from ? std::optional<uint64_t>(m) : std::nullopt;
+    }
+    if (i == from / 64) return std::nullopt;
+    w = bits[--i];
+  }
+}
+
 // The multiples the pairs of drilled holes serve, a bit each, kept up to
 // date as holes are drilled: a new letter hole serves a multiple with each
 // drilled number hole, and the other way round.
@@ -179,16 +209,10 @@ class ServedMultiples {
   }
 
   void letter_drilled(uint64_t j, const HoleBits& numbers) {
-    for (uint64_t k = numbers.first_in(0, l_.number_holes); k < l_.number_holes;
-         k = numbers.first_in(k + 1, l_.number_holes)) {
-      serve(j, k);
-    }
+    for_each_hole(numbers, l_.number_holes, [&](uint64_t k) { serve(j, k); });
   }
   void number_drilled(uint64_t k, const HoleBits& letters) {
-    for (uint64_t j = letters.first_in(0, l_.letter_holes); j < l_.letter_holes;
-         j = letters.first_in(j + 1, l_.letter_holes)) {
-      serve(j, k);
-    }
+    for_each_hole(letters, l_.letter_holes, [&](uint64_t j) { serve(j, k); });
   }
 
   // The last multiple served in [lo, hi], counted as the window counts,
@@ -207,30 +231,17 @@ class ServedMultiples {
 
  private:
   void serve(uint64_t j, uint64_t k) {
-    // j*b and k*a are both below L.
-    const uint64_t jb = j * l_.b, ka = k * l_.a;
-    const uint64_t m = jb >= ka ? jb - ka : jb + l_.multiples - ka;
+    const uint64_t m = pair_multiple(l_, j, k);
     uint64_t& word = s_.served[m / 64];
     if (word == 0) s_.set.push_back(m);
     word |= uint64_t{1} << (m % 64);
   }
 
-  // The last set bit in [from, to], both within [0, L).
+  // The last multiple served in [from, to], both within [0, L).
   std::optional<int64_t> last_bit(int64_t from, int64_t to) const {
     if (from > to) return std::nullopt;
-    auto i = static_cast<uint64_t>(to) / 64;
-    const auto first = static_cast<uint64_t>(from) / 64;
-    const uint64_t top = static_cast<uint64_t>(to) % 64;
-    uint64_t w = s_.served[i] & (top == 63 ? ~uint64_t{0} : (uint64_t{1} << (top + 1)) - 1);
-    for (;;) {
-      if (w != 0) {
-        const auto m =
-            static_cast<int64_t>(i * 64 + 63 - static_cast<uint64_t>(std::countl_zero(w)));
-        return m >= from ? std::optional<int64_t>(m) : std::nullopt;
-      }
-      if (i == first) return std::nullopt;
-      w = s_.served[--i];
-    }
+    const auto m = last_set_bit(s_.served, static_cast<uint64_t>(from), static_cast<uint64_t>(to));
+    return m ? std::optional<int64_t>(static_cast<int64_t>(*m)) : std::nullopt;
   }
 
   const PlateLattice& l_;
@@ -242,10 +253,7 @@ class ServedMultiples {
 uint64_t holes_for_pairs(uint64_t x, uint64_t y, uint64_t pairs) {
   if (static_cast<u128>(x) * y >= pairs) return x + y;
   uint64_t best = UINT64_MAX;
-  // The integer square root by the double's, settled exactly.
-  auto root = static_cast<uint64_t>(std::sqrt(static_cast<double>(pairs)));
-  while (root > 0 && static_cast<u128>(root) * root > pairs) --root;
-  while (static_cast<u128>(root + 1) * (root + 1) <= pairs) ++root;
+  const uint64_t root = integer_root(pairs);
   const auto at = [&](uint64_t xx) {
     if (xx < x || xx == 0) return;
     best = std::min(best, xx + std::max(y, (pairs + xx - 1) / xx));
@@ -432,15 +440,15 @@ class PairCounts {
     if (s_.pair_counts.size() < l.multiples) s_.pair_counts.resize(l.multiples, 0);
     const size_t words = (l.multiples + 63) / 64;
     if (s_.served.size() < words) s_.served.resize(words, 0);
-    for_each(d.letter, l.letter_holes, [&](uint64_t j) {
-      for_each(d.number, l.number_holes, [&](uint64_t k) { add(j, k); });
+    for_each_hole(d.letter, l.letter_holes, [&](uint64_t j) {
+      for_each_hole(d.number, l.number_holes, [&](uint64_t k) { change(j, k, 1); });
     });
   }
   ~PairCounts() {
     // Back to clean arrays for the next, without a pass over all L.
-    for_each(d_.letter, l_.letter_holes, [&](uint64_t j) {
-      for_each(d_.number, l_.number_holes, [&](uint64_t k) {
-        const uint64_t m = multiple(j, k);
+    for_each_hole(d_.letter, l_.letter_holes, [&](uint64_t j) {
+      for_each_hole(d_.number, l_.number_holes, [&](uint64_t k) {
+        const uint64_t m = pair_multiple(l_, j, k);
         s_.pair_counts[m] = 0;
         s_.served[m / 64] = 0;
       });
@@ -448,17 +456,17 @@ class PairCounts {
   }
   // Letter hole j dropped (delta -1) or back (+1), with every number hole.
   void letter(uint64_t j, int delta) {
-    for_each(d_.number, l_.number_holes, [&](uint64_t k) { change(j, k, delta); });
+    for_each_hole(d_.number, l_.number_holes, [&](uint64_t k) { change(j, k, delta); });
   }
   void number(uint64_t k, int delta) {
-    for_each(d_.letter, l_.letter_holes, [&](uint64_t j) { change(j, k, delta); });
+    for_each_hole(d_.letter, l_.letter_holes, [&](uint64_t j) { change(j, k, delta); });
   }
   bool covers(const ToleranceWindows& windows, uint64_t positions) const {
     for (uint64_t p = 0; p < positions;) {
       const auto lo = static_cast<uint64_t>(windows.lo(p));
       const auto hi = static_cast<uint64_t>(windows.hi(p));
       if (lo > hi) return false;
-      const std::optional<uint64_t> m = last_served(lo, hi);
+      const std::optional<uint64_t> m = last_set_bit(s_.served, lo, hi);
       if (!m) return false;
       p = windows.first_after(*m);
     }
@@ -466,37 +474,13 @@ class PairCounts {
   }
 
  private:
-  template <typename Visit>
-  static void for_each(const HoleBits& set, uint64_t holes, Visit&& visit) {
-    for (uint64_t h = set.first_in(0, holes); h < holes; h = set.first_in(h + 1, holes)) visit(h);
-  }
-  uint64_t multiple(uint64_t j, uint64_t k) const {
-    const uint64_t jb = j * l_.b, ka = k * l_.a;
-    return jb >= ka ? jb - ka : jb + l_.multiples - ka;
-  }
-  void add(uint64_t j, uint64_t k) { change(j, k, 1); }
   void change(uint64_t j, uint64_t k, int delta) {
-    const uint64_t m = multiple(j, k);
+    const uint64_t m = pair_multiple(l_, j, k);
     uint16_t& count = s_.pair_counts[m];
     count = static_cast<uint16_t>(count + delta);
     const uint64_t bit = uint64_t{1} << (m % 64);
     s_.served[m / 64] = count != 0 ? s_.served[m / 64] | bit : s_.served[m / 64] & ~bit;
   }
-  // The last multiple in [from, to] that a pair serves.
-  std::optional<uint64_t> last_served(uint64_t from, uint64_t to) const {
-    uint64_t i = to / 64;
-    const uint64_t top = to % 64;
-    uint64_t w = s_.served[i] & (top == 63 ? ~uint64_t{0} : (uint64_t{1} << (top + 1)) - 1);
-    for (;;) {
-      if (w != 0) {
-        const uint64_t m = i * 64 + 63 - static_cast<uint64_t>(std::countl_zero(w));
-        return m >= from ? std::optional<uint64_t>(m) : std::nullopt;
-      }
-      if (i == from / 64) return std::nullopt;
-      w = s_.served[--i];
-    }
-  }
-
   const PlateLattice& l_;
   const WithinDrilling& d_;
   WithinScratch& s_;
@@ -598,13 +582,11 @@ std::optional<Fraction> WithinRows::largest_error() const {
     HolePair pair;
   };
   std::vector<Point> points;
-  for (uint64_t j = first_letter_; j < l.letter_holes;
-       j = letter_.first_in(j + 1, l.letter_holes)) {
-    for (uint64_t k = number_.first_in(0, l.number_holes); k < l.number_holes;
-         k = number_.first_in(k + 1, l.number_holes)) {
-      points.push_back({multiple_of_pair(l, {j, k}), {j, k}});
-    }
-  }
+  for_each_hole(letter_, l.letter_holes, [&](uint64_t j) {
+    for_each_hole(number_, l.number_holes, [&](uint64_t k) {
+      points.push_back({pair_multiple(l, j, k), {j, k}});
+    });
+  });
   if (points.empty()) return std::nullopt;
   const auto key = [](const Point& x) { return std::tie(x.pair.letter, x.pair.number); };
   std::sort(points.begin(), points.end(), [&](const Point& x, const Point& y) {
