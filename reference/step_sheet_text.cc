@@ -1,6 +1,7 @@
 // The step sheet's text read back: see step_sheet_text.h.
 #include "reference/step_sheet_text.h"
 
+#include <cstdio>
 #include <regex>
 #include <sstream>
 
@@ -76,4 +77,16 @@ std::vector<SheetTextPage> read_step_sheet_text(const std::string& text, bool wi
     pages.pop_back();
   }
   return pages;
+}
+
+std::string expected_division_angle(uint64_t d, uint64_t n) {
+  const unsigned __int128 scale = 360ULL * 3600 * 100;
+  const auto h =
+      static_cast<uint64_t>((d * scale * 2 + n) / (2 * static_cast<unsigned __int128>(n)));
+  char text[64];
+  std::snprintf(
+      text, sizeof text, "%llu\xc2\xb0%02llu'%02llu.%02llu\"",
+      static_cast<unsigned long long>(h / 360000), static_cast<unsigned long long>(h / 6000 % 60),
+      static_cast<unsigned long long>(h / 100 % 60), static_cast<unsigned long long>(h % 100));
+  return text;
 }

@@ -27,6 +27,10 @@ struct SheetTextPage {
   std::string text;                  // the page's whole text
 };
 
+// The angle of division d of N as a sheet and a step list print it, worked
+// out here: hundredths of a second of arc, rounded half up, "12°30'00.00"".
+std::string expected_division_angle(uint64_t d, uint64_t n);
+
 // The pages of the text, split at form feeds. with_turns: the steps have a
 // turns column. A line that starts like a step but does not read as one
 // makes the page's text unreadable: *error says where.

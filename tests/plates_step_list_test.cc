@@ -213,20 +213,6 @@ i128 floor_div(i128 num, i128 den) {
   return q * den > num ? q - 1 : q;
 }
 
-// The angle of division d of N, as every step gives it: hundredths of a
-// second of arc, rounded half up.
-std::string angle_of(uint64_t d, uint64_t n) {
-  const unsigned __int128 scale = 360ULL * 3600 * 100;
-  const auto h =
-      static_cast<uint64_t>((d * scale * 2 + n) / (2 * static_cast<unsigned __int128>(n)));
-  char text[64];
-  std::snprintf(
-      text, sizeof text, "%llu\xc2\xb0%02llu'%02llu.%02llu\"",
-      static_cast<unsigned long long>(h / 360000), static_cast<unsigned long long>(h / 6000 % 60),
-      static_cast<unsigned long long>(h / 100 % 60), static_cast<unsigned long long>(h % 100));
-  return text;
-}
-
 std::string whole_turns_text(uint64_t turns) {
   return turns == 0   ? "No whole turn"
          : turns == 1 ? "1 whole turn"
@@ -357,7 +343,7 @@ TEST_P(AngleSteps, GoInTheOrderTheWorkVisitsTheDivisions) {
     const ListedStep& s = list.steps[d];
     const OracleStep& o = oracle[d];
     ASSERT_EQ(s.division, d);
-    EXPECT_EQ(s.angle, angle_of(o.position, n));
+    EXPECT_EQ(s.angle, expected_division_angle(o.position, n));
     EXPECT_EQ(s.turns, o.turns);
     EXPECT_EQ(s.figure, o.figure);
     all_turns += s.turns;

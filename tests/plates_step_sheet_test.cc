@@ -93,20 +93,6 @@ TableText read_table_text(const std::string& text) {
   return t;
 }
 
-// The angle of division d of N as the sheet must print it, worked out here:
-// hundredths of a second of arc, rounded half up.
-std::string expected_angle(uint64_t d, uint64_t n) {
-  const unsigned __int128 scale = 360ULL * 3600 * 100;
-  const uint64_t h =
-      static_cast<uint64_t>((d * scale * 2 + n) / (2 * static_cast<unsigned __int128>(n)));
-  char text[64];
-  std::snprintf(
-      text, sizeof text, "%llu\xc2\xb0%02llu'%02llu.%02llu\"",
-      static_cast<unsigned long long>(h / 360000), static_cast<unsigned long long>(h / 6000 % 60),
-      static_cast<unsigned long long>(h / 100 % 60), static_cast<unsigned long long>(h % 100));
-  return text;
-}
-
 // The steps of pages 2 on, each page's in ascending order, one after the
 // other: a sheet is read page by page.
 std::vector<SheetTextStep> steps_in_order(const std::vector<SheetTextPage>& pages) {
@@ -166,7 +152,7 @@ TEST_P(StepSheetOfTable, HasEveryStepOfTheTable) {
   for (uint64_t d = 0; d <= t.divisions; ++d) {
     const SheetTextStep& s = steps[d];
     ASSERT_EQ(s.division, d);
-    EXPECT_EQ(s.angle, expected_angle(d, t.divisions)) << "division " << d;
+    EXPECT_EQ(s.angle, expected_division_angle(d, t.divisions)) << "division " << d;
     auto row = t.holes.find(d);
     EXPECT_EQ(s.holes, row == t.holes.end() ? "" : row->second) << "division " << d;
     EXPECT_FALSE(s.turns);
@@ -393,7 +379,7 @@ TEST(StepSheet, ThePlanAndItsTableGiveTheStepsWithTheirCrankTurns) {
     uint64_t turns = 0;
     for (uint64_t d = 0; d <= 127; ++d) {
       ASSERT_EQ(steps[d].division, d) << pdf;
-      EXPECT_EQ(steps[d].angle, expected_angle(d, 127)) << pdf << " division " << d;
+      EXPECT_EQ(steps[d].angle, expected_division_angle(d, 127)) << pdf << " division " << d;
       EXPECT_EQ(steps[d].holes, t.holes.at(d)) << pdf << " division " << d;
       ASSERT_TRUE(steps[d].turns) << pdf;
       EXPECT_EQ(*steps[d].turns, t.turns.at(d)) << pdf << " division " << d;
