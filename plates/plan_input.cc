@@ -103,8 +103,7 @@ void add_plan_outputs(CLI::App* app, PlanArgs* args) {
           ->type_name("FILE");
   args->steps_option =
       app->add_option("--steps", args->steps_path,
-                      "write the steps at the dividing head to FILE, one line a division (any "
-                      "method)")
+                      "write the steps at the dividing head to FILE, one line a step (any method)")
           ->type_name("FILE");
   add_sheet_program_options(app, &args->sheet_program);
   app->add_flag("--json", args->json, "print the plan as one JSON object instead of the text");

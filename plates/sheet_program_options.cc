@@ -15,9 +15,10 @@ void add_sheet_program_options(CLI::App* app, SheetProgramArgs* args) {
   args->sheet_only = {
       app->add_option("--paper", args->paper, "the step sheet's paper: a4 or letter")
           ->capture_default_str(),
-      app->add_option("--from", args->from, "the first division the step sheet prints (default 0)")
+      app->add_option("--from", args->from, "the first step the step sheet prints (default 0)")
           ->type_name("FIRST"),
-      app->add_option("--to", args->to, "the last division the step sheet prints (default N)")
+      app->add_option("--to", args->to,
+                      "the last step the step sheet prints (default N, the full turn)")
           ->type_name("LAST")};
   args->gcode_option = app->add_option("--gcode", args->gcode_path,
                                        "write a drilling program (G-code) for both plates to FILE")
