@@ -39,6 +39,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "plates/drilling_setup.h"
+#include "plates/input/drill_clearance.h"
 #include "plates/plan_command.h"
 #include "plates/plan_report.h"
 #include "plates/plan_steps.h"
@@ -203,12 +204,12 @@ PlanRequest planned_request(FuzzInput& in, const Texts& t) {
   q.divisions = 2 + take_number(in, 2) % (PLANNED_DIVISIONS_MAX - 2);
   const uint8_t r = take_byte(in);
   q.ratio = r < 128 ? RATIOS[r % std::size(RATIOS)] : 1 + r % 128u;
-  q.spacing.drill_mm = 0.5 + take_byte(in) / 32.0;
-  q.spacing.web_mm = take_byte(in) / 64.0;
+  const double drill_mm = 0.5 + take_byte(in) / 32.0;
+  const double web_mm = take_byte(in) / 64.0;
   // At least twice the drill and web, at most 40 times: plates of up to
   // 256 holes.
-  const double clearance = q.spacing.drill_mm + q.spacing.web_mm;
-  q.spacing.diameter_mm = clearance * (2 + take_byte(in) % 153 / 4.0);
+  const double clearance = drill_mm + web_mm;
+  q.spacing = drill_spacing(clearance * (2 + take_byte(in) % 153 / 4.0), drill_mm, web_mm);
   q.tolerance = parse_arcseconds(t.tolerance).value_or(EXACT_ONLY);
   const CircleList list = parse_index_circles(t.have);
   if (list.complaint.empty()) q.circles = list.circles;
@@ -310,10 +311,7 @@ void check_plan(const PlanRequest& q) {
   }
 
   // Never worse than the single plate of M holes when it can be drilled.
-  const bool single_drillable =
-      s.positions == 1 ||
-      q.spacing.diameter_mm * std::sin(std::numbers::pi / static_cast<double>(s.positions)) >=
-          q.spacing.drill_mm + q.spacing.web_mm;
+  const bool single_drillable = s.positions == 1 || oracle_clear(1, s.positions, q.spacing);
   if (single_drillable) {
     FUZZ_CHECK(plan.chosen.kind != PlanKind::NONE);
     FUZZ_CHECK(plan.chosen.holes_to_drill <= s.positions);

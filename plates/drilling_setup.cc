@@ -79,8 +79,11 @@ std::string format_length(long double mm, LengthUnit unit, int mm_decimals) {
 std::optional<std::string> make_drilling_setup(double diameter, std::optional<double> drill,
                                                bool inch, DrillingSetup* setup) {
   const LengthUnit unit = inch ? LengthUnit::INCH : LengthUnit::MM;
-  const long double scale = inch ? MM_PER_INCH : 1.0L;
-  const long double diameter_mm = static_cast<long double>(diameter) * scale;
+  // The lengths in mm are rounded to double once, with double's own
+  // product: long double is x87's here and 128 bits in WebAssembly, and the
+  // plan and the drawing must come out the same from both.
+  const double scale = inch ? static_cast<double>(MM_PER_INCH) : 1.0;
+  const auto diameter_mm = static_cast<long double>(diameter * scale);
   // Written so that a NaN fails the test as well.
   if (!(diameter_mm >= MIN_DIAMETER_MM && diameter_mm <= MAX_DIAMETER_MM)) {
     return "--diameter " + number_text(diameter) + ": the pitch-circle diameter must be " +
@@ -88,7 +91,7 @@ std::optional<std::string> make_drilling_setup(double diameter, std::optional<do
   }
   long double drill_mm = DEFAULT_DRILL_MM;
   if (drill) {
-    drill_mm = static_cast<long double>(*drill) * scale;
+    drill_mm = static_cast<long double>(*drill * scale);
     // Below the least a drill can be, it would be shown as 0.000 mm.
     if (!(drill_mm >= MIN_DRILL_MM && drill_mm <= MAX_DRILL_MM)) {
       return "--drill " + number_text(*drill) + ": the drill's diameter must be " +

@@ -11,7 +11,7 @@
 enum class LengthUnit { MM, INCH };
 
 struct DrillingSetup {
-  long double diameter_mm;  // of the pitch circle
+  long double diameter_mm;  // of the pitch circle; each length a double's value
   long double drill_mm;
   LengthUnit unit;
 };

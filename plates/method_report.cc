@@ -6,6 +6,7 @@
 
 #include "plates/count_text.h"
 #include "plates/drilling_summary.h"
+#include "plates/input/drill_clearance.h"
 #include "plates/outside_text.h"
 #include "workshop/plan_rows.h"
 #include "workshop/work_tolerance.h"

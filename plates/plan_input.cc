@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "plates/input/drill_clearance.h"
 #include "plates/output_file.h"
 #include "plates/outside_text.h"
 #include "table/table_format.h"
@@ -182,9 +183,9 @@ void read_lengths(Reading* r, std::optional<double> diameter, bool inch, PlanInp
   const bool drill_read = r->faults.size() == faults;
   const std::optional<double> web_mm = read_web(r, inch, inch ? LengthUnit::INCH : LengthUnit::MM);
   if (!diameter_read || !drill_read || !web_mm) return;
-  const auto diameter_mm = static_cast<double>(setup.diameter_mm);
-  const auto drill_mm = static_cast<double>(setup.drill_mm);
-  if (drill_mm + *web_mm > diameter_mm) {
+  input->request.spacing = drill_spacing(static_cast<double>(setup.diameter_mm),
+                                         static_cast<double>(setup.drill_mm), *web_mm);
+  if (!leaves_room(input->request.spacing)) {
     // Beside the drill when one was given, else beside the diameter: the
     // two things most likely to be changed.
     r->add(drill ? "drill" : "diameter",
@@ -192,7 +193,6 @@ void read_lengths(Reading* r, std::optional<double> diameter, bool inch, PlanInp
                format_length(*web_mm, setup.unit, 3) + " leave no room for two holes on a " +
                format_length(setup.diameter_mm, setup.unit, 3) + " pitch circle");
   }
-  input->request.spacing = {diameter_mm, drill_mm, *web_mm};
 }
 
 // N and the ratio as given (either null when missing or bad already).

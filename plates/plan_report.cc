@@ -7,6 +7,7 @@
 
 #include "plates/count_text.h"
 #include "plates/drilling_summary.h"
+#include "plates/input/drill_clearance.h"
 #include "plates/outside_text.h"
 #include "workshop/plan_rows.h"
 #include "workshop/plate_drilling.h"
@@ -158,12 +159,14 @@ std::string hint_text(const WorkshopPlan& plan, const PlanContext& c) {
                      plural(plan.steps.positions, "hole", "holes") + " reaches every position " +
                      within + " with holes that can be drilled on this circle.\n";
   text += "What would fit:\n";
-  if (h.diameter_mm <= MAX_DIAMETER_MM) {
-    text += "  a pitch circle of " + format_length(h.diameter_mm, c.setup.unit, 1) + " (" +
+  const double diameter_mm = least_diameter_mm(h.widest.spacing, c.request.spacing);
+  if (diameter_mm <= MAX_DIAMETER_MM) {
+    text += "  a pitch circle of " + format_length(diameter_mm, c.setup.unit, 1) + " (" +
             option_name(h.widest) + " holes)\n";
   }
-  if (h.drill_mm > 0) {
-    text += "  a drill of at most " + format_length(h.drill_mm, c.setup.unit, 2) + " (" +
+  if (const double drill_mm = largest_drill_mm(h.widest.spacing, c.request.spacing);
+      drill_mm > 0) {
+    text += "  a drill of at most " + format_length(drill_mm, c.setup.unit, 2) + " (" +
             option_name(h.widest) + " holes)\n";
   }
   if (h.tolerance_centiarcsec) {
@@ -302,8 +305,10 @@ std::string plan_json_text(const WorkshopPlan& plan, const PlanContext& c) {
   if (plan.hint) {
     const FitHint& h = *plan.hint;
     Json fit;
-    fit["diameter_mm"] = h.diameter_mm <= MAX_DIAMETER_MM ? Json(h.diameter_mm) : Json(nullptr);
-    fit["drill_mm"] = h.drill_mm > 0 ? Json(h.drill_mm) : Json(nullptr);
+    const double diameter_mm = least_diameter_mm(h.widest.spacing, c.request.spacing);
+    const double drill_mm = largest_drill_mm(h.widest.spacing, c.request.spacing);
+    fit["diameter_mm"] = diameter_mm <= MAX_DIAMETER_MM ? Json(diameter_mm) : Json(nullptr);
+    fit["drill_mm"] = drill_mm > 0 ? Json(drill_mm) : Json(nullptr);
     fit["with"] = option_json(h.widest, s, c);
     fit["tolerance_arcsec"] = h.tolerance_centiarcsec
                                   ? Json(static_cast<double>(*h.tolerance_centiarcsec) / 100)

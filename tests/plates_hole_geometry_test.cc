@@ -96,8 +96,9 @@ TEST(DrillingSetup, LengthsAndTheirLimits) {
   EXPECT_EQ(s.diameter_mm, 80);
   EXPECT_EQ(s.drill_mm, DEFAULT_DRILL_MM);
   EXPECT_FALSE(make_drilling_setup(3, 0.125, true, &s));
-  EXPECT_EQ(s.diameter_mm, 3 * MM_PER_INCH);
-  EXPECT_EQ(s.drill_mm, 0.125L * MM_PER_INCH);
+  // Each a double's product, the same on every platform.
+  EXPECT_EQ(s.diameter_mm, static_cast<long double>(3 * 25.4));
+  EXPECT_EQ(s.drill_mm, static_cast<long double>(0.125 * 25.4));
   EXPECT_EQ(format_length(s.diameter_mm, s.unit, 3), "3.0000 in");
 
   struct Refused {
