@@ -14,8 +14,8 @@
 #include <random>
 #include <vector>
 
-#include "workshop/indexing_methods.h"
 #include "plates/input/drill_clearance.h"
+#include "workshop/indexing_methods.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "workshop/plan_search.h"
 #include "plates/input/drill_clearance.h"
+#include "workshop/plan_search.h"
 
 namespace {
 
@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     const uint64_t n = 2 + random() % 9999999;
     // Every fourth request on the largest circle, the slowest to search.
     const double diameter = i % 4 == 0 ? 2000 : pick(DIAMETERS);
-    time_into(up_to_1e7, {n, pick(RATIOS), drill_spacing(diameter, 3, 1), {pick(TOLERANCES), 1}, {}});
+    time_into(up_to_1e7,
+              {n, pick(RATIOS), drill_spacing(diameter, 3, 1), {pick(TOLERANCES), 1}, {}});
   }
   report("N up to 1e7, 150 to 2000 mm, 0 to 60\"", up_to_1e7, "1 s");
   for (int i = 0; i < sample / 10 + 1; ++i) {

@@ -4,8 +4,8 @@
 // minute of arc).
 #include <benchmark/benchmark.h>
 
-#include "workshop/plan_search.h"
 #include "plates/input/drill_clearance.h"
+#include "workshop/plan_search.h"
 
 namespace {
 

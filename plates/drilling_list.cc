@@ -30,7 +30,7 @@ std::string list_header(const DrillingSetup& setup) {
 
 std::vector<DrillPoint> drill_points(const PlateDrilling& p, const DrillingSetup& setup) {
   const int decimals = setup.unit == LengthUnit::INCH ? 5 : 4;
-  const long double radius = length_in_unit(setup.diameter_mm, setup.unit) / 2;
+  const double radius = static_cast<double>(length_in_unit(setup.diameter_mm, setup.unit)) / 2;
   std::vector<DrillPoint> points;
   points.reserve(p.drilled.size());
   for (uint64_t hole : p.drilled) {

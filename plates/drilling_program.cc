@@ -122,10 +122,14 @@ std::vector<Move> mill_tour(const PlateDrilling& plate, const std::vector<DrillP
   std::vector<Move> circle;
   circle.reserve(n);
   for (const DrillPoint& p : points) {
-    circle.push_back({&p, hole_point(p.hole, plate.holes, setup.diameter_mm / 2)});
+    circle.push_back(
+        {&p, hole_point(p.hole, plate.holes, static_cast<double>(setup.diameter_mm) / 2)});
   }
   if (n < 3) return circle;
-  auto distance = [](HolePoint a, HolePoint b) { return std::hypot(a.x - b.x, a.y - b.y); };
+  // Square root, unlike hypot, is rounded alike everywhere.
+  auto distance = [](HolePoint a, HolePoint b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+  };
   size_t start = 0;
   for (size_t i = 1; i < n; ++i) {
     // A hair's difference is rounding, not a nearer hole: the first stays.

@@ -64,7 +64,11 @@ std::string fixed_text(long double value, int decimals) {
 }
 
 long double length_in_unit(long double mm, LengthUnit unit) {
-  return unit == LengthUnit::INCH ? mm / MM_PER_INCH : mm;
+  // In double, which rounds alike on every platform (the lengths are a
+  // double's values): long double's quotient is x87's here and 128 bits in
+  // WebAssembly, and would print a tie of the last digit apart.
+  if (unit == LengthUnit::MM) return mm;
+  return static_cast<double>(mm) / static_cast<double>(MM_PER_INCH);
 }
 
 const char* unit_name(LengthUnit unit) {

@@ -95,7 +95,8 @@ std::string plate_section(const PlateDrilling& p, const DrillingSetup& setup) {
   }
   if (p.drilled.size() < 2) return text;
 
-  const long double chord = chord_length(p.nearest_steps, p.holes, setup.diameter_mm);
+  const double chord =
+      chord_length(p.nearest_steps, p.holes, static_cast<double>(setup.diameter_mm));
   const std::string first = hole_label(p.plate, p.nearest_first);
   const std::string second = hole_label(p.plate, p.nearest_second);
   text += "  Nearest drilled holes " + first + " and " + second + ": " +
@@ -111,12 +112,13 @@ std::optional<std::string> check_drill_clearance(const TableAnalysis& analysis,
   // The plate whose nearest holes are too close, the letter plate first; the
   // drill and the pitch circle that would do must do for both plates.
   const PlateDrilling* crowded = nullptr;
-  long double chord_of_crowded = 0;
-  long double least_chord = 0;
+  double chord_of_crowded = 0;
+  double least_chord = 0;
   bool any = false;
   for (const PlateDrilling* p : {&analysis.letter, &analysis.number}) {
     if (p->drilled.size() < 2) continue;
-    const long double chord = chord_length(p->nearest_steps, p->holes, setup.diameter_mm);
+    const double chord =
+        chord_length(p->nearest_steps, p->holes, static_cast<double>(setup.diameter_mm));
     if (!any || chord < least_chord) least_chord = chord;
     any = true;
     if (crowded == nullptr && chord < setup.drill_mm) {
@@ -134,11 +136,14 @@ std::optional<std::string> check_drill_clearance(const TableAnalysis& analysis,
                      format_length(least_chord, setup.unit, 3);
   // The distances grow with the pitch circle: the circle on which the
   // nearest holes stand the drill's width apart, rounded up to what is shown.
-  const long double needed_mm = setup.diameter_mm * setup.drill_mm / least_chord;
+  // In double, as the drawing's lengths, to round alike on every platform.
+  const double needed_mm =
+      static_cast<double>(setup.diameter_mm) * static_cast<double>(setup.drill_mm) / least_chord;
   if (needed_mm <= MAX_DIAMETER_MM) {
     const int decimals = setup.unit == LengthUnit::INCH ? 2 : 1;
-    const long double scale = std::pow(10.0L, decimals);
-    const long double shown = std::ceil(length_in_unit(needed_mm, setup.unit) * scale) / scale;
+    const double scale = decimals == 2 ? 100 : 10;
+    const long double shown =
+        std::ceil(static_cast<double>(length_in_unit(needed_mm, setup.unit)) * scale) / scale;
     text += " or a pitch circle of at least " + fixed_text(shown, decimals) + " " +
             unit_name(setup.unit);
   }

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
+
+#include "plates/hole_geometry.h"
 
 namespace {
 
@@ -25,10 +26,11 @@ std::string outline(double cx, double cy, double r, double teeth) {
   const int marks = std::max(8, static_cast<int>(teeth / 2));
   std::string points;
   for (int i = 0; i < 2 * marks; ++i) {
-    const double a = std::numbers::pi * i / marks;
+    // i/(2 marks) of a turn, from the sine every platform computes alike.
+    const TurnSinCos a = turn_sin_cos(static_cast<uint64_t>(i), 2 * static_cast<uint64_t>(marks));
     const double rr = i % 2 == 0 ? r : r * 0.93;
     if (!points.empty()) points += ' ';
-    points += number(cx + rr * std::cos(a)) + "," + number(cy + rr * std::sin(a));
+    points += number(cx + rr * a.cosine) + "," + number(cy + rr * a.sine);
   }
   return points;
 }

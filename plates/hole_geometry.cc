@@ -3,7 +3,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <numbers>
+
+#include "plates/turn_sine.h"
 
 namespace {
 
@@ -14,60 +15,6 @@ using Wide = unsigned __int128;
 uint64_t rounded_fraction(uint64_t h, uint64_t n, uint64_t scale) {
   Wide twice = static_cast<Wide>(h) * scale * 2 + n;
   return static_cast<uint64_t>(twice / (static_cast<Wide>(n) * 2));
-}
-
-// sin and cos of h/n of a turn. Folding the fraction into the first eighth
-// of the turn first keeps the quarters exact: a hole at 90 or 180 degrees
-// lands on an axis, not a hair beside it.
-void turn_sin_cos(uint64_t h, uint64_t n, long double* s, long double* c) {
-  h %= n;
-  // 8h/n = octant + r/n with 0 <= r < n.
-  Wide eight = static_cast<Wide>(h) * 8;
-  unsigned octant = static_cast<unsigned>(eight / n);
-  long double r =
-      static_cast<long double>(static_cast<uint64_t>(eight % n)) / static_cast<long double>(n);
-  const long double eighth = std::numbers::pi_v<long double> / 4;
-  // The angle within the octant, measured so that the folds below are exact.
-  long double within = (octant % 2 == 0) ? r * eighth : (1 - r) * eighth;
-  long double a = std::sin(within), b = std::cos(within);
-  // In octants 1 and 2 (and their mirrors) sin and cos trade places.
-  long double sine, cosine;
-  switch (octant) {
-    case 0:
-      sine = a;
-      cosine = b;
-      break;
-    case 1:
-      sine = b;
-      cosine = a;
-      break;
-    case 2:
-      sine = b;
-      cosine = -a;
-      break;
-    case 3:
-      sine = a;
-      cosine = -b;
-      break;
-    case 4:
-      sine = -a;
-      cosine = -b;
-      break;
-    case 5:
-      sine = -b;
-      cosine = -a;
-      break;
-    case 6:
-      sine = -b;
-      cosine = a;
-      break;
-    default:
-      sine = -a;
-      cosine = b;
-      break;
-  }
-  *s = sine;
-  *c = cosine;
 }
 
 }  // namespace
@@ -88,15 +35,47 @@ DegreesMinutesSeconds turn_fraction_dms(uint64_t h, uint64_t n) {
                                hundredths % PER_MINUTE};
 }
 
-HolePoint hole_point(uint64_t h, uint64_t n, long double radius) {
-  long double s, c;
-  turn_sin_cos(h, n, &s, &c);
-  return HolePoint{radius * s, radius * c};
+TurnSinCos turn_sin_cos(uint64_t h, uint64_t n) {
+  h %= n;
+  // 8h/n = octant + r/n with 0 <= r < n: the angle within the octant is
+  // r/(8n) of a turn, measured from the octant's start in the even ones and
+  // from its end in the odd ones, so that the folds below are exact and a
+  // hole at 90 or 180 degrees lands on an axis, not a hair beside it.
+  const Wide eight = static_cast<Wide>(h) * 8;
+  const auto octant = static_cast<unsigned>(eight / n);
+  const auto r = static_cast<uint64_t>(eight % n);
+  const uint64_t within = octant % 2 == 0 ? r : n - r;
+  // sin and cos of pi * within / (4n), the cosine as the sine of the rest
+  // of the quarter.
+  const double a = sin_pi_fraction_double(within, 4 * n);
+  const double b = sin_pi_fraction_double(2 * n - within, 4 * n);
+  // In octants 1 and 2 (and their mirrors) sin and cos trade places.
+  switch (octant) {
+    case 0:
+      return {a, b};
+    case 1:
+      return {b, a};
+    case 2:
+      return {b, -a};
+    case 3:
+      return {a, -b};
+    case 4:
+      return {-a, -b};
+    case 5:
+      return {-b, -a};
+    case 6:
+      return {-b, a};
+    default:
+      return {-a, b};
+  }
 }
 
-long double chord_length(uint64_t g, uint64_t n, long double diameter) {
+HolePoint hole_point(uint64_t h, uint64_t n, double radius) {
+  const TurnSinCos t = turn_sin_cos(h, n);
+  return HolePoint{radius * t.sine, radius * t.cosine};
+}
+
+double chord_length(uint64_t g, uint64_t n, double diameter) {
   // Half the angle of g steps is g/(2n) of a turn.
-  long double s, c;
-  turn_sin_cos(g, 2 * n, &s, &c);
-  return diameter * std::fabs(s);
+  return diameter * std::fabs(turn_sin_cos(g, 2 * n).sine);
 }

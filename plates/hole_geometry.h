@@ -21,16 +21,28 @@ struct DegreesMinutesSeconds {
 };
 DegreesMinutesSeconds turn_fraction_dms(uint64_t h, uint64_t n);
 
+// The sine and cosine of h/n of a turn (n below 2^61), from the fixed-point
+// sine of turn_sine.h, each rounded once to a double: the same bits on every
+// platform, so that the drilling list, the drawing and the programs print
+// the same digits from the command and from the web page. Every length made
+// from them is worked in double (binary64 everywhere, unlike long double)
+// with no fused multiply-add (the build turns contraction off).
+struct TurnSinCos {
+  double sine;
+  double cosine;
+};
+TurnSinCos turn_sin_cos(uint64_t h, uint64_t n);
+
 // A hole's centre from the plate's centre, x to the right and y up, in the
 // unit of radius.
 struct HolePoint {
-  long double x;
-  long double y;
+  double x;
+  double y;
 };
-HolePoint hole_point(uint64_t h, uint64_t n, long double radius);
+HolePoint hole_point(uint64_t h, uint64_t n, double radius);
 
 // The straight distance between two holes g steps apart on a circle of the
 // given diameter.
-long double chord_length(uint64_t g, uint64_t n, long double diameter);
+double chord_length(uint64_t g, uint64_t n, double diameter);
 
 #endif  // PLATES_HOLE_GEOMETRY_H_

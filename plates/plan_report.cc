@@ -164,8 +164,7 @@ std::string hint_text(const WorkshopPlan& plan, const PlanContext& c) {
     text += "  a pitch circle of " + format_length(diameter_mm, c.setup.unit, 1) + " (" +
             option_name(h.widest) + " holes)\n";
   }
-  if (const double drill_mm = largest_drill_mm(h.widest.spacing, c.request.spacing);
-      drill_mm > 0) {
+  if (const double drill_mm = largest_drill_mm(h.widest.spacing, c.request.spacing); drill_mm > 0) {
     text += "  a drill of at most " + format_length(drill_mm, c.setup.unit, 2) + " (" +
             option_name(h.widest) + " holes)\n";
   }

@@ -10,17 +10,17 @@
 
 namespace {
 
-constexpr long double MARGIN = 10;      // page edge to plate, and between the plates
-constexpr long double CAPTION_GAP = 7;  // plate edge to the caption's baseline
-constexpr long double TITLE_TOP = 12;   // plate edge to the title block
-constexpr long double TITLE_HEIGHT = 40;
-constexpr long double MIN_PAGE_WIDTH = 200;  // room for the title block's text
-constexpr long double MAX_LABEL_FONT = 3.5;
-constexpr long double MIN_LABEL_FONT = 0.6;
-constexpr long double GLYPH_WIDTH = 0.62;  // of the font size, for digits and letters
+constexpr double MARGIN = 10;      // page edge to plate, and between the plates
+constexpr double CAPTION_GAP = 7;  // plate edge to the caption's baseline
+constexpr double TITLE_TOP = 12;   // plate edge to the title block
+constexpr double TITLE_HEIGHT = 40;
+constexpr double MIN_PAGE_WIDTH = 200;  // room for the title block's text
+constexpr double MAX_LABEL_FONT = 3.5;
+constexpr double MIN_LABEL_FONT = 0.6;
+constexpr double GLYPH_WIDTH = 0.62;  // of the font size, for digits and letters
 constexpr const char* START_COLOUR = "#c00000";
 
-std::string num(long double mm) {
+std::string num(double mm) {
   return fixed_text(mm, 3);
 }
 
@@ -54,31 +54,30 @@ std::string xml_escaped(const std::string& text) {
   return out;
 }
 
-std::string text_element(const std::string& cls, long double x, long double y, long double size,
+std::string text_element(const std::string& cls, double x, double y, double size,
                          const std::string& content, const char* anchor = "start") {
   return "<text class=\"" + cls + "\" x=\"" + num(x) + "\" y=\"" + num(y) + "\" font-size=\"" +
          num(size) + "\" text-anchor=\"" + anchor + "\">" + xml_escaped(content) + "</text>\n";
 }
 
-std::string circle_element(const std::string& attributes, long double cx, long double cy,
-                           long double r, const std::string& style) {
+std::string circle_element(const std::string& attributes, double cx, double cy, double r,
+                           const std::string& style) {
   return "<circle " + attributes + " cx=\"" + num(cx) + "\" cy=\"" + num(cy) + "\" r=\"" + num(r) +
          "\" " + style + "/>\n";
 }
 
 // The page position of hole h of n at radius r round (cx, cy): the page's y
 // runs down.
-HolePoint page_point(uint64_t h, uint64_t n, long double r, long double cx, long double cy) {
+HolePoint page_point(uint64_t h, uint64_t n, double r, double cx, double cy) {
   HolePoint p = hole_point(h, n, r);
   return HolePoint{cx + p.x, cy - p.y};
 }
 
-std::string plate_group(const PlateDrilling& p, const DrillingSetup& setup, long double cx,
-                        long double cy) {
+std::string plate_group(const PlateDrilling& p, const DrillingSetup& setup, double cx, double cy) {
   const bool letter = p.plate == Plate::LETTER;
-  const long double r = setup.diameter_mm / 2;
-  const long double edge = r + plate_rim_mm(setup);
-  const long double hole_r = setup.drill_mm / 2;
+  const double r = static_cast<double>(setup.diameter_mm) / 2;
+  const double edge = r + plate_rim_mm(setup);
+  const double hole_r = static_cast<double>(setup.drill_mm) / 2;
   std::string svg = "<g class=\"plate\" data-plate=\"" + std::string(letter ? "letter" : "number") +
                     "\" data-holes=\"" + std::to_string(p.holes) + "\">\n";
   svg += circle_element("class=\"outline\"", cx, cy, edge,
@@ -86,7 +85,7 @@ std::string plate_group(const PlateDrilling& p, const DrillingSetup& setup, long
   svg += circle_element("class=\"pitch-circle\"", cx, cy, r,
                         "fill=\"none\" stroke=\"#707070\" stroke-width=\"0.18\" "
                         "stroke-dasharray=\"3 1.5\"");
-  const long double arm = std::min<long double>(6, r / 2);
+  const double arm = std::min<double>(6, r / 2);
   svg += "<path class=\"centre-cross\" d=\"M " + num(cx - arm) + " " + num(cy) + " H " +
          num(cx + arm) + " M " + num(cx) + " " + num(cy - arm) + " V " + num(cy + arm) +
          "\" stroke=\"black\" stroke-width=\"0.18\"/>\n";
@@ -96,13 +95,13 @@ std::string plate_group(const PlateDrilling& p, const DrillingSetup& setup, long
   // radius toward the centre, sized to the space between neighbours.
   size_t widest = 1;
   for (uint64_t hole : p.drilled) widest = std::max(widest, hole_label(p.plate, hole).size());
-  const long double inner_r = std::max<long double>(r - hole_r - 0.6L, 0);
-  const long double spacing =
+  const double inner_r = std::max<double>(r - hole_r - 0.6, 0);
+  const double spacing =
       p.nearest_steps == 0 ? 2 * r : chord_length(p.nearest_steps, p.holes, 2 * inner_r);
-  long double font = std::clamp<long double>(spacing * 0.55L, MIN_LABEL_FONT, MAX_LABEL_FONT);
-  const bool upright = GLYPH_WIDTH * font * static_cast<long double>(widest) <= 0.9L * spacing;
-  if (!upright) font = std::clamp<long double>(spacing * 0.7L, MIN_LABEL_FONT, MAX_LABEL_FONT);
-  const long double label_r = upright ? inner_r - font * 0.5L : inner_r;
+  double font = std::clamp<double>(spacing * 0.55, MIN_LABEL_FONT, MAX_LABEL_FONT);
+  const bool upright = GLYPH_WIDTH * font * static_cast<double>(widest) <= 0.9 * spacing;
+  if (!upright) font = std::clamp<double>(spacing * 0.7, MIN_LABEL_FONT, MAX_LABEL_FONT);
+  const double label_r = upright ? inner_r - font * 0.5 : inner_r;
 
   for (uint64_t hole : p.drilled) {
     const std::string label = hole_label(p.plate, hole);
@@ -114,12 +113,11 @@ std::string plate_group(const PlateDrilling& p, const DrillingSetup& setup, long
     HolePoint text_at = page_point(hole, p.holes, label_r, cx, cy);
     if (upright) {
       // Baseline a third of the font below the centre, so the label sits centred.
-      svg += text_element("label", text_at.x, text_at.y + font * 0.35L, font, label, "middle");
+      svg += text_element("label", text_at.x, text_at.y + font * 0.35, font, label, "middle");
     } else {
       // On the right half the text reads toward its hole, on the left half
       // away from it, so that none is upside down.
-      const long double degrees =
-          static_cast<long double>(hole) * 360 / static_cast<long double>(p.holes);
+      const double degrees = static_cast<double>(hole) * 360 / static_cast<double>(p.holes);
       const bool right = degrees < 180;
       svg += "<text class=\"label\" x=\"" + num(text_at.x) + "\" y=\"" + num(text_at.y) +
              "\" dy=\"0.35em\" font-size=\"" + num(font) + "\" text-anchor=\"" +
@@ -129,9 +127,9 @@ std::string plate_group(const PlateDrilling& p, const DrillingSetup& setup, long
     }
     if (hole == 0) {
       svg += circle_element(
-          "class=\"start-mark\"", at.x, at.y, hole_r + 0.8L,
+          "class=\"start-mark\"", at.x, at.y, hole_r + 0.8,
           "fill=\"none\" stroke=\"" + std::string(START_COLOUR) + "\" stroke-width=\"0.35\"");
-      HolePoint mark = page_point(hole, p.holes, r + hole_r + 3.5L, cx, cy);
+      HolePoint mark = page_point(hole, p.holes, r + hole_r + 3.5, cx, cy);
       svg += "<text class=\"start-label\" x=\"" + num(mark.x) + "\" y=\"" + num(mark.y + 1) +
              "\" font-size=\"2.8\" text-anchor=\"middle\" fill=\"" + START_COLOUR +
              "\">START</text>\n";
@@ -143,8 +141,8 @@ std::string plate_group(const PlateDrilling& p, const DrillingSetup& setup, long
 
 }  // namespace
 
-long double plate_rim_mm(const DrillingSetup& setup) {
-  return std::max<long double>(8, 3 * setup.drill_mm);
+double plate_rim_mm(const DrillingSetup& setup) {
+  return std::max<double>(8, 3 * static_cast<double>(setup.drill_mm));
 }
 
 namespace {
@@ -159,15 +157,15 @@ struct DrawingWords {
 
 std::string drawing_svg(const std::vector<std::pair<const PlateDrilling*, std::string>>& plates,
                         const DrawingWords& words, const DrillingSetup& setup) {
-  const long double edge = setup.diameter_mm / 2 + plate_rim_mm(setup);
-  const long double count = static_cast<long double>(plates.size());
-  const long double plates_width = count * 2 * edge + (count - 1) * MARGIN;
-  const long double width = std::max(plates_width + 2 * MARGIN, MIN_PAGE_WIDTH);
-  const long double left = (width - plates_width) / 2;
-  const long double cy = MARGIN + edge;
-  const long double plates_bottom = MARGIN + 2 * edge;
-  const long double title_y = plates_bottom + TITLE_TOP;
-  const long double height = title_y + TITLE_HEIGHT + MARGIN;
+  const double edge = static_cast<double>(setup.diameter_mm) / 2 + plate_rim_mm(setup);
+  const double count = static_cast<double>(plates.size());
+  const double plates_width = count * 2 * edge + (count - 1) * MARGIN;
+  const double width = std::max(plates_width + 2 * MARGIN, MIN_PAGE_WIDTH);
+  const double left = (width - plates_width) / 2;
+  const double cy = MARGIN + edge;
+  const double plates_bottom = MARGIN + 2 * edge;
+  const double title_y = plates_bottom + TITLE_TOP;
+  const double height = title_y + TITLE_HEIGHT + MARGIN;
 
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + num(width) +
@@ -179,7 +177,7 @@ std::string drawing_svg(const std::vector<std::pair<const PlateDrilling*, std::s
 
   for (size_t i = 0; i < plates.size(); ++i) {
     const PlateDrilling& p = *plates[i].first;
-    const long double cx = left + edge + static_cast<long double>(i) * (2 * edge + MARGIN);
+    const double cx = left + edge + static_cast<double>(i) * (2 * edge + MARGIN);
     svg += plate_group(p, setup, cx, cy);
     const std::string caption = plates[i].second + ": " + std::to_string(p.holes) +
                                 " holes, drill " + std::to_string(p.drilled.size());
@@ -187,11 +185,11 @@ std::string drawing_svg(const std::vector<std::pair<const PlateDrilling*, std::s
   }
 
   // The title block.
-  const long double tx = MARGIN, tw = width - 2 * MARGIN;
+  const double tx = MARGIN, tw = width - 2 * MARGIN;
   svg += "<rect class=\"title-block\" x=\"" + num(tx) + "\" y=\"" + num(title_y) + "\" width=\"" +
          num(tw) + "\" height=\"" + num(TITLE_HEIGHT) +
          "\" fill=\"none\" stroke=\"black\" stroke-width=\"0.35\"/>\n";
-  const long double x = tx + 4;
+  const double x = tx + 4;
   svg += text_element("title", x, title_y + 8, 5, words.heading);
   svg +=
       text_element("note", x, title_y + 15, 3.2,
@@ -203,10 +201,10 @@ std::string drawing_svg(const std::vector<std::pair<const PlateDrilling*, std::s
                       words.source + ". Scale 1:1: print at actual size and check the bar.");
 
   // The scale bar: 50 mm, or 2 inches for an inch job.
-  const long double bar = setup.unit == LengthUnit::INCH ? 2 * MM_PER_INCH : 50;
-  const long double bx = x, by = title_y + TITLE_HEIGHT - 5;
-  svg += "<path class=\"scale-bar\" d=\"M " + num(bx) + " " + num(by - 1.5L) + " V " + num(by) +
-         " H " + num(bx + bar) + " V " + num(by - 1.5L) +
+  const double bar = setup.unit == LengthUnit::INCH ? 2 * static_cast<double>(MM_PER_INCH) : 50;
+  const double bx = x, by = title_y + TITLE_HEIGHT - 5;
+  svg += "<path class=\"scale-bar\" d=\"M " + num(bx) + " " + num(by - 1.5) + " V " + num(by) +
+         " H " + num(bx + bar) + " V " + num(by - 1.5) +
          "\" fill=\"none\" stroke=\"black\" stroke-width=\"0.35\"/>\n";
   svg += text_element("note", bx + bar + 3, by, 3.2,
                       setup.unit == LengthUnit::INCH ? "2 in" : "50 mm");

@@ -21,7 +21,7 @@
 #include "plates/table_reader.h"
 
 // The rim of steel between the pitch circle and the plate's edge.
-long double plate_rim_mm(const DrillingSetup& setup);
+double plate_rim_mm(const DrillingSetup& setup);
 
 std::string plate_drawing_svg(const std::string& table_name, const DivisionTable& table,
                               const TableAnalysis& analysis, const DrillingSetup& setup);

@@ -328,7 +328,7 @@ bool draw_plate(cairo_t* cr, Text* text, const PlateDrilling& p, const DrillingS
                 double scale, double cx, double cy) {
   const double k = scale * PT_PER_MM;  // page points per mm of plate
   const double r = static_cast<double>(setup.diameter_mm / 2) * k;
-  const double edge = r + static_cast<double>(plate_rim_mm(setup)) * k;
+  const double edge = r + plate_rim_mm(setup) * k;
   const double hole_r = std::max(static_cast<double>(setup.drill_mm / 2) * k, 0.4);
   cairo_set_source_rgb(cr, 0.94, 0.94, 0.94);
   circle(cr, cx, cy, edge);
@@ -354,8 +354,7 @@ bool draw_plate(cairo_t* cr, Text* text, const PlateDrilling& p, const DrillingS
 
   auto page_point = [&](uint64_t hole, double radius) {
     HolePoint at = hole_point(hole, p.holes, radius);
-    return std::pair<double, double>{cx + static_cast<double>(at.x),
-                                     cy - static_cast<double>(at.y)};
+    return std::pair<double, double>{cx + at.x, cy - at.y};
   };
   cairo_set_line_width(cr, 0.5);
   for (uint64_t hole : p.drilled) {
@@ -371,8 +370,7 @@ bool draw_plate(cairo_t* cr, Text* text, const PlateDrilling& p, const DrillingS
   // the nearest two holes; none where they would be too small to read.
   const double inner = std::max(r - hole_r - 1.5, 0.0);
   const double spacing =
-      p.nearest_steps == 0 ? 2 * r
-                           : static_cast<double>(chord_length(p.nearest_steps, p.holes, 2 * inner));
+      p.nearest_steps == 0 ? 2 * r : chord_length(p.nearest_steps, p.holes, 2 * inner);
   size_t widest = 1;
   for (uint64_t hole : p.drilled) widest = std::max(widest, hole_label(p.plate, hole).size());
   const double font = std::min(

@@ -1,10 +1,10 @@
 // The oracle for plans within a tolerance: see within_oracle.h.
 #include "reference/within_oracle.h"
 
-#include "reference/workshop_oracle.h"
-
 #include <algorithm>
 #include <tuple>
+
+#include "reference/workshop_oracle.h"
 
 namespace {
 

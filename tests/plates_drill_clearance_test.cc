@@ -21,8 +21,8 @@ TEST(TurnSine, KeepsWithinItsBoundOfTheLongDoubleSine) {
     // Small denominators, those of the plates, and those of 2^-52 of a turn.
     const uint64_t den = i % 2 == 0 ? 1 + random() % 100000 : uint64_t{1} << 53;
     const uint64_t num = random() % (den / 2 + 1);
-    const long double exact = std::sin(PI * static_cast<long double>(num) / den) *
-                              static_cast<long double>(SINE_ONE);
+    const long double exact =
+        std::sin(PI * static_cast<long double>(num) / den) * static_cast<long double>(SINE_ONE);
     worst = std::max(worst, std::fabs(static_cast<long double>(sin_pi_fraction(num, den)) - exact));
   }
   // The oracle's own error is below a unit.
@@ -45,7 +45,8 @@ TEST(DrillClearance, TheLeastAngleIsRoundedUpNeverDown) {
   std::uniform_real_distribution<double> diameters(1, 2000), drills(0.05, 100), webs(0, 100);
   int cases = 0;
   while (cases < 20000) {
-    const double d = diameters(random), w = drills(random), x = random() % 4 == 0 ? 0 : webs(random);
+    const double d = diameters(random), w = drills(random),
+                 x = random() % 4 == 0 ? 0 : webs(random);
     if (w + x > d) continue;
     ++cases;
     const DrillSpacing s = drill_spacing(d, w, x);
@@ -63,8 +64,9 @@ TEST(DrillClearance, TheLeastAngleIsRoundedUpNeverDown) {
 TEST(DrillClearance, TheLeastGapsAreTheChordsAwayFromAHairsBreadth) {
   struct Lengths {
     double diameter, drill, web;
-  } lengths[] = {{150, 3, 1}, {80, 3, 1}, {15, 3, 1},         {2000, 0.05, 0},
-                 {6 * 25.4, 0.125 * 25.4, 0.04 * 25.4},      {60, 3, 1},  {4, 3, 1}};
+  } lengths[] = {
+      {150, 3, 1}, {80, 3, 1}, {15, 3, 1}, {2000, 0.05, 0}, {6 * 25.4, 0.125 * 25.4, 0.04 * 25.4},
+      {60, 3, 1},  {4, 3, 1}};
   for (const Lengths& l : lengths) {
     const DrillSpacing s = drill_spacing(l.diameter, l.drill, l.web);
     const long double clearance = static_cast<long double>(l.drill) + l.web;

@@ -7,6 +7,7 @@
 
 #include "plates/drilling_setup.h"
 #include "plates/hole_geometry.h"
+#include "plates/turn_sine.h"
 
 namespace {
 
@@ -82,6 +83,22 @@ TEST(HoleGeometry, PositionsAgreeWithTheTrigonometryOfTheAngle) {
           << h << "/" << n;
       EXPECT_NEAR(static_cast<double>(p.y), static_cast<double>(40 * std::cos(angle)), 1e-12)
           << h << "/" << n;
+    }
+  }
+  // The sine and cosine are the double nearest the fixed-point value, which
+  // is within a few units of 2^-62 of the true one (and the oracle's own
+  // sine is no better near a zero): at most a hair beyond half a unit of
+  // the double off.
+  for (uint64_t n : {3u, 7u, 40u, 127u, 360u, 1009u, 21600u}) {
+    for (uint64_t h = 0; h < n; h += 1 + n / 500) {
+      const long double angle = 2 * std::numbers::pi_v<long double> * h / n;
+      const TurnSinCos t = turn_sin_cos(h, n);
+      for (const auto& [got, want] :
+           {std::pair{t.sine, std::sin(angle)}, std::pair{t.cosine, std::cos(angle)}}) {
+        const auto nearest = static_cast<double>(want);
+        const double ulp = std::nextafter(std::fabs(nearest), 2.0) - std::fabs(nearest);
+        EXPECT_LE(std::fabs(got - want), 0.5L * ulp + 16.0L / SINE_ONE) << h << "/" << n;
+      }
     }
   }
   EXPECT_NEAR(static_cast<double>(chord_length(1, 6, 80)), 40.0, 1e-15);

@@ -12,7 +12,7 @@ namespace {
 // is a whole number: the pitch circle is taken exactly, a drill or web of
 // less than a mm to 2^-52 mm. Up to 2048 mm (2^63 units) a length times a
 // sine (below 2^63) fits 128 bits.
-constexpr double LENGTH_UNITS_PER_MM = 4503599627370496.0;  // 2^52
+constexpr double LENGTH_UNITS_PER_MM = 4503599627370496.0;   // 2^52
 constexpr double MOST_LENGTH_UNITS = 9223372036854775808.0;  // 2^63
 // Beyond this the least diameter is the estimate alone: no request takes a
 // pitch circle above 2000 mm, so none that could be asked for is guessed.
@@ -68,7 +68,8 @@ DrillSpacing drill_spacing(double diameter_mm, double drill_mm, double web_mm) {
   // Below 2^64: each is at most 2^63, and together they are held to the
   // diameter, which is.
   const uint64_t drill = length_units(drill_mm, true), web = length_units(web_mm, true);
-  const uint64_t clearance = drill > diameter || web > diameter - drill ? diameter + 1 : drill + web;
+  const uint64_t clearance =
+      drill > diameter || web > diameter - drill ? diameter + 1 : drill + web;
   const uint64_t least =
       clearance > diameter ? NO_ROOM_TURN : least_turn_units(diameter, clearance);
   return DrillSpacing{least, diameter_mm, drill_mm, web_mm};

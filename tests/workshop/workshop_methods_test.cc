@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "plates/input/drill_clearance.h"
 #include "reference/methods_oracle.h"
 #include "workshop/angle_steps.h"
 #include "workshop/heads_file.h"
 #include "workshop/indexing_methods.h"
-#include "plates/input/drill_clearance.h"
 
 namespace {
 
@@ -217,7 +217,8 @@ TEST(Proofs, RefuseWrongPlans) {
 }
 
 TEST(Methods, RankedSideBySide) {
-  MethodRequest r{{127, 40, drill_spacing(150, 3, 1), ArcSeconds{10, 1}, head_circles(bs())}, bs(), 1, {}};
+  MethodRequest r{
+      {127, 40, drill_spacing(150, 3, 1), ArcSeconds{10, 1}, head_circles(bs())}, bs(), 1, {}};
   const MethodPlans plans = make_method_plans(r);
   std::vector<Method> methods;
   for (const MethodOption& o : plans.options) methods.push_back(o.method);
@@ -325,7 +326,8 @@ TEST(Angle, EveryMethodStepsTheAngle) {
   const AngleStep once = *parse_angle("4d26m40s", 4294967295u).step;
   ASSERT_EQ(once.positions, 81u);
   ASSERT_EQ(once.laps, 1u);
-  MethodRequest divisions{{81, 40, drill_spacing(150, 3, 1), {30, 1}, head_circles(bs())}, bs(), 1, {}, false};
+  MethodRequest divisions{
+      {81, 40, drill_spacing(150, 3, 1), {30, 1}, head_circles(bs())}, bs(), 1, {}, false};
   const MethodPlans free = make_method_plans(divisions);
   ASSERT_TRUE(free.chosen);
   const auto compound = [](const MethodPlans& p) {

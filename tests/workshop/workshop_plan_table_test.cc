@@ -7,12 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "plates/input/drill_clearance.h"
 #include "plates/plan_table.h"
 #include "plates/table_reader.h"
 #include "reference/workshop_oracle.h"
 #include "workshop/plan_rows.h"
 #include "workshop/plate_drilling.h"
-#include "plates/input/drill_clearance.h"
 
 namespace {
 
@@ -160,7 +160,8 @@ TEST(PlanTable, NoRowOfAnyPlannedTableIsATurnOut) {
   };
   for (const Request q : {Request{127, 40, 10}, Request{4093, 40, 10}, Request{73778, 40, 10}}) {
     SCOPED_TRACE(testing::Message() << q.n << " on " << q.r << ":1 within " << q.tolerance);
-    const WorkshopPlan plan = make_workshop_plan({q.n, q.r, drill_spacing(150, 3, 1), {q.tolerance, 1}, {}});
+    const WorkshopPlan plan =
+        make_workshop_plan({q.n, q.r, drill_spacing(150, 3, 1), {q.tolerance, 1}, {}});
     ASSERT_EQ(plan.chosen.kind, PlanKind::TWO_PLATE);
     check(plan.steps, plan.chosen);
   }

@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <string>
 
+#include "plates/input/drill_clearance.h"
 #include "reference/within_oracle.h"
 #include "reference/workshop_oracle.h"
 #include "workshop/plan_rows.h"
 #include "workshop/plan_search.h"
 #include "workshop/tolerance_drilling.h"
-#include "plates/input/drill_clearance.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ PlanRequest request_of(const Case& c) {
 }
 
 WithinCase oracle_case(const Case& c) {
-  return {c.a, c.b, crank_steps(c.n, c.r).positions, c.r, c.tolerance, drill_spacing(c.diameter, 3, 1)};
+  return {c.a, c.b,         crank_steps(c.n, c.r).positions,
+          c.r, c.tolerance, drill_spacing(c.diameter, 3, 1)};
 }
 
 OracleHoles holes_of(const TwoPlates& p) {
