@@ -102,7 +102,8 @@ double least_diameter_mm(Fraction gap, const DrillSpacing& s) {
   double tenths = std::ceil((s.drill_mm + s.web_mm) / sine * 10);
   if (tenths > SETTLED_DIAMETER_MM * 10) return tenths / 10;
   while (tenths > 1 && fits(tenths - 1)) --tenths;
-  while (!fits(tenths)) ++tenths;
+  // The estimate is a hair from the answer; the bound only makes sure.
+  while (!fits(tenths) && tenths <= SETTLED_DIAMETER_MM * 10) ++tenths;
   return tenths / 10;
 }
 
