@@ -133,7 +133,7 @@ std::vector<Move> mill_tour(const PlateDrilling& plate, const std::vector<DrillP
   size_t start = 0;
   for (size_t i = 1; i < n; ++i) {
     // A hair's difference is rounding, not a nearer hole: the first stays.
-    if (distance(circle[i].at, from) < distance(circle[start].at, from) - 1e-9L) start = i;
+    if (distance(circle[i].at, from) < distance(circle[start].at, from) - 1e-9) start = i;
   }
   // The gaps on either side of the start, in steps of the plate.
   const uint64_t holes = plate.holes;
