@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "plates/drilling_setup.h"
-#include "plates/hole_geometry.h"
+#include "plates/input/drilling_setup.h"
+#include "plates/render/hole_geometry.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // vernier-plates heads: see heads_command.h.
-#include "plates/heads_command.h"
+#include "plates/command/heads_command.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
 
 #include "console/console_io.h"
-#include "plates/head_options.h"
-#include "plates/method_report.h"
-#include "plates/outside_text.h"
+#include "plates/input/head_options.h"
+#include "plates/render/method_report.h"
+#include "plates/input/outside_text.h"
 
 namespace {
 

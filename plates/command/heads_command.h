@@ -3,10 +3,10 @@
 // and change gears.
 //
 //   vernier-plates heads [--heads FILE]
-#ifndef PLATES_HEADS_COMMAND_H_
-#define PLATES_HEADS_COMMAND_H_
+#ifndef PLATES_COMMAND_HEADS_COMMAND_H_
+#define PLATES_COMMAND_HEADS_COMMAND_H_
 
 // argv[0] is the program, argv[1] "heads".
 int run_heads_command(int argc, char** argv);
 
-#endif  // PLATES_HEADS_COMMAND_H_
+#endif  // PLATES_COMMAND_HEADS_COMMAND_H_

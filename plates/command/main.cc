@@ -16,19 +16,21 @@
 
 #include "console/console_io.h"
 #include "io/progress.h"
-#include "plates/drilling_list.h"
-#include "plates/drilling_setup.h"
-#include "plates/drilling_summary.h"
-#include "plates/heads_command.h"
-#include "plates/output_file.h"
-#include "plates/outside_text.h"
-#include "plates/plan_command.h"
-#include "plates/plate_drawing.h"
-#include "plates/sheet_program_options.h"
-#include "plates/step_sheet.h"
-#include "plates/step_sheet_pdf.h"
-#include "plates/table_analysis.h"
-#include "plates/table_reader.h"
+#include "plates/render/drilling_list.h"
+#include "plates/input/drilling_setup.h"
+#include "plates/reader/drilling_summary.h"
+#include "plates/command/heads_command.h"
+#include "plates/command/write_outputs.h"
+#include "plates/input/output_file.h"
+#include "plates/input/outside_text.h"
+#include "plates/command/plan_command.h"
+#include "plates/render/plate_drawing.h"
+#include "plates/input/sheet_program_options.h"
+#include "plates/reader/table_sheet.h"
+#include "plates/render/step_sheet.h"
+#include "plates/pdf/step_sheet_pdf.h"
+#include "plates/reader/table_analysis.h"
+#include "plates/reader/table_reader.h"
 #include "table/table_format.h"
 
 namespace {
@@ -97,10 +99,10 @@ std::optional<std::string> make_outputs(std::vector<Output>* outputs, const std:
   for (Output& out : *outputs) {
     switch (out.kind) {
       case OutputKind::DRILLING_LIST:
-        out.text = drilling_list_csv(analysis, setup);
+        out.text = drilling_list_csv(analysis.plates, setup);
         break;
       case OutputKind::DRAWING:
-        out.text = plate_drawing_svg(table_path, table, analysis, setup);
+        out.text = plate_drawing_svg(table_path, analysis.plates, setup);
         break;
       case OutputKind::STEP_SHEET: {
         // The sheet reads the rows of its range again, to size its columns
@@ -124,7 +126,7 @@ std::optional<std::string> make_outputs(std::vector<Output>* outputs, const std:
         continue;
       }
       case OutputKind::DRILLING_PROGRAM:
-        out.text = drilling_program_gcode(table_program_job(table_path, table, analysis), setup,
+        out.text = drilling_program_gcode(table_program_job(table_path, analysis.plates), setup,
                                           settings.program);
         break;
     }
@@ -242,7 +244,7 @@ int run_table_command(int argc, char** argv) {
   const std::optional<TableError> error = read_and_analyse_table(table_path, &table, &analysis);
   progress_end();
   if (error) return refuse(describe_table_error(*error));
-  if (auto complaint = check_drill_clearance(analysis, setup)) return refuse(*complaint);
+  if (auto complaint = check_drill_clearance(analysis.plates, setup)) return refuse(*complaint);
   StepRange steps{};
   if (auto complaint =
           make_step_range(sheet_program.from, sheet_program.to, table.divisions, &steps)) {

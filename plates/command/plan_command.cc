@@ -1,5 +1,5 @@
 // vernier-plates plan: see plan_command.h.
-#include "plates/plan_command.h"
+#include "plates/command/plan_command.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -10,22 +10,23 @@
 
 #include "console/console_io.h"
 #include "io/progress.h"
-#include "plates/drilling_list.h"
-#include "plates/drilling_setup.h"
-#include "plates/head_options.h"
-#include "plates/method_report.h"
-#include "plates/method_sheet.h"
-#include "plates/output_file.h"
-#include "plates/outside_text.h"
-#include "plates/plan_input.h"
-#include "plates/plan_report.h"
-#include "plates/plan_sheet.h"
-#include "plates/plan_steps.h"
-#include "plates/plan_table.h"
-#include "plates/plate_drawing.h"
-#include "plates/sheet_program_options.h"
-#include "plates/step_sheet_pdf.h"
-#include "plates/table_budget.h"
+#include "plates/render/drilling_list.h"
+#include "plates/input/drilling_setup.h"
+#include "plates/input/head_options.h"
+#include "plates/render/method_report.h"
+#include "plates/render/method_sheet.h"
+#include "plates/command/write_outputs.h"
+#include "plates/input/output_file.h"
+#include "plates/input/outside_text.h"
+#include "plates/input/plan_input.h"
+#include "plates/render/plan_report.h"
+#include "plates/render/plan_sheet.h"
+#include "plates/render/plan_steps.h"
+#include "plates/render/plan_table.h"
+#include "plates/render/plate_drawing.h"
+#include "plates/input/sheet_program_options.h"
+#include "plates/pdf/step_sheet_pdf.h"
+#include "plates/command/table_budget.h"
 #include "table/table_format.h"
 #include "workshop/plan_search.h"
 
@@ -91,7 +92,7 @@ struct PlanRun {
   const MethodOption* undrilled = nullptr;
   // Kept here for the outputs made from them: the step sheet's drawing
   // refers to them as it is written.
-  TableAnalysis drilling{};
+  PlatesToDrill drilling{};
   PlateDrilling one_plate{};
   std::optional<StepPlan> steps;
   // The outputs asked for that the plan cannot give, said as they are
@@ -231,12 +232,7 @@ void add_two_plate_outputs(const PlanInput& input, PlanRun* run) {
     outputs.push_back({input.csv_path, drilling_list_csv(run->drilling, setup)});
   }
   if (!input.svg_path.empty()) {
-    DivisionTable table{};
-    table.divisions = static_cast<uint32_t>(steps.divisions);
-    table.letter_holes = chosen.plates.letter_holes;
-    table.number_holes = chosen.plates.number_holes;
-    outputs.push_back(
-        {input.svg_path, plate_drawing_svg(TABLE_FILE_NAME, table, run->drilling, setup)});
+    outputs.push_back({input.svg_path, plate_drawing_svg(TABLE_FILE_NAME, run->drilling, setup)});
   }
   if (!input.pdf_path.empty()) {
     begin_sheet(input);

@@ -10,10 +10,10 @@
 // (or, with --json, one JSON object). Bad input gives one message on
 // standard error, status 2 and nothing written; an output that cannot be
 // written, status 1. A plan, and "none", are status 0.
-#ifndef PLATES_PLAN_COMMAND_H_
-#define PLATES_PLAN_COMMAND_H_
+#ifndef PLATES_COMMAND_PLAN_COMMAND_H_
+#define PLATES_COMMAND_PLAN_COMMAND_H_
 
 // argv[0] is the program, argv[1] "plan".
 int run_plan_command(int argc, char** argv);
 
-#endif  // PLATES_PLAN_COMMAND_H_
+#endif  // PLATES_COMMAND_PLAN_COMMAND_H_

@@ -1,9 +1,9 @@
 // Whether a table is worth writing: see table_budget.h.
-#include "plates/table_budget.h"
+#include "plates/command/table_budget.h"
 
 #include <filesystem>
 
-#include "plates/plan_table.h"
+#include "plates/render/plan_table.h"
 
 std::optional<std::string> table_too_large(const std::string& path, uint64_t bytes, bool named) {
   std::error_code ec;

@@ -3,8 +3,8 @@
 // unasked, and which no disk may have room for. vernier-plates plan asks
 // before the search, from the most the table can take
 // (plan_table_bytes_at_most()), and shows the plan either way.
-#ifndef PLATES_TABLE_BUDGET_H_
-#define PLATES_TABLE_BUDGET_H_
+#ifndef PLATES_COMMAND_TABLE_BUDGET_H_
+#define PLATES_COMMAND_TABLE_BUDGET_H_
 
 #include <cstdint>
 #include <optional>
@@ -21,4 +21,4 @@ constexpr uint64_t TABLE_BYTES_UNASKED = 1000000000;
 // when the table is to be written.
 std::optional<std::string> table_too_large(const std::string& path, uint64_t bytes, bool named);
 
-#endif  // PLATES_TABLE_BUDGET_H_
+#endif  // PLATES_COMMAND_TABLE_BUDGET_H_

@@ -1,5 +1,5 @@
 // The job's lengths and their units: see drilling_setup.h.
-#include "plates/drilling_setup.h"
+#include "plates/input/drilling_setup.h"
 
 #include <cctype>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "plates/outside_text.h"
+#include "plates/input/outside_text.h"
 
 namespace {
 

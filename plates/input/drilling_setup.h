@@ -1,8 +1,8 @@
 // What the machinist tells vernier-plates about the job: the pitch-circle
 // diameter that both plates are drilled on, the drill, and the unit that
 // lengths are given and shown in. Lengths are held in millimetres inside.
-#ifndef PLATES_DRILLING_SETUP_H_
-#define PLATES_DRILLING_SETUP_H_
+#ifndef PLATES_INPUT_DRILLING_SETUP_H_
+#define PLATES_INPUT_DRILLING_SETUP_H_
 
 #include <optional>
 #include <string>
@@ -52,4 +52,4 @@ const char* unit_name(LengthUnit unit);
 // would give.
 std::string fixed_text(long double value, int decimals);
 
-#endif  // PLATES_DRILLING_SETUP_H_
+#endif  // PLATES_INPUT_DRILLING_SETUP_H_

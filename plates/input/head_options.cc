@@ -1,5 +1,5 @@
 // The head's options: see head_options.h.
-#include "plates/head_options.h"
+#include "plates/input/head_options.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "plates/outside_text.h"
+#include "plates/input/outside_text.h"
 #include "table/table_format.h"
-#include "workshop/heads_file.h"
+#include "plates/input/heads_file.h"
 #include "workshop/plan_search.h"
 
 namespace {

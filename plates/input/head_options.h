@@ -8,15 +8,15 @@
 // that is not built in, from heads.toml in the user's configuration folder
 // ($XDG_CONFIG_HOME/vernier, else ~/.config/vernier); the file's format is
 // heads_file.h's.
-#ifndef PLATES_HEAD_OPTIONS_H_
-#define PLATES_HEAD_OPTIONS_H_
+#ifndef PLATES_INPUT_HEAD_OPTIONS_H_
+#define PLATES_INPUT_HEAD_OPTIONS_H_
 
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "plates/option_texts.h"
+#include "plates/input/option_texts.h"
 #include "workshop/angle_steps.h"
 #include "workshop/dividing_head.h"
 #include "workshop/indexing_methods.h"
@@ -60,4 +60,4 @@ std::optional<std::string> load_user_heads(const std::optional<std::string>& pat
 // HOME is set.
 std::string default_heads_path();
 
-#endif  // PLATES_HEAD_OPTIONS_H_
+#endif  // PLATES_INPUT_HEAD_OPTIONS_H_

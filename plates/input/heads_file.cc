@@ -1,5 +1,5 @@
 // A user's heads file: see heads_file.h.
-#include "workshop/heads_file.h"
+#include "plates/input/heads_file.h"
 
 #include <algorithm>
 #include <charconv>

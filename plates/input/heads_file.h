@@ -16,8 +16,8 @@
 // idlers (default 1) are optional. Comments begin with '#'; a value is one
 // line. Anything else (another key, a value of the wrong type, a name used
 // twice or a built-in head's name) is refused with its line.
-#ifndef WORKSHOP_HEADS_FILE_H_
-#define WORKSHOP_HEADS_FILE_H_
+#ifndef PLATES_INPUT_HEADS_FILE_H_
+#define PLATES_INPUT_HEADS_FILE_H_
 
 #include <cstddef>
 #include <string>
@@ -39,4 +39,4 @@ struct HeadsFile {
 // The heads of a file's text.
 HeadsFile parse_heads_file(std::string_view text);
 
-#endif  // WORKSHOP_HEADS_FILE_H_
+#endif  // PLATES_INPUT_HEADS_FILE_H_

@@ -6,8 +6,8 @@
 // the option's long name without its dashes ("diameter", "no-table"); a
 // flag given has any text. An option not given is absent, so that an
 // option given empty ("-d ''") is still told from one left out.
-#ifndef PLATES_OPTION_TEXTS_H_
-#define PLATES_OPTION_TEXTS_H_
+#ifndef PLATES_INPUT_OPTION_TEXTS_H_
+#define PLATES_INPUT_OPTION_TEXTS_H_
 
 #include <functional>
 #include <map>
@@ -33,4 +33,4 @@ struct InputFault {
   bool help_hint = false;
 };
 
-#endif  // PLATES_OPTION_TEXTS_H_
+#endif  // PLATES_INPUT_OPTION_TEXTS_H_

@@ -1,45 +1,11 @@
-// Writing the output files of a run whole, or not at all.
-#ifndef PLATES_OUTPUT_FILE_H_
-#define PLATES_OUTPUT_FILE_H_
+// The names of the files a run is to write, checked before any work
+// starts: each a name that can be a file, and no two of them one file.
+// The writing itself is command/write_outputs.h's.
+#ifndef PLATES_INPUT_OUTPUT_FILE_H_
+#define PLATES_INPUT_OUTPUT_FILE_H_
 
-#include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
-
-// Takes the next piece of a text; false when it could not be written.
-using PieceSink = std::function<bool(std::string_view)>;
-
-// Hands a text to the sink piece by piece. Returns false when the sink
-// refused a piece, or when the text could not be made, with why in *why
-// (left empty where the sink refused: the file's own error is reported).
-using PieceWriter = std::function<bool(const PieceSink&, std::string* why)>;
-
-// One file to write and all of its text; or, for a text too large to hold
-// (a division table of millions of rows, a step sheet of thousands of
-// pages), a writer that makes it as it goes.
-struct OutputText {
-  std::string path;
-  std::string text;
-  PieceWriter writer = {};
-};
-
-// Which output could not be written, and why.
-struct OutputFailure {
-  size_t index;
-  std::string why;
-};
-
-// Writes each text to its file. Every write, the sync and the close are
-// checked, and the files are put in place only when all of them are
-// complete, each replacing any file of its name (through a symlink, the file
-// the link names). Returns the failure, or nothing when every file is in
-// place; after a failure no file is changed, and nothing of this run is left
-// behind.
-[[nodiscard]] std::optional<OutputFailure> write_output_files(
-    const std::vector<OutputText>& outputs);
 
 // True when the two paths name one file, existing or not: through symlinks
 // to it or to the folders on the way.
@@ -59,4 +25,4 @@ std::string same_output_fault(const std::string& first_option, const std::string
 // shows the path escaped (outside_text.h).
 std::optional<std::string> output_path_fault(const std::string& option, const std::string& path);
 
-#endif  // PLATES_OUTPUT_FILE_H_
+#endif  // PLATES_INPUT_OUTPUT_FILE_H_

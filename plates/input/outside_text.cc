@@ -1,5 +1,5 @@
 // Outside text made safe: see outside_text.h.
-#include "plates/outside_text.h"
+#include "plates/input/outside_text.h"
 
 #include <cstdint>
 

@@ -5,8 +5,8 @@
 // terminal they cut a message short or reprogram the terminal; written raw
 // into a document that declares UTF-8 (the SVG drawing, a PDF) they make it
 // unreadable. Every such text passes through one of these on its way out.
-#ifndef PLATES_OUTSIDE_TEXT_H_
-#define PLATES_OUTSIDE_TEXT_H_
+#ifndef PLATES_INPUT_OUTSIDE_TEXT_H_
+#define PLATES_INPUT_OUTSIDE_TEXT_H_
 
 #include <string>
 #include <string_view>
@@ -23,4 +23,4 @@ std::string printable_text(std::string_view text);
 // caller, whose format decides what stands for them.
 std::string valid_utf8(std::string_view text);
 
-#endif  // PLATES_OUTSIDE_TEXT_H_
+#endif  // PLATES_INPUT_OUTSIDE_TEXT_H_

@@ -1,13 +1,14 @@
 // vernier-plates plan's input: see plan_input.h.
-#include "plates/plan_input.h"
+#include "plates/input/plan_input.h"
 
 #include <cstddef>
 #include <tuple>
 #include <utility>
 #include <vector>
 
-#include "plates/output_file.h"
-#include "plates/outside_text.h"
+#include "plates/input/output_file.h"
+#include "plates/input/outside_text.h"
+#include "plates/input/tolerance_text.h"
 #include "table/table_format.h"
 #include "workshop/index_circles.h"
 

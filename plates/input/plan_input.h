@@ -6,8 +6,8 @@
 // a fault is said alike in both. The output paths are checked here too,
 // before any search starts, so that a name that cannot be a file is bad
 // input and not a failed write after minutes.
-#ifndef PLATES_PLAN_INPUT_H_
-#define PLATES_PLAN_INPUT_H_
+#ifndef PLATES_INPUT_PLAN_INPUT_H_
+#define PLATES_INPUT_PLAN_INPUT_H_
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "plates/drilling_setup.h"
-#include "plates/head_options.h"
-#include "plates/option_texts.h"
-#include "plates/sheet_program_options.h"
-#include "plates/step_sheet.h"
+#include "plates/input/drilling_setup.h"
+#include "plates/input/head_options.h"
+#include "plates/input/option_texts.h"
+#include "plates/input/sheet_program_options.h"
+#include "plates/render/step_sheet.h"
 #include "workshop/plan_search.h"
 
 // The options as given: the texts and numbers the command line read into,
@@ -87,4 +87,4 @@ std::vector<InputFault> read_plan_input(const OptionTexts& texts,
                                         const SheetProgramArgs* sheet_program, PlanOutputs outputs,
                                         PlanInput* input);
 
-#endif  // PLATES_PLAN_INPUT_H_
+#endif  // PLATES_INPUT_PLAN_INPUT_H_

@@ -1,6 +1,6 @@
 // The step sheet's and the drilling programs' options: see
 // sheet_program_options.h.
-#include "plates/sheet_program_options.h"
+#include "plates/input/sheet_program_options.h"
 
 #include <cctype>
 

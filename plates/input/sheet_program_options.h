@@ -2,17 +2,17 @@
 // (--gcode), and their settings, as both forms of vernier-plates take them:
 // the table read and the plan. One place adds them to a command line and
 // checks them, so that both forms read them alike and say the same.
-#ifndef PLATES_SHEET_PROGRAM_OPTIONS_H_
-#define PLATES_SHEET_PROGRAM_OPTIONS_H_
+#ifndef PLATES_INPUT_SHEET_PROGRAM_OPTIONS_H_
+#define PLATES_INPUT_SHEET_PROGRAM_OPTIONS_H_
 
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "plates/drilling_program.h"
-#include "plates/drilling_setup.h"
-#include "plates/step_sheet.h"
+#include "plates/render/drilling_program.h"
+#include "plates/input/drilling_setup.h"
+#include "plates/render/step_sheet.h"
 
 // What the command line said.
 struct SheetProgramArgs {
@@ -52,4 +52,4 @@ std::optional<std::string> check_sheet_program_options(const SheetProgramArgs& a
                                                        LengthUnit unit,
                                                        SheetProgramSettings* settings);
 
-#endif  // PLATES_SHEET_PROGRAM_OPTIONS_H_
+#endif  // PLATES_INPUT_SHEET_PROGRAM_OPTIONS_H_

@@ -1,5 +1,5 @@
 // The drawing of a differential train: see gear_train_drawing.h.
-#include "plates/gear_train_drawing.h"
+#include "plates/pdf/gear_train_drawing.h"
 
 #include <cairo.h>
 

@@ -3,10 +3,10 @@
 // shaft, idlers between, a compound pair on its stud, each labelled with its
 // teeth and where it goes, so that the machinist sets up the train as
 // drawn.
-#ifndef PLATES_GEAR_TRAIN_DRAWING_H_
-#define PLATES_GEAR_TRAIN_DRAWING_H_
+#ifndef PLATES_PDF_GEAR_TRAIN_DRAWING_H_
+#define PLATES_PDF_GEAR_TRAIN_DRAWING_H_
 
-#include "plates/gear_train_layout.h"
+#include "plates/render/gear_train_layout.h"
 
 typedef struct _cairo cairo_t;
 
@@ -14,4 +14,4 @@ typedef struct _cairo cairo_t;
 double draw_gear_train(cairo_t* cr, const TrainPicture& train, double x, double y, double width,
                        double height);
 
-#endif  // PLATES_GEAR_TRAIN_DRAWING_H_
+#endif  // PLATES_PDF_GEAR_TRAIN_DRAWING_H_

@@ -3,7 +3,9 @@
 // Lengths on the page are in points (1/72 inch), cairo's unit for PDF. The
 // plates are drawn from the same geometry as the drilling list and the SVG
 // drawing (hole_geometry.h), scaled to the page.
-#include "plates/step_sheet_pdf.h"
+#include "plates/pdf/step_sheet_pdf.h"
+
+#include "plates/pdf/gear_train_drawing.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -16,10 +18,10 @@
 #include <numbers>
 
 #include "io/progress.h"
-#include "plates/division_steps.h"
-#include "plates/hole_geometry.h"
-#include "plates/hole_label.h"
-#include "plates/plate_drawing.h"
+#include "plates/render/division_steps.h"
+#include "plates/render/hole_geometry.h"
+#include "plates/render/hole_label.h"
+#include "plates/render/plate_drawing.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 // The PDF goes to its sink page by page as it is made, the steps taken from
 // the sheet's source as the pages need them, so that a sheet of any length
 // is made in the same few megabytes.
-#ifndef PLATES_STEP_SHEET_PDF_H_
-#define PLATES_STEP_SHEET_PDF_H_
+#ifndef PLATES_PDF_STEP_SHEET_PDF_H_
+#define PLATES_PDF_STEP_SHEET_PDF_H_
 
 #include <string>
 
-#include "plates/output_file.h"
-#include "plates/step_sheet.h"
+#include "plates/render/piece_sink.h"
+#include "plates/render/step_sheet.h"
 
 // Writes the PDF of the sheet, its steps measured (measure_steps), on the
 // paper to sink. On a terminal the progress line shows action ("Writing
@@ -29,4 +29,4 @@
 bool write_step_sheet_pdf(const StepSheet& sheet, Paper paper, const PieceSink& sink,
                           const char* action, std::string* why);
 
-#endif  // PLATES_STEP_SHEET_PDF_H_
+#endif  // PLATES_PDF_STEP_SHEET_PDF_H_

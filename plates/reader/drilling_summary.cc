@@ -1,10 +1,10 @@
 // The console summary: see drilling_summary.h.
-#include "plates/drilling_summary.h"
+#include "plates/reader/drilling_summary.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "plates/hole_geometry.h"
+#include "plates/render/hole_geometry.h"
 
 namespace {
 
@@ -106,58 +106,6 @@ std::string plate_section(const PlateDrilling& p, const DrillingSetup& setup) {
 
 }  // namespace
 
-std::optional<std::string> check_drill_clearance(const TableAnalysis& analysis,
-                                                 const DrillingSetup& setup) {
-  // The plate whose nearest holes are too close, the letter plate first; the
-  // drill and the pitch circle that would do must do for both plates.
-  const PlateDrilling* crowded = nullptr;
-  long double chord_of_crowded = 0;
-  long double least_chord = 0;
-  bool any = false;
-  for (const PlateDrilling* p : {&analysis.letter, &analysis.number}) {
-    if (p->drilled.size() < 2) continue;
-    const long double chord = chord_length(p->nearest_steps, p->holes, setup.diameter_mm);
-    if (!any || chord < least_chord) least_chord = chord;
-    any = true;
-    if (crowded == nullptr && chord < setup.drill_mm) {
-      crowded = p;
-      chord_of_crowded = chord;
-    }
-  }
-  if (crowded == nullptr) return std::nullopt;
-  std::string text = "holes " + hole_label(crowded->plate, crowded->nearest_first) + " and " +
-                     hole_label(crowded->plate, crowded->nearest_second) + " of the " +
-                     (crowded->plate == Plate::LETTER ? "letter" : "number") + " plate are " +
-                     format_length(chord_of_crowded, setup.unit, 3) +
-                     " apart, centre to centre: a " + format_length(setup.drill_mm, setup.unit, 3) +
-                     " drill would break from one into the other. Take a drill under " +
-                     format_length(least_chord, setup.unit, 3);
-  // The distances grow with the pitch circle: the circle on which the
-  // nearest holes stand the drill's width apart, rounded up to what is shown.
-  const long double needed_mm = setup.diameter_mm * setup.drill_mm / least_chord;
-  if (needed_mm <= MAX_DIAMETER_MM) {
-    const int decimals = setup.unit == LengthUnit::INCH ? 2 : 1;
-    const long double scale = std::pow(10.0L, decimals);
-    const long double shown = std::ceil(length_in_unit(needed_mm, setup.unit) * scale) / scale;
-    text += " or a pitch circle of at least " + fixed_text(shown, decimals) + " " +
-            unit_name(setup.unit);
-  }
-  return text;
-}
-
-std::string hole_list(Plate plate, const std::vector<uint64_t>& holes) {
-  std::string text;
-  for (size_t i = 0; i < holes.size();) {
-    size_t end = i;
-    while (end + 1 < holes.size() && holes[end + 1] == holes[end] + 1) ++end;
-    if (!text.empty()) text += ", ";
-    text += hole_label(plate, holes[i]);
-    if (end > i) text += (end == i + 1 ? ", " : " to ") + hole_label(plate, holes[end]);
-    i = end + 1;
-  }
-  return text;
-}
-
 std::string drilling_summary(const std::string& table_name, const DivisionTable& table,
                              const TableAnalysis& analysis, const DrillingSetup& setup) {
   std::string text =
@@ -169,8 +117,8 @@ std::string drilling_summary(const std::string& table_name, const DivisionTable&
       "\n";
   text += "Pitch circle " + format_length(setup.diameter_mm, setup.unit, 3) + " across, drill " +
           format_length(setup.drill_mm, setup.unit, 3) + "\n\n";
-  text += plate_section(analysis.letter, setup);
-  text += plate_section(analysis.number, setup);
+  text += plate_section(analysis.plates.letter, setup);
+  text += plate_section(analysis.plates.number, setup);
   text += "\n";
 
   const std::string all = std::to_string(analysis.division_count);

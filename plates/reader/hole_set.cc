@@ -1,5 +1,5 @@
 // The holes a plate's rows use: see hole_set.h.
-#include "plates/hole_set.h"
+#include "plates/reader/hole_set.h"
 
 #include <bit>
 

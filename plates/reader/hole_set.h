@@ -5,8 +5,8 @@
 // a record per row. The bitmap is made in blocks, each only when a hole in it
 // is used: a header that claims a plate of four billion holes costs a table
 // of block pointers, not half a gigabyte, until rows really use its holes.
-#ifndef PLATES_HOLE_SET_H_
-#define PLATES_HOLE_SET_H_
+#ifndef PLATES_READER_HOLE_SET_H_
+#define PLATES_READER_HOLE_SET_H_
 
 #include <cstdint>
 #include <memory>
@@ -46,4 +46,4 @@ class HoleSet {
   std::vector<std::unique_ptr<uint64_t[]>> blocks_;
 };
 
-#endif  // PLATES_HOLE_SET_H_
+#endif  // PLATES_READER_HOLE_SET_H_

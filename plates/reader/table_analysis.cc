@@ -1,5 +1,5 @@
 // The meaning of a table: see table_analysis.h.
-#include "plates/table_analysis.h"
+#include "plates/reader/table_analysis.h"
 
 #include <cmath>
 #include <utility>
@@ -48,21 +48,9 @@ PlateDrilling plate_drilling(const DivisionTable& table, Plate plate) {
 
 }  // namespace
 
-PlateDrilling plate_drilling_of(Plate plate, uint64_t holes, std::vector<uint64_t> drilled) {
-  PlateDrilling p{plate, holes, std::move(drilled), 0, 0, 0};
-  const std::vector<uint64_t>& d = p.drilled;
-  if (d.size() < 2) return p;
-  for (size_t i = 0; i < d.size(); ++i) {
-    const bool last = i + 1 == d.size();
-    const uint64_t next = last ? d.front() : d[i + 1];
-    const uint64_t steps = last ? p.holes - d[i] + d.front() : d[i + 1] - d[i];
-    if (p.nearest_steps == 0 || steps < p.nearest_steps) {
-      p.nearest_steps = steps;
-      p.nearest_first = d[i];
-      p.nearest_second = next;
-    }
-  }
-  return p;
+PlatesToDrill plates_to_drill(const DivisionTable& table) {
+  return PlatesToDrill{table.divisions, table.ratio, plate_drilling(table, Plate::LETTER),
+                       plate_drilling(table, Plate::NUMBER)};
 }
 
 long double row_error_arcsec(const DivisionTable& table, const TableRow& row) {
@@ -102,8 +90,7 @@ TableAnalysis TableAnalyser::result(const DivisionTable& table) const {
   TableAnalyser last = *this;
   if (last.expected_ <= table.divisions) last.add_unreachable(last.expected_, table.divisions);
   TableAnalysis t = std::move(last.analysis_);
-  t.letter = plate_drilling(table, Plate::LETTER);
-  t.number = plate_drilling(table, Plate::NUMBER);
+  t.plates = plates_to_drill(table);
   t.division_count = static_cast<uint64_t>(table.divisions) + 1;
   return t;
 }

@@ -6,7 +6,8 @@
 // TableAnalyser is shown each row and keeps only running figures (counts,
 // the largest error, the first divisions not reached), so its memory does not
 // grow with the table; the holes to drill come from the reader's record of
-// the holes used.
+// the holes used, as the plates to drill that the renderers take
+// (render/plates_to_drill.h).
 //
 // The accuracy is worked out exactly. Division d lies at d/N of a turn; the
 // row's number-plate hole k, turned with the plate by that angle, stands at
@@ -15,8 +16,8 @@
 // integers hold exactly, so "exact" means exactly zero, not small. A planned
 // table's plates turn with the crank of a dividing head of ratio R: they
 // stand at (d*R mod N)/N, and an error there is R times smaller at the work.
-#ifndef PLATES_TABLE_ANALYSIS_H_
-#define PLATES_TABLE_ANALYSIS_H_
+#ifndef PLATES_READER_TABLE_ANALYSIS_H_
+#define PLATES_READER_TABLE_ANALYSIS_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -24,35 +25,17 @@
 #include <string>
 #include <vector>
 
-#include "plates/hole_label.h"
-#include "plates/table_reader.h"
-
-struct PlateDrilling {
-  Plate plate;
-  uint64_t holes;                 // on the plate
-  std::vector<uint64_t> drilled;  // the holes the table uses, ascending, 0-based
-  // The closest two neighbouring drilled holes, nearest_steps pitches apart
-  // (the first such pair going round from hole 0); nearest_steps is 0 when
-  // fewer than two holes are drilled.
-  uint64_t nearest_steps;
-  uint64_t nearest_first;
-  uint64_t nearest_second;
-};
-
-struct DivisionRange {
-  uint64_t first;
-  uint64_t last;
-
-  bool operator==(const DivisionRange&) const = default;
-};
+#include "plates/render/hole_label.h"
+#include "plates/render/plates_to_drill.h"
+#include "plates/reader/table_reader.h"
 
 // A table may leave millions of divisions unreached; no screen shows more
 // ranges of them than this, so no more are kept.
 constexpr size_t MAX_KEPT_RANGES = 1000;
 
 struct TableAnalysis {
-  PlateDrilling letter;
-  PlateDrilling number;
+  // The plates, and the holes of each that the rows use.
+  PlatesToDrill plates;
   uint64_t division_count;  // N + 1: the table runs from division 0 to N
   uint64_t reachable;       // divisions with a row
   // The divisions without a row, as ranges in ascending order: the first
@@ -86,8 +69,9 @@ class TableAnalyser {
                                                                DivisionTable* table,
                                                                TableAnalysis* analysis);
 
-// One plate's drilling from its drilled holes, ascending: the nearest two.
-PlateDrilling plate_drilling_of(Plate plate, uint64_t holes, std::vector<uint64_t> drilled);
+// The plates the table is for, with the holes its rows use (the reader's
+// record of them), as the renderers take them.
+PlatesToDrill plates_to_drill(const DivisionTable& table);
 
 // How far the row's holes stand apart at its division, in seconds of arc:
 // positive when the number-plate hole lies clockwise of the letter-plate hole.
@@ -96,4 +80,4 @@ long double row_error_arcsec(const DivisionTable& table, const TableRow& row);
 // Whether the row's holes are exactly in line.
 bool row_is_exact(const DivisionTable& table, const TableRow& row);
 
-#endif  // PLATES_TABLE_ANALYSIS_H_
+#endif  // PLATES_READER_TABLE_ANALYSIS_H_

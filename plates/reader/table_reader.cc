@@ -1,5 +1,5 @@
 // Reading and checking a division table: see table_reader.h.
-#include "plates/table_reader.h"
+#include "plates/reader/table_reader.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "io/progress.h"
-#include "plates/hole_label.h"
+#include "plates/render/hole_label.h"
 #include "table/alignment.h"
 #include "table/row_format.h"
 #include "table/table_format.h"

@@ -27,8 +27,8 @@
 //
 // Like every fallible step of vernier-plates, the reader returns what went
 // wrong, or nothing when all is well.
-#ifndef PLATES_TABLE_READER_H_
-#define PLATES_TABLE_READER_H_
+#ifndef PLATES_READER_TABLE_READER_H_
+#define PLATES_READER_TABLE_READER_H_
 
 #include <cstdint>
 #include <cstdio>
@@ -36,8 +36,8 @@
 #include <optional>
 #include <string>
 
-#include "plates/hole_label.h"
-#include "plates/hole_set.h"
+#include "plates/render/hole_label.h"
+#include "plates/reader/hole_set.h"
 #include "workshop/hole_pair.h"
 
 // One row of the table: the division and its pair of holes, and in a planned
@@ -105,4 +105,4 @@ std::string describe_table_error(const TableError& error);
                                                              DivisionTable* table,
                                                              const RowVisitor& visit = nullptr);
 
-#endif  // PLATES_TABLE_READER_H_
+#endif  // PLATES_READER_TABLE_READER_H_

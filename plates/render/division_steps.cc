@@ -1,10 +1,10 @@
 // The steps at the dividing head: see division_steps.h.
-#include "plates/division_steps.h"
+#include "plates/render/division_steps.h"
 
 #include <cstdio>
 
-#include "plates/hole_geometry.h"
-#include "plates/hole_label.h"
+#include "plates/render/hole_geometry.h"
+#include "plates/render/hole_label.h"
 #include "table/table_format.h"
 
 const char* const FULL_TURN_TEXT = "= division 0, full turn";

@@ -9,8 +9,8 @@
 // Each method of indexing supplies its steps through a StepPlan, whose
 // step() gives any division's step on its own, so that a plan of millions
 // of divisions is stepped through without ever holding its steps.
-#ifndef PLATES_DIVISION_STEPS_H_
-#define PLATES_DIVISION_STEPS_H_
+#ifndef PLATES_RENDER_DIVISION_STEPS_H_
+#define PLATES_RENDER_DIVISION_STEPS_H_
 
 #include <cstdint>
 #include <functional>
@@ -123,4 +123,4 @@ void step_in_laps(DivisionStep* step, uint64_t divisions, uint64_t laps);
 // piece by piece; false when it refused one.
 bool write_step_list(const StepPlan& plan, const std::function<bool(const std::string&)>& sink);
 
-#endif  // PLATES_DIVISION_STEPS_H_
+#endif  // PLATES_RENDER_DIVISION_STEPS_H_

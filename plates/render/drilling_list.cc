@@ -1,9 +1,9 @@
 // The drilling list: see drilling_list.h.
-#include "plates/drilling_list.h"
+#include "plates/render/drilling_list.h"
 
 #include <cstdio>
 
-#include "plates/hole_geometry.h"
+#include "plates/render/hole_geometry.h"
 
 namespace {
 
@@ -41,10 +41,10 @@ std::vector<DrillPoint> drill_points(const PlateDrilling& p, const DrillingSetup
   return points;
 }
 
-std::string drilling_list_csv(const TableAnalysis& analysis, const DrillingSetup& setup) {
+std::string drilling_list_csv(const PlatesToDrill& plates, const DrillingSetup& setup) {
   std::string out = list_header(setup);
-  append_plate(analysis.letter, "letter", setup, &out);
-  append_plate(analysis.number, "number", setup, &out);
+  append_plate(plates.letter, "letter", setup, &out);
+  append_plate(plates.number, "number", setup, &out);
   return out;
 }
 

@@ -7,15 +7,15 @@
 // The drilling program (drilling_program.h) takes its coordinates from
 // drill_points() too, so the list and the program give every hole the same
 // numbers, digit for digit.
-#ifndef PLATES_DRILLING_LIST_H_
-#define PLATES_DRILLING_LIST_H_
+#ifndef PLATES_RENDER_DRILLING_LIST_H_
+#define PLATES_RENDER_DRILLING_LIST_H_
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "plates/drilling_setup.h"
-#include "plates/table_analysis.h"
+#include "plates/input/drilling_setup.h"
+#include "plates/render/plates_to_drill.h"
 
 // One hole to drill, as the list shows it: the angle and X, Y as text in the
 // user's unit, rounded once.
@@ -30,9 +30,9 @@ struct DrillPoint {
 // The holes to drill on one plate, ascending.
 std::vector<DrillPoint> drill_points(const PlateDrilling& plate, const DrillingSetup& setup);
 
-std::string drilling_list_csv(const TableAnalysis& analysis, const DrillingSetup& setup);
+std::string drilling_list_csv(const PlatesToDrill& plates, const DrillingSetup& setup);
 
 // The list of a plan's one index plate, whose rows name it "index".
 std::string one_plate_list_csv(const PlateDrilling& plate, const DrillingSetup& setup);
 
-#endif  // PLATES_DRILLING_LIST_H_
+#endif  // PLATES_RENDER_DRILLING_LIST_H_

@@ -22,63 +22,16 @@
 // Every value is checked as the program writes it, rounded to its decimals:
 // a feed, a depth, a peck or a safe height that would be written as 0, or a
 // safe height that would not be above the R plane, is refused.
-#ifndef PLATES_DRILLING_PROGRAM_H_
-#define PLATES_DRILLING_PROGRAM_H_
+#ifndef PLATES_RENDER_DRILLING_PROGRAM_H_
+#define PLATES_RENDER_DRILLING_PROGRAM_H_
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "plates/drilling_setup.h"
-#include "plates/table_analysis.h"
-#include "plates/table_reader.h"
-
-// The defaults, in mm and mm per minute; with --inch they are converted.
-constexpr long double DEFAULT_DEPTH_MM = 6.0L;
-constexpr long double DEFAULT_FEED_MM_PER_MIN = 100.0L;
-constexpr long double DEFAULT_SAFE_HEIGHT_MM = 5.0L;
-constexpr long double DEFAULT_RETRACT_MM = 1.0L;
-constexpr unsigned DEFAULT_SPINDLE_RPM = 1000;
-// Beyond these a value is a slip of the keyboard.
-constexpr long double MAX_DEPTH_MM = 100.0L;
-constexpr long double MAX_FEED_MM_PER_MIN = 10000.0L;
-constexpr long double MAX_HEIGHT_MM = 500.0L;
-constexpr unsigned MAX_SPINDLE_RPM = 100000;
-
-// The values as the user gave them, in the user's unit (inches and inches
-// per minute with --inch); those not given take the defaults.
-struct GivenProgramValues {
-  std::optional<double> depth;
-  std::optional<double> feed;
-  std::optional<double> safe_height;
-  std::optional<double> retract;
-  std::optional<double> peck;
-  std::optional<double> spindle;
-  bool rotary = false;
-  char rotary_axis = 'A';
-  bool rotary_clockwise = false;
-};
-
-// What the program does, lengths in mm.
-struct ProgramOptions {
-  long double depth_mm;  // of each hole, below the top face
-  long double feed_mm_per_min;
-  long double safe_height_mm;          // the moves between holes; where the program starts and ends
-  long double retract_mm;              // the R plane, where the feed begins
-  std::optional<long double> peck_mm;  // G83 in pecks of this depth, instead of G81
-  unsigned spindle_rpm;                // 0: the operator runs the spindle, told when by stops (M0)
-  bool rotary;
-  char rotary_axis;       // 'A', 'B' or 'C'
-  bool rotary_clockwise;  // positive turns the plate clockwise, seen from the spindle
-};
-
-// Checks the values as the program will write them (numbers, written as
-// more than 0 where they must be, within reason, the safe height above the
-// retract plane, a peck at most the depth) and fills options with the
-// values written. Returns the complaint, naming the option, or nothing when
-// all is well.
-std::optional<std::string> make_program_options(const GivenProgramValues& given, LengthUnit unit,
-                                                ProgramOptions* options);
+#include "plates/input/drilling_setup.h"
+#include "plates/input/program_options.h"
+#include "plates/render/plates_to_drill.h"
 
 // A plate to drill, and what its program's comments call the job.
 struct ProgramJob {
@@ -88,10 +41,9 @@ struct ProgramJob {
 };
 
 // Both plates of a checked division table, letter plate first.
-ProgramJob table_program_job(const std::string& table_name, const DivisionTable& table,
-                             const TableAnalysis& analysis);
+ProgramJob table_program_job(const std::string& table_name, const PlatesToDrill& plates);
 
 std::string drilling_program_gcode(const ProgramJob& job, const DrillingSetup& setup,
                                    const ProgramOptions& options);
 
-#endif  // PLATES_DRILLING_PROGRAM_H_
+#endif  // PLATES_RENDER_DRILLING_PROGRAM_H_

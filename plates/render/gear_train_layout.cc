@@ -1,5 +1,5 @@
 // The layout of a differential train's drawing: see gear_train_layout.h.
-#include "plates/gear_train_layout.h"
+#include "plates/render/gear_train_layout.h"
 
 TrainPicture differential_train_picture(const DifferentialPlan& plan) {
   TrainPicture train;

@@ -4,8 +4,8 @@
 // its first, drawn in a second row under it (it meshes in another plane).
 // The step sheet (gear_train_drawing.h) and the page (gear_train_svg.h)
 // draw the same layout.
-#ifndef PLATES_GEAR_TRAIN_LAYOUT_H_
-#define PLATES_GEAR_TRAIN_LAYOUT_H_
+#ifndef PLATES_RENDER_GEAR_TRAIN_LAYOUT_H_
+#define PLATES_RENDER_GEAR_TRAIN_LAYOUT_H_
 
 #include <cstdint>
 #include <string>
@@ -40,4 +40,4 @@ TrainPicture differential_train_picture(const DifferentialPlan& plan);
 // The wheels in order from the spindle; empty for a train of no mesh.
 std::vector<TrainWheel> train_wheels(const TrainPicture& train);
 
-#endif  // PLATES_GEAR_TRAIN_LAYOUT_H_
+#endif  // PLATES_RENDER_GEAR_TRAIN_LAYOUT_H_

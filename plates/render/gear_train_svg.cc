@@ -1,5 +1,5 @@
 // The train as SVG: see gear_train_svg.h.
-#include "plates/gear_train_svg.h"
+#include "plates/render/gear_train_svg.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Hole positions: see hole_geometry.h.
-#include "plates/hole_geometry.h"
+#include "plates/render/hole_geometry.h"
 
 #include <cmath>
 #include <cstdio>

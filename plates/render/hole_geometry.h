@@ -2,8 +2,8 @@
 // h/n of a full turn, 0 degrees at the top and angles clockwise, as seen from
 // the face that is drilled. Angles are rounded from the exact fraction, so
 // the drilling list never shows a value that double rounding has moved.
-#ifndef PLATES_HOLE_GEOMETRY_H_
-#define PLATES_HOLE_GEOMETRY_H_
+#ifndef PLATES_RENDER_HOLE_GEOMETRY_H_
+#define PLATES_RENDER_HOLE_GEOMETRY_H_
 
 #include <cstdint>
 #include <string>
@@ -33,4 +33,4 @@ HolePoint hole_point(uint64_t h, uint64_t n, long double radius);
 // given diameter.
 long double chord_length(uint64_t g, uint64_t n, long double diameter);
 
-#endif  // PLATES_HOLE_GEOMETRY_H_
+#endif  // PLATES_RENDER_HOLE_GEOMETRY_H_

@@ -6,8 +6,8 @@
 // The pair itself is the planning core's type (workshop/hole_pair.h), which
 // the table's format, a layer beside the core, does not know: here the two
 // meet.
-#ifndef PLATES_HOLE_LABEL_H_
-#define PLATES_HOLE_LABEL_H_
+#ifndef PLATES_RENDER_HOLE_LABEL_H_
+#define PLATES_RENDER_HOLE_LABEL_H_
 
 #include <cstdint>
 #include <optional>
@@ -29,4 +29,4 @@ std::string pair_label(HolePair pair);
 // table_format.h's parse_pair_label() says).
 std::optional<HolePair> parse_pair_label(std::string_view text);
 
-#endif  // PLATES_HOLE_LABEL_H_
+#endif  // PLATES_RENDER_HOLE_LABEL_H_

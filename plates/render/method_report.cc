@@ -1,12 +1,12 @@
 // The methods' report: see method_report.h.
-#include "plates/method_report.h"
+#include "plates/render/method_report.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "plates/count_text.h"
-#include "plates/drilling_summary.h"
-#include "plates/outside_text.h"
+#include "plates/render/count_text.h"
+#include "plates/render/plates_to_drill.h"
+#include "plates/input/outside_text.h"
 #include "workshop/plan_rows.h"
 #include "workshop/work_tolerance.h"
 

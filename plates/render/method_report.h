@@ -3,13 +3,13 @@
 // methods side by side, ranked by the work at the machine, and the plan's
 // steps; and the same as one JSON object. Made from the plans as data and
 // returned as strings; nothing here writes a file.
-#ifndef PLATES_METHOD_REPORT_H_
-#define PLATES_METHOD_REPORT_H_
+#ifndef PLATES_RENDER_METHOD_REPORT_H_
+#define PLATES_RENDER_METHOD_REPORT_H_
 
 #include <optional>
 #include <string>
 
-#include "plates/plan_report.h"
+#include "plates/render/plan_report.h"
 #include "workshop/angle_steps.h"
 #include "workshop/indexing_methods.h"
 
@@ -33,4 +33,4 @@ std::string method_plan_text(const MethodPlans& plans, const MethodContext& cont
 // The text of `vernier-plates heads`: each head, its ratio, plates and gears.
 std::string heads_list_text(const std::vector<DividingHead>& heads);
 
-#endif  // PLATES_METHOD_REPORT_H_
+#endif  // PLATES_RENDER_METHOD_REPORT_H_

@@ -1,8 +1,8 @@
 // The step sheet of a plan that drills nothing: see method_sheet.h.
-#include "plates/method_sheet.h"
+#include "plates/render/method_sheet.h"
 
-#include "plates/plan_sheet.h"
-#include "plates/plan_steps.h"
+#include "plates/render/plan_sheet.h"
+#include "plates/render/plan_steps.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& c, St
     sheet.train = differential_train_picture(o.differential);
   }
   sheet.range = range;
-  sheet.steps = plan_step_source(*method_steps(plans, TableAnalysis{}, laps), range);
+  sheet.steps = plan_step_source(*method_steps(plans, PlatesToDrill{}, laps), range);
   measure_steps(&sheet);  // the plan's steps are always there to be had
   return sheet;
 }

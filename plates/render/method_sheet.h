@@ -10,14 +10,14 @@
 // are those of method_steps() (plan_steps.h), as the command's step list and
 // the page give them, made again as the sheet is written. For the steps of
 // an angle, step d stands at division d*k mod N.
-#ifndef PLATES_METHOD_SHEET_H_
-#define PLATES_METHOD_SHEET_H_
+#ifndef PLATES_RENDER_METHOD_SHEET_H_
+#define PLATES_RENDER_METHOD_SHEET_H_
 
-#include "plates/method_report.h"
-#include "plates/step_sheet.h"
+#include "plates/render/method_report.h"
+#include "plates/render/step_sheet.h"
 
 // The sheet of steps range.from to range.to (0 to N), measured.
 StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& context,
                             StepRange range);
 
-#endif  // PLATES_METHOD_SHEET_H_
+#endif  // PLATES_RENDER_METHOD_SHEET_H_

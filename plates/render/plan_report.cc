@@ -1,13 +1,13 @@
 // The plan's report: see plan_report.h.
-#include "plates/plan_report.h"
+#include "plates/render/plan_report.h"
 
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "plates/count_text.h"
-#include "plates/drilling_summary.h"
-#include "plates/outside_text.h"
+#include "plates/render/count_text.h"
+#include "plates/render/plates_to_drill.h"
+#include "plates/input/outside_text.h"
 #include "workshop/plan_rows.h"
 #include "workshop/plate_drilling.h"
 
@@ -122,7 +122,7 @@ std::string indexing_text(const PlanOption& o, const CrankSteps& s) {
 }
 
 std::string two_plate_text(const PlanOption& o, const CrankSteps& s, const PlanContext& c) {
-  const TableAnalysis d = plan_drilling(o, s);
+  const PlatesToDrill d = plan_drilling(o, s);
   std::string text = "Plan: " + option_name(o) + " holes" +
                      (s.ratio == 1 ? " on the spindle" : " on the crank") + ", " +
                      plural(o.holes_to_drill, "hole", "holes") + " to drill\n";
@@ -203,7 +203,7 @@ Json option_json(const PlanOption& o, const CrankSteps& s, const PlanContext& c)
 
 }  // namespace
 
-TableAnalysis plan_drilling(const PlanOption& option, const CrankSteps& steps) {
+PlatesToDrill plan_drilling(const PlanOption& option, const CrankSteps& steps) {
   const TwoPlates& p = option.plates;
   DrilledHoleLists lists;
   if (p.within.num != 0) {
@@ -218,12 +218,9 @@ TableAnalysis plan_drilling(const PlanOption& option, const CrankSteps& steps) {
     lists =
         drilled_hole_lists(plate_lattice(p.letter_holes, p.number_holes), p.rule, steps.positions);
   }
-  TableAnalysis a{};
-  a.letter = plate_drilling_of(Plate::LETTER, p.letter_holes, lists.letter);
-  a.number = plate_drilling_of(Plate::NUMBER, p.number_holes, lists.number);
-  a.division_count = steps.divisions + 1;
-  a.reachable = a.division_count;
-  return a;
+  return PlatesToDrill{steps.divisions, steps.ratio,
+                       plate_drilling_of(Plate::LETTER, p.letter_holes, lists.letter),
+                       plate_drilling_of(Plate::NUMBER, p.number_holes, lists.number)};
 }
 
 std::string plan_console_text(const WorkshopPlan& plan, const PlanContext& c) {

@@ -2,15 +2,15 @@
 // console text, and the same as one JSON object for a program (the web page
 // shows exactly this JSON). Both are made from the plan as data and returned
 // as strings; nothing here writes a file.
-#ifndef PLATES_PLAN_REPORT_H_
-#define PLATES_PLAN_REPORT_H_
+#ifndef PLATES_RENDER_PLAN_REPORT_H_
+#define PLATES_RENDER_PLAN_REPORT_H_
 
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
-#include "plates/drilling_setup.h"
-#include "plates/table_analysis.h"
+#include "plates/input/drilling_setup.h"
+#include "plates/render/plates_to_drill.h"
 #include "workshop/plan_search.h"
 
 // What the command was asked and what it wrote.
@@ -24,7 +24,7 @@ struct PlanContext {
 
 // The drilling of a two-plate option: which holes each plate has drilled,
 // and the nearest two.
-TableAnalysis plan_drilling(const PlanOption& option, const CrankSteps& steps);
+PlatesToDrill plan_drilling(const PlanOption& option, const CrankSteps& steps);
 
 std::string plan_console_text(const WorkshopPlan& plan, const PlanContext& context);
 
@@ -41,4 +41,4 @@ std::string plan_hint_text(const WorkshopPlan& plan, const PlanContext& context)
 nlohmann::ordered_json plan_option_json(const PlanOption& option, const CrankSteps& steps,
                                         const PlanContext& context);
 
-#endif  // PLATES_PLAN_REPORT_H_
+#endif  // PLATES_RENDER_PLAN_REPORT_H_

@@ -1,12 +1,12 @@
 // A plan's step sheet and drilling programs: see plan_sheet.h.
-#include "plates/plan_sheet.h"
+#include "plates/render/plan_sheet.h"
 
 #include <numeric>
 
 #include "io/progress.h"
-#include "plates/count_text.h"
-#include "plates/hole_label.h"
-#include "plates/plan_steps.h"
+#include "plates/render/count_text.h"
+#include "plates/render/hole_label.h"
+#include "plates/render/plan_steps.h"
 #include "workshop/plan_rows.h"
 
 namespace {
@@ -47,7 +47,7 @@ void say_laps(const AngleStep& angle, const CrankSteps& s, StepSheet* sheet) {
 
 }  // namespace
 
-StepSheet plan_step_sheet(const WorkshopPlan& plan, const TableAnalysis& drilling,
+StepSheet plan_step_sheet(const WorkshopPlan& plan, const PlatesToDrill& drilling,
                           const DrillingSetup& setup, StepRange range, const AngleStep* angle) {
   const PlanOption& option = plan.chosen;
   const bool exact = option_is_exact(option);
@@ -61,7 +61,7 @@ StepSheet plan_step_sheet(const WorkshopPlan& plan, const TableAnalysis& drillin
                   exact,
                   static_cast<long double>(centiarcsec) / 100,
                   std::nullopt,
-                  drilling.reachable,
+                  plan.steps.divisions + 1,
                   0,
                   {},
                   false,
@@ -98,7 +98,7 @@ StepSource plan_step_source(StepPlan steps, StepRange range) {
   };
 }
 
-ProgramJob plan_program_job(const WorkshopPlan& plan, const TableAnalysis& drilling) {
+ProgramJob plan_program_job(const WorkshopPlan& plan, const PlatesToDrill& drilling) {
   const CrankSteps& s = plan.steps;
   const TwoPlates& p = plan.chosen.plates;
   std::string head =
@@ -184,7 +184,7 @@ StepSheet indexing_step_sheet(const WorkshopPlan& plan, const PlateDrilling* pla
   if (angle != nullptr) say_laps(*angle, s, &sheet);
   sheet.range = range;
   sheet.steps = plan_step_source(
-      *plan_steps(plan, TableAnalysis{}, angle != nullptr ? angle->laps : 1), range);
+      *plan_steps(plan, PlatesToDrill{}, angle != nullptr ? angle->laps : 1), range);
   measure_steps(&sheet);
   return sheet;
 }

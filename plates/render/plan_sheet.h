@@ -4,14 +4,14 @@
 // the sheet, the programs and the table cannot disagree. A plan by simple
 // indexing gets a sheet of its own, and the one plate of a plan that needs
 // no second its drilling, sheet and program.
-#ifndef PLATES_PLAN_SHEET_H_
-#define PLATES_PLAN_SHEET_H_
+#ifndef PLATES_RENDER_PLAN_SHEET_H_
+#define PLATES_RENDER_PLAN_SHEET_H_
 
-#include "plates/division_steps.h"
-#include "plates/drilling_program.h"
-#include "plates/drilling_setup.h"
-#include "plates/step_sheet.h"
-#include "plates/table_analysis.h"
+#include "plates/render/division_steps.h"
+#include "plates/render/drilling_program.h"
+#include "plates/input/drilling_setup.h"
+#include "plates/render/step_sheet.h"
+#include "plates/render/plates_to_drill.h"
 #include "workshop/angle_steps.h"
 #include "workshop/plan_search.h"
 
@@ -20,7 +20,7 @@
 // angle (angle given, plan.steps its positions) the steps are those of
 // plan_steps() in laps, in the order the work visits the divisions, and the
 // sheet says so.
-StepSheet plan_step_sheet(const WorkshopPlan& plan, const TableAnalysis& drilling,
+StepSheet plan_step_sheet(const WorkshopPlan& plan, const PlatesToDrill& drilling,
                           const DrillingSetup& setup, StepRange range,
                           const AngleStep* angle = nullptr);
 
@@ -30,7 +30,7 @@ StepSheet plan_step_sheet(const WorkshopPlan& plan, const TableAnalysis& drillin
 StepSource plan_step_source(StepPlan steps, StepRange range);
 
 // The programs for the same two plates.
-ProgramJob plan_program_job(const WorkshopPlan& plan, const TableAnalysis& drilling);
+ProgramJob plan_program_job(const WorkshopPlan& plan, const PlatesToDrill& drilling);
 
 // The one plate of a SINGLE_PLATE plan: M holes, every one drilled,
 // numbered from 1.
@@ -49,4 +49,4 @@ StepSheet indexing_step_sheet(const WorkshopPlan& plan, const PlateDrilling* pla
 // The program for the one plate of a SINGLE_PLATE plan.
 ProgramJob one_plate_program_job(const WorkshopPlan& plan, const PlateDrilling& plate);
 
-#endif  // PLATES_PLAN_SHEET_H_
+#endif  // PLATES_RENDER_PLAN_SHEET_H_

@@ -1,5 +1,5 @@
 // A plan's steps: see plan_steps.h.
-#include "plates/plan_steps.h"
+#include "plates/render/plan_steps.h"
 
 #include "workshop/plan_rows.h"
 
@@ -49,7 +49,7 @@ std::string undrilled_title(const MethodOption& o) {
 
 }  // namespace
 
-std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const TableAnalysis& drilling,
+std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill& drilling,
                                    uint64_t laps) {
   const CrankSteps steps = plan.steps;
   const PlanOption& o = plan.chosen;
@@ -115,7 +115,7 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const TableAnalysis
   return std::nullopt;
 }
 
-std::optional<StepPlan> method_steps(const MethodPlans& plans, const TableAnalysis& drilling,
+std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDrill& drilling,
                                      uint64_t laps) {
   if (!plans.chosen) return std::nullopt;
   const MethodOption& o = *plans.chosen;

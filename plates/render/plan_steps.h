@@ -4,13 +4,13 @@
 // compound indexing too. The step sheet, the command's step list and the web page all
 // take a plan's steps from here; a new method of indexing adds its case
 // here, with its own kind of step in division_steps.h.
-#ifndef PLATES_PLAN_STEPS_H_
-#define PLATES_PLAN_STEPS_H_
+#ifndef PLATES_RENDER_PLAN_STEPS_H_
+#define PLATES_RENDER_PLAN_STEPS_H_
 
 #include <optional>
 
-#include "plates/division_steps.h"
-#include "plates/table_analysis.h"
+#include "plates/render/division_steps.h"
+#include "plates/render/plates_to_drill.h"
 #include "workshop/indexing_methods.h"
 #include "workshop/plan_search.h"
 
@@ -26,7 +26,7 @@
 // is row d*k mod N's whole turns and R for each lap before it. A circle (one
 // plate drilled all round) is stepped as simple indexing is, its option's
 // indexing being already the move of a step (make_method_plans()).
-std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const TableAnalysis& drilling,
+std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill& drilling,
                                    uint64_t laps = 1);
 
 // The steps of the method chosen among every method a head allows
@@ -37,7 +37,7 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const TableAnalysis
 // steps of every method in the order the work visits the divisions; so too
 // compound indexing that steps k divisions at a time for N divisions.
 // Nothing when no method fits.
-std::optional<StepPlan> method_steps(const MethodPlans& plans, const TableAnalysis& drilling,
+std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDrill& drilling,
                                      uint64_t laps);
 
-#endif  // PLATES_PLAN_STEPS_H_
+#endif  // PLATES_RENDER_PLAN_STEPS_H_

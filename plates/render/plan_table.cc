@@ -1,5 +1,5 @@
 // The table of a plan: see plan_table.h.
-#include "plates/plan_table.h"
+#include "plates/render/plan_table.h"
 
 #include <algorithm>
 #include <cstring>

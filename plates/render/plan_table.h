@@ -10,8 +10,8 @@
 // The rows are streamed in blocks to a narrow sink, so that the table needs
 // no memory that grows with N, and the same text goes to a file, a string
 // or a test.
-#ifndef PLATES_PLAN_TABLE_H_
-#define PLATES_PLAN_TABLE_H_
+#ifndef PLATES_RENDER_PLAN_TABLE_H_
+#define PLATES_RENDER_PLAN_TABLE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "plates/output_file.h"
+#include "plates/render/piece_sink.h"
 #include "table/table_format.h"
 #include "workshop/plan_search.h"
 
@@ -50,4 +50,4 @@ std::string byte_size_text(uint64_t bytes);
 // The whole table as a string, for the tests and the small tables.
 std::string plan_table_text(const CrankSteps& steps, const PlanOption& option);
 
-#endif  // PLATES_PLAN_TABLE_H_
+#endif  // PLATES_RENDER_PLAN_TABLE_H_

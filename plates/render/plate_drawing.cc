@@ -1,12 +1,12 @@
 // The 1:1 drawing: see plate_drawing.h.
-#include "plates/plate_drawing.h"
+#include "plates/render/plate_drawing.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "plates/hole_geometry.h"
-#include "plates/outside_text.h"
+#include "plates/render/hole_geometry.h"
+#include "plates/input/outside_text.h"
 
 namespace {
 
@@ -216,16 +216,16 @@ std::string drawing_svg(const std::vector<std::pair<const PlateDrilling*, std::s
 
 }  // namespace
 
-std::string plate_drawing_svg(const std::string& table_name, const DivisionTable& table,
-                              const TableAnalysis& analysis, const DrillingSetup& setup) {
+std::string plate_drawing_svg(const std::string& table_name, const PlatesToDrill& plates,
+                              const DrillingSetup& setup) {
   const DrawingWords words{
-      "Two-plate vernier for " + std::to_string(table.divisions) + " divisions: plates of " +
-          std::to_string(table.letter_holes) + " and " + std::to_string(table.number_holes) +
+      "Two-plate vernier for " + std::to_string(plates.divisions) + " divisions: plates of " +
+          std::to_string(plates.letter.holes) + " and " + std::to_string(plates.number.holes) +
           " holes",
-      "Two-plate vernier: N = " + std::to_string(table.divisions) + ", A = " +
-          std::to_string(table.letter_holes) + ", B = " + std::to_string(table.number_holes),
+      "Two-plate vernier: N = " + std::to_string(plates.divisions) + ", A = " +
+          std::to_string(plates.letter.holes) + ", B = " + std::to_string(plates.number.holes),
       "Holes A and 1 are the starting holes, in line at division 0.", "From " + table_name};
-  return drawing_svg({{&analysis.letter, "Letter plate"}, {&analysis.number, "Number plate"}},
+  return drawing_svg({{&plates.letter, "Letter plate"}, {&plates.number, "Number plate"}},
                      words, setup);
 }
 

@@ -10,25 +10,24 @@
 // Holes are circles of class "hole" with data-plate and data-label, the
 // outlines and pitch circles circles of class "outline" and "pitch-circle",
 // so that a program (and the tests) can read the drawing back.
-#ifndef PLATES_PLATE_DRAWING_H_
-#define PLATES_PLATE_DRAWING_H_
+#ifndef PLATES_RENDER_PLATE_DRAWING_H_
+#define PLATES_RENDER_PLATE_DRAWING_H_
 
 #include <cstdint>
 #include <string>
 
-#include "plates/drilling_setup.h"
-#include "plates/table_analysis.h"
-#include "plates/table_reader.h"
+#include "plates/input/drilling_setup.h"
+#include "plates/render/plates_to_drill.h"
 
 // The rim of steel between the pitch circle and the plate's edge.
 long double plate_rim_mm(const DrillingSetup& setup);
 
-std::string plate_drawing_svg(const std::string& table_name, const DivisionTable& table,
-                              const TableAnalysis& analysis, const DrillingSetup& setup);
+std::string plate_drawing_svg(const std::string& table_name, const PlatesToDrill& plates,
+                              const DrillingSetup& setup);
 
 // The drawing of a plan's one index plate, holes numbered from 1, for N
 // divisions on a head of that ratio (1: on the spindle).
 std::string one_plate_drawing_svg(uint64_t divisions, uint64_t ratio, const PlateDrilling& plate,
                                   const DrillingSetup& setup);
 
-#endif  // PLATES_PLATE_DRAWING_H_
+#endif  // PLATES_RENDER_PLATE_DRAWING_H_

@@ -1,15 +1,14 @@
 // The step sheet: see step_sheet.h.
-#include "plates/step_sheet.h"
+#include "plates/render/step_sheet.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <numbers>
 
-#include "plates/division_steps.h"
-#include "plates/drilling_summary.h"
-#include "plates/hole_label.h"
-#include "plates/outside_text.h"
+#include "plates/render/division_steps.h"
+#include "plates/render/hole_label.h"
+#include "plates/input/outside_text.h"
 
 namespace {
 
@@ -18,16 +17,6 @@ using Wide = unsigned __int128;
 constexpr long double ARCSEC_PER_RADIAN = 648000.0L / std::numbers::pi_v<long double>;
 // A hole list longer than this is left to the drilling list and the drawing.
 constexpr size_t MAX_LISTED_CHARS = 400;
-
-std::optional<uint64_t> whole_number(const std::string& text) {
-  if (text.empty() || text.size() > 19) return std::nullopt;
-  uint64_t value = 0;
-  for (char c : text) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-  }
-  return value;
-}
 
 std::string plate_line(const PlateDrilling& p) {
   const bool letter = p.plate == Plate::LETTER;
@@ -50,51 +39,6 @@ std::string range_text(const std::vector<DivisionRange>& ranges) {
 }
 
 }  // namespace
-
-std::optional<std::string> parse_paper(const std::string& text, Paper* paper) {
-  std::string lower;
-  for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (lower == "a4") {
-    *paper = Paper::A4;
-  } else if (lower == "letter") {
-    *paper = Paper::LETTER;
-  } else {
-    return "--paper " + text + ": the paper is a4 or letter";
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> step_sheet_size_fault(StepRange range) {
-  const uint64_t steps = range.to - range.from + 1;
-  if (steps <= STEP_SHEET_STEPS_MAX) return std::nullopt;
-  return "--pdf: divisions " + std::to_string(range.from) + " to " + std::to_string(range.to) +
-         " are " + std::to_string(steps) + " steps, and a step sheet prints at most " +
-         std::to_string(STEP_SHEET_STEPS_MAX) + " (some 100,000 pages): print it in parts with " +
-         "--from and --to";
-}
-
-std::optional<std::string> make_step_range(const std::optional<std::string>& from,
-                                           const std::optional<std::string>& to, uint64_t divisions,
-                                           StepRange* range) {
-  StepRange r{0, divisions};
-  const std::string span = "a division from 0 to " + std::to_string(divisions);
-  if (from) {
-    auto value = whole_number(*from);
-    if (!value || *value > divisions) return "--from " + *from + ": the first step must be " + span;
-    r.from = *value;
-  }
-  if (to) {
-    auto value = whole_number(*to);
-    if (!value || *value > divisions) return "--to " + *to + ": the last step must be " + span;
-    r.to = *value;
-  }
-  if (r.from > r.to) {
-    return "--from " + std::to_string(r.from) + " is beyond --to " + std::to_string(r.to) +
-           ": the range would print no step";
-  }
-  *range = r;
-  return std::nullopt;
-}
 
 StepSheet step_sheet_words(const SheetPlan& p) {
   StepSheet s{};
@@ -178,58 +122,5 @@ std::optional<std::string> measure_steps(StepSheet* sheet) {
   });
   if (error) return error;
   sheet->measure = m;
-  return std::nullopt;
-}
-
-std::optional<std::string> step_sheet_for_table(const std::string& path, const DivisionTable& table,
-                                                const TableAnalysis& analysis,
-                                                const DrillingSetup& setup, StepRange range,
-                                                StepSheet* sheet) {
-  SheetPlan plan{"From " + printable_text(path) + ".",
-                 table.divisions,
-                 table.ratio,
-                 &analysis.letter,
-                 &analysis.number,
-                 analysis.inexact == 0,
-                 analysis.largest_error_arcsec,
-                 analysis.inexact,
-                 analysis.reachable,
-                 analysis.worst_division,
-                 analysis.unreachable,
-                 analysis.unreachable_ranges > analysis.unreachable.size(),
-                 setup};
-  StepSheet s = step_sheet_words(plan);
-  s.range = range;
-  const uint64_t divisions = table.divisions, ratio = table.ratio;
-  // The rows come in ascending order of division, each once; a division
-  // without a row is one the plates do not reach. The turns are the table's
-  // own, which the reader has checked row by row against where each pair
-  // puts the crank (a table with a Turns column has a row for every
-  // division).
-  s.steps = [path, divisions, ratio,
-             range](const StepVisitor& visit) -> std::optional<std::string> {
-    uint64_t next = range.from;  // the division of the next step
-    auto up_to = [&](uint64_t last) {
-      for (; next <= last; ++next) visit({next, 0, ""});
-    };
-    DivisionTable again;
-    auto row_visit = [&](const DivisionTable&, const TableRow& row) {
-      if (row.division < range.from || row.division > range.to) return;
-      if (row.division > next) up_to(row.division - 1);
-      visit({next, row.turns,
-             two_plate_step(row.division, divisions, ratio > 1, row.turns, row.holes, true).holes});
-      ++next;
-    };
-    if (auto error = read_division_table(path, &again, row_visit)) {
-      return describe_table_error(*error);
-    }
-    if (again.divisions != divisions || again.ratio != ratio) {
-      return printable_text(path) + ": the table changed after it was checked";
-    }
-    up_to(range.to);
-    return std::nullopt;
-  };
-  if (auto error = measure_steps(&s)) return error;
-  *sheet = std::move(s);
   return std::nullopt;
 }

@@ -13,8 +13,8 @@
 // A sheet of ten million steps is tens of thousands of pages, so it never
 // holds its steps: it has a source that hands them out one by one, once to
 // size the columns (measure_steps) and once more as the pages are printed.
-#ifndef PLATES_STEP_SHEET_H_
-#define PLATES_STEP_SHEET_H_
+#ifndef PLATES_RENDER_STEP_SHEET_H_
+#define PLATES_RENDER_STEP_SHEET_H_
 
 #include <cstdint>
 #include <functional>
@@ -22,36 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "plates/drilling_setup.h"
-#include "plates/gear_train_drawing.h"
-#include "plates/table_analysis.h"
-#include "plates/table_reader.h"
-
-enum class Paper { A4, LETTER };
-
-// "a4" or "letter", in any case. Returns the complaint, or nothing.
-std::optional<std::string> parse_paper(const std::string& text, Paper* paper);
-
-// The divisions a sheet prints, both ends included.
-struct StepRange {
-  uint64_t from;
-  uint64_t to;
-};
-
-// Checks --from and --to as given (whole numbers from 0 to N, from at most
-// to; absent: 0 and N) and fills range. Returns the complaint, or nothing.
-std::optional<std::string> make_step_range(const std::optional<std::string>& from,
-                                           const std::optional<std::string>& to, uint64_t divisions,
-                                           StepRange* range);
-
-// The most steps one PDF step sheet prints, about 100,000 pages: the PDF's
-// index of its pages grows with them (some 80 bytes a page), and a larger
-// sheet, which no one prints whole, is made in parts with --from and --to so
-// that a sheet takes under 30 MB however many divisions the plan has.
-constexpr uint64_t STEP_SHEET_STEPS_MAX = 12000000;
-
-// The complaint when the range holds more steps than one sheet prints.
-std::optional<std::string> step_sheet_size_fault(StepRange range);
+#include "plates/input/drilling_setup.h"
+#include "plates/input/sheet_options.h"
+#include "plates/render/gear_train_layout.h"
+#include "plates/render/plates_to_drill.h"
 
 struct SheetStep {
   uint64_t division;
@@ -121,13 +95,4 @@ struct SheetPlan {
 // The sheet's title, plan in words and drawing; no steps yet.
 StepSheet step_sheet_words(const SheetPlan& plan);
 
-// The sheet of the division table at path, read and analysed already into
-// table and analysis, its steps those of range, measured: the source reads
-// the rows of the range again each time, as the reader keeps none. Returns
-// why the reading failed (the file changed since), or nothing.
-std::optional<std::string> step_sheet_for_table(const std::string& path, const DivisionTable& table,
-                                                const TableAnalysis& analysis,
-                                                const DrillingSetup& setup, StepRange range,
-                                                StepSheet* sheet);
-
-#endif  // PLATES_STEP_SHEET_H_
+#endif  // PLATES_RENDER_STEP_SHEET_H_

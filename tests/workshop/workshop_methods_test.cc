@@ -11,7 +11,7 @@
 
 #include "reference/methods_oracle.h"
 #include "workshop/angle_steps.h"
-#include "workshop/heads_file.h"
+#include "plates/input/heads_file.h"
 #include "workshop/indexing_methods.h"
 
 namespace {
