@@ -17,6 +17,7 @@
 #include "console/console_io.h"
 #include "io/progress.h"
 #include "plates/render/drilling_list.h"
+#include "plates/render/drilling_program.h"
 #include "plates/input/drilling_setup.h"
 #include "plates/reader/drilling_summary.h"
 #include "plates/command/heads_command.h"

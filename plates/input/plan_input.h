@@ -19,7 +19,7 @@
 #include "plates/input/head_options.h"
 #include "plates/input/option_texts.h"
 #include "plates/input/sheet_program_options.h"
-#include "plates/render/step_sheet.h"
+#include "plates/input/sheet_options.h"
 #include "workshop/plan_search.h"
 
 // The options as given: the texts and numbers the command line read into,

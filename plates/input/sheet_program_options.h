@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "plates/render/drilling_program.h"
+#include "plates/input/program_options.h"
 #include "plates/input/drilling_setup.h"
-#include "plates/render/step_sheet.h"
+#include "plates/input/sheet_options.h"
 
 // What the command line said.
 struct SheetProgramArgs {
