@@ -31,7 +31,7 @@ CLEAN = {
     "plates/pdf/sheet.cc": ('#include <cairo.h>\n#include <pango/pangocairo.h>\n'
                             '#include "plates/render/drawing.h"\n'),
     "plates/command/main.cc": ('#include "plates/reader/reader.h"\n#include "plates/pdf/sheet.h"\n'
-                               '#include "vernier/planner.h"\n'),
+                               '#include "vernier/planner.h"\n#include <CLI/CLI.hpp>\n'),
     "plates/pdf/sheet.h": "",
     "vernier/planner.h": "",
     "web/binding.cc": ('#include "plates/render/drawing.h"\n#include "plates/input/options.h"\n'
@@ -100,6 +100,9 @@ class CheckLayersTest(unittest.TestCase):
             ({"plates/render/drawing.cc": '#include <cairo.h>\n'},
              "plates/render/drawing.cc:1: plates/render/ includes <cairo.h>, which only "
              "plates/pdf/ may"),
+            ({"plates/input/options.h": '#include <CLI/CLI.hpp>\n'},
+             "plates/input/options.h:1: plates/input/ includes <CLI/CLI.hpp>, which only "
+             "plates/command/ may"),
             # A file of plates/ itself belongs to none of its layers.
             ({"plates/loose.cc": '#include "workshop/core.h"\n'},
              "plates/loose.cc:1: plates is no layer that tools/check_layers.py knows"),

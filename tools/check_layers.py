@@ -24,9 +24,9 @@ A quoted include ("table/alignment.h") names a file of the checkout; it must
 exist (a name without a folder is looked up beside the including file, then
 in the web build's web/portable/). An include in angle brackets is a system
 or library header: workshop/ may include only the standard library's (and
-workshop/tests/, GoogleTest too), and the libraries that draw the PDF, cairo
+workshop/tests/, GoogleTest too); the libraries that draw the PDF, cairo
 and pango, are for plates/pdf/ alone, so that the page's layers build without
-them. Finally no file may include itself through
+them, and CLI11 for plates/command/, as the page has no command line. Finally no file may include itself through
 others, and no two folders may include each other, however indirectly.
 
     tools/check_layers.py [ROOT]    prints each finding; exits 1 on any
@@ -69,6 +69,7 @@ SPLIT_FOLDERS = {"plates"}
 # (the free folders aside).
 LIBRARY_LAYERS = [
     (re.compile(r"^(cairo|pango)"), {"plates/pdf"}),
+    (re.compile(r"^CLI/"), {"plates/command"}),
 ]
 FREE_FOLDERS = {"tests", "fuzz", "bench"}
 

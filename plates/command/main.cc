@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "console/console_io.h"
+#include "plates/command/command_line.h"
 #include "io/progress.h"
 #include "plates/render/drilling_list.h"
 #include "plates/render/drilling_program.h"
@@ -229,7 +230,8 @@ int run_table_command(int argc, char** argv) {
   }
 
   SheetProgramSettings settings;
-  if (auto complaint = check_sheet_program_options(sheet_program, setup.unit, &settings)) {
+  if (auto complaint = check_sheet_program_options(sheet_program_given(sheet_program), setup.unit,
+                                                    &settings)) {
     return refuse(*complaint);
   }
 

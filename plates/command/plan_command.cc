@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console_io.h"
+#include "plates/command/command_line.h"
 #include "io/progress.h"
 #include "plates/render/drilling_list.h"
 #include "plates/input/drilling_setup.h"
@@ -374,8 +375,9 @@ int run_plan_command(int argc, char** argv) {
     return refuse(e.what(), true);
   }
   PlanInput input;
+  const SheetProgramGiven sheet_program = sheet_program_given(args.sheet_program);
   const std::vector<InputFault> faults =
-      read_plan_input(plan_option_texts(args), &args.sheet_program, PlanOutputs::FILES, &input);
+      read_plan_input(plan_option_texts(args), &sheet_program, PlanOutputs::FILES, &input);
   // The first, as the command says one thing at a time; the page shows all.
   if (!faults.empty()) return refuse(faults.front().message, faults.front().help_hint);
   PlanRun run;

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr const char* METHOD_OPTIONS[] = {"--head", "--heads", "--gears", "--method", "--angle"};
-
 std::string builtin_names() {
   std::string names;
   for (const DividingHead& h : builtin_heads()) {
@@ -60,47 +58,6 @@ std::optional<std::string> read_small_file(const std::string& path, size_t limit
 }
 
 }  // namespace
-
-bool wants_methods(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--") break;
-    for (const char* o : METHOD_OPTIONS) {
-      const std::string_view name = o;
-      if (arg == name || (arg.size() > name.size() && arg.substr(0, name.size()) == name &&
-                          arg[name.size()] == '=')) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
-void add_head_options(CLI::App* app, HeadArgs* a) {
-  a->head_option = app->add_option("--head", a->head,
-                                   "plan with every method this dividing head allows: bs, "
-                                   "cincinnati, rotary90 or a head of your heads file "
-                                   "(vernier-plates heads lists them)")
-                       ->type_name("NAME");
-  a->heads_option =
-      app->add_option("--heads", a->heads_path,
-                      "read your heads from FILE (default ~/.config/vernier/heads.toml)")
-          ->type_name("FILE");
-  a->gears_option = app->add_option("--gears", a->gears,
-                                    "the change gears you own, teeth comma-separated (a gear "
-                                    "owned twice named twice), or none; overrides the head's")
-                        ->type_name("LIST");
-  a->method_option =
-      app->add_option("--method", a->method,
-                      "the method of the plan: simple, differential, compound, plate or vernier "
-                      "(default: the first that serves, in that order)")
-          ->type_name("M");
-  a->angle_option = app->add_option("--angle", a->angle,
-                                    "steps of an angle instead of N divisions: degrees (37.5), "
-                                    "37d30m or 7d20m15s; its steps go in the order the work "
-                                    "visits the divisions")
-                        ->type_name("A");
-}
 
 std::string default_heads_path() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");

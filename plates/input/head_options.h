@@ -11,7 +11,6 @@
 #ifndef PLATES_INPUT_HEAD_OPTIONS_H_
 #define PLATES_INPUT_HEAD_OPTIONS_H_
 
-#include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,21 +19,6 @@
 #include "workshop/angle_steps.h"
 #include "workshop/dividing_head.h"
 #include "workshop/indexing_methods.h"
-
-struct HeadArgs {
-  std::string head, heads_path, gears, method, angle;
-  CLI::Option* head_option = nullptr;
-  CLI::Option* heads_option = nullptr;
-  CLI::Option* gears_option = nullptr;
-  CLI::Option* method_option = nullptr;
-  CLI::Option* angle_option = nullptr;
-};
-
-// Whether the arguments name any of the methods' options, looked at before
-// the parse (so that N and --diameter can be left out in that mode only).
-bool wants_methods(int argc, char** argv);
-
-void add_head_options(CLI::App* app, HeadArgs* args);
 
 // What the options name, read and checked.
 struct HeadChoice {

@@ -2,7 +2,6 @@
 #include "plates/input/plan_input.h"
 
 #include <cstddef>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -51,64 +50,6 @@ std::optional<double> read_length(Reading* r, const char* field, const std::stri
     r->add(field, not_a_length("--" + std::string(field), text), true);
   }
   return length;
-}
-
-// N, the pitch circle and the lengths: what the plan is for.
-void add_plan_numbers(CLI::App* app, PlanArgs* args) {
-  args->divisions_option = app->add_option("N", args->divisions_text,
-                                           "the divisions of a turn of the work, 2 to 4294967295");
-  args->diameter_option =
-      app->add_option("-d,--diameter", args->diameter_text,
-                      "pitch-circle diameter of both plates, in mm (in inches with --inch); with "
-                      "--head and the like, leaving it out leaves out the drilled plates")
-          ->type_name("FLOAT");
-  if (!args->methods) {
-    args->divisions_option->required();
-    args->diameter_option->required();
-  }
-  args->ratio_option =
-      app->add_option("--ratio", args->ratio_text,
-                      "crank turns for one turn of the work (40 on most heads); 1 puts the plates "
-                      "on the spindle; with --head, the head's unless given")
-          ->capture_default_str();
-  args->drill_option =
-      app->add_option("--drill", args->drill_text, "the drill, default 3 mm")->type_name("FLOAT");
-  args->web_option = app->add_option("--web", args->web_text,
-                                     "the least metal between two drilled holes, default 1 mm")
-                         ->type_name("FLOAT");
-  args->tolerance_option =
-      app->add_option("--tolerance", args->tolerance_text,
-                      "seconds of arc at the work a division may be off; exact if not given")
-          ->type_name("S");
-  args->have_option =
-      app->add_option("--have", args->have_text,
-                      "the index circles you own: hole counts, bs, cincinnati, comma-separated, or "
-                      "none (default bs,cincinnati); with --head, the plates: 15,16,17/21,23,27")
-          ->type_name("LIST");
-  app->add_flag("--inch", args->inch, "lengths in inches: those given and those shown");
-}
-
-// The files to write, and how the plan is printed.
-void add_plan_outputs(CLI::App* app, PlanArgs* args) {
-  args->table_option =
-      app->add_option("--table", args->table_path,
-                      "write the division table of a pair of plates to FILE (by default only up "
-                      "to 1 GB)")
-          ->type_name("FILE")
-          ->capture_default_str();
-  app->add_flag("--no-table", args->no_table, "write no division table");
-  args->csv_option = app->add_option("--csv", args->csv_path, "write the drilling list to FILE")
-                         ->type_name("FILE");
-  args->svg_option =
-      app->add_option("--svg", args->svg_path, "write a 1:1 drawing of both plates to FILE")
-          ->type_name("FILE");
-  args->steps_option =
-      app->add_option("--steps", args->steps_path,
-                      "write the steps at the dividing head to FILE, one line a step (any method)")
-          ->type_name("FILE");
-  add_sheet_program_options(app, &args->sheet_program);
-  app->add_flag("--json", args->json, "print the plan as one JSON object instead of the text");
-  add_head_options(app, &args->head_args);
 }
 
 // The head, the angle and the method, with a head or a method named; N
@@ -266,7 +207,7 @@ void read_circles(Reading* r, PlanInput* input) {
 
 // The step sheet's and the programs' settings, and the range of steps,
 // which needs N (null when it is bad).
-void read_sheet_program(Reading* r, const SheetProgramArgs* sheet_program,
+void read_sheet_program(Reading* r, const SheetProgramGiven* sheet_program,
                         std::optional<uint64_t> divisions, PlanInput* input) {
   if (sheet_program == nullptr) {
     parse_paper("a4", &input->settings.paper);
@@ -323,49 +264,8 @@ void read_outputs(Reading* r, PlanInput* input) {
 
 }  // namespace
 
-void add_plan_options(CLI::App* app, PlanArgs* args) {
-  args->table_path = TABLE_FILE_NAME;
-  add_plan_numbers(app, args);
-  add_plan_outputs(app, args);
-}
-
-OptionTexts plan_option_texts(const PlanArgs& args) {
-  OptionTexts texts;
-  const HeadArgs& h = args.head_args;
-  const SheetProgramArgs& sheet = args.sheet_program;
-  // N is "n", as the page names its field; the rest by their long names.
-  const std::tuple<const char*, const CLI::Option*, const std::string*> given[] = {
-      {"n", args.divisions_option, &args.divisions_text},
-      {"ratio", args.ratio_option, &args.ratio_text},
-      {"diameter", args.diameter_option, &args.diameter_text},
-      {"drill", args.drill_option, &args.drill_text},
-      {"web", args.web_option, &args.web_text},
-      {"tolerance", args.tolerance_option, &args.tolerance_text},
-      {"have", args.have_option, &args.have_text},
-      {"table", args.table_option, &args.table_path},
-      {"csv", args.csv_option, &args.csv_path},
-      {"svg", args.svg_option, &args.svg_path},
-      {"steps", args.steps_option, &args.steps_path},
-      {"pdf", sheet.pdf_option, &sheet.pdf_path},
-      {"gcode", sheet.gcode_option, &sheet.gcode_path},
-      {"head", h.head_option, &h.head},
-      {"heads", h.heads_option, &h.heads_path},
-      {"gears", h.gears_option, &h.gears},
-      {"method", h.method_option, &h.method},
-      {"angle", h.angle_option, &h.angle}};
-  for (const auto& [name, option, text] : given) {
-    if (option->count() > 0) texts[name] = *text;
-  }
-  const std::pair<const char*, bool> flags[] = {
-      {"inch", args.inch}, {"json", args.json}, {"no-table", args.no_table}};
-  for (const auto& [name, on] : flags) {
-    if (on) texts[name] = "";
-  }
-  return texts;
-}
-
 std::vector<InputFault> read_plan_input(const OptionTexts& texts,
-                                        const SheetProgramArgs* sheet_program, PlanOutputs outputs,
+                                        const SheetProgramGiven* sheet_program, PlanOutputs outputs,
                                         PlanInput* input) {
   Reading r{texts, {}};
   input->methods = false;
