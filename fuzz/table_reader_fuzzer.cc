@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "plates/render/drilling_list.h"
 #include "plates/input/drilling_setup.h"
 #include "plates/reader/drilling_summary.h"
-#include "plates/render/plate_drawing.h"
 #include "plates/reader/table_analysis.h"
 #include "plates/reader/table_reader.h"
+#include "plates/render/drilling_list.h"
+#include "plates/render/plate_drawing.h"
 #include "reference/plain_scan.h"
 #include "table/alignment.h"
 

@@ -38,13 +38,13 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "plates/command/plan_command.h"
 #include "plates/input/drilling_setup.h"
 #include "plates/input/tolerance_text.h"
-#include "plates/command/plan_command.h"
+#include "plates/reader/table_reader.h"
 #include "plates/render/plan_report.h"
 #include "plates/render/plan_steps.h"
 #include "plates/render/plan_table.h"
-#include "plates/reader/table_reader.h"
 #include "reference/within_oracle.h"
 #include "reference/workshop_oracle.h"
 #include "table/table_format.h"

@@ -14,9 +14,9 @@
 #include <set>
 #include <string>
 
+#include "plates/reader/table_analysis.h"
 #include "plates/render/hole_label.h"
 #include "plates/render/plate_drawing.h"
-#include "plates/reader/table_analysis.h"
 #include "tests/plates_tables.h"
 #include "tests/png_picture.h"
 
@@ -95,7 +95,8 @@ void expect_holes_in_place(const Drawing& d, std::map<std::string, PlateOnPage>*
   ASSERT_EQ(groups.size(), 2u);
   for (const XMLElement* g : groups) {
     const std::string plate = g->Attribute("data-plate");
-    const PlateDrilling& p = plate == "letter" ? d.analysis.plates.letter : d.analysis.plates.number;
+    const PlateDrilling& p =
+        plate == "letter" ? d.analysis.plates.letter : d.analysis.plates.number;
     EXPECT_EQ(attribute(g, "data-holes"), static_cast<double>(p.holes));
     std::vector<const XMLElement*> outline, pitch, holes, starts;
     collect(g, "outline", &outline);

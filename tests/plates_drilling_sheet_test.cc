@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "plates/render/drilling_list.h"
 #include "plates/reader/drilling_summary.h"
-#include "plates/render/hole_label.h"
 #include "plates/reader/table_analysis.h"
+#include "plates/render/drilling_list.h"
+#include "plates/render/hole_label.h"
 #include "tests/plates_tables.h"
 
 namespace {
@@ -51,8 +51,8 @@ TEST(DrillingList, EveryRowIsTheHoleItNamesWhereTheGeometryPutsIt) {
       } else {
         EXPECT_EQ(analysis.plates.number.drilled.at(numbers), std::stoull(f[1]) - 1);
       }
-      const uint64_t h =
-          letter ? analysis.plates.letter.drilled[letters++] : analysis.plates.number.drilled[numbers++];
+      const uint64_t h = letter ? analysis.plates.letter.drilled[letters++]
+                                : analysis.plates.number.drilled[numbers++];
       const double n = letter ? 322 : 518;
       const double degrees = 360.0 * static_cast<double>(h) / n;
       EXPECT_NEAR(std::stod(f[2]), degrees, 0.00005 + 1e-12) << line;

@@ -31,13 +31,13 @@
 #include <utility>
 #include <vector>
 
-#include "plates/render/drilling_list.h"
 #include "plates/input/drilling_setup.h"
-#include "plates/render/gear_train_svg.h"
 #include "plates/input/head_options.h"
-#include "plates/render/method_report.h"
 #include "plates/input/option_texts.h"
 #include "plates/input/plan_input.h"
+#include "plates/render/drilling_list.h"
+#include "plates/render/gear_train_svg.h"
+#include "plates/render/method_report.h"
 #include "plates/render/plan_report.h"
 #include "plates/render/plan_steps.h"
 #include "plates/render/plan_table.h"

@@ -7,8 +7,8 @@
 
 #include "console/console_io.h"
 #include "plates/input/head_options.h"
-#include "plates/render/method_report.h"
 #include "plates/input/outside_text.h"
+#include "plates/render/method_report.h"
 
 namespace {
 

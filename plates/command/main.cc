@@ -15,24 +15,24 @@
 #include <utility>
 
 #include "console/console_io.h"
-#include "plates/command/command_line.h"
 #include "io/progress.h"
-#include "plates/render/drilling_list.h"
-#include "plates/render/drilling_program.h"
-#include "plates/input/drilling_setup.h"
-#include "plates/reader/drilling_summary.h"
+#include "plates/command/command_line.h"
 #include "plates/command/heads_command.h"
+#include "plates/command/plan_command.h"
 #include "plates/command/write_outputs.h"
+#include "plates/input/drilling_setup.h"
 #include "plates/input/output_file.h"
 #include "plates/input/outside_text.h"
-#include "plates/command/plan_command.h"
-#include "plates/render/plate_drawing.h"
 #include "plates/input/sheet_program_options.h"
-#include "plates/reader/table_sheet.h"
-#include "plates/render/step_sheet.h"
 #include "plates/pdf/step_sheet_pdf.h"
+#include "plates/reader/drilling_summary.h"
 #include "plates/reader/table_analysis.h"
 #include "plates/reader/table_reader.h"
+#include "plates/reader/table_sheet.h"
+#include "plates/render/drilling_list.h"
+#include "plates/render/drilling_program.h"
+#include "plates/render/plate_drawing.h"
+#include "plates/render/step_sheet.h"
 #include "table/table_format.h"
 
 namespace {
@@ -230,8 +230,8 @@ int run_table_command(int argc, char** argv) {
   }
 
   SheetProgramSettings settings;
-  if (auto complaint = check_sheet_program_options(sheet_program_given(sheet_program), setup.unit,
-                                                    &settings)) {
+  if (auto complaint =
+          check_sheet_program_options(sheet_program_given(sheet_program), setup.unit, &settings)) {
     return refuse(*complaint);
   }
 

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "plates/input/heads_file.h"
 #include "plates/input/outside_text.h"
 #include "table/table_format.h"
-#include "plates/input/heads_file.h"
 #include "workshop/plan_search.h"
 
 namespace {

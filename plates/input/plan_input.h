@@ -17,8 +17,8 @@
 #include "plates/input/drilling_setup.h"
 #include "plates/input/head_options.h"
 #include "plates/input/option_texts.h"
-#include "plates/input/sheet_program_options.h"
 #include "plates/input/sheet_options.h"
+#include "plates/input/sheet_program_options.h"
 #include "workshop/plan_search.h"
 
 // A request checked whole: what to plan, how it is shown, what to write.

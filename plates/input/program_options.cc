@@ -77,7 +77,6 @@ std::string short_length(long double mm, LengthUnit unit) {
   return short_number(length_in_unit(mm, unit), length_decimals(unit)) + " " + unit_name(unit);
 }
 
-
 std::optional<std::string> make_program_options(const GivenProgramValues& given, LengthUnit unit,
                                                 ProgramOptions* options) {
   ProgramOptions o{};

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "plates/input/program_options.h"
 #include "plates/input/drilling_setup.h"
+#include "plates/input/program_options.h"
 #include "plates/input/sheet_options.h"
 
 // What the options said: whether the outputs were asked for, the texts

@@ -5,8 +5,6 @@
 // drawing (hole_geometry.h), scaled to the page.
 #include "plates/pdf/step_sheet_pdf.h"
 
-#include "plates/pdf/gear_train_drawing.h"
-
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -18,6 +16,7 @@
 #include <numbers>
 
 #include "io/progress.h"
+#include "plates/pdf/gear_train_drawing.h"
 #include "plates/render/division_steps.h"
 #include "plates/render/hole_geometry.h"
 #include "plates/render/hole_label.h"

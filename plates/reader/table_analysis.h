@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "plates/reader/table_reader.h"
 #include "plates/render/hole_label.h"
 #include "plates/render/plates_to_drill.h"
-#include "plates/reader/table_reader.h"
 
 // A table may leave millions of divisions unreached; no screen shows more
 // ranges of them than this, so no more are kept.

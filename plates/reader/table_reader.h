@@ -36,8 +36,8 @@
 #include <optional>
 #include <string>
 
-#include "plates/render/hole_label.h"
 #include "plates/reader/hole_set.h"
+#include "plates/render/hole_label.h"
 #include "workshop/hole_pair.h"
 
 // One row of the table: the division and its pair of holes, and in a planned

@@ -114,8 +114,8 @@ ProgramJob table_program_job(const std::string& table_name, const PlatesToDrill&
                      "Plates of " + std::to_string(plates.letter.holes) + " and " +
                          std::to_string(plates.number.holes) + " holes" +
                          (plates.ratio > 1 ? ", on the crank of a " + std::to_string(plates.ratio) +
-                                                ":1 dividing head"
-                                          : "") +
+                                                 ":1 dividing head"
+                                           : "") +
                          ", from " + table_name},
                     {&plates.letter, &plates.number}};
 }

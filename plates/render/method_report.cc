@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "plates/input/outside_text.h"
 #include "plates/render/count_text.h"
 #include "plates/render/plates_to_drill.h"
-#include "plates/input/outside_text.h"
 #include "workshop/plan_rows.h"
 #include "workshop/work_tolerance.h"
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "plates/input/outside_text.h"
 #include "plates/render/count_text.h"
 #include "plates/render/plates_to_drill.h"
-#include "plates/input/outside_text.h"
 #include "workshop/plan_rows.h"
 #include "workshop/plate_drilling.h"
 

@@ -7,11 +7,11 @@
 #ifndef PLATES_RENDER_PLAN_SHEET_H_
 #define PLATES_RENDER_PLAN_SHEET_H_
 
+#include "plates/input/drilling_setup.h"
 #include "plates/render/division_steps.h"
 #include "plates/render/drilling_program.h"
-#include "plates/input/drilling_setup.h"
-#include "plates/render/step_sheet.h"
 #include "plates/render/plates_to_drill.h"
+#include "plates/render/step_sheet.h"
 #include "workshop/angle_steps.h"
 #include "workshop/plan_search.h"
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "plates/render/hole_geometry.h"
 #include "plates/input/outside_text.h"
+#include "plates/render/hole_geometry.h"
 
 namespace {
 
@@ -225,8 +225,8 @@ std::string plate_drawing_svg(const std::string& table_name, const PlatesToDrill
       "Two-plate vernier: N = " + std::to_string(plates.divisions) + ", A = " +
           std::to_string(plates.letter.holes) + ", B = " + std::to_string(plates.number.holes),
       "Holes A and 1 are the starting holes, in line at division 0.", "From " + table_name};
-  return drawing_svg({{&plates.letter, "Letter plate"}, {&plates.number, "Number plate"}},
-                     words, setup);
+  return drawing_svg({{&plates.letter, "Letter plate"}, {&plates.number, "Number plate"}}, words,
+                     setup);
 }
 
 std::string one_plate_drawing_svg(uint64_t divisions, uint64_t ratio, const PlateDrilling& plate,

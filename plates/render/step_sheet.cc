@@ -6,9 +6,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "plates/input/outside_text.h"
 #include "plates/render/division_steps.h"
 #include "plates/render/hole_label.h"
-#include "plates/input/outside_text.h"
 
 namespace {
 

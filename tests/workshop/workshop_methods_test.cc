@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "plates/input/heads_file.h"
 #include "reference/methods_oracle.h"
 #include "workshop/angle_steps.h"
-#include "plates/input/heads_file.h"
 #include "workshop/indexing_methods.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "plates/render/plan_table.h"
 #include "plates/reader/table_reader.h"
+#include "plates/render/plan_table.h"
 #include "reference/workshop_oracle.h"
 #include "workshop/plan_rows.h"
 #include "workshop/plate_drilling.h"
