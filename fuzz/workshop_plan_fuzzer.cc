@@ -23,7 +23,7 @@
 //    plates drills the holes it says, all of them drillable, and its table
 //    names for every division a pair in line within the tolerance, as the
 //    oracle works them out, and is read back by vernier-plates' reader.
-//    Every plan with options has steps (plates/plan_steps.h) for divisions
+//    Every plan with options has steps (plates/render/plan_steps.h) for divisions
 //    0 to N: on a circle the pin ends where the crank stands, d*R/N of a
 //    turn, to the hole; on two plates on drilled holes.
 #include <algorithm>

@@ -5,7 +5,7 @@
 // object of texts named as the options of vernier-plates plan ("n",
 // "ratio", ..., "angle"; "" for a field left empty, as an option not
 // given; "inch" true or false), hands them to the command's own reader
-// (plates/plan_input.h), and plans, with every method of the head when a
+// (plates/input/plan_input.h), and plans, with every method of the head when a
 // head's field is given. web_text then gives the texts of that plan: the
 // JSON that --json prints, the console text, and the files that --table,
 // --csv and --svg write, byte for byte. Bad input is every fault the reader
@@ -14,14 +14,14 @@
 // that a NUL or any other byte in them reaches the reader as typed.
 //
 // web_step then gives any step of that plan, as the command's step list and
-// the step sheet give it (plates/plan_steps.h), for the page's view at the
+// the step sheet give it (plates/render/plan_steps.h), for the page's view at the
 // machine: one step asked for at a time, so that a plan of millions of
 // divisions is stepped through without ever holding its steps.
 //
-// The texts come from the planner's own functions (plates/plan_report.h,
-// plates/plan_table.h, the drilling list and the drawing); what is here is
+// The texts come from the planner's own functions (plates/render/plan_report.h,
+// plates/render/plan_table.h, the drilling list and the drawing); what is here is
 // only the gathering of the fields and the putting together that the
-// command does in plates/plan_command.cc.
+// command does in plates/command/plan_command.cc.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -222,7 +222,7 @@ void plan_plates(const PlanInput& input, const OptionTexts& given) {
 }
 
 // Every method the head allows, as vernier-plates plan --head gives it
-// (plates/method_report.h).
+// (plates/render/method_report.h).
 void plan_methods(const PlanInput& input, const OptionTexts& given) {
   const HeadChoice& choice = input.choice;
   PlanContext context{input.request, input.setup, {}, {}};

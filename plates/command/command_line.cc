@@ -147,6 +147,12 @@ SheetProgramGiven sheet_program_given(const SheetProgramArgs& args) {
   return given;
 }
 
+std::optional<std::string> check_sheet_program_options(const SheetProgramArgs& args,
+                                                       LengthUnit unit,
+                                                       SheetProgramSettings* settings) {
+  return check_sheet_program_options(sheet_program_given(args), unit, settings);
+}
+
 bool wants_methods(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];

@@ -49,6 +49,11 @@ void add_sheet_program_options(CLI::App* app, SheetProgramArgs* args);
 // (check_sheet_program_options(), sheet_program_options.h).
 SheetProgramGiven sheet_program_given(const SheetProgramArgs& args);
 
+// The settings args holds, checked as sheet_program_options.h checks them.
+std::optional<std::string> check_sheet_program_options(const SheetProgramArgs& args,
+                                                       LengthUnit unit,
+                                                       SheetProgramSettings* settings);
+
 // The options of plan that name a dividing head and the methods
 // (input/head_options.h).
 struct HeadArgs {

@@ -230,8 +230,7 @@ int run_table_command(int argc, char** argv) {
   }
 
   SheetProgramSettings settings;
-  if (auto complaint =
-          check_sheet_program_options(sheet_program_given(sheet_program), setup.unit, &settings)) {
+  if (auto complaint = check_sheet_program_options(sheet_program, setup.unit, &settings)) {
     return refuse(*complaint);
   }
 
