@@ -114,9 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(analysis.reachable == rows.size());
   DrillingSetup setup;
   FUZZ_CHECK(!make_drilling_setup(inch ? 3.0 : 80.0, std::nullopt, inch, &setup).has_value());
-  check_drill_clearance(analysis, setup);
+  check_drill_clearance(analysis.plates, setup);
   FUZZ_CHECK(!drilling_summary("VERNIER.OUT", table, analysis, setup).empty());
-  FUZZ_CHECK(!drilling_list_csv(analysis, setup).empty());
-  FUZZ_CHECK(!plate_drawing_svg("VERNIER.OUT", table, analysis, setup).empty());
+  FUZZ_CHECK(!drilling_list_csv(analysis.plates, setup).empty());
+  FUZZ_CHECK(!plate_drawing_svg("VERNIER.OUT", analysis.plates, setup).empty());
   return 0;
 }

@@ -258,7 +258,7 @@ void check_two_plates(const PlanRequest& q, const CrankSteps& s, const PlanOptio
 void check_steps(const WorkshopPlan& plan) {
   const CrankSteps& s = plan.steps;
   const bool two = plan.chosen.kind == PlanKind::TWO_PLATE;
-  const TableAnalysis drilling = two ? plan_drilling(plan.chosen, s) : TableAnalysis{};
+  const PlatesToDrill drilling = two ? plan_drilling(plan.chosen, s) : PlatesToDrill{};
   const std::optional<StepPlan> steps = plan_steps(plan, drilling);
   FUZZ_CHECK(steps.has_value() == (plan.chosen.kind != PlanKind::NONE));
   if (!steps) return;
