@@ -23,7 +23,7 @@
 //    plates drills the holes it says, all of them drillable, and its table
 //    names for every division a pair in line within the tolerance, as the
 //    oracle works them out, and is read back by vernier-plates' reader.
-//    Every plan with options has steps (plates/plan_steps.h) for divisions
+//    Every plan with options has steps (plates/render/plan_steps.h) for divisions
 //    0 to N: on a circle the pin ends where the crank stands, d*R/N of a
 //    turn, to the hole; on two plates on drilled holes.
 #include <algorithm>
@@ -38,13 +38,14 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "plates/drilling_setup.h"
+#include "plates/command/plan_command.h"
 #include "plates/input/drill_clearance.h"
-#include "plates/plan_command.h"
-#include "plates/plan_report.h"
-#include "plates/plan_steps.h"
-#include "plates/plan_table.h"
-#include "plates/table_reader.h"
+#include "plates/input/drilling_setup.h"
+#include "plates/input/tolerance_text.h"
+#include "plates/reader/table_reader.h"
+#include "plates/render/plan_report.h"
+#include "plates/render/plan_steps.h"
+#include "plates/render/plan_table.h"
 #include "reference/within_oracle.h"
 #include "reference/workshop_oracle.h"
 #include "table/table_format.h"
@@ -258,7 +259,7 @@ void check_two_plates(const PlanRequest& q, const CrankSteps& s, const PlanOptio
 void check_steps(const WorkshopPlan& plan) {
   const CrankSteps& s = plan.steps;
   const bool two = plan.chosen.kind == PlanKind::TWO_PLATE;
-  const TableAnalysis drilling = two ? plan_drilling(plan.chosen, s) : TableAnalysis{};
+  const PlatesToDrill drilling = two ? plan_drilling(plan.chosen, s) : PlatesToDrill{};
   const std::optional<StepPlan> steps = plan_steps(plan, drilling);
   FUZZ_CHECK(steps.has_value() == (plan.chosen.kind != PlanKind::NONE));
   if (!steps) return;

@@ -24,12 +24,22 @@ CLEAN = {
     "vernier/planner.cc": ('#include "table/table_format.h"\n#include "io/progress.h"\n'
                            '#include "workshop/core.h"\n'),
     "io/progress.h": "",
-    "plates/reader.cc": '#include "vernier/planner.h"\n#include "table/table_format.h"\n',
+    "plates/input/options.h": '#include "workshop/core.h"\n',
+    "plates/render/drawing.h": '#include "plates/input/options.h"\n#include "io/progress.h"\n',
+    "plates/reader/reader.cc": ('#include "vernier/planner.h"\n#include "table/table_format.h"\n'
+                                '#include "plates/render/drawing.h"\n'),
+    "plates/pdf/sheet.cc": ('#include <cairo.h>\n#include <pango/pangocairo.h>\n'
+                            '#include "plates/render/drawing.h"\n'),
+    "plates/command/main.cc": ('#include "plates/reader/reader.h"\n#include "plates/pdf/sheet.h"\n'
+                               '#include "vernier/planner.h"\n#include <CLI/CLI.hpp>\n'),
+    "plates/pdf/sheet.h": "",
     "vernier/planner.h": "",
-    "web/binding.cc": '#include "plates/reader.h"\n#include "charconv_double.h"\n',
+    "web/binding.cc": ('#include "plates/render/drawing.h"\n#include "plates/input/options.h"\n'
+                       '#include "charconv_double.h"\n'),
     "web/portable/charconv_double.h": "",
-    "plates/reader.h": "",
-    "tests/reader_test.cc": '#include "plates/reader.h"\n#include "tests/helper.h"\n',
+    "plates/reader/reader.h": "",
+    "tests/reader_test.cc": ('#include "plates/reader/reader.h"\n#include <cairo.h>\n'
+                             '#include "tests/helper.h"\n'),
     "tests/helper.h": '#include "vernier/planner.h"\n',
 }
 
@@ -64,19 +74,47 @@ class CheckLayersTest(unittest.TestCase):
              "table/table_format.h:1: table/ may not include vernier/"),
             ({"table/table_format.h": '#include "workshop/core.h"\n'},
              "table/table_format.h:1: table/ may not include workshop/"),
-            ({"io/progress.h": '#include "plates/reader.h"\n'},
-             "io/progress.h:1: io/ may not include plates/"),
+            ({"io/progress.h": '#include "plates/reader/reader.h"\n'},
+             "io/progress.h:1: io/ may not include plates/reader/"),
             ({"io/progress.h": '#include "table/table_format.h"\n'},
              "io/progress.h:1: io/ may not include table/"),
             # Upwards, from the middle.
-            ({"vernier/planner.h": '#include "plates/reader.h"\n'},
-             "vernier/planner.h:1: vernier/ may not include plates/"),
-            # The page's build has no x87, so nothing of vernier/.
+            ({"vernier/planner.h": '#include "plates/reader/reader.h"\n'},
+             "vernier/planner.h:1: vernier/ may not include plates/reader/"),
+            # vernier-plates' own layers: the renderers know no table, the
+            # input no renderer, and neither the reader nor the PDF the
+            # command line.
+            ({"plates/render/drawing.h": '#include "plates/reader/reader.h"\n'},
+             "plates/render/drawing.h:1: plates/render/ may not include plates/reader/"),
+            ({"plates/input/options.h": '#include "plates/render/list.h"\n',
+              "plates/render/list.h": ""},
+             "plates/input/options.h:1: plates/input/ may not include plates/render/"),
+            ({"plates/pdf/sheet.h": '#include "plates/command/main.h"\n',
+              "plates/command/main.h": ""},
+             "plates/pdf/sheet.h:1: plates/pdf/ may not include plates/command/"),
+            ({"plates/reader/reader.h": '#include "plates/pdf/sheet.h"\n'},
+             "plates/reader/reader.h:1: plates/reader/ may not include plates/pdf/"),
+            # The page builds input/ and render/ without x87 or cairo.
+            ({"plates/render/drawing.h": '#include "vernier/planner.h"\n'},
+             "plates/render/drawing.h:1: plates/render/ may not include vernier/"),
+            ({"plates/render/drawing.cc": '#include <cairo.h>\n'},
+             "plates/render/drawing.cc:1: plates/render/ includes <cairo.h>, which only "
+             "plates/pdf/ may"),
+            ({"plates/input/options.h": '#include <CLI/CLI.hpp>\n'},
+             "plates/input/options.h:1: plates/input/ includes <CLI/CLI.hpp>, which only "
+             "plates/command/ may"),
+            # A file of plates/ itself belongs to none of its layers.
+            ({"plates/loose.cc": '#include "workshop/core.h"\n'},
+             "plates/loose.cc:1: plates is no layer that tools/check_layers.py knows"),
+            # The page's build has no x87, so nothing of vernier/, nor the
+            # reader, which stands on it.
             ({"web/binding.cc": '#include "vernier/planner.h"\n'},
              "web/binding.cc:1: web/ may not include vernier/"),
+            ({"web/binding.cc": '#include "plates/reader/reader.h"\n'},
+             "web/binding.cc:1: web/ may not include plates/reader/"),
             # A name that is no file would hide any of these.
-            ({"plates/reader.cc": '#include "vernier/gone.h"\n'},
-             'plates/reader.cc:1: "vernier/gone.h" is no file of the checkout'),
+            ({"plates/reader/reader.cc": '#include "vernier/gone.h"\n'},
+             'plates/reader/reader.cc:1: "vernier/gone.h" is no file of the checkout'),
             # Cycles, within a folder and between the folders that are free.
             ({"table/a.h": '#include "table/b.h"\n', "table/b.h": '#include "table/c.h"\n',
               "table/c.h": '#include "table/a.h"\n'},

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "plates/plan_input.h"
+#include "plates/input/plan_input.h"
 #include "tests/process_runner.h"
 
 namespace fs = std::filesystem;

@@ -14,9 +14,9 @@
 #include <set>
 #include <string>
 
-#include "plates/hole_label.h"
-#include "plates/plate_drawing.h"
-#include "plates/table_analysis.h"
+#include "plates/reader/table_analysis.h"
+#include "plates/render/hole_label.h"
+#include "plates/render/plate_drawing.h"
 #include "tests/plates_tables.h"
 #include "tests/png_picture.h"
 
@@ -58,7 +58,7 @@ void draw(const std::string& file, double diameter, double drill, Drawing* d) {
   d->table = std::move(loaded.table);
   d->analysis = std::move(loaded.analysis);
   ASSERT_FALSE(make_drilling_setup(diameter, drill, false, &d->setup));
-  d->svg = plate_drawing_svg(file, d->table, d->analysis, d->setup);
+  d->svg = plate_drawing_svg(file, d->analysis.plates, d->setup);
   ASSERT_EQ(d->doc.Parse(d->svg.c_str(), d->svg.size()), tinyxml2::XML_SUCCESS)
       << d->doc.ErrorStr();
 }
@@ -95,7 +95,8 @@ void expect_holes_in_place(const Drawing& d, std::map<std::string, PlateOnPage>*
   ASSERT_EQ(groups.size(), 2u);
   for (const XMLElement* g : groups) {
     const std::string plate = g->Attribute("data-plate");
-    const PlateDrilling& p = plate == "letter" ? d.analysis.letter : d.analysis.number;
+    const PlateDrilling& p =
+        plate == "letter" ? d.analysis.plates.letter : d.analysis.plates.number;
     EXPECT_EQ(attribute(g, "data-holes"), static_cast<double>(p.holes));
     std::vector<const XMLElement*> outline, pitch, holes, starts;
     collect(g, "outline", &outline);
@@ -175,12 +176,11 @@ TEST(PlateDrawing, HolesReadBackFromTheSvgWhereTheGeometryPutsThem) {
 
 TEST(PlateDrawing, TextFromTheCommandLineIsEscaped) {
   const LoadedTable loaded = load_plates_table("n6.OUT");
-  const DivisionTable& table = loaded.table;
   const TableAnalysis& analysis = loaded.analysis;
   DrillingSetup setup;
   ASSERT_FALSE(make_drilling_setup(40, std::nullopt, false, &setup));
   const std::string name = "tables/<A&B> \"6\".OUT";
-  std::string svg = plate_drawing_svg(name, table, analysis, setup);
+  std::string svg = plate_drawing_svg(name, analysis.plates, setup);
   tinyxml2::XMLDocument doc;
   ASSERT_EQ(doc.Parse(svg.c_str(), svg.size()), tinyxml2::XML_SUCCESS) << doc.ErrorStr();
   EXPECT_NE(svg.find("From tables/&lt;A&amp;B&gt; &quot;6&quot;.OUT."), std::string::npos);

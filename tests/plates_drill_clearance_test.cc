@@ -8,7 +8,7 @@
 #include <random>
 
 #include "plates/input/drill_clearance.h"
-#include "plates/turn_sine.h"
+#include "plates/input/turn_sine.h"
 
 namespace {
 

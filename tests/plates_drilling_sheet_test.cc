@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "plates/drilling_list.h"
-#include "plates/drilling_summary.h"
-#include "plates/hole_label.h"
-#include "plates/table_analysis.h"
+#include "plates/reader/drilling_summary.h"
+#include "plates/reader/table_analysis.h"
+#include "plates/render/drilling_list.h"
+#include "plates/render/hole_label.h"
 #include "tests/plates_tables.h"
 
 namespace {
@@ -34,7 +34,7 @@ TEST(DrillingList, EveryRowIsTheHoleItNamesWhereTheGeometryPutsIt) {
     DrillingSetup setup;
     ASSERT_FALSE(make_drilling_setup(inch ? 20 : 500, std::nullopt, inch, &setup));
     const double radius = inch ? 10 : 250;
-    std::istringstream csv(drilling_list_csv(analysis, setup));
+    std::istringstream csv(drilling_list_csv(analysis.plates, setup));
     std::string line;
     std::getline(csv, line);
     EXPECT_EQ(line, inch ? "plate,label,angle_deg,deg,min,sec,x_in,y_in"
@@ -47,12 +47,12 @@ TEST(DrillingList, EveryRowIsTheHoleItNamesWhereTheGeometryPutsIt) {
       ASSERT_TRUE(letter || f[0] == "number") << line;
       if (letter) {
         ASSERT_EQ(numbers, 0u) << "the letter plate comes first";
-        EXPECT_EQ(analysis.letter.drilled.at(letters), parse_pair_label(f[1] + "1")->letter);
+        EXPECT_EQ(analysis.plates.letter.drilled.at(letters), parse_pair_label(f[1] + "1")->letter);
       } else {
-        EXPECT_EQ(analysis.number.drilled.at(numbers), std::stoull(f[1]) - 1);
+        EXPECT_EQ(analysis.plates.number.drilled.at(numbers), std::stoull(f[1]) - 1);
       }
-      const uint64_t h =
-          letter ? analysis.letter.drilled[letters++] : analysis.number.drilled[numbers++];
+      const uint64_t h = letter ? analysis.plates.letter.drilled[letters++]
+                                : analysis.plates.number.drilled[numbers++];
       const double n = letter ? 322 : 518;
       const double degrees = 360.0 * static_cast<double>(h) / n;
       EXPECT_NEAR(std::stod(f[2]), degrees, 0.00005 + 1e-12) << line;
@@ -157,17 +157,17 @@ TEST(DrillingSummary, RefusesADrillThatWouldBreakIntoTheNextHole) {
   for (const Case& c : cases) {
     DrillingSetup setup;
     ASSERT_FALSE(make_drilling_setup(80, c.drill, false, &setup));
-    EXPECT_EQ(check_drill_clearance(analysis, setup).value_or(""), c.complaint) << c.drill;
+    EXPECT_EQ(check_drill_clearance(analysis.plates, setup).value_or(""), c.complaint) << c.drill;
   }
   for (const auto& [diameter, fits] : {std::pair{89.3, true}, std::pair{89.2, false}}) {
     DrillingSetup setup;
     ASSERT_FALSE(make_drilling_setup(diameter, 7.0, false, &setup));
-    EXPECT_EQ(!check_drill_clearance(analysis, setup), fits) << diameter;
+    EXPECT_EQ(!check_drill_clearance(analysis.plates, setup), fits) << diameter;
   }
 
   DrillingSetup inch;
   ASSERT_FALSE(make_drilling_setup(3, 0.3, true, &inch));
-  EXPECT_EQ(check_drill_clearance(analysis, inch).value_or(""),
+  EXPECT_EQ(check_drill_clearance(analysis.plates, inch).value_or(""),
             "holes A and B of the letter plate are 0.2615 in apart, centre to centre: a 0.3000 in "
             "drill would break from one into the other. Take a drill under 0.2354 in or a pitch "
             "circle of at least 3.83 in");
@@ -176,7 +176,7 @@ TEST(DrillingSummary, RefusesADrillThatWouldBreakIntoTheNextHole) {
   // 322 and 518 holes.
   DrillingSetup wide;
   ASSERT_FALSE(make_drilling_setup(80, 20, false, &wide));
-  EXPECT_EQ(check_drill_clearance(load_plates_table("n851.OUT").analysis, wide).value_or(""),
+  EXPECT_EQ(check_drill_clearance(load_plates_table("n851.OUT").analysis.plates, wide).value_or(""),
             "holes A and B of the letter plate are 0.781 mm apart, centre to centre: a 20.000 mm "
             "drill would break from one into the other. Take a drill under 0.485 mm");
 }

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "plates/drilling_setup.h"
-#include "plates/hole_geometry.h"
-#include "plates/turn_sine.h"
+#include "plates/input/drilling_setup.h"
+#include "plates/input/turn_sine.h"
+#include "plates/render/hole_geometry.h"
 
 namespace {
 

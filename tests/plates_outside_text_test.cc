@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "plates/outside_text.h"
+#include "plates/input/outside_text.h"
 #include "tests/utf8_oracle.h"
 
 namespace {

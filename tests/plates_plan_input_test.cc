@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "plates/plan_input.h"
+#include "plates/input/plan_input.h"
 #include "tests/process_runner.h"
 
 namespace fs = std::filesystem;

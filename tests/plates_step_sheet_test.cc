@@ -13,8 +13,8 @@
 #include <regex>
 #include <sstream>
 
-#include "plates/step_sheet.h"
-#include "plates/step_sheet_pdf.h"
+#include "plates/pdf/step_sheet_pdf.h"
+#include "plates/render/step_sheet.h"
 #include "reference/step_sheet_text.h"
 #include "tests/file_contents.h"
 #include "tests/plates_tables.h"

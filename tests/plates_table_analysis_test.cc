@@ -8,7 +8,7 @@
 #include <numeric>
 #include <utility>
 
-#include "plates/table_analysis.h"
+#include "plates/reader/table_analysis.h"
 #include "tests/file_contents.h"
 #include "tests/plates_tables.h"
 #include "tests/process_runner.h"
@@ -36,12 +36,12 @@ TEST(TableAnalysis, ExactVerniersReachEveryDivisionExactly) {
     EXPECT_EQ(t.largest_error_arcsec, 0.0L) << c.file;
     // Each of these uses a run of holes from hole 0, so the nearest two are
     // neighbours on the plate, A and B, 1 and 2.
-    EXPECT_EQ(t.letter.drilled, first_holes(c.letters_drilled)) << c.file;
-    EXPECT_EQ(t.number.drilled, first_holes(c.numbers_drilled)) << c.file;
-    EXPECT_EQ(t.letter.nearest_steps, 1u) << c.file;
-    EXPECT_EQ(t.number.nearest_steps, 1u) << c.file;
-    EXPECT_EQ(t.number.nearest_first, 0u);
-    EXPECT_EQ(t.number.nearest_second, 1u);
+    EXPECT_EQ(t.plates.letter.drilled, first_holes(c.letters_drilled)) << c.file;
+    EXPECT_EQ(t.plates.number.drilled, first_holes(c.numbers_drilled)) << c.file;
+    EXPECT_EQ(t.plates.letter.nearest_steps, 1u) << c.file;
+    EXPECT_EQ(t.plates.number.nearest_steps, 1u) << c.file;
+    EXPECT_EQ(t.plates.number.nearest_first, 0u);
+    EXPECT_EQ(t.plates.number.nearest_second, 1u);
   }
 }
 
@@ -55,8 +55,8 @@ TEST(TableAnalysis, NamesTheDivisionsAPairDoesNotReach) {
     EXPECT_EQ(t.unreachable[i].first, 18 * i + 1);
     EXPECT_EQ(t.unreachable[i].last, 18 * i + 17);
   }
-  EXPECT_EQ(t.letter.drilled, std::vector<uint64_t>{0});
-  EXPECT_EQ(t.letter.nearest_steps, 0u) << "one hole has no neighbour";
+  EXPECT_EQ(t.plates.letter.drilled, std::vector<uint64_t>{0});
+  EXPECT_EQ(t.plates.letter.nearest_steps, 0u) << "one hole has no neighbour";
   EXPECT_EQ(t.inexact, 0u);
 }
 
@@ -150,15 +150,15 @@ TEST(TableAnalysis, ErrorSignAndTheNearestWholeTurn) {
 TEST(TableAnalysis, NearestNeighboursGoRoundThroughHoleZero) {
   // Holes 0, 5 and 34 of 36: 34 and 0 are 2 pitches apart across the top.
   const TableAnalysis t = table_of_rows(360, 36, 40, {{0, 0, 0}, {1, 5, 1}, {2, 34, 2}}).analysis;
-  EXPECT_EQ(t.letter.nearest_steps, 2u);
-  EXPECT_EQ(t.letter.nearest_first, 34u);
-  EXPECT_EQ(t.letter.nearest_second, 0u);
+  EXPECT_EQ(t.plates.letter.nearest_steps, 2u);
+  EXPECT_EQ(t.plates.letter.nearest_first, 34u);
+  EXPECT_EQ(t.plates.letter.nearest_second, 0u);
   // Two holes opposite each other: both ways round are equal, the first wins.
   const TableAnalysis p = table_of_rows(360, 36, 40, {{0, 0, 0}, {1, 18, 20}}).analysis;
-  EXPECT_EQ(p.letter.nearest_steps, 18u);
-  EXPECT_EQ(p.letter.nearest_first, 0u);
-  EXPECT_EQ(p.letter.nearest_second, 18u);
-  EXPECT_EQ(p.number.nearest_steps, 20u);
+  EXPECT_EQ(p.plates.letter.nearest_steps, 18u);
+  EXPECT_EQ(p.plates.letter.nearest_first, 0u);
+  EXPECT_EQ(p.plates.letter.nearest_second, 18u);
+  EXPECT_EQ(p.plates.number.nearest_steps, 20u);
 }
 
 }  // namespace

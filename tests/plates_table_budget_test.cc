@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "plates/plan_table.h"
-#include "plates/table_budget.h"
+#include "plates/command/table_budget.h"
+#include "plates/render/plan_table.h"
 
 namespace fs = std::filesystem;
 

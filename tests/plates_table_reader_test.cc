@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "plates/table_reader.h"
+#include "plates/reader/table_reader.h"
 #include "tests/plates_tables.h"
 
 namespace {

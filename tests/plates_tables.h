@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "plates/table_analysis.h"
-#include "plates/table_reader.h"
+#include "plates/reader/table_analysis.h"
+#include "plates/reader/table_reader.h"
 
 // A test table, whole.
 std::string plates_data(const std::string& name);

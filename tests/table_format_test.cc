@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "plates/hole_label.h"
+#include "plates/render/hole_label.h"
 
 namespace {
 

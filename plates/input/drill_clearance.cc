@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "plates/turn_sine.h"
+#include "plates/input/turn_sine.h"
 
 namespace {
 

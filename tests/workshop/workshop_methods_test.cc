@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "plates/input/drill_clearance.h"
+#include "plates/input/heads_file.h"
 #include "reference/methods_oracle.h"
 #include "workshop/angle_steps.h"
-#include "workshop/heads_file.h"
 #include "workshop/indexing_methods.h"
 
 namespace {

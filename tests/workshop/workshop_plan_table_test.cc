@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "plates/input/drill_clearance.h"
-#include "plates/plan_table.h"
-#include "plates/table_reader.h"
+#include "plates/reader/table_reader.h"
+#include "plates/render/plan_table.h"
 #include "reference/workshop_oracle.h"
 #include "workshop/plan_rows.h"
 #include "workshop/plate_drilling.h"
