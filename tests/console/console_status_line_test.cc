@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console_io.h"
-#include "tests/console_capture.h"
+#include "tests/support/console_capture.h"
 #include "vernier/alarm.h"
 #include "vernier/speaker_port.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "console/value_io.h"
-#include "tests/console_capture.h"
+#include "tests/support/console_capture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/console_io.h"
-#include "tests/console_capture.h"
+#include "tests/support/console_capture.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <fstream>
 
 #include "io/output_identity.h"
-#include "tests/file_contents.h"
-#include "tests/process_runner.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/process_runner.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,5 @@
 // In-memory console dialogue for tests: see console_capture.h.
-#include "tests/console_capture.h"
+#include "tests/support/console_capture.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // Reading files back in tests: see file_contents.h.
-#include "tests/file_contents.h"
+#include "tests/support/file_contents.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,12 +1,12 @@
 // Golden case directories: see golden_cases.h.
-#include "tests/golden_cases.h"
+#include "tests/support/golden_cases.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "tests/file_contents.h"
+#include "tests/support/file_contents.h"
 
 namespace fs = std::filesystem;
 

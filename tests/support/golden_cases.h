@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/process_runner.h"
+#include "tests/support/process_runner.h"
 
 // The names of the subdirectories of dir, sorted so that test names are
 // stable from one run to the next.

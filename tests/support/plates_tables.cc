@@ -1,5 +1,5 @@
 // The test tables of vernier-plates: see plates_tables.h.
-#include "tests/plates_tables.h"
+#include "tests/support/plates_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "table/table_format.h"
-#include "tests/file_contents.h"
+#include "tests/support/file_contents.h"
 #include "vernier/division_table.h"
 #include "vernier/hole_finder.h"
 

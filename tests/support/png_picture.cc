@@ -1,5 +1,5 @@
 // PNG pictures read back: see png_picture.h.
-#include "tests/png_picture.h"
+#include "tests/support/png_picture.h"
 
 #include <png.h>
 

@@ -1,5 +1,5 @@
 // Whole-program runs for tests: see process_runner.h.
-#include "tests/process_runner.h"
+#include "tests/support/process_runner.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "tests/file_contents.h"
+#include "tests/support/file_contents.h"
 
 namespace fs = std::filesystem;
 

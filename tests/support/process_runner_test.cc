@@ -2,7 +2,7 @@
 // hands the child (only descriptors 0 to 2, the input from a string or a
 // file, arguments, environment, directory, limits, a terminal) and what it
 // reports back, above all a signal as a signal, never as an exit status.
-#include "tests/process_runner.h"
+#include "tests/support/process_runner.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // rs274 run on a program, its canonical commands read back: see rs274_run.h.
-#include "tests/rs274_run.h"
+#include "tests/support/rs274_run.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,8 +11,8 @@
 #include <regex>
 #include <sstream>
 
-#include "tests/file_contents.h"
-#include "tests/process_runner.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/process_runner.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,5 @@
 // The UTF-8 oracle: see utf8_oracle.h.
-#include "tests/utf8_oracle.h"
+#include "tests/support/utf8_oracle.h"
 
 #include <iconv.h>
 

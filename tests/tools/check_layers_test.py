@@ -10,7 +10,7 @@ import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tools"))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools"))
 import check_layers  # noqa: E402
 
 # Includes that keep the layers: each folder on those below it.
@@ -38,9 +38,9 @@ CLEAN = {
                        '#include "charconv_double.h"\n'),
     "web/portable/charconv_double.h": "",
     "plates/reader/reader.h": "",
-    "tests/reader_test.cc": ('#include "plates/reader/reader.h"\n#include <cairo.h>\n'
-                             '#include "tests/helper.h"\n'),
-    "tests/helper.h": '#include "vernier/planner.h"\n',
+    "tests/plates/reader/reader_test.cc": ('#include "plates/reader/reader.h"\n#include <cairo.h>\n'
+                                           '#include "tests/support/helper.h"\n'),
+    "tests/support/helper.h": '#include "vernier/planner.h"\n',
 }
 
 
@@ -121,8 +121,9 @@ class CheckLayersTest(unittest.TestCase):
              "include cycle between files: table/a.h, table/b.h, table/c.h"),
             ({"table/a.h": '#include "table/a.h"\n'},
              "include cycle between files: table/a.h"),
-            ({"tests/helper.h": '#include "fuzz/seed.h"\n', "fuzz/seed.h": "",
-              "fuzz/target.cc": '#include "tests/other.h"\n', "tests/other.h": ""},
+            ({"tests/support/helper.h": '#include "fuzz/seed.h"\n', "fuzz/seed.h": "",
+              "fuzz/target.cc": '#include "tests/support/other.h"\n',
+              "tests/support/other.h": ""},
              "include cycle between folders: fuzz/, tests/"),
         ]
         for change, expected in cases:
@@ -136,7 +137,7 @@ class CheckLayersTest(unittest.TestCase):
                     self.assertIn("include cycle between folders", other)
 
     def test_the_checkout_keeps_its_layers(self):
-        root = pathlib.Path(__file__).resolve().parent.parent
+        root = pathlib.Path(__file__).resolve().parents[2]
         count, found = check_layers.check(root)
         self.assertEqual(found, [])
         self.assertGreater(count, 100)

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/file_contents.h"
-#include "tests/process_runner.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/process_runner.h"
 
 namespace fs = std::filesystem;
 

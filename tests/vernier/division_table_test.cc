@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "reference/row_text.h"
-#include "tests/file_contents.h"
-#include "tests/process_runner.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/process_runner.h"
 #include "vernier/hole_finder.h"
 
 namespace fs = std::filesystem;

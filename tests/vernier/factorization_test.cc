@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/console_io.h"
-#include "tests/process_runner.h"
+#include "tests/support/process_runner.h"
 #include "vernier/solver_state.h"
 
 namespace {

@@ -30,7 +30,7 @@ TEST_P(StrategyOfPlan, IsTheOneTheTestsOfThatStrategyRelyOn) {
 
 // The plans the tests of each strategy use: the default and the small
 // plans of the plain-scan comparisons, the tables of the benchmarks, the
-// progression plans of tests/huge_plan_test.cc, and plates too fine for the
+// progression plans of tests/vernier/huge_plan_test.cc, and plates too fine for the
 // window arithmetic.
 INSTANTIATE_TEST_SUITE_P(
     NamedPlans, StrategyOfPlan,

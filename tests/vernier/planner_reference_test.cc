@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "tests/process_runner.h"
+#include "tests/support/process_runner.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/file_contents.h"
-#include "tests/golden_cases.h"
-#include "tests/process_runner.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/golden_cases.h"
+#include "tests/support/process_runner.h"
 
 namespace fs = std::filesystem;
 

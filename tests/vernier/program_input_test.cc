@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/golden_cases.h"
-#include "tests/process_runner.h"
+#include "tests/support/golden_cases.h"
+#include "tests/support/process_runner.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/file_contents.h"
-#include "tests/process_runner.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/process_runner.h"
 
 namespace fs = std::filesystem;
 

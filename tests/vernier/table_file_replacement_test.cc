@@ -16,8 +16,8 @@
 #include <fstream>
 #include <thread>
 
-#include "tests/file_contents.h"
-#include "tests/process_runner.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/process_runner.h"
 
 namespace fs = std::filesystem;
 

@@ -393,7 +393,7 @@ function defineTests(harness) {
 
   // Each bad value of the table both commands are held to, where the option
   // is a field of the page: the message beside its field is the line's, the
-  // command's own (tests/plates_bad_inputs_test.cc runs the commands on it).
+  // command's own (tests/plates/command/bad_inputs_test.cc runs the commands on it).
   for (const bad of badInputs()) {
     test(`bad ${bad.field} is shown beside it (bad_inputs.tsv:${bad.line}, ${bad.query})`, async () => {
       const page = await harness.open(bad.query);

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "plates/input/plan_input.h"
-#include "tests/process_runner.h"
+#include "tests/support/process_runner.h"
 
 namespace fs = std::filesystem;
 

@@ -12,10 +12,10 @@
 #include <sstream>
 
 #include "reference/gcode_reader.h"
-#include "tests/file_contents.h"
-#include "tests/plates_tables.h"
-#include "tests/process_runner.h"
-#include "tests/rs274_run.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/plates_tables.h"
+#include "tests/support/process_runner.h"
+#include "tests/support/rs274_run.h"
 
 namespace fs = std::filesystem;
 

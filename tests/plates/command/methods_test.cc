@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
-#include "tests/process_runner.h"
+#include "tests/support/process_runner.h"
 
 namespace fs = std::filesystem;
 

@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/file_contents.h"
-#include "tests/plates_tables.h"
-#include "tests/process_runner.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/plates_tables.h"
+#include "tests/support/process_runner.h"
 
 namespace fs = std::filesystem;
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/file_contents.h"
-#include "tests/golden_cases.h"
-#include "tests/process_runner.h"
-#include "tests/rs274_run.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/golden_cases.h"
+#include "tests/support/process_runner.h"
+#include "tests/support/rs274_run.h"
 
 namespace fs = std::filesystem;
 

@@ -13,10 +13,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/file_contents.h"
-#include "tests/plates_tables.h"
-#include "tests/process_runner.h"
-#include "tests/utf8_oracle.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/plates_tables.h"
+#include "tests/support/process_runner.h"
+#include "tests/support/utf8_oracle.h"
 
 namespace fs = std::filesystem;
 

@@ -14,9 +14,9 @@
 
 #include "reference/row_text.h"
 #include "reference/step_sheet_text.h"
-#include "tests/file_contents.h"
-#include "tests/plates_tables.h"
-#include "tests/process_runner.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/plates_tables.h"
+#include "tests/support/process_runner.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // Whether a plan's table is worth writing: too large for its folder's free
 // space, or above a gigabyte unasked, it is left out with words that name
 // the size and the way to write it anyway.
+#include "plates/command/table_budget.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "plates/command/table_budget.h"
 #include "plates/render/plan_table.h"
 
 namespace fs = std::filesystem;

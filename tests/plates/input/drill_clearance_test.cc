@@ -1,13 +1,14 @@
 // The drill's spacing as the core takes it, held to the chord in long
 // double: the least angle rounded up, never down, by a few units of 2^-52 of
 // a turn at most; and the fixed-point sine it is found with, held to sinl.
+#include "plates/input/drill_clearance.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 #include <random>
 
-#include "plates/input/drill_clearance.h"
 #include "plates/input/turn_sine.h"
 
 namespace {

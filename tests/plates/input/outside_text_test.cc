@@ -1,12 +1,13 @@
 // Outside text made safe: for the terminal every byte that is not printable
 // is shown as \xNN; for the drawing every text is valid UTF-8, as iconv, a
 // decoder of its own, agrees.
+#include "plates/input/outside_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "plates/input/outside_text.h"
-#include "tests/utf8_oracle.h"
+#include "tests/support/utf8_oracle.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // refuses the same faults: lengths in decimal only, names that cannot be
 // files (an option taken for a name, a missing folder, a FIFO), and what the
 // user typed shown with its unprintable bytes escaped. Nothing is written.
+#include "plates/input/plan_input.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "plates/input/plan_input.h"
-#include "tests/process_runner.h"
+#include "tests/support/process_runner.h"
 
 namespace fs = std::filesystem;
 

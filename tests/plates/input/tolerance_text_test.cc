@@ -1,7 +1,7 @@
 // The tolerance as typed, read into the exact fraction the core decides with.
-#include <gtest/gtest.h>
-
 #include "plates/input/tolerance_text.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -2,6 +2,8 @@
 // read back with poppler's tools. pdfinfo for the pages and the paper,
 // pdftotext for every step, checked against the table as the test itself
 // reads it, and pdftoppm for the drawing on page one.
+#include "plates/render/step_sheet.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,12 +16,11 @@
 #include <sstream>
 
 #include "plates/pdf/step_sheet_pdf.h"
-#include "plates/render/step_sheet.h"
 #include "reference/step_sheet_text.h"
-#include "tests/file_contents.h"
-#include "tests/plates_tables.h"
-#include "tests/png_picture.h"
-#include "tests/process_runner.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/plates_tables.h"
+#include "tests/support/png_picture.h"
+#include "tests/support/process_runner.h"
 #include "workshop/crank_steps.h"
 
 namespace fs = std::filesystem;

@@ -13,7 +13,7 @@
 #include "plates/reader/table_analysis.h"
 #include "plates/render/drilling_list.h"
 #include "plates/render/hole_label.h"
-#include "tests/plates_tables.h"
+#include "tests/support/plates_tables.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // What a table means for the workshop: the holes to drill, the nearest
 // neighbours, the divisions reached, and the exact error of every division.
+#include "plates/reader/table_analysis.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,10 +10,9 @@
 #include <numeric>
 #include <utility>
 
-#include "plates/reader/table_analysis.h"
-#include "tests/file_contents.h"
-#include "tests/plates_tables.h"
-#include "tests/process_runner.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/plates_tables.h"
+#include "tests/support/process_runner.h"
 
 namespace {
 

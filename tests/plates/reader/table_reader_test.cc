@@ -1,6 +1,8 @@
 // The division table reader: it must read back every table the planner
 // writes, and refuse, with the right line, anything a machinist should not
 // drill from.
+#include "plates/reader/table_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "plates/reader/table_reader.h"
-#include "tests/plates_tables.h"
+#include "tests/support/plates_tables.h"
 
 namespace {
 

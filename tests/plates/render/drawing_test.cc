@@ -17,8 +17,8 @@
 #include "plates/reader/table_analysis.h"
 #include "plates/render/hole_label.h"
 #include "plates/render/plate_drawing.h"
-#include "tests/plates_tables.h"
-#include "tests/png_picture.h"
+#include "tests/support/plates_tables.h"
+#include "tests/support/png_picture.h"
 
 namespace fs = std::filesystem;
 using tinyxml2::XMLElement;

@@ -1,5 +1,7 @@
 // Hole angles and positions: rounded from the exact fraction of a turn, and
 // the quarters of the turn land exactly on the axes.
+#include "plates/render/hole_geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 
 #include "plates/input/drilling_setup.h"
 #include "plates/input/turn_sine.h"
-#include "plates/render/hole_geometry.h"
 
 namespace {
 
