@@ -17,6 +17,12 @@
 #include "plates/input/drill_clearance.h"
 #include "workshop/indexing_methods.h"
 
+using plates::input::drill_spacing;
+using workshop::DividingHead;
+using workshop::find_head;
+using workshop::MethodPlans;
+using workshop::MethodRequest;
+
 namespace {
 
 struct Slowest {

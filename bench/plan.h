@@ -18,18 +18,18 @@ struct PlanSummary {
 };
 
 inline PlanSummary plan_divisions(uint32_t n, bool with_rows = true) {
-  SolverState state{};
+  vernier::SolverState state{};
   state.N = n;
-  run_plate_search(state, check_coverage);
+  run_plate_search(state, vernier::check_coverage);
   PlanSummary summary;
   if (state.best_total == state.no_solution) return summary;
   summary.letter_holes = state.best_A < state.best_B ? state.best_A : state.best_B;
   summary.number_holes = state.best_A < state.best_B ? state.best_B : state.best_A;
   summary.checksum = summary.letter_holes * 1000003 + summary.number_holes;
   if (!with_rows || state.best_total > n) return summary;
-  const HoleLattice lattice =
-      make_hole_lattice(plate_pitches(n, summary.letter_holes, summary.number_holes));
-  for (DivisionCursor cursor = division_cursor(lattice, 0); cursor.division <= n;
+  const vernier::HoleLattice lattice = vernier::make_hole_lattice(
+      table::plate_pitches(n, summary.letter_holes, summary.number_holes));
+  for (vernier::DivisionCursor cursor = division_cursor(lattice, 0); cursor.division <= n;
        advance_cursor(cursor)) {
     if (auto pair = cursor_first_pair(cursor)) {
       ++summary.rows;

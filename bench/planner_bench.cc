@@ -13,6 +13,20 @@
 #include "vernier/division_table.h"
 #include "vernier/hole_finder.h"
 
+using reference::check_coverage_plain;
+using reference::first_aligned_pair_plain;
+using table::format_row;
+using table::plate_pitches;
+using table::PlatePitches;
+using table::row_capacity;
+using vernier::check_coverage;
+using vernier::cursor_first_pair;
+using vernier::DivisionCursor;
+using vernier::DivisionRow;
+using vernier::HoleLattice;
+using vernier::make_hole_lattice;
+using vernier::SolverState;
+
 namespace {
 
 void BM_Plan(benchmark::State& state) {

@@ -17,6 +17,11 @@
 #include "plates/input/drill_clearance.h"
 #include "workshop/plan_search.h"
 
+using plates::input::drill_spacing;
+using workshop::DIVISIONS_MAX;
+using workshop::PlanRequest;
+using workshop::WorkshopPlan;
+
 namespace {
 
 struct Slowest {

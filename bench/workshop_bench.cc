@@ -7,6 +7,13 @@
 #include "plates/input/drill_clearance.h"
 #include "workshop/plan_search.h"
 
+using plates::input::drill_spacing;
+using workshop::ArcSeconds;
+using workshop::default_index_circles;
+using workshop::EXACT_ONLY;
+using workshop::PlanRequest;
+using workshop::WorkshopPlan;
+
 namespace {
 
 struct Case {

@@ -8,6 +8,8 @@
 #include "console/console_io.h"
 #include "console/format_class.h"
 
+namespace console {
+
 namespace {
 
 // A string target keeps at most this much of the line.
@@ -198,3 +200,5 @@ std::string read_answer(AnswerScan scan) {
   con_read_line([&answer](std::string_view piece) { answer.take(piece); });
   return answer.text();
 }
+
+}  // namespace console

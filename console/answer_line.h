@@ -21,6 +21,8 @@
 #include <string>
 #include <string_view>
 
+namespace console {
+
 // How the value's scanner reads the line.
 enum class AnswerScan : int8_t {
   TEXT,     // a string or a character: the line's first characters as they are
@@ -91,5 +93,7 @@ class AnswerText {
 // Reads the answer line from the console, whole, and returns the text of an
 // AnswerText of it; end of input gives an empty text, as an empty line does.
 std::string read_answer(AnswerScan scan);
+
+}  // namespace console
 
 #endif  // CONSOLE_ANSWER_LINE_H_

@@ -7,6 +7,8 @@
 #include <cstdarg>
 #include <cstdlib>
 
+namespace console {
+
 namespace {
 
 FILE* input_stream = nullptr;
@@ -141,3 +143,5 @@ bool con_read_line(const std::function<void(std::string_view)>& take) {
 bool con_output_failed() {
   return output_failed;
 }
+
+}  // namespace console

@@ -15,6 +15,8 @@
 #include <functional>
 #include <string_view>
 
+namespace console {
+
 // Redirects the console; nullptr restores stdin or stdout.
 void con_set_streams(FILE* in, FILE* out);
 
@@ -49,5 +51,7 @@ bool con_read_line(const std::function<void(std::string_view)>& take);
 // True once any write or flush to the console has failed (closed or full
 // output); the program must not then end as if it had succeeded.
 bool con_output_failed();
+
+}  // namespace console
 
 #endif  // CONSOLE_CONSOLE_IO_H_

@@ -5,6 +5,8 @@
 
 #include "console/console_io.h"
 
+namespace console {
+
 FormatClass cf(const char* conversion) {
   auto holds = [conversion](char letter) { return std::strchr(conversion, letter) != nullptr; };
   if (holds('c')) return FMT_CHAR;
@@ -18,3 +20,5 @@ FormatClass cf(const char* conversion) {
   if (code < 0) con_write_line("cf ERROR");
   return static_cast<FormatClass>(code);
 }
+
+}  // namespace console

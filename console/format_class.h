@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace console {
+
 typedef int8_t FormatClass;
 
 constexpr FormatClass FMT_CHAR = 0;    // one 8-bit character
@@ -32,5 +34,7 @@ constexpr int STRING_TARGET_SIZE = 40;
 // (literal text included); negative, after the line "cf ERROR", when it names
 // no type.
 FormatClass cf(const char* conversion);
+
+}  // namespace console
 
 #endif  // CONSOLE_FORMAT_CLASS_H_

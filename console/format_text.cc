@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+namespace console {
+
 bool vformat_text(std::string* text, const char* format, va_list args) {
   text->clear();
   // Most texts fit at once; a longer one is formatted again at its length.
@@ -33,3 +35,5 @@ bool format_text(std::string* text, const char* format, ...) {
   va_end(args);
   return ok;
 }
+
+}  // namespace console

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+namespace console {
+
 namespace {
 
 bool is_digit(char c) {
@@ -109,3 +111,5 @@ std::string literal_text(const std::string& format_text) {
   }
   return text;
 }
+
+}  // namespace console

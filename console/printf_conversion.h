@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+namespace console {
+
 enum class ArgumentKind : int8_t {
   SIGNED,     // d i: int, long or long long as the length says
   UNSIGNED,   // u o x X: the unsigned types likewise
@@ -38,5 +40,7 @@ bool parse_conversion(const std::string& format, PrintfConversion* parsed);
 
 // What the formatter prints for literal format text: every "%%" becomes "%".
 std::string literal_text(const std::string& format_text);
+
+}  // namespace console
 
 #endif  // CONSOLE_PRINTF_CONVERSION_H_

@@ -12,6 +12,8 @@
 #include "console/printf_conversion.h"
 #include "console/value_bytes.h"
 
+namespace console {
+
 namespace {
 
 // x under "%.<precision>" and the letter. The formatter treats a double the
@@ -236,3 +238,5 @@ bool scan_double(const char* text, char letter, double* value) {
   const char format[] = {'%', 'l', letter, '\0'};
   return scan_real(text, format, value);
 }
+
+}  // namespace console

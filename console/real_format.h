@@ -14,6 +14,8 @@
 
 #include "console/format_class.h"
 
+namespace console {
+
 // A trial text reads back as the value when it differs by less than this,
 // absolutely, whatever the size of the value.
 constexpr double PRECISION_TOLERANCE = 1e-9;
@@ -67,5 +69,7 @@ bool real_value_text(const void* value, FormatClass code, const char* conversion
 // scanner's infinity without the text spelling one) is no value.
 bool scan_float(const char* text, char letter, float* value);
 bool scan_double(const char* text, char letter, double* value);
+
+}  // namespace console
 
 #endif  // CONSOLE_REAL_FORMAT_H_

@@ -1,6 +1,8 @@
 // Loads and stores of the caller's values: see value_bytes.h.
 #include "console/value_bytes.h"
 
+namespace console {
+
 int64_t load_integer(const void* value, FormatClass code) {
   switch (code) {
     case FMT_CHAR:
@@ -39,3 +41,5 @@ void store_integer(void* target, FormatClass code, uint64_t v) {
       break;
   }
 }
+
+}  // namespace console

@@ -12,6 +12,8 @@
 
 #include "console/format_class.h"
 
+namespace console {
+
 template <typename T>
 T load(const void* address) {
   T value;
@@ -31,5 +33,7 @@ int64_t load_integer(const void* value, FormatClass code);
 // Stores the low-order bits of v that fit the code's width (one of the codes
 // 0 and 2 to 7), in two's complement.
 void store_integer(void* target, FormatClass code, uint64_t v);
+
+}  // namespace console
 
 #endif  // CONSOLE_VALUE_BYTES_H_

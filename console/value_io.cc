@@ -19,6 +19,8 @@
 #include "console/real_format.h"
 #include "console/value_bytes.h"
 
+namespace console {
+
 namespace {
 
 bool is_digit(char c) {
@@ -243,3 +245,5 @@ void vin(const char* label, void* target, const char* conversion, double default
     store_integer(target, code, fallback_bits);
   }
 }
+
+}  // namespace console

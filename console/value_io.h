@@ -9,6 +9,8 @@
 
 #include "console/format_class.h"
 
+namespace console {
+
 // STRING_TARGET_SIZE, the capacity of vin's string target, is format_class.h's.
 // The dialogue is designed for a value text of at most 39 characters. The
 // library holds its texts in strings that grow, so a longer value text,
@@ -33,5 +35,7 @@ void vpr(const char* label, const void* value, const char* conversion);
 // keeps it for an empty line.
 void vin(const char* label, void* target, const char* conversion, double default_value,
          const char* units);
+
+}  // namespace console
 
 #endif  // CONSOLE_VALUE_IO_H_

@@ -22,22 +22,22 @@ struct FuzzInput {
 
 // The bytes a value of the code takes: what vpr reads and vin writes. A
 // negative code names no value; one byte stands in for it.
-inline size_t value_size(FormatClass code) {
+inline size_t value_size(console::FormatClass code) {
   switch (code) {
-    case FMT_CHAR:
+    case console::FMT_CHAR:
       return 1;
-    case FMT_STRING:
-      return static_cast<size_t>(STRING_TARGET_SIZE);
-    case FMT_SHORT:
-    case FMT_USHORT:
-    case FMT_INT:
-    case FMT_UINT:
+    case console::FMT_STRING:
+      return static_cast<size_t>(console::STRING_TARGET_SIZE);
+    case console::FMT_SHORT:
+    case console::FMT_USHORT:
+    case console::FMT_INT:
+    case console::FMT_UINT:
       return 2;
-    case FMT_LONG:
-    case FMT_ULONG:
-    case FMT_FLOAT:
+    case console::FMT_LONG:
+    case console::FMT_ULONG:
+    case console::FMT_FLOAT:
       return 4;
-    case FMT_DOUBLE:
+    case console::FMT_DOUBLE:
       return 8;
     default:
       return 1;
@@ -46,23 +46,23 @@ inline size_t value_size(FormatClass code) {
 
 // The value an integer of the code holds at bytes, widened as its type's
 // sign says.
-inline int64_t stored_integer(const uint8_t* bytes, FormatClass code) {
+inline int64_t stored_integer(const uint8_t* bytes, console::FormatClass code) {
   switch (code) {
-    case FMT_CHAR:
+    case console::FMT_CHAR:
       return static_cast<int8_t>(bytes[0]);
-    case FMT_SHORT:
-    case FMT_INT: {
+    case console::FMT_SHORT:
+    case console::FMT_INT: {
       int16_t v;
       std::memcpy(&v, bytes, sizeof v);
       return v;
     }
-    case FMT_USHORT:
-    case FMT_UINT: {
+    case console::FMT_USHORT:
+    case console::FMT_UINT: {
       uint16_t v;
       std::memcpy(&v, bytes, sizeof v);
       return v;
     }
-    case FMT_LONG: {
+    case console::FMT_LONG: {
       int32_t v;
       std::memcpy(&v, bytes, sizeof v);
       return v;
@@ -123,10 +123,10 @@ class MemoryConsole {
         input_.empty() ? std::fopen("/dev/null", "r") : fmemopen(input_.data(), input_.size(), "r");
     out_ = open_memstream(&text_, &text_size_);
     if (in_ == nullptr || out_ == nullptr) std::abort();
-    con_set_streams(in_, out_);
+    console::con_set_streams(in_, out_);
   }
   ~MemoryConsole() {
-    con_set_streams(nullptr, nullptr);
+    console::con_set_streams(nullptr, nullptr);
     std::fclose(in_);
     std::fclose(out_);
     std::free(text_);

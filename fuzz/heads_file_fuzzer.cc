@@ -14,6 +14,18 @@
 #include "workshop/compound_indexing.h"
 #include "workshop/differential_indexing.h"
 
+using plates::input::HeadsFile;
+using plates::input::parse_heads_file;
+using workshop::compound_indexing;
+using workshop::DividingHead;
+using workshop::HEAD_CIRCLE_MAX;
+using workshop::HEAD_CIRCLE_MIN;
+using workshop::HEAD_GEARS_MAX;
+using workshop::HEAD_PLATES_MAX;
+using workshop::HEAD_RATIO_MAX;
+using workshop::PLATE_CIRCLES_MAX;
+using workshop::valid_head_name;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const HeadsFile file = parse_heads_file(text);

@@ -34,6 +34,27 @@
 #include "vernier/plate_search.h"
 #include "vernier/solver_state.h"
 
+using reference::build_hole_label;
+using reference::check_coverage_plain;
+using reference::first_aligned_pair_plain;
+using reference::format_row_start;
+using table::format_row;
+using table::plate_pitches;
+using table::PlatePitches;
+using table::row_capacity;
+using table::ROW_START_CAPACITY;
+using vernier::check_coverage;
+using vernier::cursor_first_pair;
+using vernier::DivisionCursor;
+using vernier::DivisionRow;
+using vernier::FinderStrategy;
+using vernier::first_number_hole;
+using vernier::first_pair_by_letter_holes;
+using vernier::HoleLattice;
+using vernier::make_hole_lattice;
+using vernier::SolverState;
+using workshop::HolePair;
+
 namespace {
 
 // Above this N one search and table takes too long for a fuzzer's input.

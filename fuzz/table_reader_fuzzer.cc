@@ -24,6 +24,16 @@
 #include "reference/plain_scan.h"
 #include "table/alignment.h"
 
+using plates::input::DrillingSetup;
+using plates::reader::DivisionTable;
+using plates::reader::TableAnalyser;
+using plates::reader::TableAnalysis;
+using plates::reader::TableError;
+using plates::reader::TableRow;
+using reference::first_aligned_pair_plain;
+using table::plate_pitches;
+using table::PlatePitches;
+
 namespace {
 
 // Whether a planned table's row has its pair in line at the crank's

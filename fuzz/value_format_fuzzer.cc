@@ -18,6 +18,20 @@
 #include "console/value_io.h"
 #include "fuzz/fuzz_support.h"
 
+using console::ArgumentKind;
+using console::cf;
+using console::FMT_DOUBLE;
+using console::FMT_FLOAT;
+using console::FMT_INT;
+using console::FMT_STRING;
+using console::FMT_ULONG;
+using console::FormatClass;
+using console::LengthModifier;
+using console::PrintfConversion;
+using console::STRING_TARGET_SIZE;
+using console::vin;
+using console::vpr;
+
 namespace {
 
 const char* const LABELS[] = {"", "Value", "Number of angular subdivisions required"};

@@ -20,6 +20,21 @@
 #include "console/value_io.h"
 #include "fuzz/fuzz_support.h"
 
+using console::cf;
+using console::FMT_CHAR;
+using console::FMT_DOUBLE;
+using console::FMT_FLOAT;
+using console::FMT_INT;
+using console::FMT_LONG;
+using console::FMT_SHORT;
+using console::FMT_STRING;
+using console::FMT_UINT;
+using console::FMT_ULONG;
+using console::FMT_USHORT;
+using console::FormatClass;
+using console::STRING_TARGET_SIZE;
+using console::vin;
+
 namespace {
 
 struct Conversion {

@@ -51,6 +51,44 @@
 #include "table/table_format.h"
 #include "workshop/plan_search.h"
 
+using plates::command::run_plan_command;
+using plates::input::drill_spacing;
+using plates::input::DrillingSetup;
+using plates::input::parse_arcseconds;
+using plates::reader::DivisionTable;
+using plates::reader::TableError;
+using plates::reader::TableRow;
+using plates::render::DivisionStep;
+using plates::render::plan_drilling;
+using plates::render::plan_table_text;
+using plates::render::PlanContext;
+using plates::render::PlatesToDrill;
+using plates::render::StepMark;
+using plates::render::StepPlan;
+using reference::oracle_check_table;
+using reference::oracle_clear;
+using reference::oracle_drillable;
+using reference::oracle_drilling;
+using reference::oracle_within;
+using reference::OracleDrilling;
+using reference::OracleHoles;
+using reference::OracleRows;
+using reference::WithinCase;
+using table::parse_count;
+using workshop::ArcSeconds;
+using workshop::CircleList;
+using workshop::CrankSteps;
+using workshop::DIVISIONS_MAX;
+using workshop::EXACT_ONLY;
+using workshop::parse_index_circles;
+using workshop::PLAN_OPTIONS;
+using workshop::PlanKind;
+using workshop::PlanOption;
+using workshop::PlanRequest;
+using workshop::RATIO_MAX;
+using workshop::TOLERANCE_MAX_ARCSEC;
+using workshop::WorkshopPlan;
+
 namespace {
 
 // The command's N beyond which its table takes too long to write.

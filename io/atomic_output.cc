@@ -16,6 +16,10 @@
 
 #include "console/console_io.h"
 
+using console::con_clear_status_from_signal;
+
+namespace io {
+
 namespace {
 
 // The temporaries that a signal must remove. A fixed table, because the
@@ -319,3 +323,5 @@ int follow_output_links(const std::string& path, std::string* target) {
   }
   return ELOOP;
 }
+
+}  // namespace io

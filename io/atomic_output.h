@@ -25,6 +25,8 @@
 #include <span>
 #include <string>
 
+namespace io {
+
 class AtomicOutput {
  public:
   AtomicOutput() = default;
@@ -94,5 +96,7 @@ bool commit_outputs(std::span<AtomicOutput* const> outputs, size_t* failed, std:
 // path writes, which need not exist yet (a dangling link names the file it
 // would create). Returns 0, or the errno of the failure.
 int follow_output_links(const std::string& path, std::string* target);
+
+}  // namespace io
 
 #endif  // IO_ATOMIC_OUTPUT_H_

@@ -6,6 +6,8 @@
 
 #include "io/atomic_output.h"
 
+namespace io {
+
 std::string output_identity(const std::string& path) {
   namespace fs = std::filesystem;
   std::string target;
@@ -17,3 +19,5 @@ std::string output_identity(const std::string& path) {
   const fs::path canonical = fs::weakly_canonical(fs::absolute(folder, ignored), ignored);
   return (canonical / name.filename()).lexically_normal().string();
 }
+
+}  // namespace io

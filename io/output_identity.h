@@ -8,10 +8,14 @@
 
 #include <string>
 
+namespace io {
+
 // The file that an output to path would write: the canonical folder and the
 // name, through a symlink to the file it names, whether or not the file or
 // the link's target exists yet. Two paths with the same identity are one
 // file, however their folders are reached.
 std::string output_identity(const std::string& path);
+
+}  // namespace io
 
 #endif  // IO_OUTPUT_IDENTITY_H_

@@ -9,6 +9,12 @@
 
 #include "console/console_io.h"
 
+using console::con_clear_status;
+using console::con_output_is_terminal;
+using console::con_show_status;
+
+namespace io {
+
 namespace {
 
 // A candidate costs from a fraction of a microsecond up: the clock is read
@@ -240,3 +246,5 @@ void progress_end() {
   if (meter.shown) progress_host().clear();
   meter = Meter{};
 }
+
+}  // namespace io

@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <string>
 
+namespace io {
+
 // The hot loops report every PROGRESS_STRIDE iterations: a power of two, so
 // the test is a mask. The reports they call are marked cold, so the
 // compiler keeps the rare call out of the loop's way.
@@ -114,5 +116,7 @@ void progress_search_pairs(uint64_t pass, uint64_t done, uint64_t total);
 
 // The long work is over: the line goes, and the next run starts afresh.
 void progress_end();
+
+}  // namespace io
 
 #endif  // IO_PROGRESS_H_

@@ -7,6 +7,8 @@
 #include <map>
 #include <sstream>
 
+namespace reference {
+
 namespace {
 
 enum class Motion { NONE, RAPID, DRILL, PECK };
@@ -207,3 +209,5 @@ std::optional<std::string> run_gcode(const std::string& text, GcodeRun* run) {
   if (!run->ended) return std::string("the program does not end with M30");
   return std::nullopt;
 }
+
+}  // namespace reference

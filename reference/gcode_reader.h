@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace reference {
+
 struct ToolPosition {
   double x, y, z, a;
   bool x_known, y_known, z_known;  // a control starts where the tool stands
@@ -50,5 +52,7 @@ struct GcodeRun {
 // Runs the program text; the run in *run. Returns why the program is not
 // one this reader accepts (with its line number), or nothing.
 std::optional<std::string> run_gcode(const std::string& text, GcodeRun* run);
+
+}  // namespace reference
 
 #endif  // REFERENCE_GCODE_READER_H_

@@ -7,6 +7,19 @@
 
 #include "reference/workshop_oracle.h"
 
+using workshop::ARCSEC_PER_TURN;
+using workshop::ArcSeconds;
+using workshop::COMPOUND_LAPS_MAX;
+using workshop::CompoundPlan;
+using workshop::DifferentialPlan;
+using workshop::DividingHead;
+using workshop::EXACT_ONLY;
+using workshop::GearMesh;
+using workshop::make_ratio;
+using workshop::SimpleIndexing;
+
+namespace reference {
+
 namespace {
 
 using i128 = __int128;
@@ -194,3 +207,5 @@ bool oracle_simple_visits_all(uint64_t turns, uint64_t holes, uint64_t circle, u
   }
   return steps_visit_all(travel, circle, divisions, ratio, EXACT_ONLY);
 }
+
+}  // namespace reference

@@ -19,22 +19,26 @@
 #include "workshop/differential_indexing.h"
 #include "workshop/work_tolerance.h"
 
-std::optional<DifferentialPlan> oracle_differential(uint64_t divisions, uint64_t laps,
-                                                    const DividingHead& head);
+namespace reference {
 
-std::optional<CompoundPlan> oracle_compound(uint64_t divisions, uint64_t ratio,
-                                            const std::vector<std::vector<uint64_t>>& plates,
-                                            ArcSeconds tolerance);
+std::optional<workshop::DifferentialPlan> oracle_differential(uint64_t divisions, uint64_t laps,
+                                                              const workshop::DividingHead& head);
+
+std::optional<workshop::CompoundPlan> oracle_compound(
+    uint64_t divisions, uint64_t ratio, const std::vector<std::vector<uint64_t>>& plates,
+    workshop::ArcSeconds tolerance);
 
 // Whether the N steps of a compound plan, walked one by one with the crank's
 // place held as an exact fraction, land at every division of the work once,
 // each within the tolerance of its division.
-bool oracle_compound_visits_all(const CompoundPlan& plan, uint64_t divisions, uint64_t ratio,
-                                ArcSeconds tolerance);
+bool oracle_compound_visits_all(const workshop::CompoundPlan& plan, uint64_t divisions,
+                                uint64_t ratio, workshop::ArcSeconds tolerance);
 
 // Whether a step of simple indexing, T + h/C turns of the crank, turns the
 // work by exactly laps/N, and N steps reach every division once.
 bool oracle_simple_visits_all(uint64_t turns, uint64_t holes, uint64_t circle, uint64_t divisions,
                               uint64_t ratio, uint64_t laps);
+
+}  // namespace reference
 
 #endif  // REFERENCE_METHODS_ORACLE_H_

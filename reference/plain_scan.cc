@@ -1,6 +1,13 @@
 // The plain scan: see plain_scan.h.
 #include "reference/plain_scan.h"
 
+using table::plate_pitches;
+using table::PlatePitches;
+using vernier::DivisionCursor;
+using workshop::HolePair;
+
+namespace reference {
+
 std::optional<HolePair> first_aligned_pair_plain(const PlatePitches& p, uint64_t i) {
   double theta = division_angle(p, i);
   for (uint64_t j = 0; j < p.letter_holes; ++j) {
@@ -22,3 +29,5 @@ uint8_t check_coverage_plain(uint32_t N, uint64_t A, uint64_t B) {
   }
   return 0;
 }
+
+}  // namespace reference

@@ -5,5 +5,5 @@
 #include "vernier/planner_run.h"
 
 int main() {
-  run_planner(check_coverage_plain, cursor_first_pair_plain);
+  run_planner(reference::check_coverage_plain, reference::cursor_first_pair_plain);
 }

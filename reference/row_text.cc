@@ -6,6 +6,14 @@
 
 #include "table/row_format.h"
 
+using table::format_row;
+using table::LABEL_ALPHABET;
+using table::LABEL_COLUMN_WIDTH;
+using table::LABEL_CYCLE;
+using table::ROW_START_CAPACITY;
+
+namespace reference {
+
 void build_hole_label(uint64_t j, uint64_t k, std::string& label) {
   label.assign(1, LABEL_ALPHABET[j % LABEL_CYCLE]);
   label.append(j / LABEL_CYCLE, '\'');
@@ -22,3 +30,5 @@ size_t format_row_start(char* out, uint64_t division, double angle) {
   memcpy(out, row, length);
   return length;
 }
+
+}  // namespace reference

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace reference {
+
 // Replaces label with the name of letter-plate hole j and number-plate hole k,
 // spelled from the alphabet directly rather than by the row formatter.
 void build_hole_label(uint64_t j, uint64_t k, std::string& label);
@@ -16,5 +18,7 @@ void build_hole_label(uint64_t j, uint64_t k, std::string& label);
 // has ROW_START_CAPACITY bytes, as the row formatter writes the start of a
 // row; returns the length (no terminator written).
 size_t format_row_start(char* out, uint64_t division, double angle);
+
+}  // namespace reference
 
 #endif  // REFERENCE_ROW_TEXT_H_

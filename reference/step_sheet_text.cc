@@ -5,6 +5,8 @@
 #include <regex>
 #include <sstream>
 
+namespace reference {
+
 namespace {
 
 bool all_digits(const std::string& s) {
@@ -90,3 +92,5 @@ std::string expected_division_angle(uint64_t d, uint64_t n) {
       static_cast<unsigned long long>(h / 100 % 60), static_cast<unsigned long long>(h % 100));
   return text;
 }
+
+}  // namespace reference

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace reference {
+
 struct SheetTextStep {
   uint64_t division;
   std::string angle;              // as printed: 12°30'00.00"
@@ -36,5 +38,7 @@ std::string expected_division_angle(uint64_t d, uint64_t n);
 // makes the page's text unreadable: *error says where.
 std::vector<SheetTextPage> read_step_sheet_text(const std::string& text, bool with_turns,
                                                 std::string* error);
+
+}  // namespace reference
 
 #endif  // REFERENCE_STEP_SHEET_TEXT_H_

@@ -6,6 +6,8 @@
 
 #include "reference/workshop_oracle.h"
 
+namespace reference {
+
 namespace {
 
 using u128 = unsigned __int128;
@@ -203,3 +205,5 @@ std::optional<OracleRows> oracle_rows_within(const WithinCase& c, const OracleHo
   }
   return rows;
 }
+
+}  // namespace reference

@@ -20,13 +20,15 @@
 #include "workshop/drill_spacing.h"
 #include "workshop/work_tolerance.h"
 
+namespace reference {
+
 struct WithinCase {
   uint64_t letter_holes;  // A
   uint64_t number_holes;  // B
   uint64_t positions;     // M
   uint64_t ratio;         // R
-  ArcSeconds tolerance;
-  DrillSpacing spacing;
+  workshop::ArcSeconds tolerance;
+  workshop::DrillSpacing spacing;
 };
 
 struct OracleHoles {
@@ -67,5 +69,7 @@ struct OracleRows {
   std::vector<std::pair<uint64_t, uint64_t>> pairs;  // position by position
 };
 std::optional<OracleRows> oracle_rows_within(const WithinCase& c, const OracleHoles& holes);
+
+}  // namespace reference
 
 #endif  // REFERENCE_WITHIN_ORACLE_H_

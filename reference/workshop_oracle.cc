@@ -7,6 +7,14 @@
 #include <sstream>
 #include <tuple>
 
+using workshop::ArcSeconds;
+using workshop::DrillSpacing;
+using workshop::HALF_TURN;
+using workshop::Labelling;
+using workshop::TURN_BITS;
+
+namespace reference {
+
 namespace {
 
 using u128 = unsigned __int128;
@@ -381,3 +389,5 @@ std::string oracle_check_table(const std::string& text, uint64_t N, uint64_t R,
   }
   return "";
 }
+
+}  // namespace reference

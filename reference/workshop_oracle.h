@@ -19,6 +19,8 @@
 
 #include "workshop/plan_search.h"
 
+namespace reference {
+
 struct OraclePair {
   uint64_t letter;
   uint64_t number;
@@ -29,7 +31,7 @@ struct OraclePair {
 
 // The pair the table names for position p of M, by trying every pair.
 OraclePair oracle_pair_every_hole(uint64_t letter_holes, uint64_t number_holes, uint64_t positions,
-                                  uint64_t p, Labelling rule);
+                                  uint64_t p, workshop::Labelling rule);
 
 // The same by trying, for each hole of the plate the rule names first (the
 // letter plate for FIRST_LETTER_HOLE), in ascending order, the two holes of
@@ -37,7 +39,7 @@ OraclePair oracle_pair_every_hole(uint64_t letter_holes, uint64_t number_holes, 
 // instead of A*B, and it stops at the first pair exactly in line, which no
 // later one can beat.
 OraclePair oracle_pair_scanned(uint64_t letter_holes, uint64_t number_holes, uint64_t positions,
-                               uint64_t p, Labelling rule);
+                               uint64_t p, workshop::Labelling rule);
 
 struct OracleDrilling {
   std::set<uint64_t> letter;
@@ -48,27 +50,28 @@ struct OracleDrilling {
 };
 
 OracleDrilling oracle_drilling(uint64_t letter_holes, uint64_t number_holes, uint64_t positions,
-                               Labelling rule);
+                               workshop::Labelling rule);
 
 // Whether two holes apart holes apart (either way round) on a plate of n
 // holes are far enough apart, by the least angle the spacing holds, pair by
 // pair (the least angle is held to the chord in tests/plates/input/drill_clearance_test.cc).
-bool oracle_clear(uint64_t apart, uint64_t n, const DrillSpacing& spacing);
+bool oracle_clear(uint64_t apart, uint64_t n, const workshop::DrillSpacing& spacing);
 
 // Whether every two drilled holes of a plate of n holes are far enough
 // apart, by oracle_clear of each pair.
-bool oracle_drillable(const std::set<uint64_t>& holes, uint64_t n, const DrillSpacing& spacing);
+bool oracle_drillable(const std::set<uint64_t>& holes, uint64_t n,
+                      const workshop::DrillSpacing& spacing);
 
 // Whether an error of num/den crank turns is within the tolerance at the
 // work: num/den * 1296000 / R <= S, in exact integers.
-bool oracle_within(uint64_t num, uint64_t den, uint64_t ratio, ArcSeconds tolerance);
+bool oracle_within(uint64_t num, uint64_t den, uint64_t ratio, workshop::ArcSeconds tolerance);
 
 // A plan the oracle found: a pair of plates, or the single plate of M holes
 // (both plate sizes 0).
 struct OraclePlan {
   uint64_t letter_holes;
   uint64_t number_holes;
-  Labelling rule;
+  workshop::Labelling rule;
   uint64_t holes;  // to drill
   // The largest error in crank turns, error_num / error_den.
   uint64_t error_num;
@@ -86,14 +89,15 @@ struct OraclePlan {
 // tolerance, two drilled holes are too close, or the holes pass max_holes,
 // so that a tight bound makes it fast.
 std::vector<OraclePlan> oracle_plans(uint64_t divisions, uint64_t ratio,
-                                     const DrillSpacing& spacing, ArcSeconds tolerance,
-                                     uint64_t max_plate, uint64_t max_holes);
+                                     const workshop::DrillSpacing& spacing,
+                                     workshop::ArcSeconds tolerance, uint64_t max_plate,
+                                     uint64_t max_holes);
 
 // The first plan found with the fewest holes, the bound tightening as it
 // goes; empty when there is none.
 std::optional<OraclePlan> oracle_fewest_holes(uint64_t divisions, uint64_t ratio,
-                                              const DrillSpacing& spacing, ArcSeconds tolerance,
-                                              uint64_t max_plate);
+                                              const workshop::DrillSpacing& spacing,
+                                              workshop::ArcSeconds tolerance, uint64_t max_plate);
 
 // Checks a division table's text row by row, from its own words: every
 // division 0 to N once and in order, its angle d*360/N to four decimals,
@@ -104,5 +108,7 @@ std::optional<OraclePlan> oracle_fewest_holes(uint64_t divisions, uint64_t ratio
 // d/N of a turn; and the totals. Returns what is wrong, or an empty string.
 std::string oracle_check_table(const std::string& text, uint64_t divisions, uint64_t ratio,
                                uint64_t max_error_centiarcsec);
+
+}  // namespace reference
 
 #endif  // REFERENCE_WORKSHOP_ORACLE_H_

@@ -19,6 +19,8 @@
 
 #include "table/division_angle.h"
 
+namespace table {
+
 #ifdef VERNIER_PORTABLE_DIVISION_ANGLE
 #error "the alignment rule is defined in x87 extended precision, which this build lacks"
 #endif
@@ -51,5 +53,7 @@ inline bool holes_aligned(const PlatePitches& p, double theta, uint64_t j, uint6
   const double a = letter_hole_angle(p, j);
   return std::fabs(static_cast<long double>(t) - static_cast<long double>(a)) < tolerance;
 }
+
+}  // namespace table
 
 #endif  // TABLE_ALIGNMENT_H_

@@ -3,6 +3,8 @@
 
 #include <limits>
 
+namespace table {
+
 #ifdef VERNIER_PORTABLE_DIVISION_ANGLE
 #error "division_angle_portable.cc is the source for VERNIER_PORTABLE_DIVISION_ANGLE"
 #endif
@@ -25,3 +27,5 @@ double pitch(uint64_t holes) {
 PlatePitches plate_pitches(uint32_t N, uint64_t A, uint64_t B) {
   return PlatePitches{N, A, B, pitch(N), pitch(A), pitch(B)};
 }
+
+}  // namespace table

@@ -21,6 +21,8 @@
 #include "table/x87_rounding.h"
 #endif
 
+namespace table {
+
 constexpr double FULL_TURN = 360.0;
 
 struct PlatePitches {
@@ -44,5 +46,7 @@ inline double division_angle(const PlatePitches& p, uint64_t i) {
   return static_cast<double>(static_cast<long double>(i) * p.division_step);
 #endif
 }
+
+}  // namespace table
 
 #endif  // TABLE_DIVISION_ANGLE_H_

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace table {
+
 namespace {
 
 using U128 = unsigned __int128;
@@ -187,3 +189,5 @@ size_t format_row(char* out, uint64_t division, double angle, uint64_t j, uint64
 size_t format_angle(char* out, double angle) {
   return angle_text(out, angle);
 }
+
+}  // namespace table

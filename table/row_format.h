@@ -12,6 +12,8 @@
 
 #include "table/table_format.h"
 
+namespace table {
+
 // Room for the longest "%10.4f" text of any double and its terminator: a
 // sign, the 309 digits of the largest double, the point and four decimals.
 // The table's angles take ten.
@@ -39,5 +41,7 @@ size_t format_row(char* out, uint64_t division, double angle, uint64_t j, uint64
 // bytes; returns the length. The table reader checks each row's angle
 // against it.
 size_t format_angle(char* out, double angle);
+
+}  // namespace table
 
 #endif  // TABLE_ROW_FORMAT_H_

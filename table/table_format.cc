@@ -10,6 +10,8 @@
 #include <cstring>
 #include <utility>
 
+namespace table {
+
 void append_pair_label(uint64_t j, uint64_t k, std::string& out) {
   out += LABEL_ALPHABET[j % LABEL_CYCLE];
   out.append(j / LABEL_CYCLE, '\'');
@@ -180,3 +182,5 @@ std::string table_line_pattern(const TableLine& line) {
   pattern += line.after;
   return pattern;
 }
+
+}  // namespace table

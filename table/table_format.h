@@ -54,6 +54,8 @@
 #include <string>
 #include <string_view>
 
+namespace table {
+
 // The planner writes its table to this file; vernier-plates reads it.
 constexpr char TABLE_FILE_NAME[] = "VERNIER.OUT";
 
@@ -203,5 +205,7 @@ std::optional<uint64_t> match_table_line(const TableLine& line, std::string_view
 // The line as a message shows what was expected: the count as <N> for the
 // divisions, <seconds> for the error, else as <count>.
 std::string table_line_pattern(const TableLine& line);
+
+}  // namespace table
 
 #endif  // TABLE_TABLE_FORMAT_H_

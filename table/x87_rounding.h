@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace table {
+
 namespace x87 {
 
 using u128 = unsigned __int128;
@@ -74,5 +76,7 @@ inline double product(uint64_t i, double x) {
 }
 
 }  // namespace x87
+
+}  // namespace table
 
 #endif  // TABLE_X87_ROUNDING_H_

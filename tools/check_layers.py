@@ -72,6 +72,13 @@ LIBRARY_LAYERS = [
     (re.compile(r"^CLI/"), {"plates/command"}),
 ]
 FREE_FOLDERS = {"tests", "fuzz", "bench"}
+# Each layer's code is in a namespace of its own, so that one name means one
+# thing across the layers: the folder's name, plates::render for
+# plates/render/. The programs' main() and the layers' own unit tests
+# (workshop/tests/) stand outside.
+NAMESPACED = {"workshop", "console", "table", "io", "vernier", "reference", "plates/input",
+              "plates/render", "plates/reader", "plates/pdf", "plates/command"}
+OUTSIDE_NAMESPACE = {"main.cc", "reference_main.cc"}
 
 # The C++20 standard library, with the C library's headers under both
 # names: all that workshop/ may include in angle brackets.
@@ -104,6 +111,17 @@ def folder_of(path):
     if path.parts[0] in SPLIT_FOLDERS:
         return "/".join(path.parts[:2]) if len(path.parts) > 2 else path.parts[0]
     return path.parts[0]
+
+
+def namespace_finding(root, path, folder):
+    """Why the file is not in its layer's namespace, or None."""
+    if folder not in NAMESPACED or path.name in OUTSIDE_NAMESPACE or "tests" in path.parts[1:]:
+        return None
+    name = folder.replace("/", "::")
+    text = (root / path).read_text(encoding="utf-8", errors="replace")
+    if re.search(r"^namespace " + re.escape(name) + r" \{", text, re.M):
+        return None
+    return f"{path}: not in its layer's namespace ({name})"
 
 
 def includes(root, path):
@@ -183,6 +201,9 @@ def check(root):
         path = pathlib.PurePosixPath(name)
         folder = folder_of(path)
         file_graph.setdefault(path, set())
+        finding = namespace_finding(root, path, folder)
+        if finding:
+            findings.append(finding)
         for line, kind, included in includes(root, path):
             where = f"{path}:{line}"
             if kind == "<":
@@ -232,7 +253,8 @@ def main():
     if findings:
         print("layers: includes break the layers (tools/check_layers.py)", file=sys.stderr)
         return 1
-    print(f"layers: {count} files include only the layers below their own")
+    print(f"layers: {count} files include only the layers below their own, each layer in its "
+          "namespace")
     return 0
 
 

@@ -4,6 +4,10 @@
 #include "console/console_io.h"
 #include "vernier/speaker_port.h"
 
+using console::con_clear_status;
+
+namespace vernier {
+
 void sound_alarm(int16_t frequency, int32_t duration) {
   // Where the tone is the terminal's bell, it goes to the same screen as a
   // status line, which therefore goes first.
@@ -24,3 +28,5 @@ void sound_alarm(int16_t frequency, int32_t duration) {
   ports.write_port(SYSTEM_CONTROL_PORT,
                    static_cast<uint8_t>(ports.read_port(SYSTEM_CONTROL_PORT) & 0xFC));
 }
+
+}  // namespace vernier

@@ -8,6 +8,13 @@
 #include "vernier/hole_finder.h"
 #include "vernier/hole_lattice.h"
 
+using io::progress_search_division;
+using io::PROGRESS_STRIDE;
+using table::plate_pitches;
+using workshop::HolePair;
+
+namespace vernier {
+
 namespace {
 
 // Whether the cursor's division has any pair in line. The pair nearest the
@@ -48,3 +55,5 @@ uint8_t check_coverage(uint32_t N, uint64_t A, uint64_t B) {
                            : every_division_covered(std::true_type{});
   return covered ? 0 : 1;
 }
+
+}  // namespace vernier

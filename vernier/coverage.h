@@ -10,9 +10,13 @@
 
 #include <cstdint>
 
+namespace vernier {
+
 // 1 when the pair (A, B) fails, that is when some division from 1 to N - 1 has
 // no pair of holes in line; 0 when it covers the turn. Requires 2 <= A < N and
 // B >= 2. A CoverageTest (plate_search.h).
 uint8_t check_coverage(uint32_t N, uint64_t A, uint64_t B);
+
+}  // namespace vernier
 
 #endif  // VERNIER_COVERAGE_H_

@@ -13,6 +13,21 @@
 #include "vernier/alarm.h"
 #include "vernier/solver_state.h"
 
+using console::con_printf;
+using io::AtomicOutput;
+using io::progress_rows;
+using table::format_row;
+using table::plate_pitches;
+using table::PlatePitches;
+using table::row_capacity;
+using table::TABLE_FILE_NAME;
+using table::TABLE_FOOTER;
+using table::TABLE_HEADER;
+using table::TableCounts;
+using table::TableLine;
+
+namespace vernier {
+
 namespace {
 
 // A table runs to megabytes. Its rows go to the stream in chunks of this
@@ -106,3 +121,5 @@ void write_division_table(PairFinder pair_finder) {
   if (!written) table.discard();
   if (!written || !table.commit(&why)) fail_to_write();
 }
+
+}  // namespace vernier

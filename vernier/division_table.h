@@ -26,11 +26,13 @@
 #include "vernier/hole_lattice.h"
 #include "workshop/hole_pair.h"
 
+namespace vernier {
+
 // One row of the table: a division that has a pair of holes in line.
 struct DivisionRow {
   uint64_t division;
   double angle;  // the division angle, as the alignment rule formed it
-  HolePair holes;
+  workshop::HolePair holes;
 };
 
 // Calls row() for every division from 0 to N, in order, that has a pair of
@@ -39,13 +41,13 @@ struct DivisionRow {
 // visited. A template, so that the table writer's row() is inlined into the
 // loop.
 template <typename RowSink>
-bool for_each_division_row(const PlatePitches& p, PairFinder pair_finder, RowSink&& row) {
+bool for_each_division_row(const table::PlatePitches& p, PairFinder pair_finder, RowSink&& row) {
   const HoleLattice lattice = make_hole_lattice(p);
   // A 64-bit counter: the last division is N itself, which may be the
   // largest 32-bit value.
   for (DivisionCursor cursor = division_cursor(lattice, 0); cursor.division <= p.divisions;
        advance_cursor(cursor)) {
-    const std::optional<HolePair> holes = pair_finder(cursor);
+    const std::optional<workshop::HolePair> holes = pair_finder(cursor);
     if (holes && !row(DivisionRow{cursor.division, cursor.angle, *holes})) return false;
   }
   return true;
@@ -56,7 +58,7 @@ bool for_each_division_row(const PlatePitches& p, PairFinder pair_finder, RowSin
 // they name: letter-plate hole j at letter_hole_used[j], number-plate hole k
 // at number_hole_used[k + 1] (entry 0 is never set). Both records are cleared
 // and sized from the plates first. Returns false when a write failed.
-bool write_division_rows(FILE* out, const PlatePitches& p, PairFinder pair_finder,
+bool write_division_rows(FILE* out, const table::PlatePitches& p, PairFinder pair_finder,
                          std::vector<uint8_t>& letter_hole_used,
                          std::vector<uint8_t>& number_hole_used);
 
@@ -66,5 +68,7 @@ bool write_division_rows(FILE* out, const PlatePitches& p, PairFinder pair_finde
 // the process with status 1, leaving no incomplete file behind and an earlier
 // VERNIER.OUT as it was.
 void write_division_table(PairFinder pair_finder);
+
+}  // namespace vernier
 
 #endif  // VERNIER_DIVISION_TABLE_H_

@@ -10,6 +10,12 @@
 #include "console/console_io.h"
 #include "vernier/solver_state.h"
 
+using console::con_printf;
+using console::con_write;
+using console::con_write_line;
+
+namespace vernier {
+
 namespace {
 
 // Largest s with s*s <= N: for every 32-bit N the double square root,
@@ -117,3 +123,5 @@ void print_factor_line(uint32_t N) {
   }
   con_write("\n");
 }
+
+}  // namespace vernier

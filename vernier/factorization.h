@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+namespace vernier {
+
 // Bytes in the sieve buffer. The sieve for the largest N writes index 65536,
 // so the block must be larger than 64 KiB.
 constexpr uint32_t SIEVE_BUFFER_SIZE = 66000;
@@ -45,5 +47,7 @@ void print_grouped(uint32_t v);
 
 // Builds the sieve, factors N (at least 2) and prints the factor line.
 void print_factor_line(uint32_t N);
+
+}  // namespace vernier
 
 #endif  // VERNIER_FACTORIZATION_H_

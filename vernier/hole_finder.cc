@@ -7,6 +7,12 @@
 #include "vernier/number_hole_search.h"
 #include "workshop/least_residue.h"
 
+using table::PlatePitches;
+using workshop::HolePair;
+using workshop::least_residue;
+
+namespace vernier {
+
 namespace {
 
 using U128 = unsigned __int128;
@@ -156,3 +162,5 @@ std::optional<HolePair> cursor_first_pair(const DivisionCursor& cursor) {
   }
   return first_pair_by_letter_holes(cursor.lattice->pitches, cursor.angle);
 }
+
+}  // namespace vernier

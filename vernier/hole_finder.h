@@ -25,12 +25,17 @@
 #include "vernier/hole_lattice.h"
 #include "workshop/hole_pair.h"
 
+namespace vernier {
+
 // The first aligned pair at the cursor's division, by the strategy of the
 // cursor's lattice. A PairFinder.
-std::optional<HolePair> cursor_first_pair(const DivisionCursor& cursor);
+std::optional<workshop::HolePair> cursor_first_pair(const DivisionCursor& cursor);
 
 // The letter-hole strategy on its own, for any plan: the letter holes in
 // order, each with its first number hole.
-std::optional<HolePair> first_pair_by_letter_holes(const PlatePitches& p, double theta);
+std::optional<workshop::HolePair> first_pair_by_letter_holes(const table::PlatePitches& p,
+                                                             double theta);
+
+}  // namespace vernier
 
 #endif  // VERNIER_HOLE_FINDER_H_

@@ -5,6 +5,13 @@
 #include <cmath>
 #include <limits>
 
+using table::ALIGNMENT_TOLERANCE;
+using table::FULL_TURN;
+using table::PlatePitches;
+using workshop::HolePair;
+
+namespace vernier {
+
 namespace {
 
 using Extended = long double;
@@ -238,3 +245,5 @@ uint64_t farthest_division(const HoleLattice& lattice) {
   const U128 i = static_cast<U128>(reduced_n / 2) * modular_inverse(step, reduced_n) % reduced_n;
   return static_cast<uint64_t>(i);
 }
+
+}  // namespace vernier

@@ -24,6 +24,8 @@
 #include "table/alignment.h"
 #include "workshop/hole_pair.h"
 
+namespace vernier {
+
 // The g pairs of one multiple m/L: letter hole first + s*(A/g) goes with
 // number hole k0 + ((s - shift) mod g) * (B/g), for s = 0 .. g-1.
 struct PairClass {
@@ -71,7 +73,7 @@ constexpr size_t MAX_EDGE_MULTIPLES = 16;
 
 // What the finder precomputes for one plan (N, A, B).
 struct HoleLattice {
-  PlatePitches pitches;
+  table::PlatePitches pitches;
   uint64_t plates_gcd;     // g = gcd(A, B), also the number of pairs of each multiple
   uint64_t letter_period;  // A/g, the letter holes from one pair of a multiple to the next
   uint64_t number_period;  // B/g, the same on the number plate
@@ -124,9 +126,9 @@ struct DivisionCursor {
 // letter hole first, then smallest number hole: the hole finder's
 // cursor_first_pair(), or the plain scan of the reference build. The search
 // and the table take it as a parameter.
-using PairFinder = std::optional<HolePair> (*)(const DivisionCursor& cursor);
+using PairFinder = std::optional<workshop::HolePair> (*)(const DivisionCursor& cursor);
 
-HoleLattice make_hole_lattice(const PlatePitches& p);
+HoleLattice make_hole_lattice(const table::PlatePitches& p);
 
 DivisionCursor division_cursor(const HoleLattice& lattice, uint64_t i);
 
@@ -137,7 +139,7 @@ uint64_t farthest_division(const HoleLattice& lattice);
 
 // nearest_pair() for the plans whose cursor carries no window: the multiple
 // computed from the division.
-HolePair nearest_pair_afresh(const HoleLattice& lattice, uint64_t i);
+workshop::HolePair nearest_pair_afresh(const HoleLattice& lattice, uint64_t i);
 
 // Moves the pairs c by the step.
 inline void apply_step(const HoleLattice& lattice, const LatticeStep& step, PairClass& c) {
@@ -207,8 +209,8 @@ inline void advance_cursor(DivisionCursor& cursor) {
 
 // A pair of the multiple nearest the exact position of the cursor's division:
 // the likeliest of all to be in line there.
-[[gnu::always_inline]] inline HolePair nearest_pair(const DivisionCursor& cursor,
-                                                    bool window_carried) {
+[[gnu::always_inline]] inline workshop::HolePair nearest_pair(const DivisionCursor& cursor,
+                                                              bool window_carried) {
   const HoleLattice& lattice = *cursor.lattice;
   if (!window_carried) return nearest_pair_afresh(lattice, cursor.division);
   // The reference multiple lies remainder/N above the centre, the one below
@@ -219,11 +221,13 @@ inline void advance_cursor(DivisionCursor& cursor) {
     apply_step(lattice, lattice.previous_multiple, pairs);
   }
   const uint64_t s = pairs.shift == 0 ? 0 : lattice.plates_gcd - pairs.shift;
-  return HolePair{pairs.first, pairs.k0 + s * lattice.number_period};
+  return workshop::HolePair{pairs.first, pairs.k0 + s * lattice.number_period};
 }
 
-inline HolePair nearest_pair(const DivisionCursor& cursor) {
+inline workshop::HolePair nearest_pair(const DivisionCursor& cursor) {
   return nearest_pair(cursor, carries_window(*cursor.lattice));
 }
+
+}  // namespace vernier
 
 #endif  // VERNIER_HOLE_LATTICE_H_

@@ -7,5 +7,5 @@
 #include "vernier/planner_run.h"
 
 int main() {
-  run_planner(check_coverage, cursor_first_pair);
+  run_planner(vernier::check_coverage, vernier::cursor_first_pair);
 }

@@ -14,6 +14,12 @@
 #include <algorithm>
 #include <cmath>
 
+using table::ALIGNMENT_TOLERANCE;
+using table::FULL_TURN;
+using table::PlatePitches;
+
+namespace vernier {
+
 namespace {
 
 using Extended = long double;
@@ -165,3 +171,5 @@ std::optional<uint64_t> first_number_hole(const PlatePitches& p, double theta, u
   }
   return best;
 }
+
+}  // namespace vernier

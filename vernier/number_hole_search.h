@@ -12,8 +12,12 @@
 
 #include "table/alignment.h"
 
+namespace vernier {
+
 // The first number hole k in line with letter hole j at angle theta, if any:
 // the smallest k for which holes_aligned(p, theta, j, k) holds.
-std::optional<uint64_t> first_number_hole(const PlatePitches& p, double theta, uint64_t j);
+std::optional<uint64_t> first_number_hole(const table::PlatePitches& p, double theta, uint64_t j);
+
+}  // namespace vernier
 
 #endif  // VERNIER_NUMBER_HOLE_SEARCH_H_

@@ -15,6 +15,16 @@
 #include "vernier/factorization.h"
 #include "vernier/solver_state.h"
 
+using console::con_output_failed;
+using console::con_printf;
+using console::con_write_line;
+using console::vin;
+using io::progress_begin_rows;
+using io::progress_begin_run;
+using table::TABLE_FILE_NAME;
+
+namespace vernier {
+
 namespace {
 
 constexpr double DEFAULT_DIVISIONS = 360.0;
@@ -73,3 +83,5 @@ void run_planner(CoverageTest coverage_test, PairFinder pair_finder) {
   }
   finish();
 }
+
+}  // namespace vernier

@@ -11,8 +11,12 @@
 #include "vernier/hole_lattice.h"
 #include "vernier/plate_search.h"
 
+namespace vernier {
+
 // Runs the whole dialogue on the console and ends the process: status 0
 // after a result, 1 when the sieve buffer, the table or the console failed.
 [[noreturn]] void run_planner(CoverageTest coverage_test, PairFinder pair_finder);
+
+}  // namespace vernier
 
 #endif  // VERNIER_PLANNER_RUN_H_

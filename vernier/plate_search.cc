@@ -3,6 +3,11 @@
 
 #include "io/progress.h"
 
+using io::progress_begin_search;
+using io::progress_search_candidate;
+
+namespace vernier {
+
 namespace {
 
 // A coverage test answers 1 for a pair that fails; this reads the right way
@@ -44,3 +49,5 @@ void run_plate_search(SolverState& state, CoverageTest coverage_test) {
     state.best_B = b;
   }
 }
+
+}  // namespace vernier

@@ -12,6 +12,8 @@
 
 #include "vernier/solver_state.h"
 
+namespace vernier {
+
 // A coverage test: 1 when the pair (A, B) leaves some division from 1 to
 // N - 1 without a pair of holes in line, 0 when it covers the turn.
 using CoverageTest = uint8_t (*)(uint32_t N, uint64_t A, uint64_t B);
@@ -26,5 +28,7 @@ uint64_t candidate_number_holes(uint32_t N, uint64_t A);
 // in candidate_A and candidate_B. Reads nothing of the state but N, so a
 // zero-filled record will do.
 void run_plate_search(SolverState& state, CoverageTest coverage_test);
+
+}  // namespace vernier
 
 #endif  // VERNIER_PLATE_SEARCH_H_

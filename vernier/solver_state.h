@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace vernier {
+
 constexpr int FACTOR_TABLE_SIZE = 20;
 
 // Distinct prime factors of N, ascending, from entry 1 on; entry 0 is a
@@ -49,5 +51,7 @@ struct SolverState {
 };
 
 extern SolverState solver_state;
+
+}  // namespace vernier
 
 #endif  // VERNIER_SOLVER_STATE_H_

@@ -15,6 +15,8 @@
 
 #include <chrono>
 
+namespace vernier {
+
 namespace {
 
 const auto program_start = std::chrono::steady_clock::now();
@@ -96,3 +98,5 @@ const SpeakerPorts& speaker_ports() {
 void set_speaker_ports(const SpeakerPorts* ports) {
   installed = ports;
 }
+
+}  // namespace vernier

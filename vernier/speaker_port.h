@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+namespace vernier {
+
 constexpr uint16_t TIMER_MODE_PORT = 0x43;
 constexpr uint16_t TIMER_CHANNEL2_PORT = 0x42;
 constexpr uint16_t SYSTEM_CONTROL_PORT = 0x61;
@@ -26,5 +28,7 @@ struct SpeakerPorts {
 const SpeakerPorts& speaker_ports();
 // Installs a layer; nullptr restores the host's.
 void set_speaker_ports(const SpeakerPorts* ports);
+
+}  // namespace vernier
 
 #endif  // VERNIER_SPEAKER_PORT_H_

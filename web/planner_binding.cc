@@ -47,6 +47,36 @@
 #include "workshop/plan_search.h"
 #include "workshop/work_tolerance.h"
 
+using plates::input::HeadChoice;
+using plates::input::InputFault;
+using plates::input::option_text;
+using plates::input::OptionTexts;
+using plates::input::PlanInput;
+using plates::input::PlanOutputs;
+using plates::render::byte_size_text;
+using plates::render::differential_train_picture;
+using plates::render::DivisionStep;
+using plates::render::FULL_TURN_TEXT;
+using plates::render::HoleNames;
+using plates::render::MethodContext;
+using plates::render::plan_drilling;
+using plates::render::plan_table_bytes_at_most;
+using plates::render::plan_table_is_planned;
+using plates::render::plan_table_text;
+using plates::render::PlanContext;
+using plates::render::PlatesToDrill;
+using plates::render::StepMark;
+using plates::render::StepPlan;
+using plates::render::StepPlate;
+using table::TABLE_FILE_NAME;
+using workshop::CrankSteps;
+using workshop::make_method_plans;
+using workshop::Method;
+using workshop::MethodPlans;
+using workshop::PlanKind;
+using workshop::PlanOption;
+using workshop::WorkshopPlan;
+
 namespace {
 
 // The texts web_text gives; plan_worker.js numbers them the same way.

@@ -4,6 +4,8 @@
 #include "workshop/exact_math.h"
 #include "workshop/work_tolerance.h"
 
+namespace workshop {
+
 namespace {
 
 constexpr uint64_t ARCSEC_PER_DEGREE = 3600;
@@ -149,3 +151,5 @@ std::string angle_dms_text(const AngleStep& step) {
   }
   return text;
 }
+
+}  // namespace workshop

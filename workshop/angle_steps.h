@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+namespace workshop {
+
 constexpr int ANGLE_MAX_DECIMALS = 6;
 
 struct AngleStep {
@@ -38,5 +40,7 @@ std::string angle_arcsec_text(const AngleStep& step);
 // The angle in degrees, minutes and seconds, as --angle reads it:
 // "37d30m", "7d20m15s", "0d0m0.36s".
 std::string angle_dms_text(const AngleStep& step);
+
+}  // namespace workshop
 
 #endif  // WORKSHOP_ANGLE_STEPS_H_

@@ -6,6 +6,8 @@
 
 #include "workshop/exact_ratio.h"
 
+namespace workshop {
+
 namespace {
 
 bool precedes(const CompoundPlan& x, const CompoundPlan& y) {
@@ -135,3 +137,5 @@ bool compound_plan_holds(const CompoundPlan& plan, uint64_t divisions, uint64_t 
   if (!stated || !ratio_equal(magnitude, *stated)) return false;
   return within_tolerance(plan.error, ratio, tolerance);
 }
+
+}  // namespace workshop

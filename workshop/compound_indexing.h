@@ -27,6 +27,8 @@
 #include "workshop/exact_math.h"
 #include "workshop/work_tolerance.h"
 
+namespace workshop {
+
 // The laps tried for divisions: k from 1 up to this, coprime to N.
 constexpr uint64_t COMPOUND_LAPS_MAX = 10;
 
@@ -59,5 +61,7 @@ std::vector<CompoundPlan> compound_plans(uint64_t divisions, uint64_t ratio,
 // within the tolerance at the work.
 bool compound_plan_holds(const CompoundPlan& plan, uint64_t divisions, uint64_t ratio,
                          const std::vector<std::vector<uint64_t>>& plates, ArcSeconds tolerance);
+
+}  // namespace workshop
 
 #endif  // WORKSHOP_COMPOUND_INDEXING_H_

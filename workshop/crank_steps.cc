@@ -3,6 +3,8 @@
 
 #include "workshop/exact_math.h"
 
+namespace workshop {
+
 CrankSteps crank_steps(uint64_t divisions, uint64_t ratio) {
   const uint64_t g0 = gcd_u64(divisions, ratio);
   CrankSteps s{};
@@ -28,3 +30,5 @@ uint64_t turns_from_previous(const CrankSteps& steps, uint64_t division) {
   if (division == 0) return 0;
   return turns_to_division(steps, division) - turns_to_division(steps, division - 1);
 }
+
+}  // namespace workshop

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+namespace workshop {
+
 struct CrankSteps {
   uint64_t divisions;       // N
   uint64_t ratio;           // R: crank turns per spindle turn
@@ -33,5 +35,7 @@ uint64_t turns_to_division(const CrankSteps& steps, uint64_t division);
 // The whole crank turns from division d - 1 to division d (0 for d = 0):
 // floor(d*R'/M) - floor((d-1)*R'/M).
 uint64_t turns_from_previous(const CrankSteps& steps, uint64_t division);
+
+}  // namespace workshop
 
 #endif  // WORKSHOP_CRANK_STEPS_H_

@@ -7,6 +7,8 @@
 
 #include "workshop/exact_math.h"
 
+namespace workshop {
+
 namespace {
 
 // The crank's move k*R/A on the largest circle c of the head with
@@ -217,3 +219,5 @@ bool differential_plan_holds(const DifferentialPlan& plan, uint64_t divisions, u
   const auto on_plate = ratio_mul(*c, *slip);
   return on_plate && ratio_equal(*on_plate, *move);
 }
+
+}  // namespace workshop

@@ -27,6 +27,8 @@
 #include "workshop/exact_ratio.h"
 #include "workshop/index_circles.h"
 
+namespace workshop {
+
 struct GearMesh {
   uint64_t driver;
   uint64_t driven;
@@ -60,5 +62,7 @@ uint64_t train_idlers(const DividingHead& head, size_t meshes, bool with_crank);
 // that way, and a step then turns the work exactly k/N.
 bool differential_plan_holds(const DifferentialPlan& plan, uint64_t divisions, uint64_t laps,
                              const DividingHead& head);
+
+}  // namespace workshop
 
 #endif  // WORKSHOP_DIFFERENTIAL_INDEXING_H_

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 
+namespace workshop {
+
 namespace {
 
 void sort_unique(std::vector<uint64_t>& v) {
@@ -175,3 +177,5 @@ std::string gears_text(const std::vector<uint64_t>& gears) {
   }
   return text.empty() ? "none" : text;
 }
+
+}  // namespace workshop

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+namespace workshop {
+
 // The limits of a head, built in or from a file: index plates' circles of
 // up to 1000 holes, few enough that a compound move's search, which pairs
 // every two circles of a plate, stays well under a second.
@@ -79,5 +81,7 @@ GearList parse_gear_list(std::string_view text);
 // "15,16,17/21,23,27" and "24,24,28": the forms the lists are read in.
 std::string plates_text(const std::vector<std::vector<uint64_t>>& plates);
 std::string gears_text(const std::vector<uint64_t>& gears);
+
+}  // namespace workshop
 
 #endif  // WORKSHOP_DIVIDING_HEAD_H_

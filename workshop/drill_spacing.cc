@@ -1,6 +1,8 @@
 // Drill spacing: see drill_spacing.h.
 #include "workshop/drill_spacing.h"
 
+namespace workshop {
+
 uint64_t least_drillable_gap(const DrillSpacing& s, uint64_t plate_holes) {
   if (plate_holes < 2 || s.least_turn > HALF_TURN) return NO_SECOND_HOLE;
   // P * least_turn < 2^64 * 2^51 fits 128 bits.
@@ -15,3 +17,5 @@ uint64_t circle_capacity(const DrillSpacing& s) {
   if (s.least_turn == 0) return UINT64_MAX;
   return TURN_UNITS / s.least_turn;
 }
+
+}  // namespace workshop

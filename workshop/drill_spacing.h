@@ -16,6 +16,8 @@
 
 #include <cstdint>
 
+namespace workshop {
+
 constexpr unsigned TURN_BITS = 52;
 constexpr uint64_t TURN_UNITS = uint64_t{1} << TURN_BITS;  // a whole turn
 constexpr uint64_t HALF_TURN = TURN_UNITS / 2;
@@ -50,5 +52,7 @@ uint64_t least_drillable_gap(const DrillSpacing& spacing, uint64_t plate_holes);
 // The most holes that fit round a whole circle: floor(2^52 / least_turn),
 // 1 when not two do.
 uint64_t circle_capacity(const DrillSpacing& spacing);
+
+}  // namespace workshop
 
 #endif  // WORKSHOP_DRILL_SPACING_H_

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+namespace workshop {
+
 uint64_t gcd_u64(uint64_t a, uint64_t b) {
   return std::gcd(a, b);
 }
@@ -44,3 +46,5 @@ uint64_t integer_root(uint64_t v) {
   while (static_cast<u128>(r + 1) * (r + 1) <= v) ++r;
   return r;
 }
+
+}  // namespace workshop

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+namespace workshop {
+
 using u128 = unsigned __int128;
 
 uint64_t gcd_u64(uint64_t a, uint64_t b);
@@ -33,5 +35,7 @@ uint64_t ceil_scaled(Fraction x, uint64_t scale);
 
 // floor(sqrt(v)), exactly: the double's root, settled with integers.
 uint64_t integer_root(uint64_t v);
+
+}  // namespace workshop
 
 #endif  // WORKSHOP_EXACT_MATH_H_

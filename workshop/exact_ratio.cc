@@ -1,6 +1,8 @@
 // Signed exact rationals: see exact_ratio.h.
 #include "workshop/exact_ratio.h"
 
+namespace workshop {
+
 namespace {
 
 i128 abs128(i128 x) {
@@ -68,3 +70,5 @@ int64_t ratio_floor(Ratio x) {
   const int64_t q = x.num / x.den;
   return (x.num % x.den != 0 && x.num < 0) ? q - 1 : q;
 }
+
+}  // namespace workshop

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace workshop {
+
 using i128 = __int128;
 
 // num / den in lowest terms, den > 0.
@@ -38,5 +40,7 @@ int ratio_compare(Ratio x, Ratio y);
 
 // floor(x).
 int64_t ratio_floor(Ratio x);
+
+}  // namespace workshop
 
 #endif  // WORKSHOP_EXACT_RATIO_H_

@@ -12,6 +12,8 @@
 #include <bit>
 #include <cstdint>
 
+namespace workshop {
+
 constexpr uint64_t HOLE_BITS_MAX = 1024;
 
 class HoleBits {
@@ -62,5 +64,7 @@ class HoleBits {
  private:
   std::array<uint64_t, HOLE_BITS_MAX / 64> words_{};
 };
+
+}  // namespace workshop
 
 #endif  // WORKSHOP_HOLE_BITS_H_

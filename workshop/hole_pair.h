@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <iosfwd>
 
+namespace workshop {
+
 struct HolePair {
   uint64_t letter;  // j, 0-based: hole j of the letter plate
   uint64_t number;  // k, 0-based; the labels call it k + 1
@@ -22,5 +24,7 @@ struct HolePair {
 // "(letter 1, number 1)": the pair's two 0-based holes, so that a test that
 // fails shows them (the label a table gives them, B2, is table_format.h's).
 std::ostream& operator<<(std::ostream& out, const HolePair& pair);
+
+}  // namespace workshop
 
 #endif  // WORKSHOP_HOLE_PAIR_H_

@@ -15,6 +15,8 @@
 
 #include "workshop/crank_steps.h"
 
+namespace workshop {
+
 // The circles of the Brown & Sharpe plates 1 to 3 and of the Cincinnati
 // plate (both sides), ascending.
 extern const std::vector<uint64_t> BROWN_SHARPE_CIRCLES;
@@ -42,5 +44,7 @@ struct SimpleIndexing {
 // steps on it; empty when none does. For M = 1 any circle serves with r = 0.
 std::optional<SimpleIndexing> simple_indexing(const CrankSteps& steps,
                                               const std::vector<uint64_t>& circles);
+
+}  // namespace workshop
 
 #endif  // WORKSHOP_INDEX_CIRCLES_H_

@@ -1,6 +1,8 @@
 // The methods side by side: see indexing_methods.h.
 #include "workshop/indexing_methods.h"
 
+namespace workshop {
+
 namespace {
 
 // Simple indexing stepping k at a time: k*R/N = T + h/C on the smallest
@@ -143,3 +145,5 @@ MethodPlans make_method_plans(const MethodRequest& r) {
   }
   return plans;
 }
+
+}  // namespace workshop

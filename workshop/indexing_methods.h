@@ -22,6 +22,8 @@
 #include "workshop/dividing_head.h"
 #include "workshop/plan_search.h"
 
+namespace workshop {
+
 enum class Method { SIMPLE, DIFFERENTIAL, COMPOUND, PLATE, VERNIER };
 constexpr Method ALL_METHODS[] = {Method::SIMPLE, Method::DIFFERENTIAL, Method::COMPOUND,
                                   Method::PLATE, Method::VERNIER};
@@ -62,5 +64,7 @@ struct MethodPlans {
 MethodPlans make_method_plans(const MethodRequest& request);
 
 bool method_option_exact(const MethodOption& option);
+
+}  // namespace workshop
 
 #endif  // WORKSHOP_INDEXING_METHODS_H_

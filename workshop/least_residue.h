@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace workshop {
+
 // The least of (start + step*x) mod m over x = 0 .. count-1, for count >= 1
 // and step, start < m; Wide holds step*count + m. Each round trades the
 // problem for one on a modulus at most half as large, as Euclid's algorithm
@@ -46,5 +48,7 @@ inline uint64_t least_residue(uint64_t count, uint64_t m, uint64_t step, uint64_
   }
   return least;
 }
+
+}  // namespace workshop
 
 #endif  // WORKSHOP_LEAST_RESIDUE_H_

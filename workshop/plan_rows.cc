@@ -3,6 +3,8 @@
 
 #include "workshop/work_tolerance.h"
 
+namespace workshop {
+
 PlanRows::PlanRows(const CrankSteps& steps, const TwoPlates& plates)
     : steps_(steps),
       lattice_(plate_lattice(plates.letter_holes, plates.number_holes)),
@@ -95,3 +97,5 @@ bool planned_row_within(Fraction crank_error, uint64_t ratio, uint64_t centiarcs
 uint64_t plan_error_centiarcsec(const PlanOption& option, uint64_t ratio) {
   return work_error_centiarcsec(option.error, ratio);
 }
+
+}  // namespace workshop

@@ -30,6 +30,8 @@
 #include "workshop/plate_lattice.h"
 #include "workshop/tolerance_drilling.h"
 
+namespace workshop {
+
 constexpr uint64_t PLANNED_PLATE_MAX = 10000;
 
 struct PlanRow {
@@ -84,5 +86,7 @@ bool planned_row_within(Fraction crank_error, uint64_t ratio, uint64_t centiarcs
 // The largest error of the plan at the work in hundredths of a second,
 // rounded up: what its table states.
 uint64_t plan_error_centiarcsec(const PlanOption& option, uint64_t ratio);
+
+}  // namespace workshop
 
 #endif  // WORKSHOP_PLAN_ROWS_H_

@@ -8,6 +8,8 @@
 #include "workshop/tolerance_drilling.h"
 #include "workshop/work_pool.h"
 
+namespace workshop {
+
 namespace {
 
 constexpr Fraction NO_ERROR{0, 1};
@@ -925,3 +927,5 @@ WorkshopPlan make_workshop_plan(const PlanRequest& request, const SearchProgress
   }
   return plan;
 }
+
+}  // namespace workshop

@@ -54,6 +54,8 @@
 #include "workshop/search_progress.h"
 #include "workshop/work_tolerance.h"
 
+namespace workshop {
+
 constexpr uint64_t PLATE_HOLES_MIN = 240;
 // Within a tolerance, the walks that choose the holes (tolerance_drilling.h)
 // take at most this many steps in all for one request, so that the search
@@ -156,5 +158,7 @@ uint64_t plate_holes_limit(const DrillSpacing& spacing);
 bool better_option(const PlanOption& x, const PlanOption& y);
 
 bool option_is_exact(const PlanOption& option);
+
+}  // namespace workshop
 
 #endif  // WORKSHOP_PLAN_SEARCH_H_

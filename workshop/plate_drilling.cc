@@ -5,6 +5,8 @@
 
 #include "workshop/drill_spacing.h"
 
+namespace workshop {
+
 namespace {
 
 // The multiples in the order of the positions, one after another without a
@@ -280,3 +282,5 @@ PlateFloor nearest_floor(const PlateLattice& l, uint64_t positions, Labelling ru
   }
   return {std::min(l.letter_holes, residues.letters * repeats), residues.numbers};
 }
+
+}  // namespace workshop

@@ -25,6 +25,8 @@
 
 #include "workshop/plate_lattice.h"
 
+namespace workshop {
+
 struct DrillingLimits {
   uint64_t letter_gap;  // least allowed gap between drilled holes, in holes;
   uint64_t number_gap;  // NO_SECOND_HOLE allows one hole only
@@ -111,5 +113,7 @@ PlateFloor nearest_residues(const PlateLattice& lattice, uint64_t positions);
 // letter hole and number holes b*g/e apart: e different ones for each, the
 // same with the plates' roles swapped.
 PlateFloor nearest_floor(const PlateLattice& lattice, uint64_t positions, Labelling rule);
+
+}  // namespace workshop
 
 #endif  // WORKSHOP_PLATE_DRILLING_H_

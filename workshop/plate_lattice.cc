@@ -1,6 +1,8 @@
 // The plate lattice: see plate_lattice.h.
 #include "workshop/plate_lattice.h"
 
+namespace workshop {
+
 PlateLattice plate_lattice(uint64_t letter_holes, uint64_t number_holes) {
   PlateLattice l{};
   l.letter_holes = letter_holes;
@@ -58,3 +60,5 @@ Fraction largest_error(uint64_t positions, uint64_t multiples) {
   const uint64_t h = gcd_u64(multiples, positions);
   return {h * (positions / (2 * h)), positions * multiples};
 }
+
+}  // namespace workshop

@@ -26,6 +26,8 @@
 #include "workshop/exact_math.h"
 #include "workshop/hole_pair.h"  // the one type for a pair, a plain struct
 
+namespace workshop {
+
 enum class Labelling { FIRST_LETTER_HOLE, FIRST_NUMBER_HOLE };
 
 struct PlateLattice {
@@ -59,5 +61,7 @@ Fraction position_error(uint64_t p, uint64_t positions, uint64_t m, uint64_t mul
 // The largest error over all positions when each takes its nearest multiple:
 // h*floor(M/(2h)) / (M*L) with h = gcd(L, M); zero exactly when M divides L.
 Fraction largest_error(uint64_t positions, uint64_t multiples);
+
+}  // namespace workshop
 
 #endif  // WORKSHOP_PLATE_LATTICE_H_

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace workshop {
+
 constexpr uint64_t SEARCH_PROGRESS_STRIDE = 1024;
 
 struct SearchCount {
@@ -25,5 +27,7 @@ struct SearchCount {
 
 // Empty for a search that nobody watches.
 using SearchProgress = std::function<void(const SearchCount&)>;
+
+}  // namespace workshop
 
 #endif  // WORKSHOP_SEARCH_PROGRESS_H_

@@ -10,6 +10,8 @@
 #include "workshop/drill_spacing.h"
 #include "workshop/least_residue.h"
 
+namespace workshop {
+
 namespace {
 
 // Floor and ceiling of x / y for y > 0, rounding towards minus and plus
@@ -634,3 +636,5 @@ std::optional<Fraction> WithinRows::largest_error() const {
   }
   return worst;
 }
+
+}  // namespace workshop

@@ -52,6 +52,8 @@
 #include "workshop/plate_drilling.h"
 #include "workshop/plate_lattice.h"
 
+namespace workshop {
+
 using i128 = __int128;
 
 // The windows of the positions of M on a lattice of L multiples for a
@@ -216,5 +218,7 @@ class WithinRows {
   HoleBits number_;
   uint64_t first_letter_;  // the smallest drilled letter hole
 };
+
+}  // namespace workshop
 
 #endif  // WORKSHOP_TOLERANCE_DRILLING_H_

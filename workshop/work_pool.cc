@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace workshop {
+
 namespace {
 
 // A worker takes a 1/(SHARES * workers) share of the items left at once.
@@ -106,3 +108,5 @@ void WorkPool::take_items(unsigned worker) {
     }
   }
 }
+
+}  // namespace workshop

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+namespace workshop {
+
 // Pairs weighed against the same bounds: large enough that the workers
 // share the block out evenly, small enough that the bounds a block starts
 // from are nearly those its pairs would have met one by one. A pass whose
@@ -70,5 +72,7 @@ class WorkPool {
   std::atomic<unsigned long> generation_ = 0;
   std::atomic<bool> stopping_ = false;
 };
+
+}  // namespace workshop
 
 #endif  // WORKSHOP_WORK_POOL_H_

@@ -1,6 +1,8 @@
 // The tolerance at the work: see work_tolerance.h.
 #include "workshop/work_tolerance.h"
 
+namespace workshop {
+
 bool within_tolerance(Fraction crank_error, uint64_t ratio, ArcSeconds tolerance) {
   // e*1296000/R <= num/den  <=>  e.num*1296000*den <= num*R*e.den. The left
   // side stays below 2^63 * 2^21 * 2^20, the right below 2^32 * 2^32 * 2^63;
@@ -36,3 +38,5 @@ std::string centiarcsec_text(uint64_t hundredths) {
   }
   return text;
 }
+
+}  // namespace workshop

@@ -16,6 +16,8 @@
 
 #include "workshop/exact_math.h"
 
+namespace workshop {
+
 constexpr uint64_t ARCSEC_PER_TURN = 1296000;
 // Six decimals are more than any dividing head holds; a degree of tolerance
 // is already no vernier at all.
@@ -42,5 +44,7 @@ uint64_t work_error_centiarcsec(Fraction crank_error, uint64_t ratio);
 
 // Hundredths of a second as text: "12.35", "0.07", "3".
 std::string centiarcsec_text(uint64_t hundredths);
+
+}  // namespace workshop
 
 #endif  // WORKSHOP_WORK_TOLERANCE_H_

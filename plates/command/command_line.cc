@@ -7,6 +7,10 @@
 
 #include "table/table_format.h"
 
+using table::TABLE_FILE_NAME;
+
+namespace plates::command {
+
 namespace {
 
 constexpr const char* METHOD_OPTIONS[] = {"--head", "--heads", "--gears", "--method", "--angle"};
@@ -123,8 +127,8 @@ void add_sheet_program_options(CLI::App* app, SheetProgramArgs* args) {
   for (CLI::Option* option : args->rotary_only) args->program_only.push_back(option);
 }
 
-SheetProgramGiven sheet_program_given(const SheetProgramArgs& args) {
-  SheetProgramGiven given;
+input::SheetProgramGiven sheet_program_given(const SheetProgramArgs& args) {
+  input::SheetProgramGiven given;
   given.pdf = args.pdf_option->count() > 0;
   given.gcode = args.gcode_option->count() > 0;
   given.paper = args.paper;
@@ -148,8 +152,8 @@ SheetProgramGiven sheet_program_given(const SheetProgramArgs& args) {
 }
 
 std::optional<std::string> check_sheet_program_options(const SheetProgramArgs& args,
-                                                       LengthUnit unit,
-                                                       SheetProgramSettings* settings) {
+                                                       input::LengthUnit unit,
+                                                       input::SheetProgramSettings* settings) {
   return check_sheet_program_options(sheet_program_given(args), unit, settings);
 }
 
@@ -200,8 +204,8 @@ void add_plan_options(CLI::App* app, PlanArgs* args) {
   add_plan_outputs(app, args);
 }
 
-OptionTexts plan_option_texts(const PlanArgs& args) {
-  OptionTexts texts;
+input::OptionTexts plan_option_texts(const PlanArgs& args) {
+  input::OptionTexts texts;
   const HeadArgs& h = args.head_args;
   const SheetProgramArgs& sheet = args.sheet_program;
   // N is "n", as the page names its field; the rest by their long names.
@@ -234,3 +238,5 @@ OptionTexts plan_option_texts(const PlanArgs& args) {
   }
   return texts;
 }
+
+}  // namespace plates::command

@@ -15,6 +15,8 @@
 #include "plates/input/option_texts.h"
 #include "plates/input/sheet_program_options.h"
 
+namespace plates::command {
+
 // What the command line said, and its record of the options given.
 struct SheetProgramArgs {
   CLI::Option* pdf_option = nullptr;  // given, if only with an empty name
@@ -47,12 +49,12 @@ void add_sheet_program_options(CLI::App* app, SheetProgramArgs* args);
 
 // What args holds, as the check of the settings takes it
 // (check_sheet_program_options(), sheet_program_options.h).
-SheetProgramGiven sheet_program_given(const SheetProgramArgs& args);
+input::SheetProgramGiven sheet_program_given(const SheetProgramArgs& args);
 
 // The settings args holds, checked as sheet_program_options.h checks them.
 std::optional<std::string> check_sheet_program_options(const SheetProgramArgs& args,
-                                                       LengthUnit unit,
-                                                       SheetProgramSettings* settings);
+                                                       input::LengthUnit unit,
+                                                       input::SheetProgramSettings* settings);
 
 // The options of plan that name a dividing head and the methods
 // (input/head_options.h).
@@ -104,6 +106,8 @@ void add_plan_options(CLI::App* app, PlanArgs* args);
 
 // The options args holds that were given, as named texts; the step sheet's
 // and the programs' settings stay in args.sheet_program.
-OptionTexts plan_option_texts(const PlanArgs& args);
+input::OptionTexts plan_option_texts(const PlanArgs& args);
+
+}  // namespace plates::command
 
 #endif  // PLATES_COMMAND_COMMAND_LINE_H_

@@ -10,6 +10,13 @@
 #include "plates/input/outside_text.h"
 #include "plates/render/method_report.h"
 
+using console::con_output_failed;
+using console::con_write;
+using workshop::builtin_heads;
+using workshop::DividingHead;
+
+namespace plates::command {
+
 namespace {
 
 constexpr int EXIT_BAD_INPUT = 2;
@@ -41,15 +48,17 @@ int run_heads_command(int argc, char** argv) {
     return refuse(std::string(e.what()) + "\nRun vernier-plates heads --help for the options.");
   }
   std::vector<DividingHead> mine;
-  if (auto why = load_user_heads(
+  if (auto why = input::load_user_heads(
           *heads_option ? std::optional<std::string>(heads_path) : std::nullopt, &mine)) {
     return refuse(*why);
   }
-  std::string text = "Built in:\n" + heads_list_text(builtin_heads());
+  std::string text = "Built in:\n" + render::heads_list_text(builtin_heads());
   if (!mine.empty()) {
-    const std::string from = *heads_option ? heads_path : default_heads_path();
-    text += "\nFrom " + printable_text(from) + ":\n" + heads_list_text(mine);
+    const std::string from = *heads_option ? heads_path : input::default_heads_path();
+    text += "\nFrom " + input::printable_text(from) + ":\n" + render::heads_list_text(mine);
   }
   con_write(text.c_str());
   return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
 }
+
+}  // namespace plates::command

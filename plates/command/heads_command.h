@@ -6,7 +6,11 @@
 #ifndef PLATES_COMMAND_HEADS_COMMAND_H_
 #define PLATES_COMMAND_HEADS_COMMAND_H_
 
+namespace plates::command {
+
 // argv[0] is the program, argv[1] "heads".
 int run_heads_command(int argc, char** argv);
+
+}  // namespace plates::command
 
 #endif  // PLATES_COMMAND_HEADS_COMMAND_H_

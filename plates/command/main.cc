@@ -35,6 +35,30 @@
 #include "plates/render/step_sheet.h"
 #include "table/table_format.h"
 
+using console::con_output_failed;
+using console::con_printf;
+using console::con_write;
+using console::con_write_line;
+using io::progress_begin_rows;
+using io::progress_begin_run;
+using io::progress_end;
+using plates::input::DrillingSetup;
+using plates::input::not_a_length;
+using plates::input::output_path_fault;
+using plates::input::parse_length;
+using plates::input::printable_text;
+using plates::input::same_output_fault;
+using plates::input::same_output_file;
+using plates::input::SheetProgramSettings;
+using plates::input::StepRange;
+using plates::pdf::write_step_sheet_pdf;
+using plates::reader::DivisionTable;
+using plates::reader::TableAnalysis;
+using plates::reader::TableError;
+using plates::render::PieceSink;
+using plates::render::StepSheet;
+using table::TABLE_FILE_NAME;
+
 namespace {
 
 constexpr int EXIT_BAD_INPUT = 2;
@@ -97,7 +121,7 @@ std::optional<std::string> make_outputs(std::vector<Output>* outputs, const std:
                                         const DrillingSetup& setup,
                                         const SheetProgramSettings& settings, StepRange steps,
                                         StepSheet* sheet, std::string* sheet_action,
-                                        std::vector<OutputText>* texts) {
+                                        std::vector<plates::command::OutputText>* texts) {
   for (Output& out : *outputs) {
     switch (out.kind) {
       case OutputKind::DRILLING_LIST:
@@ -148,7 +172,7 @@ struct TableArgs {
   CLI::Option* drill_option = nullptr;
   CLI::Option* csv_option = nullptr;
   CLI::Option* svg_option = nullptr;
-  SheetProgramArgs sheet_program;
+  plates::command::SheetProgramArgs sheet_program;
 };
 
 void add_table_options(CLI::App* app, TableArgs* a) {
@@ -183,7 +207,7 @@ std::vector<Output> outputs_asked(const TableArgs& args) {
   std::vector<Output> outputs;
   if (*args.csv_option) outputs.push_back({OutputKind::DRILLING_LIST, "--csv", args.csv_path, {}});
   if (*args.svg_option) outputs.push_back({OutputKind::DRAWING, "--svg", args.svg_path, {}});
-  const SheetProgramArgs& sheet_program = args.sheet_program;
+  const plates::command::SheetProgramArgs& sheet_program = args.sheet_program;
   if (*sheet_program.pdf_option) {
     outputs.push_back({OutputKind::STEP_SHEET, "--pdf", sheet_program.pdf_path, {}});
   }
@@ -203,7 +227,7 @@ int run_table_command(int argc, char** argv) {
   TableArgs args;
   add_table_options(&app, &args);
   std::string& table_path = args.table_path;
-  SheetProgramArgs& sheet_program = args.sheet_program;
+  plates::command::SheetProgramArgs& sheet_program = args.sheet_program;
 
   try {
     app.parse(argc, argv);
@@ -260,7 +284,7 @@ int run_table_command(int argc, char** argv) {
   // never held whole. Its drawing refers to the analysis.
   StepSheet sheet;
   std::string sheet_action;
-  std::vector<OutputText> texts;
+  std::vector<plates::command::OutputText> texts;
   if (auto complaint = make_outputs(&outputs, table_path, table, analysis, setup, settings, steps,
                                     &sheet, &sheet_action, &texts)) {
     return refuse(*complaint);
@@ -281,8 +305,10 @@ int main(int argc, char** argv) {
   // "plan" is a command of its own; anything else is the table reader as
   // it always was, its options and help untouched.
   try {
-    if (argc >= 2 && std::string(argv[1]) == "plan") return run_plan_command(argc, argv);
-    if (argc >= 2 && std::string(argv[1]) == "heads") return run_heads_command(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "plan")
+      return plates::command::run_plan_command(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "heads")
+      return plates::command::run_heads_command(argc, argv);
     return run_table_command(argc, argv);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "%s: insufficient memory\n", PROGRAM);

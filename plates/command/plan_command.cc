@@ -31,6 +31,33 @@
 #include "table/table_format.h"
 #include "workshop/plan_search.h"
 
+using console::con_output_failed;
+using console::con_printf;
+using console::con_write;
+using io::progress_begin_pair_search;
+using io::progress_begin_rows;
+using io::progress_begin_run;
+using io::progress_end;
+using io::progress_rows;
+using io::progress_search_pairs;
+using plates::input::PlanInput;
+using plates::render::PlanContext;
+using table::TABLE_FILE_NAME;
+using workshop::AngleStep;
+using workshop::crank_steps;
+using workshop::CrankSteps;
+using workshop::make_method_plans;
+using workshop::Method;
+using workshop::MethodOption;
+using workshop::MethodPlans;
+using workshop::PlanKind;
+using workshop::PlanOption;
+using workshop::PlanRequest;
+using workshop::SearchCount;
+using workshop::WorkshopPlan;
+
+namespace plates::command {
+
 namespace {
 
 constexpr int EXIT_BAD_INPUT = 2;
@@ -41,7 +68,7 @@ constexpr const char* PROGRAM = "vernier-plates";
 // is shown as printable text, so that no byte of it reaches the terminal
 // raw (the reader's messages are so already; CLI11's are made so here).
 int refuse(const std::string& message, bool help_hint) {
-  std::fprintf(stderr, "%s plan: %s\n%s", PROGRAM, printable_text(message).c_str(),
+  std::fprintf(stderr, "%s plan: %s\n%s", PROGRAM, input::printable_text(message).c_str(),
                help_hint ? "Run vernier-plates plan --help for the options.\n" : "");
   return EXIT_BAD_INPUT;
 }
@@ -84,7 +111,7 @@ std::string plan_without(const WorkshopPlan& plan, const MethodOption* undrilled
 // step list is written from) until the outputs are written: it stays where
 // it was made.
 struct PlanRun {
-  PlanContext context;
+  render::PlanContext context;
   std::optional<MethodPlans> method_plans;
   WorkshopPlan plan;
   // With a head: the method chosen where it drills nothing. The drilled
@@ -93,17 +120,17 @@ struct PlanRun {
   const MethodOption* undrilled = nullptr;
   // Kept here for the outputs made from them: the step sheet's drawing
   // refers to them as it is written.
-  PlatesToDrill drilling{};
-  PlateDrilling one_plate{};
-  std::optional<StepPlan> steps;
+  render::PlatesToDrill drilling{};
+  render::PlateDrilling one_plate{};
+  std::optional<render::StepPlan> steps;
   // The outputs asked for that the plan cannot give, said as they are
   // refused; and the outputs to write.
   std::vector<std::string> cannot;
   std::vector<OutputText> outputs;
 };
 
-MethodContext method_context(const PlanInput& input, const PlanRun& run) {
-  const HeadChoice& choice = input.choice;
+render::MethodContext method_context(const input::PlanInput& input, const PlanRun& run) {
+  const input::HeadChoice& choice = input.choice;
   return {run.context, choice.head, choice.name, choice.angle, choice.forced, input.diameter_given};
 }
 
@@ -113,8 +140,8 @@ void skip_large_table(PlanInput* input, PlanContext* context) {
   if (input->table_path.empty()) return;
   const PlanRequest& request = input->request;
   const CrankSteps steps = crank_steps(request.divisions, request.ratio);
-  const uint64_t bytes = plan_table_bytes_at_most(steps, plate_holes_limit(request.spacing),
-                                                  request.ratio != 1 || request.tolerance.num != 0);
+  const uint64_t bytes = render::plan_table_bytes_at_most(
+      steps, plate_holes_limit(request.spacing), request.ratio != 1 || request.tolerance.num != 0);
   if (auto why = table_too_large(input->table_path, bytes, input->table_given)) {
     context->table_skipped = *why;
     input->table_path.clear();
@@ -128,7 +155,7 @@ void run_plan(PlanInput* input, PlanRun* run) {
   // From here the work can take seconds (a table of millions of rows):
   // long enough, the terminal shows progress.
   progress_begin_run();
-  const HeadChoice& choice = input->choice;
+  const input::HeadChoice& choice = input->choice;
   if (input->methods) {
     run->method_plans =
         make_method_plans({run->context.request, choice.head, choice.angle ? choice.angle->laps : 1,
@@ -157,7 +184,7 @@ void run_plan(PlanInput* input, PlanRun* run) {
 // the drilling list, drawing, sheet and program of the one plate of a
 // plan that needs no second; a sheet for simple indexing on a circle
 // owned. An output asked for that the plan cannot give is refused.
-std::vector<std::string> outputs_cannot(const PlanInput& input, const PlanRun& run) {
+std::vector<std::string> outputs_cannot(const input::PlanInput& input, const PlanRun& run) {
   const PlanKind kind = run.plan.chosen.kind;
   std::vector<std::string> cannot;
   auto cannot_make = [&](const char* option, const std::string& path, const char* what) {
@@ -186,18 +213,19 @@ std::vector<std::string> outputs_cannot(const PlanInput& input, const PlanRun& r
 // A sheet is made as it is written, page by page: a sheet of millions of
 // steps is never held whole. Its steps are measured first, for the
 // columns, as it is made.
-void begin_sheet(const PlanInput& input) {
+void begin_sheet(const input::PlanInput& input) {
   progress_begin_rows("Measuring the steps", input.range.to - input.range.from + 1);
 }
 
-void add_sheet(const PlanInput& input, StepSheet sheet, std::vector<OutputText>* outputs) {
+void add_sheet(const input::PlanInput& input, render::StepSheet sheet,
+               std::vector<OutputText>* outputs) {
   outputs->push_back(
       {input.pdf_path,
        {},
        [sheet = std::move(sheet), paper = input.settings.paper,
-        action = "Writing " + input.pdf_path](const PieceSink& sink, std::string* why) {
+        action = "Writing " + input.pdf_path](const render::PieceSink& sink, std::string* why) {
          progress_begin_run();
-         const bool written = write_step_sheet_pdf(sheet, paper, sink, action.c_str(), why);
+         const bool written = pdf::write_step_sheet_pdf(sheet, paper, sink, action.c_str(), why);
          progress_end();
          return written;
        }});
@@ -205,28 +233,29 @@ void add_sheet(const PlanInput& input, StepSheet sheet, std::vector<OutputText>*
 
 // The angle whose steps a drilled plan's sheet gives, with a head; none for
 // the divisions of a turn.
-const AngleStep* sheet_angle(const PlanInput& input) {
+const AngleStep* sheet_angle(const input::PlanInput& input) {
   return input.methods && input.choice.angle ? &*input.choice.angle : nullptr;
 }
 
 // The outputs of a pair of plates: the table and all the rest.
-void add_two_plate_outputs(const PlanInput& input, PlanRun* run) {
+void add_two_plate_outputs(const input::PlanInput& input, PlanRun* run) {
   const CrankSteps steps = run->plan.steps;
   const PlanOption chosen = run->plan.chosen;
-  const DrillingSetup& setup = input.setup;
+  const input::DrillingSetup& setup = input.setup;
   std::vector<OutputText>& outputs = run->outputs;
   if (!input.table_path.empty()) {
-    outputs.push_back({input.table_path, {}, [steps, chosen](const PieceSink& sink, std::string*) {
-                         // Tables of millions of rows take seconds: the
-                         // terminal shows how far the writing has got.
-                         progress_begin_rows("Writing the table", steps.divisions + 1);
-                         const bool written = write_plan_table(
-                             steps, chosen, sink, [&](uint64_t rows, uint64_t bytes) {
-                               progress_rows(rows, steps.divisions + 1, bytes);
-                             });
-                         progress_end();
-                         return written;
-                       }});
+    outputs.push_back(
+        {input.table_path, {}, [steps, chosen](const render::PieceSink& sink, std::string*) {
+           // Tables of millions of rows take seconds: the
+           // terminal shows how far the writing has got.
+           progress_begin_rows("Writing the table", steps.divisions + 1);
+           const bool written =
+               render::write_plan_table(steps, chosen, sink, [&](uint64_t rows, uint64_t bytes) {
+                 progress_rows(rows, steps.divisions + 1, bytes);
+               });
+           progress_end();
+           return written;
+         }});
     run->context.table = input.table_path;
   }
   if (!input.csv_path.empty()) {
@@ -249,12 +278,12 @@ void add_two_plate_outputs(const PlanInput& input, PlanRun* run) {
 }
 
 // The outputs of one plate drilled, or of simple indexing on a circle owned.
-void add_one_plate_outputs(const PlanInput& input, PlanRun* run) {
+void add_one_plate_outputs(const input::PlanInput& input, PlanRun* run) {
   const WorkshopPlan& plan = run->plan;
-  const DrillingSetup& setup = input.setup;
+  const input::DrillingSetup& setup = input.setup;
   std::vector<OutputText>& outputs = run->outputs;
   const bool plate = plan.chosen.kind == PlanKind::SINGLE_PLATE;
-  if (plate) run->one_plate = one_plate_drilling(plan.chosen);
+  if (plate) run->one_plate = render::one_plate_drilling(plan.chosen);
   if (plate && !input.csv_path.empty()) {
     outputs.push_back({input.csv_path, one_plate_list_csv(run->one_plate, setup)});
   }
@@ -278,12 +307,13 @@ void add_one_plate_outputs(const PlanInput& input, PlanRun* run) {
 
 // The outputs the plan gives; none when any asked for cannot be given, so
 // that they are whole or absent, all of them.
-void add_outputs(const PlanInput& input, PlanRun* run) {
+void add_outputs(const input::PlanInput& input, PlanRun* run) {
   const PlanKind kind = run->plan.chosen.kind;
   const bool none_refused = run->cannot.empty();
   // A pair of plates' holes, which its outputs and its steps' drawing share:
   // worked out once, a walk over the positions.
-  if (kind == PlanKind::TWO_PLATE) run->drilling = plan_drilling(run->plan.chosen, run->plan.steps);
+  if (kind == PlanKind::TWO_PLATE)
+    run->drilling = render::plan_drilling(run->plan.chosen, run->plan.steps);
   if (!none_refused) {
     // Nothing is written.
   } else if (kind == PlanKind::TWO_PLATE) {
@@ -299,29 +329,29 @@ void add_outputs(const PlanInput& input, PlanRun* run) {
               &run->outputs);
   }
   // The steps of any method; a two-plate plan's drilling is the drawing's.
-  const HeadChoice& choice = input.choice;
+  const input::HeadChoice& choice = input.choice;
   run->steps = input.methods ? method_steps(*run->method_plans, run->drilling,
                                             choice.angle ? choice.angle->laps : 1)
                              : plan_steps(run->plan, run->drilling);
   if (!input.steps_path.empty() && run->steps && none_refused) {
-    const std::optional<StepPlan>* steps = &run->steps;
-    run->outputs.push_back({input.steps_path, {}, [steps](const PieceSink& sink, std::string*) {
-                              return write_step_list(**steps, [&sink](const std::string& piece) {
-                                return sink(piece);
-                              });
-                            }});
+    const std::optional<render::StepPlan>* steps = &run->steps;
+    run->outputs.push_back(
+        {input.steps_path, {}, [steps](const render::PieceSink& sink, std::string*) {
+           return write_step_list(**steps,
+                                  [&sink](const std::string& piece) { return sink(piece); });
+         }});
   }
 }
 
 // Writes the outputs, then prints the plan and what was written, or why
 // nothing was. Returns the status.
-int report(const PlanInput& input, const PlanRun& run) {
+int report(const input::PlanInput& input, const PlanRun& run) {
   const std::optional<OutputFailure> failure = write_output_files(run.outputs);
   progress_end();  // the search's line, where no output came after it
   if (failure) {
     std::fprintf(stderr, "%s plan: cannot write %s: %s\n", PROGRAM,
-                 printable_text(run.outputs[failure->index].path).c_str(),
-                 printable_text(failure->why).c_str());
+                 input::printable_text(run.outputs[failure->index].path).c_str(),
+                 input::printable_text(failure->why).c_str());
     return EXIT_FAILURE;
   }
   if (input.json) {
@@ -334,13 +364,13 @@ int report(const PlanInput& input, const PlanRun& run) {
                   .c_str());
     for (const OutputText& out : run.outputs) {
       if (!run.context.table || out.path != *run.context.table) {
-        con_printf("Wrote %s\n", printable_text(out.path).c_str());
+        con_printf("Wrote %s\n", input::printable_text(out.path).c_str());
       }
     }
   }
   if (!run.cannot.empty()) {
     for (const std::string& why : run.cannot) {
-      std::fprintf(stderr, "%s plan: %s\n", PROGRAM, printable_text(why).c_str());
+      std::fprintf(stderr, "%s plan: %s\n", PROGRAM, input::printable_text(why).c_str());
     }
     std::fprintf(stderr, "%s plan: nothing was written\n", PROGRAM);
     return EXIT_FAILURE;
@@ -374,10 +404,10 @@ int run_plan_command(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return refuse(e.what(), true);
   }
-  PlanInput input;
-  const SheetProgramGiven sheet_program = sheet_program_given(args.sheet_program);
-  const std::vector<InputFault> faults =
-      read_plan_input(plan_option_texts(args), &sheet_program, PlanOutputs::FILES, &input);
+  input::PlanInput input;
+  const input::SheetProgramGiven sheet_program = sheet_program_given(args.sheet_program);
+  const std::vector<input::InputFault> faults =
+      read_plan_input(plan_option_texts(args), &sheet_program, input::PlanOutputs::FILES, &input);
   // The first, as the command says one thing at a time; the page shows all.
   if (!faults.empty()) return refuse(faults.front().message, faults.front().help_hint);
   PlanRun run;
@@ -386,3 +416,5 @@ int run_plan_command(int argc, char** argv) {
   add_outputs(input, &run);
   return report(input, run);
 }
+
+}  // namespace plates::command

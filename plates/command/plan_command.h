@@ -13,7 +13,11 @@
 #ifndef PLATES_COMMAND_PLAN_COMMAND_H_
 #define PLATES_COMMAND_PLAN_COMMAND_H_
 
+namespace plates::command {
+
 // argv[0] is the program, argv[1] "plan".
 int run_plan_command(int argc, char** argv);
+
+}  // namespace plates::command
 
 #endif  // PLATES_COMMAND_PLAN_COMMAND_H_

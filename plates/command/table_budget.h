@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+namespace plates::command {
+
 // A table larger than this is written only when its name is given.
 constexpr uint64_t TABLE_BYTES_UNASKED = 1000000000;
 
@@ -20,5 +22,7 @@ constexpr uint64_t TABLE_BYTES_UNASKED = 1000000000;
 // "Wrote", naming the size and what to give to write it anyway, or nothing
 // when the table is to be written.
 std::optional<std::string> table_too_large(const std::string& path, uint64_t bytes, bool named);
+
+}  // namespace plates::command
 
 #endif  // PLATES_COMMAND_TABLE_BUDGET_H_

@@ -6,6 +6,10 @@
 
 #include "io/atomic_output.h"
 
+using io::AtomicOutput;
+
+namespace plates::command {
+
 std::optional<OutputFailure> write_output_files(const std::vector<OutputText>& outputs) {
   OutputFailure failure{0, {}};
   std::vector<AtomicOutput> files(outputs.size());
@@ -40,3 +44,5 @@ std::optional<OutputFailure> write_output_files(const std::vector<OutputText>& o
   if (commit_outputs(pending, &failure.index, &failure.why)) return std::nullopt;
   return failure;
 }
+
+}  // namespace plates::command

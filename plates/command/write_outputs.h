@@ -9,13 +9,15 @@
 
 #include "plates/render/piece_sink.h"
 
+namespace plates::command {
+
 // One file to write and all of its text; or, for a text too large to hold
 // (a division table of millions of rows, a step sheet of thousands of
 // pages), a writer that makes it as it goes.
 struct OutputText {
   std::string path;
   std::string text;
-  PieceWriter writer = {};
+  render::PieceWriter writer = {};
 };
 
 // Which output could not be written, and why.
@@ -32,5 +34,7 @@ struct OutputFailure {
 // behind.
 [[nodiscard]] std::optional<OutputFailure> write_output_files(
     const std::vector<OutputText>& outputs);
+
+}  // namespace plates::command
 
 #endif  // PLATES_COMMAND_WRITE_OUTPUTS_H_

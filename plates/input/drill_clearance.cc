@@ -6,6 +6,18 @@
 
 #include "plates/input/turn_sine.h"
 
+using workshop::DrillSpacing;
+using workshop::Fraction;
+using workshop::HALF_TURN;
+using workshop::NO_ROOM_TURN;
+using workshop::PlanKind;
+using workshop::PlanOption;
+using workshop::TURN_BITS;
+using workshop::TURN_UNITS;
+using workshop::u128;
+
+namespace plates::input {
+
 namespace {
 
 // Lengths are held in units of 2^-52 mm, in which every double from 1 mm up
@@ -118,3 +130,5 @@ double largest_drill_mm(Fraction gap, const DrillSpacing& s) {
   while (hundredths > 0 && fits(hundredths + 1)) ++hundredths;
   return hundredths > 0 ? hundredths / 100 : 0.0;
 }
+
+}  // namespace plates::input

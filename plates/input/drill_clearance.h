@@ -15,29 +15,33 @@
 #include "workshop/exact_math.h"
 #include "workshop/plan_search.h"
 
+namespace plates::input {
+
 // The spacing for a pitch circle of diameter_mm, a drill and a web. The
 // lengths are taken in units of 2^-52 mm, the diameter rounded down and the
 // drill and web up, so that the rule only ever errs on the strict side.
-DrillSpacing drill_spacing(double diameter_mm, double drill_mm, double web_mm);
+workshop::DrillSpacing drill_spacing(double diameter_mm, double drill_mm, double web_mm);
 
 // Whether two holes can be drilled at all, opposite each other: W + X <= D.
-bool leaves_room(const DrillSpacing& spacing);
+bool leaves_room(const workshop::DrillSpacing& spacing);
 
 // The centre distance of two holes gap (a fraction of a turn, at most a
 // half) apart on a pitch circle of diameter_mm.
-double hole_distance_mm(double diameter_mm, Fraction gap);
+double hole_distance_mm(double diameter_mm, workshop::Fraction gap);
 
 // An option's nearest two drilled holes in mm centre to centre on the pitch
 // circle; 0 when no plate has two.
-double nearest_spacing_mm(const PlanOption& option, double diameter_mm);
+double nearest_spacing_mm(const workshop::PlanOption& option, double diameter_mm);
 
 // The least pitch circle, in tenths of a mm, on which holes gap apart can be
 // drilled with the spacing's drill and web; above 2000 mm it is only an
 // estimate, as no circle so large is taken.
-double least_diameter_mm(Fraction gap, const DrillSpacing& spacing);
+double least_diameter_mm(workshop::Fraction gap, const workshop::DrillSpacing& spacing);
 
 // The largest drill, in hundredths of a mm, with which holes gap apart can
 // be drilled on the spacing's pitch circle with its web; 0 when none.
-double largest_drill_mm(Fraction gap, const DrillSpacing& spacing);
+double largest_drill_mm(workshop::Fraction gap, const workshop::DrillSpacing& spacing);
+
+}  // namespace plates::input
 
 #endif  // PLATES_INPUT_DRILL_CLEARANCE_H_

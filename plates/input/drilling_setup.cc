@@ -9,6 +9,8 @@
 
 #include "plates/input/outside_text.h"
 
+namespace plates::input {
+
 namespace {
 
 // "from 1 mm to 2000 mm": each bound with the decimals given for
@@ -105,3 +107,5 @@ std::optional<std::string> make_drilling_setup(double diameter, std::optional<do
   *setup = DrillingSetup{diameter_mm, drill_mm, unit};
   return std::nullopt;
 }
+
+}  // namespace plates::input

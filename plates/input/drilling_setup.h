@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace plates::input {
+
 enum class LengthUnit { MM, INCH };
 
 struct DrillingSetup {
@@ -51,5 +53,7 @@ const char* unit_name(LengthUnit unit);
 // printf's fixed notation, without the "-0.000" that a value a hair below zero
 // would give.
 std::string fixed_text(long double value, int decimals);
+
+}  // namespace plates::input
 
 #endif  // PLATES_INPUT_DRILLING_SETUP_H_

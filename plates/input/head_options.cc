@@ -14,6 +14,22 @@
 #include "table/table_format.h"
 #include "workshop/plan_search.h"
 
+using table::parse_count;
+using workshop::AngleReading;
+using workshop::builtin_heads;
+using workshop::DividingHead;
+using workshop::DIVISIONS_MAX;
+using workshop::GearList;
+using workshop::method_named;
+using workshop::parse_angle;
+using workshop::parse_gear_list;
+using workshop::parse_plate_groups;
+using workshop::PlateList;
+using workshop::RATIO_MAX;
+using workshop::valid_head_name;
+
+namespace plates::input {
+
 namespace {
 
 std::string builtin_names() {
@@ -196,3 +212,5 @@ std::vector<InputFault> resolve_head(const OptionTexts& texts, HeadChoice* choic
   }
   return faults;
 }
+
+}  // namespace plates::input

@@ -20,12 +20,14 @@
 #include "workshop/dividing_head.h"
 #include "workshop/indexing_methods.h"
 
+namespace plates::input {
+
 // What the options name, read and checked.
 struct HeadChoice {
-  DividingHead head;
+  workshop::DividingHead head;
   std::string name;  // "" when no --head
-  std::optional<AngleStep> angle;
-  std::optional<Method> forced;
+  std::optional<workshop::AngleStep> angle;
+  std::optional<workshop::Method> forced;
 };
 
 // The head's options among the options given ("head", "heads", "gears",
@@ -38,10 +40,12 @@ std::vector<InputFault> resolve_head(const OptionTexts& texts, HeadChoice* choic
 // folder's file when it exists (none when it does not). Returns the
 // complaint, naming the file and the line.
 std::optional<std::string> load_user_heads(const std::optional<std::string>& path,
-                                           std::vector<DividingHead>* heads);
+                                           std::vector<workshop::DividingHead>* heads);
 
 // The configuration folder's heads file; "" when neither XDG_CONFIG_HOME nor
 // HOME is set.
 std::string default_heads_path();
+
+}  // namespace plates::input
 
 #endif  // PLATES_INPUT_HEAD_OPTIONS_H_

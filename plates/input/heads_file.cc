@@ -8,6 +8,21 @@
 #include <utility>
 #include <vector>
 
+using workshop::DividingHead;
+using workshop::GEAR_TEETH_MAX;
+using workshop::GEAR_TEETH_MIN;
+using workshop::HEAD_CIRCLE_MAX;
+using workshop::HEAD_CIRCLE_MIN;
+using workshop::HEAD_GEARS_MAX;
+using workshop::HEAD_IDLERS_MAX;
+using workshop::HEAD_NAME_MAX;
+using workshop::HEAD_PLATES_MAX;
+using workshop::HEAD_RATIO_MAX;
+using workshop::PLATE_CIRCLES_MAX;
+using workshop::valid_head_name;
+
+namespace plates::input {
+
 namespace {
 
 std::string_view trim(std::string_view s) {
@@ -233,3 +248,5 @@ HeadsFile parse_heads_file(std::string_view text) {
   }
   return file;
 }
+
+}  // namespace plates::input

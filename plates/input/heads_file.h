@@ -26,17 +26,21 @@
 
 #include "workshop/dividing_head.h"
 
+namespace plates::input {
+
 constexpr size_t HEADS_FILE_MAX_BYTES = 1 << 20;
 constexpr size_t HEADS_FILE_MAX_HEADS = 100;
 constexpr size_t HEADS_FILE_MAX_LINE = 4096;
 
 struct HeadsFile {
-  std::vector<DividingHead> heads;
+  std::vector<workshop::DividingHead> heads;
   size_t error_line = 0;  // 1-based; 0 when the file was read
   std::string complaint;
 };
 
 // The heads of a file's text.
 HeadsFile parse_heads_file(std::string_view text);
+
+}  // namespace plates::input
 
 #endif  // PLATES_INPUT_HEADS_FILE_H_

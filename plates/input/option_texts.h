@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+namespace plates::input {
+
 using OptionTexts = std::map<std::string, std::string, std::less<>>;
 
 // The text of the option named, or null when it was not given.
@@ -32,5 +34,7 @@ struct InputFault {
   std::string message;
   bool help_hint = false;
 };
+
+}  // namespace plates::input
 
 #endif  // PLATES_INPUT_OPTION_TEXTS_H_

@@ -6,6 +6,10 @@
 #include "io/output_identity.h"
 #include "plates/input/outside_text.h"
 
+using io::output_identity;
+
+namespace plates::input {
+
 std::optional<std::string> output_path_fault(const std::string& option, const std::string& path) {
   namespace fs = std::filesystem;
   if (path.empty()) return option + ": no file named";
@@ -40,3 +44,5 @@ bool same_output_file(const std::string& a, const std::string& b) {
   if (std::filesystem::equivalent(a, b, ec)) return true;
   return output_identity(a) == output_identity(b);
 }
+
+}  // namespace plates::input

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace plates::input {
+
 // True when the two paths name one file, existing or not: through symlinks
 // to it or to the folders on the way.
 bool same_output_file(const std::string& a, const std::string& b);
@@ -24,5 +26,7 @@ std::string same_output_fault(const std::string& first_option, const std::string
 // is a file to write. Nothing when the path can be written; the message
 // shows the path escaped (outside_text.h).
 std::optional<std::string> output_path_fault(const std::string& option, const std::string& path);
+
+}  // namespace plates::input
 
 #endif  // PLATES_INPUT_OUTPUT_FILE_H_

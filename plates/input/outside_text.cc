@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace plates::input {
+
 namespace {
 
 // The code point of the well-formed UTF-8 sequence at the start of text and
@@ -97,3 +99,5 @@ std::string valid_utf8(std::string_view text) {
   }
   return out;
 }
+
+}  // namespace plates::input

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace plates::input {
+
 // The text for a message on the terminal: printable ASCII and printable
 // UTF-8 characters as they are; every other byte (controls such as NUL, tab,
 // newline and ESC, DEL, the C1 controls, bytes that are not UTF-8) as \xNN,
@@ -22,5 +24,7 @@ std::string printable_text(std::string_view text);
 // U+FFFD, the replacement character. Control characters are left to the
 // caller, whose format decides what stands for them.
 std::string valid_utf8(std::string_view text);
+
+}  // namespace plates::input
 
 #endif  // PLATES_INPUT_OUTSIDE_TEXT_H_

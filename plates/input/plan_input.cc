@@ -12,6 +12,20 @@
 #include "table/table_format.h"
 #include "workshop/index_circles.h"
 
+using table::parse_whole_number;
+using table::TABLE_FILE_NAME;
+using workshop::ArcSeconds;
+using workshop::CircleList;
+using workshop::default_index_circles;
+using workshop::DIVISIONS_MAX;
+using workshop::EXACT_ONLY;
+using workshop::parse_index_circles;
+using workshop::RATIO_MAX;
+using workshop::TOLERANCE_MAX_ARCSEC;
+using workshop::TOLERANCE_MAX_DECIMALS;
+
+namespace plates::input {
+
 namespace {
 
 constexpr double DEFAULT_WEB_MM = 1.0;
@@ -310,3 +324,5 @@ std::vector<InputFault> read_plan_input(const OptionTexts& texts,
   }
   return std::move(r.faults);
 }
+
+}  // namespace plates::input

@@ -21,11 +21,13 @@
 #include "plates/input/sheet_program_options.h"
 #include "workshop/plan_search.h"
 
+namespace plates::input {
+
 // A request checked whole: what to plan, how it is shown, what to write.
 struct PlanInput {
   bool methods = false;
-  PlanRequest request{};  // N, the ratio, the lengths in mm, the tolerance, the circles
-  DrillingSetup setup{};  // the lengths in the user's unit
+  workshop::PlanRequest request{};  // N, the ratio, the lengths in mm, the tolerance, the circles
+  DrillingSetup setup{};            // the lengths in the user's unit
   SheetProgramSettings settings{};
   StepRange range{};  // the steps of the sheet
   HeadChoice choice;  // with a head: the head, the angle, the method forced
@@ -50,5 +52,7 @@ enum class PlanOutputs { FILES, NONE };
 std::vector<InputFault> read_plan_input(const OptionTexts& texts,
                                         const SheetProgramGiven* sheet_program, PlanOutputs outputs,
                                         PlanInput* input);
+
+}  // namespace plates::input
 
 #endif  // PLATES_INPUT_PLAN_INPUT_H_

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace plates::input {
+
 namespace {
 
 std::string number_text(double value) {
@@ -132,3 +134,5 @@ std::optional<std::string> make_program_options(const GivenProgramValues& given,
   *options = o;
   return std::nullopt;
 }
+
+}  // namespace plates::input

@@ -11,6 +11,8 @@
 
 #include "plates/input/drilling_setup.h"
 
+namespace plates::input {
+
 // The defaults, in mm and mm per minute; with --inch they are converted.
 constexpr long double DEFAULT_DEPTH_MM = 6.0L;
 constexpr long double DEFAULT_FEED_MM_PER_MIN = 100.0L;
@@ -66,5 +68,7 @@ int feed_decimals(LengthUnit unit);
 // A length in the user's unit, as briefly as the program writes it: "6 mm",
 // "0.2362 in".
 std::string short_length(long double mm, LengthUnit unit);
+
+}  // namespace plates::input
 
 #endif  // PLATES_INPUT_PROGRAM_OPTIONS_H_

@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+namespace plates::input {
+
 namespace {
 
 std::optional<uint64_t> whole_number(const std::string& text) {
@@ -61,3 +63,5 @@ std::optional<std::string> make_step_range(const std::optional<std::string>& fro
   *range = r;
   return std::nullopt;
 }
+
+}  // namespace plates::input

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+namespace plates::input {
+
 enum class Paper { A4, LETTER };
 
 // "a4" or "letter", in any case. Returns the complaint, or nothing.
@@ -33,5 +35,7 @@ constexpr uint64_t STEP_SHEET_STEPS_MAX = 12000000;
 
 // The complaint when the range holds more steps than one sheet prints.
 std::optional<std::string> step_sheet_size_fault(StepRange range);
+
+}  // namespace plates::input
 
 #endif  // PLATES_INPUT_SHEET_OPTIONS_H_

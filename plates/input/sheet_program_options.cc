@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+namespace plates::input {
+
 std::optional<std::string> check_sheet_program_options(const SheetProgramGiven& args,
                                                        LengthUnit unit,
                                                        SheetProgramSettings* settings) {
@@ -49,3 +51,5 @@ std::optional<std::string> check_sheet_program_options(const SheetProgramGiven& 
   *settings = s;
   return std::nullopt;
 }
+
+}  // namespace plates::input

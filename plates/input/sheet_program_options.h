@@ -14,6 +14,8 @@
 #include "plates/input/program_options.h"
 #include "plates/input/sheet_options.h"
 
+namespace plates::input {
+
 // What the options said: whether the outputs were asked for, the texts
 // given, and the options given that mean something only with --pdf, only
 // with --gcode, and only with --rotary, by their names, in the order of
@@ -46,5 +48,7 @@ struct SheetProgramSettings {
 std::optional<std::string> check_sheet_program_options(const SheetProgramGiven& args,
                                                        LengthUnit unit,
                                                        SheetProgramSettings* settings);
+
+}  // namespace plates::input
 
 #endif  // PLATES_INPUT_SHEET_PROGRAM_OPTIONS_H_

@@ -3,6 +3,12 @@
 
 #include <cstdint>
 
+using workshop::ArcSeconds;
+using workshop::TOLERANCE_MAX_ARCSEC;
+using workshop::TOLERANCE_MAX_DECIMALS;
+
+namespace plates::input {
+
 std::optional<ArcSeconds> parse_arcseconds(std::string_view text) {
   uint64_t num = 0, den = 1;
   bool point = false, digits = false;
@@ -23,3 +29,5 @@ std::optional<ArcSeconds> parse_arcseconds(std::string_view text) {
   if (!digits) return std::nullopt;
   return ArcSeconds{num, den};
 }
+
+}  // namespace plates::input

@@ -10,9 +10,13 @@
 
 #include "workshop/work_tolerance.h"
 
+namespace plates::input {
+
 // A tolerance as typed: digits with at most one decimal point and at most
 // TOLERANCE_MAX_DECIMALS decimals, no sign, no exponent, at most
 // TOLERANCE_MAX_ARCSEC. Empty when the text is none of that.
-std::optional<ArcSeconds> parse_arcseconds(std::string_view text);
+std::optional<workshop::ArcSeconds> parse_arcseconds(std::string_view text);
+
+}  // namespace plates::input
 
 #endif  // PLATES_INPUT_TOLERANCE_TEXT_H_

@@ -1,6 +1,8 @@
 // The sine in fixed point: see turn_sine.h.
 #include "plates/input/turn_sine.h"
 
+namespace plates::input {
+
 namespace {
 
 using Wide = unsigned __int128;
@@ -41,3 +43,5 @@ double sin_pi_fraction_double(uint64_t num, uint64_t den) {
   // A conversion and a division by a power of two: exactly rounded anywhere.
   return static_cast<double>(sin_pi_fraction(num, den)) / static_cast<double>(SINE_ONE);
 }
+
+}  // namespace plates::input

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace plates::input {
+
 // Fixed-point values are held in units of 2^-62.
 constexpr unsigned SINE_BITS = 62;
 constexpr uint64_t SINE_ONE = uint64_t{1} << SINE_BITS;
@@ -22,5 +24,7 @@ uint64_t sin_pi_fraction(uint64_t num, uint64_t den);
 
 // The same as a double, rounded once from the fixed-point value.
 double sin_pi_fraction_double(uint64_t num, uint64_t den);
+
+}  // namespace plates::input
 
 #endif  // PLATES_INPUT_TURN_SINE_H_

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace plates::pdf {
+
 namespace {
 
 constexpr double LABEL_FONT = 8;
@@ -50,13 +52,13 @@ void centred_text(cairo_t* cr, const std::string& text, double cx, double baseli
 
 }  // namespace
 
-double draw_gear_train(cairo_t* cr, const TrainPicture& train, double x, double y, double width,
-                       double height) {
-  const std::vector<TrainWheel> wheels = train_wheels(train);
+double draw_gear_train(cairo_t* cr, const render::TrainPicture& train, double x, double y,
+                       double width, double height) {
+  const std::vector<render::TrainWheel> wheels = train_wheels(train);
   if (wheels.empty()) return 0;
   std::vector<double> centre;
   std::vector<int> row;
-  for (const TrainWheel& w : wheels) {
+  for (const render::TrainWheel& w : wheels) {
     centre.push_back(w.centre);
     row.push_back(w.row);
   }
@@ -83,7 +85,7 @@ double draw_gear_train(cairo_t* cr, const TrainPicture& train, double x, double 
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, LABEL_FONT);
   for (size_t i = 0; i < wheels.size(); ++i) {
-    const TrainWheel& w = wheels[i];
+    const render::TrainWheel& w = wheels[i];
     const double cx = x + centre[i] * scale, cy = row_y[static_cast<size_t>(row[i])];
     if (w.on_stud_with_previous) {
       // The stud: a dashed line from the first wheel's centre to this one's.
@@ -101,7 +103,7 @@ double draw_gear_train(cairo_t* cr, const TrainPicture& train, double x, double 
   }
   double bottom = y;
   for (size_t i = 0; i < wheels.size(); ++i) {
-    const TrainWheel& w = wheels[i];
+    const render::TrainWheel& w = wheels[i];
     const size_t r = static_cast<size_t>(row[i]);
     const double base = row_y[r] + row_teeth[r] * scale / 2 + LABEL_FONT * 1.4;
     centred_text(cr, w.label, x + centre[i] * scale, base);
@@ -114,3 +116,5 @@ double draw_gear_train(cairo_t* cr, const TrainPicture& train, double x, double 
   cairo_restore(cr);
   return bottom + LABEL_FONT * 2 - y;
 }
+
+}  // namespace plates::pdf

@@ -10,8 +10,12 @@
 
 typedef struct _cairo cairo_t;
 
+namespace plates::pdf {
+
 // Draws it in the box (points); returns the height used.
-double draw_gear_train(cairo_t* cr, const TrainPicture& train, double x, double y, double width,
-                       double height);
+double draw_gear_train(cairo_t* cr, const render::TrainPicture& train, double x, double y,
+                       double width, double height);
+
+}  // namespace plates::pdf
 
 #endif  // PLATES_PDF_GEAR_TRAIN_DRAWING_H_

@@ -22,12 +22,17 @@
 #include "plates/render/hole_label.h"
 #include "plates/render/plate_drawing.h"
 
+using io::progress_begin_pages;
+using io::progress_pages;
+
+namespace plates::pdf {
+
 namespace {
 
 constexpr double PT_PER_MM = 72.0 / 25.4;
 constexpr double MARGIN = 32;  // all round, within what printers reach
 constexpr double HEADER_HEIGHT = 34;
-constexpr double COLUMN_GAP = 12;
+constexpr double COLUMN_GAP_PT = 12;
 constexpr double ROW_HEIGHT = 12.5;
 constexpr double STEP_FONT = 8;
 constexpr double TEXT_FONT = 9.5;
@@ -39,21 +44,22 @@ constexpr const char* SANS = "DejaVu Sans, sans-serif";
 constexpr const char* MONO = "DejaVu Sans Mono, monospace";
 constexpr const char* NOT_REACHED = "not reached";
 constexpr size_t DONE_CHARS = 5;  // " Done"
-constexpr const char* FULL_TURN = "= division 0, full turn";
+constexpr const char* FULL_TURN_WORDS = "= division 0, full turn";
 
 struct PaperSize {
   double width;
   double height;
 };
 
-PaperSize paper_size(Paper paper) {
-  return paper == Paper::A4 ? PaperSize{210 * PT_PER_MM, 297 * PT_PER_MM} : PaperSize{612, 792};
+PaperSize paper_size(input::Paper paper) {
+  return paper == input::Paper::A4 ? PaperSize{210 * PT_PER_MM, 297 * PT_PER_MM}
+                                   : PaperSize{612, 792};
 }
 
 // Where cairo's PDF surface writes: the caller's sink, and a count of the
 // bytes for the progress line.
 struct PdfStream {
-  const PieceSink* sink;
+  const render::PieceSink* sink;
   uint64_t bytes;
   bool refused;  // the sink refused a piece: its own failure, not cairo's
 };
@@ -232,7 +238,7 @@ std::string padded_right(const std::string& text, size_t width) {
 // "  7°30'00.00\"": the angle of division d of N as every step gives it,
 // the degrees padded to three.
 std::string angle_text(uint64_t d, uint64_t n) {
-  const std::string text = division_angle_text(d, n);
+  const std::string text = render::division_angle_text(d, n);
   const size_t degrees = text.find("\xc2\xb0");
   return std::string(degrees < 3 ? 3 - degrees : 0, ' ') + text;
 }
@@ -253,8 +259,8 @@ struct StepColumns {
   }
 };
 
-StepColumns step_columns(const StepSheet& sheet) {
-  const StepMeasure& m = sheet.measure;
+StepColumns step_columns(const render::StepSheet& sheet) {
+  const render::StepMeasure& m = sheet.measure;
   StepColumns c{};
   c.division = std::max<size_t>(std::to_string(sheet.divisions).size(), 8);  // "Division"
   c.angle = 13;  // "359°59'59.99\"", the degree sign one character
@@ -264,11 +270,11 @@ StepColumns step_columns(const StepSheet& sheet) {
   c.holes = std::max(m.widest_holes, sheet.holes_header.size());  // "Holes"
   if (m.unreached) c.holes = std::max(c.holes, std::string(NOT_REACHED).size());
   c.chars = c.division + 2 + c.angle + (c.turns > 0 ? c.turns + 2 : 0) + 2 + c.holes;
-  c.chars = std::max(c.chars, std::string(FULL_TURN).size());
+  c.chars = std::max(c.chars, std::string(FULL_TURN_WORDS).size());
   return c;
 }
 
-size_t step_count(const StepSheet& sheet) {
+size_t step_count(const render::StepSheet& sheet) {
   return static_cast<size_t>(sheet.range.to - sheet.range.from + 1);
 }
 
@@ -282,7 +288,7 @@ struct PageGrid {
   size_t step_pages;
 };
 
-PageGrid page_grid(const StepSheet& sheet, const StepColumns& c, const StepLines& lines,
+PageGrid page_grid(const render::StepSheet& sheet, const StepColumns& c, const StepLines& lines,
                    PaperSize paper) {
   PageGrid g{};
   g.char_width = lines.advance();
@@ -292,7 +298,7 @@ PageGrid page_grid(const StepSheet& sheet, const StepColumns& c, const StepLines
   const double usable_width = paper.width - 2 * MARGIN;
   const double usable_height = paper.height - 2 * MARGIN - HEADER_HEIGHT - ROW_HEIGHT * 1.5;
   g.columns = std::max<size_t>(
-      1, static_cast<size_t>((usable_width + COLUMN_GAP) / (g.column_width + COLUMN_GAP)));
+      1, static_cast<size_t>((usable_width + COLUMN_GAP_PT) / (g.column_width + COLUMN_GAP_PT)));
   g.rows = std::max<size_t>(1, static_cast<size_t>(usable_height / ROW_HEIGHT));
   const bool full_turn = sheet.range.to == sheet.divisions;
   g.slots = step_count(sheet) + (full_turn ? 1 : 0);
@@ -301,7 +307,7 @@ PageGrid page_grid(const StepSheet& sheet, const StepColumns& c, const StepLines
   return g;
 }
 
-void header(cairo_t* cr, Text* text, const StepSheet& sheet, PaperSize paper, size_t page,
+void header(cairo_t* cr, Text* text, const render::StepSheet& sheet, PaperSize paper, size_t page,
             size_t pages) {
   const double right = paper.width - MARGIN;
   text->set(SANS, 8.5, false, "page " + std::to_string(page) + " of " + std::to_string(pages));
@@ -325,11 +331,11 @@ void circle(cairo_t* cr, double x, double y, double r) {
 
 // Draws one plate centred at (cx, cy) on the page at `scale` (page mm per mm).
 // Returns whether its holes could be labelled.
-bool draw_plate(cairo_t* cr, Text* text, const PlateDrilling& p, const DrillingSetup& setup,
-                double scale, double cx, double cy) {
+bool draw_plate(cairo_t* cr, Text* text, const render::PlateDrilling& p,
+                const input::DrillingSetup& setup, double scale, double cx, double cy) {
   const double k = scale * PT_PER_MM;  // page points per mm of plate
   const double r = static_cast<double>(setup.diameter_mm / 2) * k;
-  const double edge = r + plate_rim_mm(setup) * k;
+  const double edge = r + render::plate_rim_mm(setup) * k;
   const double hole_r = std::max(static_cast<double>(setup.drill_mm / 2) * k, 0.4);
   cairo_set_source_rgb(cr, 0.94, 0.94, 0.94);
   circle(cr, cx, cy, edge);
@@ -354,7 +360,7 @@ bool draw_plate(cairo_t* cr, Text* text, const PlateDrilling& p, const DrillingS
   cairo_stroke(cr);
 
   auto page_point = [&](uint64_t hole, double radius) {
-    HolePoint at = hole_point(hole, p.holes, radius);
+    render::HolePoint at = render::hole_point(hole, p.holes, radius);
     return std::pair<double, double>{cx + at.x, cy - at.y};
   };
   cairo_set_line_width(cr, 0.5);
@@ -371,7 +377,7 @@ bool draw_plate(cairo_t* cr, Text* text, const PlateDrilling& p, const DrillingS
   // the nearest two holes; none where they would be too small to read.
   const double inner = std::max(r - hole_r - 1.5, 0.0);
   const double spacing =
-      p.nearest_steps == 0 ? 2 * r : chord_length(p.nearest_steps, p.holes, 2 * inner);
+      p.nearest_steps == 0 ? 2 * r : render::chord_length(p.nearest_steps, p.holes, 2 * inner);
   size_t widest = 1;
   for (uint64_t hole : p.drilled) widest = std::max(widest, hole_label(p.plate, hole).size());
   const double font = std::min(
@@ -419,12 +425,12 @@ std::string scale_name(double scale) {
 
 // The plates in the box (points), side by side or one above the other,
 // whichever allows the larger scale; the scale and a bar to check it below.
-void draw_plates(cairo_t* cr, Text* text, const StepSheet& sheet, double x, double y, double w,
-                 double h) {
+void draw_plates(cairo_t* cr, Text* text, const render::StepSheet& sheet, double x, double y,
+                 double w, double h) {
   const size_t count = sheet.plates.size();
   if (count == 0) return;
   const double plate_mm =
-      2 * static_cast<double>(sheet.setup.diameter_mm / 2 + plate_rim_mm(sheet.setup));
+      2 * static_cast<double>(sheet.setup.diameter_mm / 2 + render::plate_rim_mm(sheet.setup));
   const double start_height = 12;  // pt above the plates, for the START labels
   const double note_height = 30;   // pt below, for the scale line and the bar
   y += start_height;
@@ -444,11 +450,11 @@ void draw_plates(cairo_t* cr, Text* text, const StepSheet& sheet, double x, doub
   double px = x + (w - used_w) / 2, py = y;
   bool labelled = true;
   for (size_t i = 0; i < count; ++i) {
-    const PlateDrilling& p = *sheet.plates[i];
+    const render::PlateDrilling& p = *sheet.plates[i];
     labelled = draw_plate(cr, text, p, sheet.setup, scale, px + d / 2, py + d / 2) && labelled;
-    const std::string caption = std::string(sheet.one_plate            ? "Index plate: "
-                                            : p.plate == Plate::LETTER ? "Letter plate: "
-                                                                       : "Number plate: ") +
+    const std::string caption = std::string(sheet.one_plate                    ? "Index plate: "
+                                            : p.plate == render::Plate::LETTER ? "Letter plate: "
+                                                                               : "Number plate: ") +
                                 std::to_string(p.holes) + " holes, drill " +
                                 std::to_string(p.drilled.size());
     text->set(SANS, TEXT_FONT, true, caption);
@@ -461,7 +467,7 @@ void draw_plates(cairo_t* cr, Text* text, const StepSheet& sheet, double x, doub
   }
 
   const double ny = y + used_h + 6;
-  const bool inch = sheet.setup.unit == LengthUnit::INCH;
+  const bool inch = sheet.setup.unit == input::LengthUnit::INCH;
   const std::string scale_text =
       scale == 1 ? "Drawing at 1:1: printed at actual size it matches the plates; check the bar."
                  : "Drawing at " + scale_name(scale) +
@@ -472,7 +478,7 @@ void draw_plates(cairo_t* cr, Text* text, const StepSheet& sheet, double x, doub
                 " 0 degrees at the top, angles clockwise, each plate seen from its drilled face.",
             w);
   text->show(x, ny);
-  const double bar_mm = inch ? 2 * static_cast<double>(MM_PER_INCH) : 50;
+  const double bar_mm = inch ? 2 * static_cast<double>(input::MM_PER_INCH) : 50;
   const double bar = bar_mm * scale * PT_PER_MM;
   const double by = ny + text->height() + 8;
   cairo_set_line_width(cr, 0.8);
@@ -485,7 +491,7 @@ void draw_plates(cairo_t* cr, Text* text, const StepSheet& sheet, double x, doub
   text->show(x + bar + 4, by - text->height() + 2);
 }
 
-void first_page(cairo_t* cr, Text* text, const StepSheet& sheet, PaperSize paper) {
+void first_page(cairo_t* cr, Text* text, const render::StepSheet& sheet, PaperSize paper) {
   const double width = paper.width - 2 * MARGIN;
   double y = MARGIN + HEADER_HEIGHT + 4;
   for (const std::string& paragraph : sheet.plan) {
@@ -509,9 +515,9 @@ void first_page(cairo_t* cr, Text* text, const StepSheet& sheet, PaperSize paper
 // One page of steps, from the slot first_slot on: page_steps, the steps of
 // the slots from there (all of the sheet's steps that are left, or a page of
 // them). False when the text of the steps could not be set.
-bool step_page(cairo_t* cr, Text* text, StepLines* lines, const StepSheet& sheet,
+bool step_page(cairo_t* cr, Text* text, StepLines* lines, const render::StepSheet& sheet,
                const StepColumns& c, const PageGrid& g, size_t first_slot,
-               const std::vector<SheetStep>& page_steps) {
+               const std::vector<render::SheetStep>& page_steps) {
   const double top = MARGIN + HEADER_HEIGHT + 2;
   const double rows_top = top + ROW_HEIGHT * 1.5;
   // The baseline of a line centred in its row.
@@ -522,7 +528,7 @@ bool step_page(cairo_t* cr, Text* text, StepLines* lines, const StepSheet& sheet
     const size_t begin = first_slot + col * g.rows;
     if (begin >= g.slots) break;
     const size_t end = std::min(begin + g.rows, g.slots);
-    const double x = MARGIN + static_cast<double>(col) * (g.column_width + COLUMN_GAP);
+    const double x = MARGIN + static_cast<double>(col) * (g.column_width + COLUMN_GAP_PT);
     const double box_x = x + static_cast<double>(c.chars + DONE_CHARS) * g.char_width -
                          (4 * g.char_width + g.box) / 2;
 
@@ -542,10 +548,10 @@ bool step_page(cairo_t* cr, Text* text, StepLines* lines, const StepSheet& sheet
     for (size_t i = begin; i < end; ++i) {
       const double row_y = rows_top + static_cast<double>(i - begin) * ROW_HEIGHT;
       if (i >= steps) {
-        lines->add(x, row_y + baseline, FULL_TURN);
+        lines->add(x, row_y + baseline, FULL_TURN_WORDS);
         break;
       }
-      const SheetStep& s = page_steps[i - first_slot];
+      const render::SheetStep& s = page_steps[i - first_slot];
       lines->add(x, row_y + baseline,
                  c.line(std::to_string(s.division), angle_text(s.division, sheet.divisions),
                         std::to_string(s.turns), s.holes.empty() ? NOT_REACHED : s.holes));
@@ -586,8 +592,8 @@ namespace {
 // page's worth at a time, each page shown (and so written) once it is full.
 class StepPages {
  public:
-  StepPages(cairo_t* cr, Text* text, StepLines* lines, const StepSheet& sheet, PaperSize paper,
-            const PdfStream& stream)
+  StepPages(cairo_t* cr, Text* text, StepLines* lines, const render::StepSheet& sheet,
+            PaperSize paper, const PdfStream& stream)
       : cr_(cr),
         text_(text),
         lines_(lines),
@@ -610,7 +616,7 @@ class StepPages {
     end_page();
   }
 
-  void add(const SheetStep& step) {
+  void add(const render::SheetStep& step) {
     if (failure_) return;  // the rest are read, and dropped
     if (++steps_ > step_count(sheet_)) {
       failure_ = "the steps are more than their range";
@@ -653,13 +659,13 @@ class StepPages {
   cairo_t* cr_;
   Text* text_;
   StepLines* lines_;
-  const StepSheet& sheet_;
+  const render::StepSheet& sheet_;
   PaperSize paper_;
   const PdfStream& stream_;
   StepColumns columns_;
   PageGrid grid_;
   size_t per_page_;
-  std::vector<SheetStep> page_steps_;
+  std::vector<render::SheetStep> page_steps_;
   size_t page_ = 0;   // pages shown
   size_t steps_ = 0;  // steps taken from the source
   uint64_t reported_bytes_ = 0;
@@ -668,8 +674,8 @@ class StepPages {
 
 }  // namespace
 
-bool write_step_sheet_pdf(const StepSheet& sheet, Paper paper, const PieceSink& sink,
-                          const char* action, std::string* why) {
+bool write_step_sheet_pdf(const render::StepSheet& sheet, input::Paper paper,
+                          const render::PieceSink& sink, const char* action, std::string* why) {
   const PaperSize size = paper_size(paper);
   PdfStream stream{&sink, 0, false};
   cairo_surface_t* surface =
@@ -685,7 +691,7 @@ bool write_step_sheet_pdf(const StepSheet& sheet, Paper paper, const PieceSink& 
       StepPages pages(cr, &text, &lines, sheet, size, stream);
       progress_begin_pages(action, pages.pages());
       pages.first();
-      if (auto error = sheet.steps([&](const SheetStep& step) { pages.add(step); })) {
+      if (auto error = sheet.steps([&](const render::SheetStep& step) { pages.add(step); })) {
         failure = *error;
       } else {
         pages.finish();
@@ -707,3 +713,5 @@ bool write_step_sheet_pdf(const StepSheet& sheet, Paper paper, const PieceSink& 
   }
   return true;
 }
+
+}  // namespace plates::pdf

@@ -20,13 +20,17 @@
 #include "plates/render/piece_sink.h"
 #include "plates/render/step_sheet.h"
 
+namespace plates::pdf {
+
 // Writes the PDF of the sheet, its steps measured (measure_steps), on the
 // paper to sink. On a terminal the progress line shows action ("Writing
 // sheet.pdf") with the pages made and the time left. Returns false when the
 // sink refused a piece, or when the PDF could not be made, with why in *why
 // (cairo's own words, or why the steps could not be had; left empty where
 // the sink refused, which knows why).
-bool write_step_sheet_pdf(const StepSheet& sheet, Paper paper, const PieceSink& sink,
-                          const char* action, std::string* why);
+bool write_step_sheet_pdf(const render::StepSheet& sheet, input::Paper paper,
+                          const render::PieceSink& sink, const char* action, std::string* why);
+
+}  // namespace plates::pdf
 
 #endif  // PLATES_PDF_STEP_SHEET_PDF_H_

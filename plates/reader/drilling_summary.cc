@@ -6,6 +6,8 @@
 
 #include "plates/render/hole_geometry.h"
 
+namespace plates::reader {
+
 namespace {
 
 constexpr size_t LINE_WIDTH = 78;
@@ -16,7 +18,7 @@ constexpr long double ARCSEC_PER_RADIAN = 648000.0L / std::numbers::pi_v<long do
 // with millions of them.
 constexpr size_t MAX_RANGE_LINES = 20;
 
-std::string range_text(const DivisionRange& r) {
+std::string range_text(const render::DivisionRange& r) {
   std::string text = std::to_string(r.first);
   if (r.last > r.first) text += (r.last == r.first + 1 ? ", " : " to ") + std::to_string(r.last);
   return text;
@@ -36,7 +38,7 @@ std::string unreached_section(const std::string& lead, const TableAnalysis& anal
   const std::string indent = "    ";
   std::string text = lead + "\n", line = indent;
   size_t lines = 0, shown = 0;
-  for (const DivisionRange& r : analysis.unreachable) {
+  for (const render::DivisionRange& r : analysis.unreachable) {
     const bool last = shown + 1 == analysis.unreachable_ranges;
     const std::string item = range_text(r) + (last ? "" : ",");
     if (line.size() > indent.size() && line.size() + 1 + item.size() > LINE_WIDTH) {
@@ -82,8 +84,8 @@ std::string wrapped(const std::string& list, const std::string& indent) {
   return text + line + "\n";
 }
 
-std::string plate_section(const PlateDrilling& p, const DrillingSetup& setup) {
-  const char* name = p.plate == Plate::LETTER ? "Letter plate" : "Number plate";
+std::string plate_section(const render::PlateDrilling& p, const input::DrillingSetup& setup) {
+  const char* name = p.plate == render::Plate::LETTER ? "Letter plate" : "Number plate";
   std::string text = std::string(name) + ", " + std::to_string(p.holes) + " holes: drill " +
                      std::to_string(p.drilled.size());
   const std::string list = hole_list(p.plate, p.drilled);
@@ -96,11 +98,11 @@ std::string plate_section(const PlateDrilling& p, const DrillingSetup& setup) {
   if (p.drilled.size() < 2) return text;
 
   const double chord =
-      chord_length(p.nearest_steps, p.holes, static_cast<double>(setup.diameter_mm));
+      render::chord_length(p.nearest_steps, p.holes, static_cast<double>(setup.diameter_mm));
   const std::string first = hole_label(p.plate, p.nearest_first);
   const std::string second = hole_label(p.plate, p.nearest_second);
   text += "  Nearest drilled holes " + first + " and " + second + ": " +
-          turn_fraction_degrees(p.nearest_steps, p.holes) + " deg apart, " +
+          render::turn_fraction_degrees(p.nearest_steps, p.holes) + " deg apart, " +
           format_length(chord, setup.unit, 3) + " centre to centre\n";
   return text;
 }
@@ -108,7 +110,7 @@ std::string plate_section(const PlateDrilling& p, const DrillingSetup& setup) {
 }  // namespace
 
 std::string drilling_summary(const std::string& table_name, const DivisionTable& table,
-                             const TableAnalysis& analysis, const DrillingSetup& setup) {
+                             const TableAnalysis& analysis, const input::DrillingSetup& setup) {
   std::string text =
       table_name + ": two-plate vernier for " + std::to_string(table.divisions) +
       " divisions, plates of " + std::to_string(table.letter_holes) + " and " +
@@ -150,8 +152,10 @@ std::string drilling_summary(const std::string& table_name, const DivisionTable&
   text += "Within tolerance: " + std::to_string(analysis.inexact) + " of " +
           std::to_string(analysis.reachable) + " divisions land within " + tolerance +
           ", not exactly\n";
-  text += "Largest error: " + fixed_text(analysis.largest_error_arcsec, 3) + " arc seconds, " +
-          format_length(error_mm, setup.unit, 5) + " at the pitch circle (division " +
-          std::to_string(analysis.worst_division) + ")\n";
+  text += "Largest error: " + input::fixed_text(analysis.largest_error_arcsec, 3) +
+          " arc seconds, " + format_length(error_mm, setup.unit, 5) +
+          " at the pitch circle (division " + std::to_string(analysis.worst_division) + ")\n";
   return text;
 }
+
+}  // namespace plates::reader

@@ -15,7 +15,11 @@
 #include "plates/reader/table_analysis.h"
 #include "plates/reader/table_reader.h"
 
+namespace plates::reader {
+
 std::string drilling_summary(const std::string& table_name, const DivisionTable& table,
-                             const TableAnalysis& analysis, const DrillingSetup& setup);
+                             const TableAnalysis& analysis, const input::DrillingSetup& setup);
+
+}  // namespace plates::reader
 
 #endif  // PLATES_READER_DRILLING_SUMMARY_H_

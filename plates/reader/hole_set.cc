@@ -3,6 +3,8 @@
 
 #include <bit>
 
+namespace plates::reader {
+
 HoleSet::HoleSet(uint64_t plate_holes)
     : plate_holes_(plate_holes), blocks_((plate_holes + BLOCK_HOLES - 1) / BLOCK_HOLES) {}
 
@@ -29,3 +31,5 @@ std::vector<uint64_t> HoleSet::holes() const {
   }
   return holes;
 }
+
+}  // namespace plates::reader

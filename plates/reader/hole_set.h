@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+namespace plates::reader {
+
 class HoleSet {
  public:
   HoleSet() = default;
@@ -45,5 +47,7 @@ class HoleSet {
   uint64_t count_ = 0;
   std::vector<std::unique_ptr<uint64_t[]>> blocks_;
 };
+
+}  // namespace plates::reader
 
 #endif  // PLATES_READER_HOLE_SET_H_

@@ -4,11 +4,16 @@
 #include <cmath>
 #include <utility>
 
+#include "workshop/work_tolerance.h"
+
+using plates::render::PlatesToDrill;
+using workshop::ARCSEC_PER_TURN;
+
+namespace plates::reader {
+
 namespace {
 
 using Wide = __int128;
-
-constexpr long double ARCSEC_PER_TURN = 360.0L * 3600.0L;
 
 // The row's misalignment as e/M of a turn, e in (-M/2, M/2], M = A*B*N. The
 // reader keeps A, B and N below 2^32, so M and every product below are under
@@ -37,20 +42,20 @@ TurnFraction row_error(const DivisionTable& table, const TableRow& row) {
 }
 
 long double arcsec(const TurnFraction& e) {
-  return static_cast<long double>(e.numerator) * ARCSEC_PER_TURN /
+  return static_cast<long double>(e.numerator) * static_cast<long double>(ARCSEC_PER_TURN) /
          static_cast<long double>(e.denominator);
 }
 
-PlateDrilling plate_drilling(const DivisionTable& table, Plate plate) {
+render::PlateDrilling plate_drilling(const DivisionTable& table, render::Plate plate) {
   const HoleSet& used = holes_used(table, plate);
   return plate_drilling_of(plate, used.plate_holes(), used.holes());
 }
 
 }  // namespace
 
-PlatesToDrill plates_to_drill(const DivisionTable& table) {
-  return PlatesToDrill{table.divisions, table.ratio, plate_drilling(table, Plate::LETTER),
-                       plate_drilling(table, Plate::NUMBER)};
+render::PlatesToDrill plates_to_drill(const DivisionTable& table) {
+  return PlatesToDrill{table.divisions, table.ratio, plate_drilling(table, render::Plate::LETTER),
+                       plate_drilling(table, render::Plate::NUMBER)};
 }
 
 long double row_error_arcsec(const DivisionTable& table, const TableRow& row) {
@@ -102,3 +107,5 @@ std::optional<TableError> read_and_analyse_table(const std::string& path, Divisi
   *analysis = analyser.result(*table);
   return std::nullopt;
 }
+
+}  // namespace plates::reader

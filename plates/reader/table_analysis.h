@@ -29,18 +29,20 @@
 #include "plates/render/hole_label.h"
 #include "plates/render/plates_to_drill.h"
 
+namespace plates::reader {
+
 // A table may leave millions of divisions unreached; no screen shows more
 // ranges of them than this, so no more are kept.
 constexpr size_t MAX_KEPT_RANGES = 1000;
 
 struct TableAnalysis {
   // The plates, and the holes of each that the rows use.
-  PlatesToDrill plates;
+  render::PlatesToDrill plates;
   uint64_t division_count;  // N + 1: the table runs from division 0 to N
   uint64_t reachable;       // divisions with a row
   // The divisions without a row, as ranges in ascending order: the first
   // MAX_KEPT_RANGES of them, and how many ranges there are in all.
-  std::vector<DivisionRange> unreachable;
+  std::vector<render::DivisionRange> unreachable;
   uint64_t unreachable_ranges;
   uint64_t inexact;                  // rows whose holes are in line only within the tolerance
   long double largest_error_arcsec;  // over all rows, without sign
@@ -71,7 +73,7 @@ class TableAnalyser {
 
 // The plates the table is for, with the holes its rows use (the reader's
 // record of them), as the renderers take them.
-PlatesToDrill plates_to_drill(const DivisionTable& table);
+render::PlatesToDrill plates_to_drill(const DivisionTable& table);
 
 // How far the row's holes stand apart at its division, in seconds of arc:
 // positive when the number-plate hole lies clockwise of the letter-plate hole.
@@ -79,5 +81,7 @@ long double row_error_arcsec(const DivisionTable& table, const TableRow& row);
 
 // Whether the row's holes are exactly in line.
 bool row_is_exact(const DivisionTable& table, const TableRow& row);
+
+}  // namespace plates::reader
 
 #endif  // PLATES_READER_TABLE_ANALYSIS_H_

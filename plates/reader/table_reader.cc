@@ -18,6 +18,40 @@
 #include "workshop/plan_search.h"
 #include "workshop/plate_lattice.h"
 
+using io::progress_rows;
+using io::PROGRESS_STRIDE;
+using table::ANGLE_TEXT_CAPACITY;
+using table::format_angle;
+using table::letter_label;
+using table::number_label;
+using table::parse_count;
+using table::PLANNED_HEADER_SHARED;
+using table::PLANNED_TABLE_HEADER;
+using table::plate_pitches;
+using table::PlatePitches;
+using table::TABLE_FOOTER;
+using table::TABLE_HEADER;
+using table::TableCounts;
+using table::TableField;
+using table::TableLine;
+using vernier::DivisionCursor;
+using vernier::HoleLattice;
+using vernier::make_hole_lattice;
+using workshop::crank_steps;
+using workshop::CrankSteps;
+using workshop::Fraction;
+using workshop::HolePair;
+using workshop::Labelling;
+using workshop::nearest_multiple;
+using workshop::PLANNED_PLATE_MAX;
+using workshop::plate_lattice;
+using workshop::PlateLattice;
+using workshop::RATIO_MAX;
+using workshop::TOLERANCE_MAX_ARCSEC;
+using workshop::u128;
+
+namespace plates::reader {
+
 namespace {
 
 // No line of a real table comes near this (a label grows by one apostrophe
@@ -316,7 +350,7 @@ struct Parser {
       if (const std::optional<HolePair> pair = cursor_first_pair(cursor)) {
         return fail(at, "the table is damaged: it has no row for division " +
                             std::to_string(cursor.division) + ", though holes " +
-                            pair_label(*pair) + " are in line there");
+                            render::pair_label(*pair) + " are in line there");
       }
     }
     return true;
@@ -336,7 +370,7 @@ struct Parser {
                                              table->number_holes, d, pair);
       if (planned_row_within(off, table->ratio, table->largest_error_centiarcsec)) {
         return fail(at, "the table is damaged: it has no row for division " + std::to_string(d) +
-                            ", though holes " + pair_label(pair) + " are in line there");
+                            ", though holes " + render::pair_label(pair) + " are in line there");
       }
     }
     return true;
@@ -378,7 +412,7 @@ struct Parser {
   // The pair of holes a row's label names, on the table's plates; nothing
   // (and the fault) when it names none.
   std::optional<HolePair> check_pair(uint64_t at, std::string_view label) {
-    const std::optional<HolePair> pair = parse_pair_label(label);
+    const std::optional<HolePair> pair = render::parse_pair_label(label);
     if (!pair) {
       fail(at, quoted(label) +
                    " is not a pair of holes: expected a letter, its apostrophes and a "
@@ -536,8 +570,8 @@ struct Parser {
 
 }  // namespace
 
-const HoleSet& holes_used(const DivisionTable& table, Plate plate) {
-  return plate == Plate::LETTER ? table.letter_used : table.number_used;
+const HoleSet& holes_used(const DivisionTable& table, render::Plate plate) {
+  return plate == render::Plate::LETTER ? table.letter_used : table.number_used;
 }
 
 std::string describe_table_error(const TableError& error) {
@@ -568,3 +602,5 @@ std::optional<TableError> read_division_table(const std::string& path, DivisionT
   std::fclose(in);
   return error;
 }
+
+}  // namespace plates::reader

@@ -40,11 +40,13 @@
 #include "plates/render/hole_label.h"
 #include "workshop/hole_pair.h"
 
+namespace plates::reader {
+
 // One row of the table: the division and its pair of holes, and in a planned
 // table the whole crank turns from the previous row's pair (0 otherwise).
 struct TableRow {
   uint64_t division;
-  HolePair holes;
+  workshop::HolePair holes;
   uint64_t turns = 0;
 
   bool operator==(const TableRow&) const = default;
@@ -72,7 +74,7 @@ struct DivisionTable {
 };
 
 // The holes of one plate that the rows use.
-const HoleSet& holes_used(const DivisionTable& table, Plate plate);
+const HoleSet& holes_used(const DivisionTable& table, render::Plate plate);
 
 // Called for each row once it has passed its checks, in the order of the
 // file, with the table's header counts already in place. A pass that ends in
@@ -104,5 +106,7 @@ std::string describe_table_error(const TableError& error);
 [[nodiscard]] std::optional<TableError> parse_division_table(std::FILE* in, const std::string& name,
                                                              DivisionTable* table,
                                                              const RowVisitor& visit = nullptr);
+
+}  // namespace plates::reader
 
 #endif  // PLATES_READER_TABLE_READER_H_

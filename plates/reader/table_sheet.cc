@@ -6,24 +6,26 @@
 #include "plates/input/outside_text.h"
 #include "plates/render/division_steps.h"
 
+namespace plates::reader {
+
 std::optional<std::string> step_sheet_for_table(const std::string& path, const DivisionTable& table,
                                                 const TableAnalysis& analysis,
-                                                const DrillingSetup& setup, StepRange range,
-                                                StepSheet* sheet) {
-  SheetPlan plan{"From " + printable_text(path) + ".",
-                 table.divisions,
-                 table.ratio,
-                 &analysis.plates.letter,
-                 &analysis.plates.number,
-                 analysis.inexact == 0,
-                 analysis.largest_error_arcsec,
-                 analysis.inexact,
-                 analysis.reachable,
-                 analysis.worst_division,
-                 analysis.unreachable,
-                 analysis.unreachable_ranges > analysis.unreachable.size(),
-                 setup};
-  StepSheet s = step_sheet_words(plan);
+                                                const input::DrillingSetup& setup,
+                                                input::StepRange range, render::StepSheet* sheet) {
+  render::SheetPlan plan{"From " + input::printable_text(path) + ".",
+                         table.divisions,
+                         table.ratio,
+                         &analysis.plates.letter,
+                         &analysis.plates.number,
+                         analysis.inexact == 0,
+                         analysis.largest_error_arcsec,
+                         analysis.inexact,
+                         analysis.reachable,
+                         analysis.worst_division,
+                         analysis.unreachable,
+                         analysis.unreachable_ranges > analysis.unreachable.size(),
+                         setup};
+  render::StepSheet s = step_sheet_words(plan);
   s.range = range;
   const uint64_t divisions = table.divisions, ratio = table.ratio;
   // The rows come in ascending order of division, each once; a division
@@ -32,7 +34,7 @@ std::optional<std::string> step_sheet_for_table(const std::string& path, const D
   // puts the crank (a table with a Turns column has a row for every
   // division).
   s.steps = [path, divisions, ratio,
-             range](const StepVisitor& visit) -> std::optional<std::string> {
+             range](const render::StepVisitor& visit) -> std::optional<std::string> {
     uint64_t next = range.from;  // the division of the next step
     auto up_to = [&](uint64_t last) {
       for (; next <= last; ++next) visit({next, 0, ""});
@@ -42,14 +44,15 @@ std::optional<std::string> step_sheet_for_table(const std::string& path, const D
       if (row.division < range.from || row.division > range.to) return;
       if (row.division > next) up_to(row.division - 1);
       visit({next, row.turns,
-             two_plate_step(row.division, divisions, ratio > 1, row.turns, row.holes, true).holes});
+             render::two_plate_step(row.division, divisions, ratio > 1, row.turns, row.holes, true)
+                 .holes});
       ++next;
     };
     if (auto error = read_division_table(path, &again, row_visit)) {
       return describe_table_error(*error);
     }
     if (again.divisions != divisions || again.ratio != ratio) {
-      return printable_text(path) + ": the table changed after it was checked";
+      return input::printable_text(path) + ": the table changed after it was checked";
     }
     up_to(range.to);
     return std::nullopt;
@@ -58,3 +61,5 @@ std::optional<std::string> step_sheet_for_table(const std::string& path, const D
   *sheet = std::move(s);
   return std::nullopt;
 }
+
+}  // namespace plates::reader

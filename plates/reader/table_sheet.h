@@ -13,13 +13,17 @@
 #include "plates/reader/table_reader.h"
 #include "plates/render/step_sheet.h"
 
+namespace plates::reader {
+
 // The sheet of the division table at path, read and analysed already into
 // table and analysis, its steps those of range, measured: the source reads
 // the rows of the range again each time, as the reader keeps none. Returns
 // why the reading failed (the file changed since), or nothing.
 std::optional<std::string> step_sheet_for_table(const std::string& path, const DivisionTable& table,
                                                 const TableAnalysis& analysis,
-                                                const DrillingSetup& setup, StepRange range,
-                                                StepSheet* sheet);
+                                                const input::DrillingSetup& setup,
+                                                input::StepRange range, render::StepSheet* sheet);
+
+}  // namespace plates::reader
 
 #endif  // PLATES_READER_TABLE_SHEET_H_

@@ -7,8 +7,12 @@
 #include <cstdint>
 #include <string>
 
+namespace plates::render {
+
 inline std::string plural(uint64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
+
+}  // namespace plates::render
 
 #endif  // PLATES_RENDER_COUNT_TEXT_H_

@@ -7,6 +7,12 @@
 #include "plates/render/hole_label.h"
 #include "table/table_format.h"
 
+using table::letter_label;
+using table::number_label;
+using workshop::HolePair;
+
+namespace plates::render {
+
 const char* const FULL_TURN_TEXT = "= division 0, full turn";
 
 namespace {
@@ -212,3 +218,5 @@ bool write_step_list(const StepPlan& plan, const std::function<bool(const std::s
   }
   return sink(piece + FULL_TURN_TEXT + "\n");
 }
+
+}  // namespace plates::render

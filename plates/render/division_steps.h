@@ -19,6 +19,8 @@
 
 #include "workshop/hole_pair.h"
 
+namespace plates::render {
+
 // What the last step's confirmation says: division N is division 0 again.
 extern const char* const FULL_TURN_TEXT;
 
@@ -81,7 +83,7 @@ std::string division_angle_text(uint64_t division, uint64_t divisions);
 // pair to bring into line; holes A and 1 at division 0. A pair that is not
 // reached (reached false) is said so.
 DivisionStep two_plate_step(uint64_t division, uint64_t divisions, bool on_head, uint64_t turns,
-                            HolePair pair, bool reached);
+                            workshop::HolePair pair, bool reached);
 
 // A step of simple indexing on a circle of `circle` holes (an index plate's
 // circle, or one plate drilled all round): turns whole crank turns and holes
@@ -122,5 +124,7 @@ void step_in_laps(DivisionStep* step, uint64_t divisions, uint64_t laps);
 // column named Step) and the full-turn line. The sink takes it
 // piece by piece; false when it refused one.
 bool write_step_list(const StepPlan& plan, const std::function<bool(const std::string&)>& sink);
+
+}  // namespace plates::render
 
 #endif  // PLATES_RENDER_DIVISION_STEPS_H_

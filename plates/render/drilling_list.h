@@ -17,6 +17,8 @@
 #include "plates/input/drilling_setup.h"
 #include "plates/render/plates_to_drill.h"
 
+namespace plates::render {
+
 // One hole to drill, as the list shows it: the angle and X, Y as text in the
 // user's unit, rounded once.
 struct DrillPoint {
@@ -28,11 +30,13 @@ struct DrillPoint {
 };
 
 // The holes to drill on one plate, ascending.
-std::vector<DrillPoint> drill_points(const PlateDrilling& plate, const DrillingSetup& setup);
+std::vector<DrillPoint> drill_points(const PlateDrilling& plate, const input::DrillingSetup& setup);
 
-std::string drilling_list_csv(const PlatesToDrill& plates, const DrillingSetup& setup);
+std::string drilling_list_csv(const PlatesToDrill& plates, const input::DrillingSetup& setup);
 
 // The list of a plan's one index plate, whose rows name it "index".
-std::string one_plate_list_csv(const PlateDrilling& plate, const DrillingSetup& setup);
+std::string one_plate_list_csv(const PlateDrilling& plate, const input::DrillingSetup& setup);
+
+}  // namespace plates::render
 
 #endif  // PLATES_RENDER_DRILLING_LIST_H_

@@ -9,16 +9,18 @@
 #include "plates/render/drilling_list.h"
 #include "plates/render/hole_geometry.h"
 
+namespace plates::render {
+
 namespace {
 
-std::string length_word(char letter, long double mm, LengthUnit unit) {
+std::string length_word(char letter, long double mm, input::LengthUnit unit) {
   std::string word(1, letter);
-  word += fixed_text(length_in_unit(mm, unit), length_decimals(unit));
+  word += input::fixed_text(length_in_unit(mm, unit), length_decimals(unit));
   return word;
 }
 
-std::string feed_text(long double mm_per_min, LengthUnit unit) {
-  return fixed_text(length_in_unit(mm_per_min, unit), feed_decimals(unit));
+std::string feed_text(long double mm_per_min, input::LengthUnit unit) {
+  return input::fixed_text(length_in_unit(mm_per_min, unit), feed_decimals(unit));
 }
 
 // Parentheses end a comment, and some controls take nothing but printable
@@ -47,7 +49,7 @@ struct Move {
 // The holes of a plate in the order they are drilled from the spindle's
 // position `from` (mm): see the header.
 std::vector<Move> mill_tour(const PlateDrilling& plate, const std::vector<DrillPoint>& points,
-                            const DrillingSetup& setup, HolePoint from) {
+                            const input::DrillingSetup& setup, HolePoint from) {
   const size_t n = points.size();
   std::vector<Move> circle;
   circle.reserve(n);
@@ -103,7 +105,7 @@ std::string plate_title(const ProgramJob& job, const PlateDrilling& p) {
 // plate anticlockwise seen from the spindle, which brings the hole round
 // under a spindle standing over +Y; its negative where positive is
 // clockwise.
-std::string rotary_word(const ProgramOptions& options, const std::string& angle_deg) {
+std::string rotary_word(const input::ProgramOptions& options, const std::string& angle_deg) {
   std::string word(1, options.rotary_axis);
   const bool zero = angle_deg.find_first_not_of("0.") == std::string::npos;
   if (options.rotary_clockwise && !zero) word += '-';
@@ -136,8 +138,9 @@ struct ProgramWords {
   std::string axis;        // the rotary axis' letter
 };
 
-ProgramWords program_words(const DrillingSetup& setup, const ProgramOptions& options) {
-  const LengthUnit unit = setup.unit;
+ProgramWords program_words(const input::DrillingSetup& setup,
+                           const input::ProgramOptions& options) {
+  const input::LengthUnit unit = setup.unit;
   ProgramWords w;
   w.by_hand = options.spindle_rpm == 0;
   w.safe = length_word('Z', options.safe_height_mm, unit);
@@ -152,10 +155,10 @@ ProgramWords program_words(const DrillingSetup& setup, const ProgramOptions& opt
 }
 
 // The program's head: what it is for, how the work is set up, the modes.
-std::string program_header(const ProgramJob& job, const DrillingSetup& setup,
-                           const ProgramOptions& options, const ProgramWords& w) {
-  const LengthUnit unit = setup.unit;
-  const bool inch = unit == LengthUnit::INCH;
+std::string program_header(const ProgramJob& job, const input::DrillingSetup& setup,
+                           const input::ProgramOptions& options, const ProgramWords& w) {
+  const input::LengthUnit unit = setup.unit;
+  const bool inch = unit == input::LengthUnit::INCH;
   const std::string& axis = w.axis;
   std::string g = "%\n";
   for (const std::string& line : job.about) g += comment(line);
@@ -193,7 +196,7 @@ std::string program_header(const ProgramJob& job, const DrillingSetup& setup,
 
 // Before plate i's holes: the stop and message that set it up, and the
 // spindle started.
-std::string plate_start(const ProgramJob& job, size_t i, const ProgramOptions& options,
+std::string plate_start(const ProgramJob& job, size_t i, const input::ProgramOptions& options,
                         const ProgramWords& w) {
   const PlateDrilling& plate = *job.plates[i];
   const std::string title = plate_title(job, plate);
@@ -226,7 +229,7 @@ std::string plate_start(const ProgramJob& job, size_t i, const ProgramOptions& o
 // the spindle, or in ascending angle on the rotary axis. spindle is where
 // the spindle stands, before and after.
 std::string plate_holes(const PlateDrilling& plate, const std::string& name,
-                        const DrillingSetup& setup, const ProgramOptions& options,
+                        const input::DrillingSetup& setup, const input::ProgramOptions& options,
                         const ProgramWords& w, HolePoint* spindle) {
   const std::vector<DrillPoint> points = drill_points(plate, setup);
   std::string g;
@@ -252,8 +255,8 @@ std::string plate_holes(const PlateDrilling& plate, const std::string& name,
 
 }  // namespace
 
-std::string drilling_program_gcode(const ProgramJob& job, const DrillingSetup& setup,
-                                   const ProgramOptions& options) {
+std::string drilling_program_gcode(const ProgramJob& job, const input::DrillingSetup& setup,
+                                   const input::ProgramOptions& options) {
   const ProgramWords w = program_words(setup, options);
   std::string g = program_header(job, setup, options, w);
   HolePoint spindle{0, 0};
@@ -267,3 +270,5 @@ std::string drilling_program_gcode(const ProgramJob& job, const DrillingSetup& s
   g += "M30\n%\n";
   return g;
 }
+
+}  // namespace plates::render

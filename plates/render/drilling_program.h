@@ -33,6 +33,8 @@
 #include "plates/input/program_options.h"
 #include "plates/render/plates_to_drill.h"
 
+namespace plates::render {
+
 // A plate to drill, and what its program's comments call the job.
 struct ProgramJob {
   std::vector<std::string> about;  // comment lines at the top: the plan, the source
@@ -43,7 +45,9 @@ struct ProgramJob {
 // Both plates of a checked division table, letter plate first.
 ProgramJob table_program_job(const std::string& table_name, const PlatesToDrill& plates);
 
-std::string drilling_program_gcode(const ProgramJob& job, const DrillingSetup& setup,
-                                   const ProgramOptions& options);
+std::string drilling_program_gcode(const ProgramJob& job, const input::DrillingSetup& setup,
+                                   const input::ProgramOptions& options);
+
+}  // namespace plates::render
 
 #endif  // PLATES_RENDER_DRILLING_PROGRAM_H_

@@ -1,6 +1,11 @@
 // The layout of a differential train's drawing: see gear_train_layout.h.
 #include "plates/render/gear_train_layout.h"
 
+using workshop::DifferentialPlan;
+using workshop::GearMesh;
+
+namespace plates::render {
+
 TrainPicture differential_train_picture(const DifferentialPlan& plan) {
   TrainPicture train;
   for (const GearMesh& m : plan.gears) train.meshes.push_back({m.driver, m.driven});
@@ -46,3 +51,5 @@ std::vector<TrainWheel> train_wheels(const TrainPicture& train) {
   }
   return wheels;
 }
+
+}  // namespace plates::render

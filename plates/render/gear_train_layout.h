@@ -14,6 +14,8 @@
 
 #include "workshop/differential_indexing.h"
 
+namespace plates::render {
+
 struct TrainPicture {
   // One mesh (driver on the spindle, driven on the plate's shaft) or two (the
   // first driven and the second driver together on a stud).
@@ -35,9 +37,11 @@ struct TrainWheel {
 constexpr double TRAIN_IDLER_TEETH = 40;
 
 // The picture of a plan's train, with its caption.
-TrainPicture differential_train_picture(const DifferentialPlan& plan);
+TrainPicture differential_train_picture(const workshop::DifferentialPlan& plan);
 
 // The wheels in order from the spindle; empty for a train of no mesh.
 std::vector<TrainWheel> train_wheels(const TrainPicture& train);
+
+}  // namespace plates::render
 
 #endif  // PLATES_RENDER_GEAR_TRAIN_LAYOUT_H_

@@ -7,6 +7,8 @@
 
 #include "plates/render/hole_geometry.h"
 
+namespace plates::render {
+
 namespace {
 
 constexpr double SCALE = 2.5;  // units per tooth of diameter
@@ -85,3 +87,5 @@ std::string gear_train_svg(const TrainPicture& train) {
          "</text>\n</svg>\n";
   return svg;
 }
+
+}  // namespace plates::render

@@ -8,7 +8,11 @@
 
 #include "plates/render/gear_train_layout.h"
 
+namespace plates::render {
+
 // A whole SVG document; "" for a train of no mesh.
 std::string gear_train_svg(const TrainPicture& train);
+
+}  // namespace plates::render
 
 #endif  // PLATES_RENDER_GEAR_TRAIN_SVG_H_

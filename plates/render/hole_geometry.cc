@@ -6,6 +6,8 @@
 
 #include "plates/input/turn_sine.h"
 
+namespace plates::render {
+
 namespace {
 
 using Wide = unsigned __int128;
@@ -47,8 +49,8 @@ TurnSinCos turn_sin_cos(uint64_t h, uint64_t n) {
   const uint64_t within = octant % 2 == 0 ? r : n - r;
   // sin and cos of pi * within / (4n), the cosine as the sine of the rest
   // of the quarter.
-  const double a = sin_pi_fraction_double(within, 4 * n);
-  const double b = sin_pi_fraction_double(2 * n - within, 4 * n);
+  const double a = input::sin_pi_fraction_double(within, 4 * n);
+  const double b = input::sin_pi_fraction_double(2 * n - within, 4 * n);
   // In octants 1 and 2 (and their mirrors) sin and cos trade places.
   switch (octant) {
     case 0:
@@ -79,3 +81,5 @@ double chord_length(uint64_t g, uint64_t n, double diameter) {
   // Half the angle of g steps is g/(2n) of a turn.
   return diameter * std::fabs(turn_sin_cos(g, 2 * n).sine);
 }
+
+}  // namespace plates::render

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace plates::render {
+
 // The angle of step h of n in degrees, with 4 decimals, rounded half up from
 // the exact value h*360/n.
 std::string turn_fraction_degrees(uint64_t h, uint64_t n);
@@ -44,5 +46,7 @@ HolePoint hole_point(uint64_t h, uint64_t n, double radius);
 // The straight distance between two holes g steps apart on a circle of the
 // given diameter.
 double chord_length(uint64_t g, uint64_t n, double diameter);
+
+}  // namespace plates::render
 
 #endif  // PLATES_RENDER_HOLE_GEOMETRY_H_

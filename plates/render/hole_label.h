@@ -17,6 +17,8 @@
 #include "table/table_format.h"
 #include "workshop/hole_pair.h"
 
+namespace plates::render {
+
 // The two plates: the letter plate has the A holes, the number plate the B.
 enum class Plate { LETTER, NUMBER };
 
@@ -24,9 +26,11 @@ enum class Plate { LETTER, NUMBER };
 std::string hole_label(Plate plate, uint64_t hole);
 
 // "A'54" for the pair of letter hole 52 and number hole 53.
-std::string pair_label(HolePair pair);
+std::string pair_label(workshop::HolePair pair);
 // The pair a label names; empty when the text is not a label (as
 // table_format.h's parse_pair_label() says).
-std::optional<HolePair> parse_pair_label(std::string_view text);
+std::optional<workshop::HolePair> parse_pair_label(std::string_view text);
+
+}  // namespace plates::render
 
 #endif  // PLATES_RENDER_HOLE_LABEL_H_

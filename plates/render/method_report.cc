@@ -11,6 +11,27 @@
 #include "workshop/plan_rows.h"
 #include "workshop/work_tolerance.h"
 
+using workshop::ArcSeconds;
+using workshop::ceil_scaled;
+using workshop::centiarcsec_text;
+using workshop::CompoundPlan;
+using workshop::crank_steps;
+using workshop::CrankSteps;
+using workshop::DifferentialPlan;
+using workshop::DividingHead;
+using workshop::Fraction;
+using workshop::gcd_u64;
+using workshop::GearMesh;
+using workshop::gears_text;
+using workshop::Method;
+using workshop::MethodOption;
+using workshop::MethodPlans;
+using workshop::plates_text;
+using workshop::SimpleIndexing;
+using workshop::u128;
+
+namespace plates::render {
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -272,7 +293,7 @@ Json method_json(const MethodOption& o, const MethodPlans& plans, const MethodCo
   }
   if (o.method == Method::PLATE) {
     j["holes_to_drill"] = o.drilled.holes_to_drill;
-    const double mm = nearest_spacing_mm(o.drilled, c.plan.request.spacing.diameter_mm);
+    const double mm = input::nearest_spacing_mm(o.drilled, c.plan.request.spacing.diameter_mm);
     j["nearest_mm"] = mm > 0 ? Json(std::round(mm * 1000) / 1000) : Json(nullptr);
   }
   j["exact"] = method_option_exact(o);
@@ -354,8 +375,8 @@ std::string methods_console_text(const MethodPlans& plans, const MethodContext& 
   } else {
     text += method_plan_text(plans, c);
   }
-  if (c.plan.table) text += "\nWrote " + printable_text(*c.plan.table) + "\n";
-  if (c.plan.table_skipped) text += "\n" + printable_text(*c.plan.table_skipped) + "\n";
+  if (c.plan.table) text += "\nWrote " + input::printable_text(*c.plan.table) + "\n";
+  if (c.plan.table_skipped) text += "\n" + input::printable_text(*c.plan.table_skipped) + "\n";
   return text;
 }
 
@@ -437,3 +458,5 @@ std::string heads_list_text(const std::vector<DividingHead>& heads) {
   }
   return text;
 }
+
+}  // namespace plates::render

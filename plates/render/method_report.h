@@ -13,24 +13,28 @@
 #include "workshop/angle_steps.h"
 #include "workshop/indexing_methods.h"
 
+namespace plates::render {
+
 struct MethodContext {
-  PlanContext plan;       // the request as for the drilled plans
-  DividingHead head;      // with --ratio, --have and --gears applied
-  std::string head_name;  // "" when no head was named
-  std::optional<AngleStep> angle;
-  std::optional<Method> forced;
+  PlanContext plan;             // the request as for the drilled plans
+  workshop::DividingHead head;  // with --ratio, --have and --gears applied
+  std::string head_name;        // "" when no head was named
+  std::optional<workshop::AngleStep> angle;
+  std::optional<workshop::Method> forced;
   bool drilled;  // whether the drilled methods were planned (--diameter given)
 };
 
-std::string methods_console_text(const MethodPlans& plans, const MethodContext& context);
+std::string methods_console_text(const workshop::MethodPlans& plans, const MethodContext& context);
 
-std::string methods_json_text(const MethodPlans& plans, const MethodContext& context);
+std::string methods_json_text(const workshop::MethodPlans& plans, const MethodContext& context);
 
 // The chosen plan's own lines ("Plan: ..." and how it is worked), as the
 // text gives them: for the step sheet's first page too.
-std::string method_plan_text(const MethodPlans& plans, const MethodContext& context);
+std::string method_plan_text(const workshop::MethodPlans& plans, const MethodContext& context);
 
 // The text of `vernier-plates heads`: each head, its ratio, plates and gears.
-std::string heads_list_text(const std::vector<DividingHead>& heads);
+std::string heads_list_text(const std::vector<workshop::DividingHead>& heads);
+
+}  // namespace plates::render
 
 #endif  // PLATES_RENDER_METHOD_REPORT_H_

@@ -4,6 +4,15 @@
 #include "plates/render/plan_sheet.h"
 #include "plates/render/plan_steps.h"
 
+using workshop::CompoundPlan;
+using workshop::GearMesh;
+using workshop::Method;
+using workshop::MethodOption;
+using workshop::MethodPlans;
+using workshop::SimpleIndexing;
+
+namespace plates::render {
+
 namespace {
 
 std::string title_of(const MethodPlans& plans, const MethodContext& c) {
@@ -41,7 +50,8 @@ std::string summary_of(const MethodOption& o) {
 
 }  // namespace
 
-StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& c, StepRange range) {
+StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& c,
+                            input::StepRange range) {
   const MethodOption& o = *plans.chosen;
   const uint64_t n = plans.drilled.steps.divisions;
   const uint64_t laps = c.angle ? c.angle->laps : 1;
@@ -80,3 +90,5 @@ StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& c, St
   measure_steps(&sheet);  // the plan's steps are always there to be had
   return sheet;
 }
+
+}  // namespace plates::render

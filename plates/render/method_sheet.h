@@ -16,8 +16,12 @@
 #include "plates/render/method_report.h"
 #include "plates/render/step_sheet.h"
 
+namespace plates::render {
+
 // The sheet of steps range.from to range.to (0 to N), measured.
-StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& context,
-                            StepRange range);
+StepSheet method_step_sheet(const workshop::MethodPlans& plans, const MethodContext& context,
+                            input::StepRange range);
+
+}  // namespace plates::render
 
 #endif  // PLATES_RENDER_METHOD_SHEET_H_

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace plates::render {
+
 // Takes the next piece of a text; false when it could not be written.
 using PieceSink = std::function<bool(std::string_view)>;
 
@@ -16,5 +18,7 @@ using PieceSink = std::function<bool(std::string_view)>;
 // refused a piece, or when the text could not be made, with why in *why
 // (left empty where the sink refused: the file's own error is reported).
 using PieceWriter = std::function<bool(const PieceSink&, std::string* why)>;
+
+}  // namespace plates::render
 
 #endif  // PLATES_RENDER_PIECE_SINK_H_

@@ -12,6 +12,23 @@
 #include "workshop/plan_rows.h"
 #include "workshop/plate_drilling.h"
 
+using workshop::ceil_scaled;
+using workshop::centiarcsec_text;
+using workshop::CrankSteps;
+using workshop::DrilledHoleLists;
+using workshop::FitHint;
+using workshop::Fraction;
+using workshop::Labelling;
+using workshop::PlanKind;
+using workshop::PlanOption;
+using workshop::plate_lattice;
+using workshop::SimpleIndexing;
+using workshop::TwoPlates;
+using workshop::u128;
+using workshop::WorkshopPlan;
+
+namespace plates::render {
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -51,7 +68,7 @@ std::string error_text(const PlanOption& o, uint64_t ratio) {
 }
 
 std::string spacing_text(const PlanOption& o, const PlanContext& c) {
-  const double mm = nearest_spacing_mm(o, c.request.spacing.diameter_mm);
+  const double mm = input::nearest_spacing_mm(o, c.request.spacing.diameter_mm);
   if (mm == 0) return "-";
   return format_length(mm, c.setup.unit, 3);
 }
@@ -159,12 +176,13 @@ std::string hint_text(const WorkshopPlan& plan, const PlanContext& c) {
                      plural(plan.steps.positions, "hole", "holes") + " reaches every position " +
                      within + " with holes that can be drilled on this circle.\n";
   text += "What would fit:\n";
-  const double diameter_mm = least_diameter_mm(h.widest.spacing, c.request.spacing);
-  if (diameter_mm <= MAX_DIAMETER_MM) {
+  const double diameter_mm = input::least_diameter_mm(h.widest.spacing, c.request.spacing);
+  if (diameter_mm <= input::MAX_DIAMETER_MM) {
     text += "  a pitch circle of " + format_length(diameter_mm, c.setup.unit, 1) + " (" +
             option_name(h.widest) + " holes)\n";
   }
-  if (const double drill_mm = largest_drill_mm(h.widest.spacing, c.request.spacing); drill_mm > 0) {
+  if (const double drill_mm = input::largest_drill_mm(h.widest.spacing, c.request.spacing);
+      drill_mm > 0) {
     text += "  a drill of at most " + format_length(drill_mm, c.setup.unit, 2) + " (" +
             option_name(h.widest) + " holes)\n";
   }
@@ -192,7 +210,7 @@ Json option_json(const PlanOption& o, const CrankSteps& s, const PlanContext& c)
         o.plates.rule == Labelling::FIRST_LETTER_HOLE ? "first-letter-hole" : "first-number-hole";
   }
   j["holes_to_drill"] = o.holes_to_drill;
-  const double mm = nearest_spacing_mm(o, c.request.spacing.diameter_mm);
+  const double mm = input::nearest_spacing_mm(o, c.request.spacing.diameter_mm);
   if (mm > 0) {
     j["nearest_mm"] = std::round(mm * 1000) / 1000;
   } else {
@@ -265,8 +283,8 @@ std::string plan_console_text(const WorkshopPlan& plan, const PlanContext& c) {
         "holes:\n" +
         options_table(plan.suggestions, c, true);
   }
-  if (c.table) text += "\nWrote " + printable_text(*c.table) + "\n";
-  if (c.table_skipped) text += "\n" + printable_text(*c.table_skipped) + "\n";
+  if (c.table) text += "\nWrote " + input::printable_text(*c.table) + "\n";
+  if (c.table_skipped) text += "\n" + input::printable_text(*c.table_skipped) + "\n";
   return text;
 }
 
@@ -301,9 +319,9 @@ std::string plan_json_text(const WorkshopPlan& plan, const PlanContext& c) {
   if (plan.hint) {
     const FitHint& h = *plan.hint;
     Json fit;
-    const double diameter_mm = least_diameter_mm(h.widest.spacing, c.request.spacing);
-    const double drill_mm = largest_drill_mm(h.widest.spacing, c.request.spacing);
-    fit["diameter_mm"] = diameter_mm <= MAX_DIAMETER_MM ? Json(diameter_mm) : Json(nullptr);
+    const double diameter_mm = input::least_diameter_mm(h.widest.spacing, c.request.spacing);
+    const double drill_mm = input::largest_drill_mm(h.widest.spacing, c.request.spacing);
+    fit["diameter_mm"] = diameter_mm <= input::MAX_DIAMETER_MM ? Json(diameter_mm) : Json(nullptr);
     fit["drill_mm"] = drill_mm > 0 ? Json(drill_mm) : Json(nullptr);
     fit["with"] = option_json(h.widest, s, c);
     fit["tolerance_arcsec"] = h.tolerance_centiarcsec
@@ -334,3 +352,5 @@ nlohmann::ordered_json plan_option_json(const PlanOption& option, const CrankSte
                                         const PlanContext& context) {
   return option_json(option, steps, context);
 }
+
+}  // namespace plates::render

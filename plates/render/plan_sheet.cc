@@ -9,6 +9,17 @@
 #include "plates/render/plan_steps.h"
 #include "workshop/plan_rows.h"
 
+using io::progress_rows;
+using io::PROGRESS_STRIDE;
+using workshop::AngleStep;
+using workshop::CrankSteps;
+using workshop::PlanOption;
+using workshop::SimpleIndexing;
+using workshop::TwoPlates;
+using workshop::WorkshopPlan;
+
+namespace plates::render {
+
 namespace {
 
 std::string planned_for(const WorkshopPlan& plan) {
@@ -48,7 +59,8 @@ void say_laps(const AngleStep& angle, const CrankSteps& s, StepSheet* sheet) {
 }  // namespace
 
 StepSheet plan_step_sheet(const WorkshopPlan& plan, const PlatesToDrill& drilling,
-                          const DrillingSetup& setup, StepRange range, const AngleStep* angle) {
+                          const input::DrillingSetup& setup, input::StepRange range,
+                          const AngleStep* angle) {
   const PlanOption& option = plan.chosen;
   const bool exact = option_is_exact(option);
   // What the plan's table states: hundredths of a second, rounded up.
@@ -85,7 +97,7 @@ StepSheet plan_step_sheet(const WorkshopPlan& plan, const PlatesToDrill& drillin
 
 // Ten million steps take a second to measure: they report as the table's
 // reader does, for the progress line of the work under way.
-StepSource plan_step_source(StepPlan steps, StepRange range) {
+StepSource plan_step_source(StepPlan steps, input::StepRange range) {
   return [steps = std::move(steps), range](const StepVisitor& visit) -> std::optional<std::string> {
     for (uint64_t d = range.from; d <= range.to; ++d) {
       const DivisionStep step = steps.step(d);
@@ -117,7 +129,8 @@ PlateDrilling one_plate_drilling(const PlanOption& option) {
 }
 
 StepSheet indexing_step_sheet(const WorkshopPlan& plan, const PlateDrilling* plate,
-                              const DrillingSetup& setup, StepRange range, const AngleStep* angle) {
+                              const input::DrillingSetup& setup, input::StepRange range,
+                              const AngleStep* angle) {
   const CrankSteps& s = plan.steps;
   const SimpleIndexing& x = plan.chosen.indexing;
   const std::string n = std::to_string(s.divisions);
@@ -200,3 +213,5 @@ ProgramJob one_plate_program_job(const WorkshopPlan& plan, const PlateDrilling& 
   job.one_plate = true;
   return job;
 }
+
+}  // namespace plates::render

@@ -3,6 +3,23 @@
 
 #include "workshop/plan_rows.h"
 
+using workshop::CompoundPlan;
+using workshop::CrankSteps;
+using workshop::HolePair;
+using workshop::Method;
+using workshop::MethodOption;
+using workshop::MethodPlans;
+using workshop::PlanKind;
+using workshop::PlanOption;
+using workshop::PlanRow;
+using workshop::PlanRows;
+using workshop::SimpleIndexing;
+using workshop::TwoPlates;
+using workshop::u128;
+using workshop::WorkshopPlan;
+
+namespace plates::render {
+
 namespace {
 
 std::string head_text(const CrankSteps& s) {
@@ -173,3 +190,5 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDri
   };
   return p;
 }
+
+}  // namespace plates::render

@@ -14,6 +14,8 @@
 #include "workshop/indexing_methods.h"
 #include "workshop/plan_search.h"
 
+namespace plates::render {
+
 // The steps of the plan's chosen option; nothing when the plan has none
 // (kind NONE). For two plates, drilling is the plan's (plan_drilling()): the
 // holes the drawing beside the steps shows.
@@ -26,8 +28,8 @@
 // is row d*k mod N's whole turns and R for each lap before it. A circle (one
 // plate drilled all round) is stepped as simple indexing is, its option's
 // indexing being already the move of a step (make_method_plans()).
-std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill& drilling,
-                                   uint64_t laps = 1);
+std::optional<StepPlan> plan_steps(const workshop::WorkshopPlan& plan,
+                                   const PlatesToDrill& drilling, uint64_t laps = 1);
 
 // The steps of the method chosen among every method a head allows
 // (make_method_plans()): simple, differential or compound indexing on the
@@ -37,7 +39,9 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill
 // steps of every method in the order the work visits the divisions; so too
 // compound indexing that steps k divisions at a time for N divisions.
 // Nothing when no method fits.
-std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDrill& drilling,
-                                     uint64_t laps);
+std::optional<StepPlan> method_steps(const workshop::MethodPlans& plans,
+                                     const PlatesToDrill& drilling, uint64_t laps);
+
+}  // namespace plates::render
 
 #endif  // PLATES_RENDER_PLAN_STEPS_H_

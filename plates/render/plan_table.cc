@@ -10,6 +10,27 @@
 #include "table/row_format.h"
 #include "workshop/plan_rows.h"
 
+using table::COLUMN_GAP;
+using table::format_row;
+using table::LABEL_COLUMN_WIDTH;
+using table::LABEL_CYCLE;
+using table::PLANNED_TABLE_HEADER;
+using table::plate_pitches;
+using table::PlatePitches;
+using table::row_capacity;
+using table::TABLE_FOOTER;
+using table::TABLE_HEADER;
+using table::TableCounts;
+using table::TURNS_WIDTH;
+using workshop::CrankSteps;
+using workshop::HolePair;
+using workshop::PlanOption;
+using workshop::PlanRow;
+using workshop::PlanRows;
+using workshop::TwoPlates;
+
+namespace plates::render {
+
 namespace {
 
 constexpr size_t BLOCK = 1 << 16;
@@ -128,3 +149,5 @@ std::string plan_table_text(const CrankSteps& steps, const PlanOption& option) {
   });
   return text;
 }
+
+}  // namespace plates::render

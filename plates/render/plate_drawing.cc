@@ -8,6 +8,8 @@
 #include "plates/input/outside_text.h"
 #include "plates/render/hole_geometry.h"
 
+namespace plates::render {
+
 namespace {
 
 constexpr double MARGIN = 10;      // page edge to plate, and between the plates
@@ -21,14 +23,14 @@ constexpr double GLYPH_WIDTH = 0.62;  // of the font size, for digits and letter
 constexpr const char* START_COLOUR = "#c00000";
 
 std::string num(double mm) {
-  return fixed_text(mm, 3);
+  return input::fixed_text(mm, 3);
 }
 
 // Text for the drawing: valid UTF-8, as the document declares, with XML's
 // special characters escaped.
 std::string xml_escaped(const std::string& text) {
   std::string out;
-  for (char c : valid_utf8(text)) {
+  for (char c : input::valid_utf8(text)) {
     switch (c) {
       case '&':
         out += "&amp;";
@@ -73,7 +75,8 @@ HolePoint page_point(uint64_t h, uint64_t n, double r, double cx, double cy) {
   return HolePoint{cx + p.x, cy - p.y};
 }
 
-std::string plate_group(const PlateDrilling& p, const DrillingSetup& setup, double cx, double cy) {
+std::string plate_group(const PlateDrilling& p, const input::DrillingSetup& setup, double cx,
+                        double cy) {
   const bool letter = p.plate == Plate::LETTER;
   const double r = static_cast<double>(setup.diameter_mm) / 2;
   const double edge = r + plate_rim_mm(setup);
@@ -141,7 +144,7 @@ std::string plate_group(const PlateDrilling& p, const DrillingSetup& setup, doub
 
 }  // namespace
 
-double plate_rim_mm(const DrillingSetup& setup) {
+double plate_rim_mm(const input::DrillingSetup& setup) {
   return std::max<double>(8, 3 * static_cast<double>(setup.drill_mm));
 }
 
@@ -156,7 +159,7 @@ struct DrawingWords {
 };
 
 std::string drawing_svg(const std::vector<std::pair<const PlateDrilling*, std::string>>& plates,
-                        const DrawingWords& words, const DrillingSetup& setup) {
+                        const DrawingWords& words, const input::DrillingSetup& setup) {
   const double edge = static_cast<double>(setup.diameter_mm) / 2 + plate_rim_mm(setup);
   const double count = static_cast<double>(plates.size());
   const double plates_width = count * 2 * edge + (count - 1) * MARGIN;
@@ -201,13 +204,14 @@ std::string drawing_svg(const std::vector<std::pair<const PlateDrilling*, std::s
                       words.source + ". Scale 1:1: print at actual size and check the bar.");
 
   // The scale bar: 50 mm, or 2 inches for an inch job.
-  const double bar = setup.unit == LengthUnit::INCH ? 2 * static_cast<double>(MM_PER_INCH) : 50;
+  const double bar =
+      setup.unit == input::LengthUnit::INCH ? 2 * static_cast<double>(input::MM_PER_INCH) : 50;
   const double bx = x, by = title_y + TITLE_HEIGHT - 5;
   svg += "<path class=\"scale-bar\" d=\"M " + num(bx) + " " + num(by - 1.5) + " V " + num(by) +
          " H " + num(bx + bar) + " V " + num(by - 1.5) +
          "\" fill=\"none\" stroke=\"black\" stroke-width=\"0.35\"/>\n";
   svg += text_element("note", bx + bar + 3, by, 3.2,
-                      setup.unit == LengthUnit::INCH ? "2 in" : "50 mm");
+                      setup.unit == input::LengthUnit::INCH ? "2 in" : "50 mm");
   svg += "</svg>\n";
   return svg;
 }
@@ -215,7 +219,7 @@ std::string drawing_svg(const std::vector<std::pair<const PlateDrilling*, std::s
 }  // namespace
 
 std::string plate_drawing_svg(const std::string& table_name, const PlatesToDrill& plates,
-                              const DrillingSetup& setup) {
+                              const input::DrillingSetup& setup) {
   const DrawingWords words{
       "Two-plate vernier for " + std::to_string(plates.divisions) + " divisions: plates of " +
           std::to_string(plates.letter.holes) + " and " + std::to_string(plates.number.holes) +
@@ -228,7 +232,7 @@ std::string plate_drawing_svg(const std::string& table_name, const PlatesToDrill
 }
 
 std::string one_plate_drawing_svg(uint64_t divisions, uint64_t ratio, const PlateDrilling& plate,
-                                  const DrillingSetup& setup) {
+                                  const input::DrillingSetup& setup) {
   const std::string m = std::to_string(plate.holes);
   const std::string head =
       ratio > 1 ? " on a " + std::to_string(ratio) + ":1 dividing head" : " on the spindle";
@@ -240,3 +244,5 @@ std::string one_plate_drawing_svg(uint64_t divisions, uint64_t ratio, const Plat
       "Planned by vernier-plates plan"};
   return drawing_svg({{&plate, "Index plate"}}, words, setup);
 }
+
+}  // namespace plates::render

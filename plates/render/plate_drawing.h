@@ -19,15 +19,19 @@
 #include "plates/input/drilling_setup.h"
 #include "plates/render/plates_to_drill.h"
 
+namespace plates::render {
+
 // The rim of steel between the pitch circle and the plate's edge.
-double plate_rim_mm(const DrillingSetup& setup);
+double plate_rim_mm(const input::DrillingSetup& setup);
 
 std::string plate_drawing_svg(const std::string& table_name, const PlatesToDrill& plates,
-                              const DrillingSetup& setup);
+                              const input::DrillingSetup& setup);
 
 // The drawing of a plan's one index plate, holes numbered from 1, for N
 // divisions on a head of that ratio (1: on the spindle).
 std::string one_plate_drawing_svg(uint64_t divisions, uint64_t ratio, const PlateDrilling& plate,
-                                  const DrillingSetup& setup);
+                                  const input::DrillingSetup& setup);
+
+}  // namespace plates::render
 
 #endif  // PLATES_RENDER_PLATE_DRAWING_H_

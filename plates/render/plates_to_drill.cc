@@ -6,6 +6,8 @@
 
 #include "plates/render/hole_geometry.h"
 
+namespace plates::render {
+
 PlateDrilling plate_drilling_of(Plate plate, uint64_t holes, std::vector<uint64_t> drilled) {
   PlateDrilling p{plate, holes, std::move(drilled), 0, 0, 0};
   const std::vector<uint64_t>& d = p.drilled;
@@ -24,7 +26,7 @@ PlateDrilling plate_drilling_of(Plate plate, uint64_t holes, std::vector<uint64_
 }
 
 std::optional<std::string> check_drill_clearance(const PlatesToDrill& plates,
-                                                 const DrillingSetup& setup) {
+                                                 const input::DrillingSetup& setup) {
   // The plate whose nearest holes are too close, the letter plate first; the
   // drill and the pitch circle that would do must do for both plates.
   const PlateDrilling* crowded = nullptr;
@@ -55,12 +57,12 @@ std::optional<std::string> check_drill_clearance(const PlatesToDrill& plates,
   // In double, as the drawing's lengths, to round alike on every platform.
   const double needed_mm =
       static_cast<double>(setup.diameter_mm) * static_cast<double>(setup.drill_mm) / least_chord;
-  if (needed_mm <= MAX_DIAMETER_MM) {
-    const int decimals = setup.unit == LengthUnit::INCH ? 2 : 1;
+  if (needed_mm <= input::MAX_DIAMETER_MM) {
+    const int decimals = setup.unit == input::LengthUnit::INCH ? 2 : 1;
     const double scale = decimals == 2 ? 100 : 10;
     const long double shown =
         std::ceil(static_cast<double>(length_in_unit(needed_mm, setup.unit)) * scale) / scale;
-    text += " or a pitch circle of at least " + fixed_text(shown, decimals) + " " +
+    text += " or a pitch circle of at least " + input::fixed_text(shown, decimals) + " " +
             unit_name(setup.unit);
   }
   return text;
@@ -78,3 +80,5 @@ std::string hole_list(Plate plate, const std::vector<uint64_t>& holes) {
   }
   return text;
 }
+
+}  // namespace plates::render

@@ -15,6 +15,8 @@
 #include "plates/input/drilling_setup.h"
 #include "plates/render/hole_label.h"
 
+namespace plates::render {
+
 // One plate and the holes to drill in it.
 struct PlateDrilling {
   Plate plate;
@@ -54,10 +56,12 @@ PlateDrilling plate_drilling_of(Plate plate, uint64_t holes, std::vector<uint64_
 // from one into the other. Names the holes, and a drill and a pitch circle
 // that would do. Nothing when both plates can be drilled.
 std::optional<std::string> check_drill_clearance(const PlatesToDrill& plates,
-                                                 const DrillingSetup& setup);
+                                                 const input::DrillingSetup& setup);
 
 // "A to I", "1, 3 to 5, 9": the holes by their labels, runs of neighbours
 // joined.
 std::string hole_list(Plate plate, const std::vector<uint64_t>& holes);
+
+}  // namespace plates::render
 
 #endif  // PLATES_RENDER_PLATES_TO_DRILL_H_

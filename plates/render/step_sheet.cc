@@ -10,6 +10,8 @@
 #include "plates/render/division_steps.h"
 #include "plates/render/hole_label.h"
 
+namespace plates::render {
+
 namespace {
 
 using Wide = unsigned __int128;
@@ -47,14 +49,15 @@ StepSheet step_sheet_words(const SheetPlan& p) {
   const std::string b = std::to_string(p.number->holes);
   const std::string r = std::to_string(p.ratio);
   const bool head = p.ratio > 1;
-  const DrillingSetup& setup = p.setup;
+  const input::DrillingSetup& setup = p.setup;
   s.divisions = p.divisions;
   s.show_turns = head;
   s.setup = setup;
   s.plates = {p.letter, p.number};
   // The bound of the error, to hundredths of a second: rounded up, so that
   // no division is off by more than it says.
-  const std::string within = fixed_text(std::ceil(p.largest_error_arcsec * 100 - 1e-9L) / 100, 2);
+  const std::string within =
+      input::fixed_text(std::ceil(p.largest_error_arcsec * 100 - 1e-9L) / 100, 2);
   s.title = "Two-plate vernier for " + n + " divisions: plates of " + a + " and " + b + " holes" +
             (head ? " on a " + r + ":1 dividing head" : "");
   s.summary = std::string(head ? "Plates on the crank, " + r + " turns to a turn of the work. "
@@ -92,7 +95,7 @@ StepSheet step_sheet_words(const SheetPlan& p) {
     s.plan.push_back("Within tolerance: " + std::to_string(*p.inexact) + " of " +
                      std::to_string(p.reached) +
                      " divisions are off by a little; the largest error at the work is " +
-                     fixed_text(p.largest_error_arcsec, 3) + " seconds of arc (division " +
+                     input::fixed_text(p.largest_error_arcsec, 3) + " seconds of arc (division " +
                      std::to_string(p.worst_division) + "), " + at_pitch_circle + ".");
   } else {
     s.plan.push_back("Within tolerance: the largest error at the work is at most " + within +
@@ -124,3 +127,5 @@ std::optional<std::string> measure_steps(StepSheet* sheet) {
   sheet->measure = m;
   return std::nullopt;
 }
+
+}  // namespace plates::render

@@ -27,6 +27,8 @@
 #include "plates/render/gear_train_layout.h"
 #include "plates/render/plates_to_drill.h"
 
+namespace plates::render {
+
 struct SheetStep {
   uint64_t division;
   uint64_t turns;     // whole crank turns from the previous division's position
@@ -57,10 +59,10 @@ struct StepSheet {
   bool one_plate = false;             // one index plate: the holes of a step are one hole's
   // The drawing on page one: the plates with the holes to drill.
   std::vector<const PlateDrilling*> plates;
-  DrillingSetup setup;
-  StepRange range;      // the divisions of the steps
-  StepSource steps;     // those of the range, ascending
-  StepMeasure measure;  // of the steps, by measure_steps
+  input::DrillingSetup setup;
+  input::StepRange range;  // the divisions of the steps
+  StepSource steps;        // those of the range, ascending
+  StepMeasure measure;     // of the steps, by measure_steps
   // The holes column's header ("Holes"), and for differential indexing the
   // train drawn on page one (method_sheet.h).
   std::string holes_header = "Holes";
@@ -89,10 +91,12 @@ struct SheetPlan {
   uint64_t worst_division;
   std::vector<DivisionRange> unreachable;  // the first of them, where there are many
   bool more_unreachable;                   // more ranges than those
-  DrillingSetup setup;
+  input::DrillingSetup setup;
 };
 
 // The sheet's title, plan in words and drawing; no steps yet.
 StepSheet step_sheet_words(const SheetPlan& plan);
+
+}  // namespace plates::render
 
 #endif  // PLATES_RENDER_STEP_SHEET_H_

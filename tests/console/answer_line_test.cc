@@ -16,6 +16,12 @@
 
 #include "console/value_io.h"
 
+using console::ANSWER_DECIMAL_DIGITS;
+using console::ANSWER_VERBATIM_SIZE;
+using console::AnswerScan;
+using console::AnswerText;
+using console::STRING_TARGET_SIZE;
+
 namespace {
 
 std::string kept_text(AnswerScan scan, const std::string& line) {

@@ -10,6 +10,21 @@
 #include "vernier/alarm.h"
 #include "vernier/speaker_port.h"
 
+using console::con_clear_status;
+using console::con_clear_status_from_signal;
+using console::con_output_failed;
+using console::con_output_is_terminal;
+using console::con_printf;
+using console::con_show_status;
+using console::con_write;
+using console::con_write_line;
+using vernier::ALARM_DURATION_MS;
+using vernier::ALARM_FREQUENCY_HZ;
+using vernier::set_speaker_ports;
+using vernier::sound_alarm;
+using vernier::SpeakerPorts;
+using vernier::SYSTEM_CONTROL_PORT;
+
 namespace {
 
 TEST(ConsoleStatusLine, ShownInPlaceAndErasedBeforeTheDialogue) {

@@ -16,6 +16,16 @@
 #include "console/value_io.h"
 #include "tests/support/console_capture.h"
 
+using console::cf;
+using console::engineering_parts;
+using console::nearest_float;
+using console::PRECISION_TOLERANCE;
+using console::real_conversion_letter;
+using console::shortest_precision;
+using console::VALUE_TEXT_SIZE;
+using console::vin;
+using console::vpr;
+
 namespace {
 
 const double INF = std::numeric_limits<double>::infinity();

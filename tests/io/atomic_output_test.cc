@@ -13,6 +13,9 @@
 #include "tests/support/file_contents.h"
 #include "tests/support/process_runner.h"
 
+using io::AtomicOutput;
+using io::output_identity;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -11,6 +11,24 @@
 #include "vernier/plate_search.h"
 #include "vernier/solver_state.h"
 
+using io::format_time_left;
+using io::progress_begin_pages;
+using io::progress_begin_rows;
+using io::progress_begin_run;
+using io::progress_begin_search;
+using io::progress_end;
+using io::progress_pages;
+using io::progress_rows;
+using io::progress_search_candidate;
+using io::progress_search_division;
+using io::PROGRESS_STRIDE;
+using io::ProgressHost;
+using io::ProgressState;
+using io::ProgressTask;
+using io::set_progress_host;
+using vernier::check_coverage;
+using vernier::SolverState;
+
 namespace {
 
 bool fake_terminal = true;

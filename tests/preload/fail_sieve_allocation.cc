@@ -13,6 +13,8 @@
 
 #include "vernier/factorization.h"
 
+using vernier::SIEVE_BUFFER_SIZE;
+
 namespace {
 
 // Looked up on first use; a constant-initialised pointer needs no guard, which

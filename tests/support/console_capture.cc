@@ -6,6 +6,9 @@
 #include "console/console_io.h"
 #include "console/value_io.h"
 
+using console::con_set_streams;
+using console::vpr;
+
 namespace {
 
 std::string read_from(FILE* file, long position) {

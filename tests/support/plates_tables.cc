@@ -12,6 +12,17 @@
 #include "vernier/division_table.h"
 #include "vernier/hole_finder.h"
 
+using plates::reader::DivisionTable;
+using plates::reader::HoleSet;
+using plates::reader::TableAnalyser;
+using plates::reader::TableError;
+using plates::reader::TableRow;
+using table::plate_pitches;
+using table::TABLE_FOOTER;
+using table::TABLE_HEADER;
+using table::TableCounts;
+using vernier::cursor_first_pair;
+
 std::string plates_data(const std::string& name) {
   return read_file((std::filesystem::path(PLATES_DATA_DIR) / name).string());
 }

@@ -17,9 +17,9 @@ std::string plates_data(const std::string& name);
 // A table read and analysed in one pass, with its rows kept for the tests
 // that look at them.
 struct LoadedTable {
-  DivisionTable table;
-  TableAnalysis analysis;
-  std::vector<TableRow> rows;
+  plates::reader::DivisionTable table;
+  plates::reader::TableAnalysis analysis;
+  std::vector<plates::reader::TableRow> rows;
 };
 
 // A table given whole as text, read; one that does not parse fails the test.
@@ -32,7 +32,7 @@ LoadedTable load_plates_table(const std::string& name);
 // ascending, as the reader would give it (the holes used gathered, the
 // totals counting them) and analysed; the rows are not checked.
 LoadedTable table_of_rows(uint32_t divisions, uint64_t letter_holes, uint64_t number_holes,
-                          const std::vector<TableRow>& rows);
+                          const std::vector<plates::reader::TableRow>& rows);
 
 // The table the planner's own writer makes for N divisions and plates of A
 // and B holes, whole: any plates, also those that do not reach every

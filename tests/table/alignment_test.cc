@@ -11,6 +11,14 @@
 #include "reference/plain_scan.h"
 #include "vernier/coverage.h"
 
+using reference::check_coverage_plain;
+using reference::first_aligned_pair_plain;
+using table::ALIGNMENT_TOLERANCE;
+using table::plate_pitches;
+using table::PlatePitches;
+using vernier::check_coverage;
+using workshop::HolePair;
+
 namespace {
 
 struct CoverageCase {

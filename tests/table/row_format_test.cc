@@ -13,6 +13,13 @@
 
 #include "reference/row_text.h"
 
+using reference::build_hole_label;
+using reference::format_row_start;
+using table::format_row;
+using table::LABEL_CYCLE;
+using table::row_capacity;
+using table::ROW_START_CAPACITY;
+
 namespace {
 
 std::string printf_row_start(uint64_t division, double angle) {

@@ -10,6 +10,19 @@
 
 #include "plates/render/hole_label.h"
 
+using table::append_pair_label;
+using table::LABEL_CYCLE;
+using table::letter_label;
+using table::number_label;
+using table::parse_count;
+using table::parse_whole_number;
+using table::TABLE_FOOTER;
+using table::TABLE_HEADER;
+using table::TableCounts;
+using table::TableField;
+using table::TableLine;
+using workshop::HolePair;
+
 namespace {
 
 TEST(TableFormat, LabelsSpellLetterApostrophesAndNumber) {
@@ -29,10 +42,10 @@ TEST(TableFormat, LabelsSpellLetterApostrophesAndNumber) {
       {0, UINT64_MAX - 1, "A18446744073709551615"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(pair_label(c.letter, c.number), c.label);
+    EXPECT_EQ(table::pair_label(c.letter, c.number), c.label);
     EXPECT_EQ(letter_label(c.letter) + number_label(c.number), c.label);
     uint64_t j = 7, k = 7;
-    EXPECT_TRUE(parse_pair_label(c.label, j, k)) << c.label;
+    EXPECT_TRUE(table::parse_pair_label(c.label, j, k)) << c.label;
     EXPECT_EQ(j, c.letter) << c.label;
     EXPECT_EQ(k, c.number) << c.label;
   }
@@ -46,9 +59,9 @@ TEST(TableFormat, LabelsSpellLetterApostrophesAndNumber) {
 // The planners' pair of holes by the same labels, as vernier-plates names
 // the pairs of a table's rows and of its steps.
 TEST(TableFormat, PairsOfHolesAreNamedByTheirLabels) {
-  EXPECT_EQ(pair_label(HolePair{52, 53}), "A'54");
-  EXPECT_EQ(parse_pair_label("A'54"), (HolePair{52, 53}));
-  EXPECT_EQ(parse_pair_label("A'054"), std::nullopt);
+  EXPECT_EQ(plates::render::pair_label(HolePair{52, 53}), "A'54");
+  EXPECT_EQ(plates::render::parse_pair_label("A'54"), (HolePair{52, 53}));
+  EXPECT_EQ(plates::render::parse_pair_label("A'054"), std::nullopt);
   EXPECT_EQ(testing::PrintToString(HolePair{1, 1}), "(letter 1, number 1)");
 }
 
@@ -57,7 +70,8 @@ TEST(TableFormat, EveryLabelReadsBackAsItsPair) {
   for (int trial = 0; trial < 20000; ++trial) {
     const HolePair pair{rng() % (LABEL_CYCLE * 40), rng() >> (rng() % 64)};
     if (pair.number == UINT64_MAX) continue;  // its label would be 2^64
-    ASSERT_EQ(parse_pair_label(pair_label(pair)), pair) << pair_label(pair);
+    ASSERT_EQ(plates::render::parse_pair_label(plates::render::pair_label(pair)), pair)
+        << plates::render::pair_label(pair);
   }
 }
 
@@ -85,7 +99,7 @@ TEST(TableFormat, TextThatIsNotALabelIsNoPair) {
   };
   for (const std::string& text : not_labels) {
     uint64_t j = 7, k = 9;
-    EXPECT_FALSE(parse_pair_label(text, j, k)) << text;
+    EXPECT_FALSE(table::parse_pair_label(text, j, k)) << text;
     EXPECT_EQ(j, 7u) << text;
     EXPECT_EQ(k, 9u) << text;
   }

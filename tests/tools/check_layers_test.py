@@ -44,13 +44,24 @@ CLEAN = {
 }
 
 
+def in_namespace(name, text):
+    """The text with its layer's namespace after the includes, as the
+    project's files have it, unless it names a namespace itself."""
+    path = pathlib.PurePosixPath(name)
+    folder = check_layers.folder_of(path)
+    if (folder not in check_layers.NAMESPACED or path.name in check_layers.OUTSIDE_NAMESPACE
+            or "tests" in path.parts[1:] or "namespace" in text):
+        return text
+    return text + "\nnamespace " + folder.replace("/", "::") + " {\n}\n"
+
+
 def findings(files):
     """The check's findings for a checkout of these files and contents."""
     with tempfile.TemporaryDirectory() as folder:
         root = pathlib.Path(folder)
         for name, text in files.items():
             (root / name).parent.mkdir(parents=True, exist_ok=True)
-            (root / name).write_text(text)
+            (root / name).write_text(in_namespace(name, text))
         subprocess.run(["git", "init", "-q", str(root)], check=True)
         subprocess.run(["git", "-C", str(root), "add", "."], check=True)
         return check_layers.check(root)[1]
@@ -112,6 +123,11 @@ class CheckLayersTest(unittest.TestCase):
              "web/binding.cc:1: web/ may not include vernier/"),
             ({"web/binding.cc": '#include "plates/reader/reader.h"\n'},
              "web/binding.cc:1: web/ may not include plates/reader/"),
+            # Each layer in its namespace, a sub-layer in its nested one.
+            ({"table/table_format.h": "#include <string>\nnamespace {\n}\n"},
+             "table/table_format.h: not in its layer's namespace (table)"),
+            ({"plates/render/drawing.h": "namespace plates {\n}\n"},
+             "plates/render/drawing.h: not in its layer's namespace (plates::render)"),
             # A name that is no file would hide any of these.
             ({"plates/reader/reader.cc": '#include "vernier/gone.h"\n'},
              'plates/reader/reader.cc:1: "vernier/gone.h" is no file of the checkout'),

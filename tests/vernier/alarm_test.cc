@@ -7,6 +7,14 @@
 
 #include "vernier/speaker_port.h"
 
+using vernier::ALARM_DURATION_MS;
+using vernier::ALARM_FREQUENCY_HZ;
+using vernier::set_speaker_ports;
+using vernier::sound_alarm;
+using vernier::speaker_ports;
+using vernier::SpeakerPorts;
+using vernier::SYSTEM_CONTROL_PORT;
+
 namespace {
 
 struct PortAccess {

@@ -7,6 +7,14 @@
 #include "vernier/hole_finder.h"
 #include "vernier/hole_lattice.h"
 
+using reference::check_coverage_plain;
+using table::plate_pitches;
+using table::PlatePitches;
+using vernier::check_coverage;
+using vernier::FinderStrategy;
+using vernier::first_pair_by_letter_holes;
+using vernier::make_hole_lattice;
+
 namespace {
 
 TEST(CoverageTest, FastTestRejectsAPairWithGapsBeyondItsLetterHoles) {

@@ -17,6 +17,12 @@
 #include "tests/support/process_runner.h"
 #include "vernier/hole_finder.h"
 
+using reference::build_hole_label;
+using table::plate_pitches;
+using table::PlatePitches;
+using vernier::cursor_first_pair;
+using vernier::DivisionRow;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -15,6 +15,18 @@
 #include "tests/support/process_runner.h"
 #include "vernier/solver_state.h"
 
+using console::con_set_streams;
+using vernier::add_prime_factor;
+using vernier::build_prime_sieve;
+using vernier::factor_divisions;
+using vernier::FactorTable;
+using vernier::print_factor_line;
+using vernier::print_grouped;
+using vernier::release_sieve_buffer;
+using vernier::reserve_sieve_buffer;
+using vernier::SIEVE_BUFFER_SIZE;
+using vernier::solver_state;
+
 namespace {
 
 // What fn writes to the console.

@@ -9,6 +9,13 @@
 #include "reference/plain_scan.h"
 #include "vernier/hole_lattice.h"
 
+using reference::first_aligned_pair_plain;
+using table::plate_pitches;
+using table::PlatePitches;
+using vernier::DivisionCursor;
+using vernier::HoleLattice;
+using vernier::make_hole_lattice;
+
 namespace {
 
 // The plain scan costs up to (N + 1) * A * B rule evaluations per plan.

@@ -7,6 +7,14 @@
 
 #include <ostream>
 
+using table::plate_pitches;
+using table::PlatePitches;
+using vernier::DivisionCursor;
+using vernier::FinderStrategy;
+using vernier::HoleLattice;
+using vernier::make_hole_lattice;
+using workshop::HolePair;
+
 namespace {
 
 struct StrategyCase {

@@ -11,6 +11,20 @@
 #include "vernier/hole_lattice.h"
 #include "vernier/plate_search.h"
 
+using table::plate_pitches;
+using table::PlatePitches;
+using vernier::candidate_number_holes;
+using vernier::check_coverage;
+using vernier::cursor_first_pair;
+using vernier::DivisionCursor;
+using vernier::DivisionRow;
+using vernier::FinderStrategy;
+using vernier::first_pair_by_letter_holes;
+using vernier::HoleLattice;
+using vernier::make_hole_lattice;
+using vernier::SolverState;
+using workshop::HolePair;
+
 namespace {
 
 TEST(HugeDivisions, CandidatePlatesNeverWrap) {

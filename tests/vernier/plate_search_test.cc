@@ -7,6 +7,10 @@
 #include "reference/plain_scan.h"
 #include "vernier/coverage.h"
 
+using reference::check_coverage_plain;
+using vernier::check_coverage;
+using vernier::SolverState;
+
 namespace {
 
 TEST(PlateSearch, WorksOnAZeroFilledRecord) {

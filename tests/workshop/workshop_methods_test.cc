@@ -15,6 +15,32 @@
 #include "workshop/angle_steps.h"
 #include "workshop/indexing_methods.h"
 
+using plates::input::drill_spacing;
+using plates::input::HeadsFile;
+using plates::input::parse_heads_file;
+using reference::oracle_compound;
+using reference::oracle_compound_visits_all;
+using reference::oracle_differential;
+using reference::oracle_simple_visits_all;
+using workshop::AngleReading;
+using workshop::AngleStep;
+using workshop::ArcSeconds;
+using workshop::CompoundPlan;
+using workshop::crank_steps;
+using workshop::DifferentialPlan;
+using workshop::DividingHead;
+using workshop::EXACT_ONLY;
+using workshop::find_head;
+using workshop::GearMesh;
+using workshop::Method;
+using workshop::MethodOption;
+using workshop::MethodPlans;
+using workshop::MethodRequest;
+using workshop::parse_angle;
+using workshop::parse_gear_list;
+using workshop::parse_plate_groups;
+using workshop::plates_text;
+
 namespace {
 
 const DividingHead& bs() {

@@ -13,6 +13,33 @@
 #include "workshop/plan_search.h"
 #include "workshop/plate_drilling.h"
 
+using plates::input::drill_spacing;
+using plates::input::hole_distance_mm;
+using plates::input::largest_drill_mm;
+using plates::input::least_diameter_mm;
+using reference::oracle_drillable;
+using reference::oracle_drilling;
+using reference::oracle_fewest_holes;
+using reference::oracle_plans;
+using reference::oracle_within;
+using reference::OracleDrilling;
+using reference::OracleHoles;
+using reference::OraclePlan;
+using reference::OracleRows;
+using reference::WithinCase;
+using workshop::ArcSeconds;
+using workshop::crank_steps;
+using workshop::CrankSteps;
+using workshop::default_index_circles;
+using workshop::EXACT_ONLY;
+using workshop::FitHint;
+using workshop::Labelling;
+using workshop::PlanKind;
+using workshop::PlanOption;
+using workshop::PlanRequest;
+using workshop::SearchCount;
+using workshop::WorkshopPlan;
+
 namespace {
 
 PlanRequest request(uint64_t n, uint64_t r, double diameter = 150,

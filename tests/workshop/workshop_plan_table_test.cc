@@ -14,6 +14,29 @@
 #include "workshop/plan_rows.h"
 #include "workshop/plate_drilling.h"
 
+using plates::input::drill_spacing;
+using plates::reader::DivisionTable;
+using plates::reader::TableRow;
+using plates::render::plan_table_is_planned;
+using plates::render::plan_table_text;
+using plates::render::write_plan_table;
+using reference::oracle_check_table;
+using workshop::crank_steps;
+using workshop::CrankSteps;
+using workshop::DrilledHoleLists;
+using workshop::Labelling;
+using workshop::largest_error;
+using workshop::make_workshop_plan;
+using workshop::PlanKind;
+using workshop::PlanOption;
+using workshop::PlanRequest;
+using workshop::PlanRow;
+using workshop::PlanRows;
+using workshop::plate_lattice;
+using workshop::PlateLattice;
+using workshop::u128;
+using workshop::WorkshopPlan;
+
 namespace {
 
 std::string file_text(const std::string& path) {

@@ -6,6 +6,20 @@
 #include "workshop/drill_spacing.h"
 #include "workshop/plate_drilling.h"
 
+using reference::oracle_drilling;
+using reference::OracleDrilling;
+using workshop::DrilledHoleLists;
+using workshop::DrillingLimits;
+using workshop::DrillingScratch;
+using workshop::DrillSpacing;
+using workshop::HALF_TURN;
+using workshop::Labelling;
+using workshop::NO_ROOM_TURN;
+using workshop::NO_SECOND_HOLE;
+using workshop::plate_lattice;
+using workshop::PlateLattice;
+using workshop::TURN_UNITS;
+
 namespace {
 
 constexpr Labelling RULES[] = {Labelling::FIRST_LETTER_HOLE, Labelling::FIRST_NUMBER_HOLE};

@@ -5,6 +5,18 @@
 #include "reference/workshop_oracle.h"
 #include "workshop/plate_lattice.h"
 
+using reference::oracle_pair_every_hole;
+using reference::oracle_pair_scanned;
+using reference::OraclePair;
+using workshop::Fraction;
+using workshop::HolePair;
+using workshop::Labelling;
+using workshop::largest_error;
+using workshop::nearest_multiple;
+using workshop::plate_lattice;
+using workshop::PlateLattice;
+using workshop::position_error;
+
 namespace {
 
 constexpr Labelling RULES[] = {Labelling::FIRST_LETTER_HOLE, Labelling::FIRST_NUMBER_HOLE};

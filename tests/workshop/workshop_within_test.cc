@@ -14,6 +14,26 @@
 #include "workshop/plan_search.h"
 #include "workshop/tolerance_drilling.h"
 
+using plates::input::drill_spacing;
+using reference::oracle_drillable;
+using reference::oracle_drilling;
+using reference::oracle_within;
+using reference::OracleDrilling;
+using reference::OracleHoles;
+using reference::OracleRows;
+using reference::WithinCase;
+using workshop::ArcSeconds;
+using workshop::crank_steps;
+using workshop::HolePair;
+using workshop::Labelling;
+using workshop::PlanKind;
+using workshop::PlanOption;
+using workshop::PlanRequest;
+using workshop::plate_lattice;
+using workshop::TwoPlates;
+using workshop::WithinRows;
+using workshop::WorkshopPlan;
+
 namespace {
 
 struct Case {

@@ -22,6 +22,9 @@
 #include "table/division_angle.h"
 #include "table/x87_rounding.h"
 
+using table::plate_pitches;
+using table::PlatePitches;
+
 namespace {
 
 uint64_t checked = 0, wrong = 0;
@@ -32,8 +35,8 @@ void differs(const std::string& what) {
 
 void check_angle(uint32_t n, uint64_t d) {
   const PlatePitches p = plate_pitches(n, 1, 1);
-  const double step = x87::quotient(360, n);
-  const double want = division_angle(p, d), got = x87::product(d, step);
+  const double step = table::x87::quotient(360, n);
+  const double want = division_angle(p, d), got = table::x87::product(d, step);
   ++checked;
   if (std::memcmp(&step, &p.division_step, sizeof step) != 0 ||
       std::memcmp(&want, &got, sizeof want) != 0) {

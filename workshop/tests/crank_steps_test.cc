@@ -19,7 +19,7 @@ TEST(CrankSteps, PositionsOfTheCrank) {
       {20, 40, 1, 2, 0},      {24, 90, 4, 3, 3},                        // 90/24 = 3 3/4
   };
   for (const Case& c : cases) {
-    const CrankSteps s = crank_steps(c.n, c.r);
+    const workshop::CrankSteps s = workshop::crank_steps(c.n, c.r);
     EXPECT_EQ(s.positions, c.positions) << c.n << " " << c.r;
     EXPECT_EQ(s.turns_per_step, c.turns) << c.n << " " << c.r;
     EXPECT_EQ(s.step_position, c.step) << c.n << " " << c.r;
@@ -29,7 +29,7 @@ TEST(CrankSteps, PositionsOfTheCrank) {
 TEST(CrankSteps, EveryPositionOnceAndTheTurnsAddUp) {
   for (uint64_t n : {2u, 7u, 12u, 127u, 360u, 1000u}) {
     for (uint64_t r : {1u, 5u, 40u, 60u, 72u, 90u, 120u, 360u}) {
-      const CrankSteps s = crank_steps(n, r);
+      const workshop::CrankSteps s = workshop::crank_steps(n, r);
       std::vector<int> seen(s.positions, 0);
       uint64_t turns = 0;
       for (uint64_t d = 0; d <= n; ++d) {
@@ -56,7 +56,7 @@ TEST(CrankSteps, CrankTurnsAddUpToTheRatioOverAFullTurn) {
     const uint64_t step = h.divisions > 100000 ? 99991 : 1;  // a sample of the largest
     uint64_t total = 0;
     for (uint64_t d = 1; d <= h.divisions; d += step) {
-      const uint64_t t = turns_from_previous(crank_steps(h.divisions, h.ratio), d);
+      const uint64_t t = turns_from_previous(workshop::crank_steps(h.divisions, h.ratio), d);
       EXPECT_TRUE(t == h.ratio / h.divisions || t == (h.ratio + h.divisions - 1) / h.divisions)
           << h.divisions << " " << h.ratio << " division " << d;
       total += t;
@@ -64,6 +64,6 @@ TEST(CrankSteps, CrankTurnsAddUpToTheRatioOverAFullTurn) {
     if (step == 1) {
       EXPECT_EQ(total, h.ratio) << h.divisions;
     }
-    EXPECT_EQ(turns_from_previous(crank_steps(h.divisions, h.ratio), 0), 0u);
+    EXPECT_EQ(turns_from_previous(workshop::crank_steps(h.divisions, h.ratio), 0), 0u);
   }
 }

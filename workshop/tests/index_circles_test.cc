@@ -6,40 +6,41 @@
 namespace {
 
 TEST(IndexCircles, ReadsTheList) {
-  EXPECT_EQ(parse_index_circles("none").circles, std::vector<uint64_t>{});
-  EXPECT_EQ(parse_index_circles("24,18,24").circles, (std::vector<uint64_t>{18, 24}));
-  EXPECT_EQ(parse_index_circles("bs").circles, BROWN_SHARPE_CIRCLES);
-  EXPECT_EQ(parse_index_circles("cincinnati,100").circles.back(), 100u);
-  EXPECT_EQ(parse_index_circles("bs,cincinnati").circles, default_index_circles());
+  EXPECT_EQ(workshop::parse_index_circles("none").circles, std::vector<uint64_t>{});
+  EXPECT_EQ(workshop::parse_index_circles("24,18,24").circles, (std::vector<uint64_t>{18, 24}));
+  EXPECT_EQ(workshop::parse_index_circles("bs").circles, workshop::BROWN_SHARPE_CIRCLES);
+  EXPECT_EQ(workshop::parse_index_circles("cincinnati,100").circles.back(), 100u);
+  EXPECT_EQ(workshop::parse_index_circles("bs,cincinnati").circles,
+            workshop::default_index_circles());
   for (const char* bad :
        {"", ",", "18,", "x", "1", "0", "100001", "18;20", "none,18", "-5", "18 ", "BS"}) {
-    const CircleList list = parse_index_circles(bad);
+    const workshop::CircleList list = workshop::parse_index_circles(bad);
     EXPECT_FALSE(list.complaint.empty()) << bad;
     EXPECT_TRUE(list.circles.empty()) << bad;
   }
 }
 
 TEST(IndexCircles, TheSmallestCircleThatServes) {
-  const std::vector<uint64_t> circles = default_index_circles();
+  const std::vector<uint64_t> circles = workshop::default_index_circles();
   // 360 on a 40:1 head: 1/9 turn, 2 holes of the 18-hole circle.
-  auto s = simple_indexing(crank_steps(360, 40), circles);
+  auto s = simple_indexing(workshop::crank_steps(360, 40), circles);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->circle, 18u);
   EXPECT_EQ(s->turns, 0u);
   EXPECT_EQ(s->holes, 2u);
   // 7 on a 40:1 head: 5 turns and 5 holes of 7, 15 of the 21-hole circle.
-  s = simple_indexing(crank_steps(7, 40), circles);
+  s = simple_indexing(workshop::crank_steps(7, 40), circles);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->circle, 21u);
   EXPECT_EQ(s->turns, 5u);
   EXPECT_EQ(s->holes, 15u);
   // Whole turns only: any circle, no holes.
-  s = simple_indexing(crank_steps(20, 40), circles);
+  s = simple_indexing(workshop::crank_steps(20, 40), circles);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->turns, 2u);
   EXPECT_EQ(s->holes, 0u);
-  EXPECT_FALSE(simple_indexing(crank_steps(127, 40), circles));
-  EXPECT_FALSE(simple_indexing(crank_steps(360, 40), {}));
+  EXPECT_FALSE(simple_indexing(workshop::crank_steps(127, 40), circles));
+  EXPECT_FALSE(simple_indexing(workshop::crank_steps(360, 40), {}));
 }
 
 }  // namespace

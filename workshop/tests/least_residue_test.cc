@@ -21,7 +21,8 @@ TEST(LeastResidue, EverySmallProgression) {
     for (uint64_t step = 0; step < m; ++step) {
       for (uint64_t start = 0; start < m; ++start) {
         for (uint64_t count = 1; count <= 2 * m + 1; ++count) {
-          ASSERT_EQ(least_residue<uint64_t>(count, m, step, start), walked(count, m, step, start))
+          ASSERT_EQ(workshop::least_residue<uint64_t>(count, m, step, start),
+                    walked(count, m, step, start))
               << "count " << count << " m " << m << " step " << step << " start " << start;
         }
       }
@@ -43,10 +44,10 @@ TEST(LeastResidue, LargeModuli) {
     const uint64_t start = random() % m;
     const uint64_t count = 1 + random() % std::min<uint64_t>(m, 5000);
     const uint64_t expected = walked(count, m, step, start);
-    ASSERT_EQ(least_residue<unsigned __int128>(count, m, step, start), expected)
+    ASSERT_EQ(workshop::least_residue<unsigned __int128>(count, m, step, start), expected)
         << count << " " << m << " " << step << " " << start;
     if (m <= UINT32_MAX) {
-      ASSERT_EQ(least_residue<uint64_t>(count, m, step, start), expected);
+      ASSERT_EQ(workshop::least_residue<uint64_t>(count, m, step, start), expected);
     }
   }
 }

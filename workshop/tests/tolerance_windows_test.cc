@@ -14,7 +14,7 @@ namespace {
 TEST(ToleranceWindows, TheSteppedWalkIsTheWindowsOneByOne) {
   struct Case {
     uint64_t positions, multiples;
-    Fraction tolerance;
+    workshop::Fraction tolerance;
     uint64_t stride;
   };
   const Case cases[] = {
@@ -25,9 +25,10 @@ TEST(ToleranceWindows, TheSteppedWalkIsTheWindowsOneByOne) {
       {4294967291, 998001, {7, 1296000}, 4194304},  // beyond 64-bit products
   };
   for (const Case& c : cases) {
-    const ToleranceWindows w(c.positions, c.multiples, c.tolerance);
-    std::vector<std::pair<i128, i128>> stepped, one_by_one;
-    w.for_each(c.stride, [&](i128 lo, i128 hi) { stepped.emplace_back(lo, hi); });
+    const workshop::ToleranceWindows w(c.positions, c.multiples, c.tolerance);
+    std::vector<std::pair<workshop::i128, workshop::i128>> stepped, one_by_one;
+    w.for_each(c.stride,
+               [&](workshop::i128 lo, workshop::i128 hi) { stepped.emplace_back(lo, hi); });
     for (uint64_t p = 0; p < c.positions; p += c.stride) one_by_one.emplace_back(w.lo(p), w.hi(p));
     EXPECT_TRUE(stepped == one_by_one) << c.positions << " on " << c.multiples;
   }

@@ -18,6 +18,11 @@
 #include "plates/input/plan_input.h"
 #include "tests/support/process_runner.h"
 
+using plates::input::InputFault;
+using plates::input::OptionTexts;
+using plates::input::PlanInput;
+using plates::input::PlanOutputs;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -17,6 +17,9 @@
 #include "tests/support/process_runner.h"
 #include "tests/support/rs274_run.h"
 
+using reference::DrilledHole;
+using reference::GcodeRun;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -18,6 +18,13 @@
 #include "tests/support/plates_tables.h"
 #include "tests/support/process_runner.h"
 
+using reference::build_hole_label;
+using reference::expected_division_angle;
+using reference::read_step_sheet_text;
+using reference::SheetTextPage;
+using reference::SheetTextStep;
+using workshop::HolePair;
+
 namespace {
 
 struct ListedStep {

@@ -9,6 +9,10 @@
 
 #include "plates/render/plan_table.h"
 
+using plates::command::TABLE_BYTES_UNASKED;
+using plates::command::table_too_large;
+using plates::render::byte_size_text;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -11,6 +11,21 @@
 
 #include "plates/input/turn_sine.h"
 
+using plates::input::drill_spacing;
+using plates::input::hole_distance_mm;
+using plates::input::largest_drill_mm;
+using plates::input::least_diameter_mm;
+using plates::input::leaves_room;
+using plates::input::sin_pi_fraction;
+using plates::input::sin_pi_fraction_double;
+using plates::input::SINE_ERROR_MAX;
+using plates::input::SINE_ONE;
+using workshop::DrillSpacing;
+using workshop::Fraction;
+using workshop::HALF_TURN;
+using workshop::NO_SECOND_HOLE;
+using workshop::TURN_UNITS;
+
 namespace {
 
 constexpr long double PI = std::numbers::pi_v<long double>;

@@ -9,6 +9,9 @@
 
 #include "tests/support/utf8_oracle.h"
 
+using plates::input::printable_text;
+using plates::input::valid_utf8;
+
 namespace {
 
 TEST(OutsideText, EscapesWhatATerminalWouldActOn) {

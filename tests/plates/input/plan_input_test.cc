@@ -13,6 +13,13 @@
 
 #include "tests/support/process_runner.h"
 
+using plates::input::InputFault;
+using plates::input::OptionTexts;
+using plates::input::PlanInput;
+using plates::input::PlanOutputs;
+using plates::input::step_sheet_size_fault;
+using plates::input::STEP_SHEET_STEPS_MAX;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using plates::input::parse_arcseconds;
+
 namespace {
 
 TEST(ToleranceText, ReadsDecimalsExactly) {

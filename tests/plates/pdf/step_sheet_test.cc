@@ -23,6 +23,19 @@
 #include "tests/support/process_runner.h"
 #include "workshop/crank_steps.h"
 
+using plates::input::Paper;
+using plates::pdf::write_step_sheet_pdf;
+using plates::render::Plate;
+using plates::render::PlateDrilling;
+using plates::render::SheetStep;
+using plates::render::StepSheet;
+using plates::render::StepVisitor;
+using reference::expected_division_angle;
+using reference::read_step_sheet_text;
+using reference::SheetTextPage;
+using reference::SheetTextStep;
+using workshop::crank_steps;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -15,6 +15,12 @@
 #include "plates/render/hole_label.h"
 #include "tests/support/plates_tables.h"
 
+using plates::input::DrillingSetup;
+using plates::reader::TableAnalysis;
+using plates::reader::TableRow;
+using plates::render::parse_pair_label;
+using plates::render::Plate;
+
 namespace {
 
 std::vector<std::string> fields_of(const std::string& line) {

@@ -14,6 +14,13 @@
 #include "tests/support/plates_tables.h"
 #include "tests/support/process_runner.h"
 
+using plates::reader::DivisionTable;
+using plates::reader::MAX_KEPT_RANGES;
+using plates::reader::TableAnalysis;
+using plates::reader::TableError;
+using plates::reader::TableRow;
+using plates::render::DivisionRange;
+
 namespace {
 
 std::vector<uint64_t> first_holes(uint64_t count) {

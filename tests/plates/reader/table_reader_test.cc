@@ -13,6 +13,12 @@
 
 #include "tests/support/plates_tables.h"
 
+using plates::reader::DivisionTable;
+using plates::reader::TableError;
+using plates::reader::TableRow;
+using plates::render::Plate;
+using workshop::HolePair;
+
 namespace {
 
 struct Parsed {

@@ -20,6 +20,13 @@
 #include "tests/support/plates_tables.h"
 #include "tests/support/png_picture.h"
 
+using plates::input::DrillingSetup;
+using plates::reader::DivisionTable;
+using plates::reader::TableAnalysis;
+using plates::render::parse_pair_label;
+using plates::render::plate_rim_mm;
+using plates::render::PlateDrilling;
+
 namespace fs = std::filesystem;
 using tinyxml2::XMLElement;
 

@@ -10,6 +10,20 @@
 #include "plates/input/drilling_setup.h"
 #include "plates/input/turn_sine.h"
 
+using plates::input::DEFAULT_DRILL_MM;
+using plates::input::DrillingSetup;
+using plates::input::fixed_text;
+using plates::input::parse_length;
+using plates::input::SINE_ONE;
+using plates::render::chord_length;
+using plates::render::DegreesMinutesSeconds;
+using plates::render::hole_point;
+using plates::render::HolePoint;
+using plates::render::turn_fraction_degrees;
+using plates::render::turn_fraction_dms;
+using plates::render::turn_sin_cos;
+using plates::render::TurnSinCos;
+
 namespace {
 
 TEST(HoleGeometry, AnglesInDegreesRoundFromTheExactFraction) {

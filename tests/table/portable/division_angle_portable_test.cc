@@ -11,6 +11,10 @@
 
 #include "table/division_angle.h"
 
+using table::FULL_TURN;
+using table::plate_pitches;
+using table::PlatePitches;
+
 namespace {
 
 static_assert(sizeof(long double) > sizeof(double), "the definition needs x87's long double");
