@@ -8,6 +8,7 @@
 #ifndef WORKSHOP_HOLE_BITS_H_
 #define WORKSHOP_HOLE_BITS_H_
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -62,5 +63,19 @@ class HoleBits {
  private:
   std::array<uint64_t, HOLE_BITS_MAX / 64> words_{};
 };
+
+// The least gap between neighbouring holes of the set on a plate of so many
+// holes, going round; 0 for fewer than two.
+inline uint64_t least_gap(const HoleBits& set, uint64_t holes) {
+  const uint64_t first = set.first_in(0, holes);
+  if (first == holes) return 0;
+  uint64_t previous = first, least = 0;
+  for (uint64_t h = set.first_in(first + 1, holes); h < holes; h = set.first_in(h + 1, holes)) {
+    if (least == 0 || h - previous < least) least = h - previous;
+    previous = h;
+  }
+  if (previous == first) return 0;
+  return std::min(least, first + holes - previous);
+}
 
 #endif  // WORKSHOP_HOLE_BITS_H_

@@ -107,20 +107,6 @@ class Marks {
   uint64_t count_ = 0;
 };
 
-// The least gap between neighbouring holes of the set going round; 0 for
-// fewer than two.
-uint64_t least_gap(const HoleBits& set, uint64_t holes) {
-  const uint64_t first = set.first_in(0, holes);
-  if (first == holes) return 0;
-  uint64_t previous = first, least = 0;
-  for (uint64_t h = set.first_in(first + 1, holes); h < holes; h = set.first_in(h + 1, holes)) {
-    if (least == 0 || h - previous < least) least = h - previous;
-    previous = h;
-  }
-  if (previous == first) return 0;
-  return std::min(least, first + holes - previous);
-}
-
 // A pair and the multiple it serves, counted in the window's own range.
 struct Choice {
   HolePair pair;
