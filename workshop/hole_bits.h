@@ -29,6 +29,16 @@ class HoleBits {
     return n;
   }
 
+  // Calls visit(h) for each hole below holes, ascending, a word at a time.
+  template <typename Visit>
+  void for_each(uint64_t holes, Visit&& visit) const {
+    for (uint64_t i = 0; i * 64 < holes; ++i) {
+      for (uint64_t w = words_[i]; w != 0; w &= w - 1) {
+        visit(i * 64 + static_cast<uint64_t>(std::countr_zero(w)));
+      }
+    }
+  }
+
   // The first hole in [from, to), or to when there is none.
   uint64_t first_in(uint64_t from, uint64_t to) const {
     if (from >= to) return to;

@@ -143,9 +143,17 @@ Choice least_hole_choice(const PlateLattice& l, Labelling rule, int64_t lo, int6
 
 // The rule's pair of the multiple nearest position p (ties to the lower).
 Choice nearest_choice(const PlateLattice& l, Labelling rule, uint64_t p, uint64_t positions) {
-  const u128 scaled = static_cast<u128>(p) * l.multiples;
-  auto m = static_cast<uint64_t>(scaled / positions);
-  const auto rest = static_cast<uint64_t>(scaled % positions);
+  uint64_t m, rest;
+  if (p < (uint64_t{1} << 32) && l.multiples < (uint64_t{1} << 32)) {
+    // The processor's own division where p*L fits, as it mostly does.
+    const uint64_t scaled = p * l.multiples;
+    m = scaled / positions;
+    rest = scaled % positions;
+  } else {
+    const u128 scaled = static_cast<u128>(p) * l.multiples;
+    m = static_cast<uint64_t>(scaled / positions);
+    rest = static_cast<uint64_t>(scaled % positions);
+  }
   if (rest > positions - rest) ++m;
   return {pair_at_multiple(l, m % l.multiples, rule), static_cast<int64_t>(m)};
 }
@@ -153,7 +161,7 @@ Choice nearest_choice(const PlateLattice& l, Labelling rule, uint64_t p, uint64_
 // Calls visit(h) for each hole of the set, ascending.
 template <typename Visit>
 void for_each_hole(const HoleBits& set, uint64_t holes, Visit&& visit) {
-  for (uint64_t h = set.first_in(0, holes); h < holes; h = set.first_in(h + 1, holes)) visit(h);
+  set.for_each(holes, visit);
 }
 
 // The multiple drilled holes j and k serve: j*b - k*a mod L, both products
@@ -205,6 +213,7 @@ class ServedMultiples {
   // for a window narrower than the lattice.
   std::optional<int64_t> last_in(int64_t lo, int64_t hi) const {
     const auto L = static_cast<int64_t>(l_.multiples);
+    if (lo >= 0 && hi < L) return last_bit(lo, hi);  // a window within the turn
     const int64_t turns = floor_div<int64_t>(hi, L);
     const int64_t top = hi - turns * L;  // hi mod L
     const int64_t start = lo - turns * L;
@@ -236,10 +245,12 @@ class ServedMultiples {
 
 }  // namespace
 
-uint64_t holes_for_pairs(uint64_t x, uint64_t y, uint64_t pairs) {
+namespace {
+
+// holes_for_pairs() with the integer square root of pairs given.
+uint64_t holes_for_pairs_rooted(uint64_t x, uint64_t y, uint64_t pairs, uint64_t root) {
   if (static_cast<u128>(x) * y >= pairs) return x + y;
   uint64_t best = UINT64_MAX;
-  const uint64_t root = integer_root(pairs);
   const auto at = [&](uint64_t xx) {
     if (xx < x || xx == 0) return;
     best = std::min(best, xx + std::max(y, (pairs + xx - 1) / xx));
@@ -249,6 +260,13 @@ uint64_t holes_for_pairs(uint64_t x, uint64_t y, uint64_t pairs) {
   at(std::max(x, root + 1));
   if (y > 0) at((pairs + y - 1) / y);
   return best;
+}
+
+}  // namespace
+
+uint64_t holes_for_pairs(uint64_t x, uint64_t y, uint64_t pairs) {
+  if (static_cast<u128>(x) * y >= pairs) return x + y;
+  return holes_for_pairs_rooted(x, y, pairs, integer_root(pairs));
 }
 
 ToleranceWindows::ToleranceWindows(uint64_t positions, uint64_t multiples, Fraction tolerance)
@@ -326,7 +344,7 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule
   Marks letters(d.letter, l.letter_holes, limits.letter_gap);
   Marks numbers(d.number, l.number_holes, limits.number_gap);
   ServedMultiples multiples(l, scratch);
-  uint64_t p = 0, chosen = 0;
+  uint64_t p = 0, chosen = 0, rooted = 0, root = 0;
   while (p < positions) {
     ++scratch.steps;
     const auto lo = static_cast<int64_t>(windows.lo(p));
@@ -347,9 +365,16 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule
     ++chosen;
     p = windows.first_after(*m);
     const uint64_t pairs = chosen + (positions - p + served - 1) / served;
-    if (holes_for_pairs(std::max(letters.count(), limits.least_letters),
-                        std::max(numbers.count(), limits.least_numbers),
-                        pairs) > limits.max_holes) {
+    const uint64_t x = std::max(letters.count(), limits.least_letters);
+    const uint64_t y = std::max(numbers.count(), limits.least_numbers);
+    if (static_cast<u128>(x) * y < pairs) {
+      // The pairs still to name change by a few a step: their root is kept.
+      if (pairs != rooted) {
+        rooted = pairs;
+        root = integer_root(pairs);
+      }
+      if (holes_for_pairs_rooted(x, y, pairs, root) > limits.max_holes) return std::nullopt;
+    } else if (x + y > limits.max_holes) {
       return std::nullopt;
     }
   }
@@ -361,34 +386,49 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule
 
 namespace {
 
-// The windows disjoint modulo n that a sweep by their ends finds, at least
-// 1, of the windows of every stride-th position.
-uint64_t disjoint_windows(const ToleranceWindows& windows, uint64_t stride, uint64_t n,
-                          std::vector<int64_t>& latest_start) {
-  // For each end, the latest start of a window ending there: of those, it
-  // is the one the sweep takes.
-  latest_start.assign(n, -1);
-  windows.for_each(stride, [&](i128 window_lo, i128 window_hi) {
-    const auto lo = static_cast<int64_t>(window_lo);
-    const auto hi = static_cast<int64_t>(window_hi);
+// One modulus of disjoint_windows(): for each end, the latest start of a
+// window ending there (of those, it is the one the sweep takes), and the
+// start of the last window modulo n, stepped on by the rise of the windows.
+class WindowResidues {
+ public:
+  WindowResidues(uint64_t n, int64_t* latest_start, bool skip)
+      : n_(n), latest_(latest_start), skip_(skip) {
+    if (!skip_) std::fill(latest_, latest_ + n_, -1);
+  }
+  void take(int64_t lo, int64_t hi) {
+    if (skip_) return;
+    // The windows rise with the positions: the start moves on by lo - last_lo_.
+    const auto rise = static_cast<uint64_t>(lo - last_lo_);
+    last_lo_ = lo;
+    start_ = rise < n_ ? start_ + rise : start_ + rise % n_;
+    if (start_ >= n_) start_ -= n_;
     if (hi < lo) return;
     const auto width = static_cast<uint64_t>(hi - lo);
-    if (width + 1 >= n) return;
-    const uint64_t start = static_cast<uint64_t>(lo) % n;
-    if (start + width >= n) return;
-    int64_t& latest = latest_start[start + width];
-    latest = std::max(latest, static_cast<int64_t>(start));
-  });
-  uint64_t disjoint = 0;
-  int64_t last_end = -1;
-  for (uint64_t end = 0; end < n; ++end) {
-    if (latest_start[end] > last_end) {
-      ++disjoint;
-      last_end = static_cast<int64_t>(end);
-    }
+    if (width + 1 >= n_ || start_ + width >= n_) return;
+    int64_t& latest = latest_[start_ + width];
+    latest = std::max(latest, static_cast<int64_t>(start_));
   }
-  return std::max<uint64_t>(disjoint, 1);
-}
+  // The windows disjoint modulo n that a sweep by their ends finds, at
+  // least 1.
+  uint64_t disjoint() const {
+    uint64_t count = 0;
+    int64_t last_end = -1;
+    for (uint64_t end = 0; end < n_; ++end) {
+      if (latest_[end] > last_end) {
+        ++count;
+        last_end = static_cast<int64_t>(end);
+      }
+    }
+    return std::max<uint64_t>(count, 1);
+  }
+
+ private:
+  uint64_t n_;
+  int64_t* latest_;
+  bool skip_;
+  int64_t last_lo_ = 0;
+  uint64_t start_ = 0;  // lo mod n
+};
 
 }  // namespace
 
@@ -400,12 +440,18 @@ WithinFloor within_floor(const PlateLattice& l, uint64_t positions, Fraction tol
   // sweep.
   const auto narrowest = static_cast<uint64_t>(std::min<u128>(
       static_cast<u128>(2) * tolerance.num * l.multiples / tolerance.den, UINT64_MAX));
+  const bool skip_a = narrowest >= l.a, skip_b = narrowest >= l.b;
+  if (skip_a && skip_b) return {1, 1};
+  // The windows of every stride-th position, both moduli in one pass.
   const uint64_t stride = (positions + WITHIN_FLOOR_WINDOWS - 1) / WITHIN_FLOOR_WINDOWS;
-  const auto residues = [&](uint64_t n) -> uint64_t {
-    if (narrowest >= n) return 1;
-    return disjoint_windows(windows, stride, n, scratch.latest_start);
-  };
-  return {residues(l.a), residues(l.b)};
+  if (scratch.latest_start.size() < l.a + l.b) scratch.latest_start.resize(l.a + l.b);
+  WindowResidues a(l.a, scratch.latest_start.data(), skip_a);
+  WindowResidues b(l.b, scratch.latest_start.data() + l.a, skip_b);
+  windows.for_each(stride, [&](i128 lo, i128 hi) {
+    a.take(static_cast<int64_t>(lo), static_cast<int64_t>(hi));
+    b.take(static_cast<int64_t>(lo), static_cast<int64_t>(hi));
+  });
+  return {skip_a ? 1 : a.disjoint(), skip_b ? 1 : b.disjoint()};
 }
 
 namespace {
