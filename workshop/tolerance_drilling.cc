@@ -24,6 +24,10 @@ Int ceil_div(Int x, Int y) {
   const Int q = x / y;
   return (x % y != 0 && x > 0) ? q + 1 : q;
 }
+// Windows of at most this many multiples are searched for a served multiple
+// one multiple at a time, instead of keeping a bit for each.
+constexpr uint64_t NARROW_WINDOW = 16;
+
 // x mod n in [0, n).
 uint64_t modulo(int64_t x, uint64_t n) {
   const int64_t r = x % static_cast<int64_t>(n);
@@ -188,12 +192,26 @@ std::optional<uint64_t> last_set_bit(const std::vector<uint64_t>& bits, uint64_t
   }
 }
 
-// The multiples the pairs of drilled holes serve, a bit each, kept up to
-// date as holes are drilled: a new letter hole serves a multiple with each
-// drilled number hole, and the other way round.
+// The multiples the pairs of drilled holes serve, kept up to date as holes
+// are drilled, for a walk under the rule, whose holes of the rule's own
+// plate all lie below a (or b): the one pair the rule names for a multiple
+// is then the only drilled pair that can serve it.
+// - Where the windows are narrow, the multiples of a window are tried one
+//   by one from its top: the pair the rule names, and whether both its
+//   holes are drilled.
+// - Otherwise a bit each: a new letter hole serves a multiple with each
+//   drilled number hole, and the other way round.
 class ServedMultiples {
  public:
-  ServedMultiples(const PlateLattice& l, WithinScratch& scratch) : l_(l), s_(scratch) {
+  ServedMultiples(const PlateLattice& l, Labelling rule, uint64_t width, const HoleBits& letters,
+                  const HoleBits& numbers, WithinScratch& scratch)
+      : l_(l),
+        rule_(rule),
+        letters_(letters),
+        numbers_(numbers),
+        narrow_(width <= NARROW_WINDOW),
+        s_(scratch) {
+    if (narrow_) return;
     const size_t words = (l.multiples + 63) / 64;
     if (s_.served.size() < words) s_.served.resize(words, 0);
   }
@@ -202,17 +220,23 @@ class ServedMultiples {
     s_.set.clear();
   }
 
-  void letter_drilled(uint64_t j, const HoleBits& numbers) {
-    for_each_hole(numbers, l_.number_holes, [&](uint64_t k) { serve(j, k); });
+  void letter_drilled(uint64_t j) {
+    if (!narrow_) for_each_hole(numbers_, l_.number_holes, [&](uint64_t k) { serve(j, k); });
   }
-  void number_drilled(uint64_t k, const HoleBits& letters) {
-    for_each_hole(letters, l_.letter_holes, [&](uint64_t j) { serve(j, k); });
+  void number_drilled(uint64_t k) {
+    if (!narrow_) for_each_hole(letters_, l_.letter_holes, [&](uint64_t j) { serve(j, k); });
   }
 
   // The last multiple served in [lo, hi], counted as the window counts,
   // for a window narrower than the lattice.
   std::optional<int64_t> last_in(int64_t lo, int64_t hi) const {
     const auto L = static_cast<int64_t>(l_.multiples);
+    if (narrow_ && lo >= 0 && hi < L) {
+      for (int64_t m = hi; m >= lo; --m) {
+        if (drilled(static_cast<uint64_t>(m))) return m;
+      }
+      return std::nullopt;
+    }
     if (lo >= 0 && hi < L) return last_bit(lo, hi);  // a window within the turn
     const int64_t turns = floor_div<int64_t>(hi, L);
     const int64_t top = hi - turns * L;  // hi mod L
@@ -225,6 +249,20 @@ class ServedMultiples {
   }
 
  private:
+  // Whether the pair the rule names for multiple m, 0 <= m < L, is drilled.
+  bool drilled(uint64_t m) const {
+    if (rule_ == Labelling::FIRST_LETTER_HOLE) {
+      const uint64_t j = m % l_.a * l_.b_inverse % l_.a;
+      if (!letters_.contains(j)) return false;
+      const uint64_t jb = j * l_.b;
+      return numbers_.contains((jb >= m ? jb - m : jb + l_.multiples - m) / l_.a);
+    }
+    const uint64_t k = (l_.b - m % l_.b) % l_.b * l_.a_inverse % l_.b;
+    if (!numbers_.contains(k)) return false;
+    const uint64_t ka = m + k * l_.a;
+    return letters_.contains((ka >= l_.multiples ? ka - l_.multiples : ka) / l_.b);
+  }
+
   void serve(uint64_t j, uint64_t k) {
     const uint64_t m = pair_multiple(l_, j, k);
     uint64_t& word = s_.served[m / 64];
@@ -240,6 +278,10 @@ class ServedMultiples {
   }
 
   const PlateLattice& l_;
+  Labelling rule_;
+  const HoleBits& letters_;
+  const HoleBits& numbers_;
+  bool narrow_;
   WithinScratch& s_;
 };
 
@@ -343,12 +385,17 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule
   WithinDrilling d{};
   Marks letters(d.letter, l.letter_holes, limits.letter_gap);
   Marks numbers(d.number, l.number_holes, limits.number_gap);
-  ServedMultiples multiples(l, scratch);
+  // A window is at most 2TL + 1 multiples wide.
+  const auto width = static_cast<uint64_t>(std::min<u128>(
+      static_cast<u128>(2) * tolerance.num * l.multiples / tolerance.den + 1, UINT64_MAX));
+  ServedMultiples multiples(l, rule, width, d.letter, d.number, scratch);
   uint64_t p = 0, chosen = 0, rooted = 0, root = 0;
+  WindowSteps window(windows);
+  window.seek(0);
   while (p < positions) {
     ++scratch.steps;
-    const auto lo = static_cast<int64_t>(windows.lo(p));
-    const auto hi = static_cast<int64_t>(windows.hi(p));
+    const int64_t lo = window.lo();
+    const int64_t hi = window.hi();
     if (lo > hi) return std::nullopt;
     std::optional<int64_t> m = multiples.last_in(lo, hi);
     if (!m) {
@@ -358,12 +405,19 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule
       const bool new_letter = !d.letter.contains(c.pair.letter);
       const bool new_number = !d.number.contains(c.pair.number);
       if (!letters.mark(c.pair.letter) || !numbers.mark(c.pair.number)) return std::nullopt;
-      if (new_letter) multiples.letter_drilled(c.pair.letter, d.number);
-      if (new_number) multiples.number_drilled(c.pair.number, d.letter);
+      if (new_letter) multiples.letter_drilled(c.pair.letter);
+      if (new_number) multiples.number_drilled(c.pair.number);
       m = c.m;
     }
     ++chosen;
-    p = windows.first_after(*m);
+    // The next position whose window starts past m: mostly the next one.
+    window.next();
+    if (window.position() < positions && window.lo() > *m) {
+      p = window.position();
+    } else {
+      p = windows.first_after(*m);
+      if (p < positions) window.seek(p);
+    }
     const uint64_t pairs = chosen + (positions - p + served - 1) / served;
     const uint64_t x = std::max(letters.count(), limits.least_letters);
     const uint64_t y = std::max(numbers.count(), limits.least_numbers);
