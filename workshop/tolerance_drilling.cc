@@ -26,7 +26,7 @@ Int ceil_div(Int x, Int y) {
 }
 // Windows of at most this many multiples are searched for a served multiple
 // one multiple at a time, instead of keeping a bit for each.
-constexpr uint64_t NARROW_WINDOW = 16;
+constexpr uint64_t NARROW_WINDOW = 64;
 
 // x mod n in [0, n).
 uint64_t modulo(int64_t x, uint64_t n) {
@@ -231,12 +231,7 @@ class ServedMultiples {
   // for a window narrower than the lattice.
   std::optional<int64_t> last_in(int64_t lo, int64_t hi) const {
     const auto L = static_cast<int64_t>(l_.multiples);
-    if (narrow_ && lo >= 0 && hi < L) {
-      for (int64_t m = hi; m >= lo; --m) {
-        if (drilled(static_cast<uint64_t>(m))) return m;
-      }
-      return std::nullopt;
-    }
+    if (narrow_ && lo >= 0 && hi < L) return last_drilled(lo, hi);
     if (lo >= 0 && hi < L) return last_bit(lo, hi);  // a window within the turn
     const int64_t turns = floor_div<int64_t>(hi, L);
     const int64_t top = hi - turns * L;  // hi mod L
@@ -249,18 +244,35 @@ class ServedMultiples {
   }
 
  private:
-  // Whether the pair the rule names for multiple m, 0 <= m < L, is drilled.
-  bool drilled(uint64_t m) const {
+  // The last multiple in [lo, hi], 0 <= lo, hi < L, whose pair as the rule
+  // names it is drilled. The hole below a (or b) of the multiples from hi
+  // down falls by b^-1 modulo a (rises by a^-1 modulo b): one division for
+  // the window, not one for each multiple.
+  std::optional<int64_t> last_drilled(int64_t lo, int64_t hi) const {
+    const uint64_t L = l_.multiples;
     if (rule_ == Labelling::FIRST_LETTER_HOLE) {
-      const uint64_t j = m % l_.a * l_.b_inverse % l_.a;
-      if (!letters_.contains(j)) return false;
-      const uint64_t jb = j * l_.b;
-      return numbers_.contains((jb >= m ? jb - m : jb + l_.multiples - m) / l_.a);
+      const uint64_t a = l_.a, down = l_.b_inverse;
+      uint64_t j = static_cast<uint64_t>(hi) % a * down % a;
+      for (int64_t m = hi; m >= lo; --m) {
+        if (letters_.contains(j)) {
+          const uint64_t jb = j * l_.b, u = static_cast<uint64_t>(m);
+          if (numbers_.contains((jb >= u ? jb - u : jb + L - u) / a)) return m;
+        }
+        j = j >= down ? j - down : j + a - down;
+      }
+      return std::nullopt;
     }
-    const uint64_t k = (l_.b - m % l_.b) % l_.b * l_.a_inverse % l_.b;
-    if (!numbers_.contains(k)) return false;
-    const uint64_t ka = m + k * l_.a;
-    return letters_.contains((ka >= l_.multiples ? ka - l_.multiples : ka) / l_.b);
+    const uint64_t b = l_.b, up = l_.a_inverse;
+    uint64_t k = (b - static_cast<uint64_t>(hi) % b) % b * up % b;
+    for (int64_t m = hi; m >= lo; --m) {
+      if (numbers_.contains(k)) {
+        const uint64_t ka = static_cast<uint64_t>(m) + k * l_.a;
+        if (letters_.contains((ka >= L ? ka - L : ka) / b)) return m;
+      }
+      k += up;
+      if (k >= b) k -= b;
+    }
+    return std::nullopt;
   }
 
   void serve(uint64_t j, uint64_t k) {
