@@ -81,6 +81,26 @@ void other_holes(const PlateSides& s, uint64_t most, SideHoles& h) {
     X += own_step;
     if (X >= own_plate) X -= own_plate;
   }
+  // Where the marked places, times other, lie at most M apart going round
+  // the L multiples, any M multiples in a row hold one: every hole of the
+  // other plate is drilled.
+  uint64_t last = own_plate, first = own_plate, widest = 0;
+  marked.for_each(own_plate, [&](uint64_t X) {
+    if (last == own_plate) {
+      first = X;
+    } else {
+      widest = std::max(widest, X - last);
+    }
+    last = X;
+  });
+  widest = std::max(widest, first + own_plate - last);
+  if (widest * s.other <= s.positions) {
+    for (uint64_t y = 0; y < other_plate && h.other_count <= most; ++y) {
+      h.other.insert(y);
+      ++h.other_count;
+    }
+    return;
+  }
   const uint64_t L = s.multiples;
   const Quotient width(s.positions - 1, s.other);
   const Quotient step(s.own * (s.positions % other_plate), s.other);

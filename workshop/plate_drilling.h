@@ -22,7 +22,9 @@
 // - number holes: the a points X_j of j < a are marked in a bitmap of g*a
 //   places; k is drilled exactly when a marked X has b*X in [c, c + M - 1]
 //   modulo L, c = a*Y_k - H: X from ceil(c/b) to floor((c + M - 1)/b),
-//   modulo g*a (b*g*a = L).
+//   modulo g*a (b*g*a = L). Where the marked X, times b, are nowhere more
+//   than M apart going round, any M multiples in a row hold one, and every
+//   number hole is drilled without a look at each.
 // The first number hole's rule is its mirror: the plates' roles swapped and
 // every multiple m taken as -m, which turns W into [-(M - 1 - H), H].
 //
