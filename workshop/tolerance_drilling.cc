@@ -459,7 +459,8 @@ class WindowResidues {
  public:
   WindowResidues(uint64_t n, int64_t* latest_start, bool skip)
       : n_(n), latest_(latest_start), skip_(skip) {
-    if (!skip_) std::fill(latest_, latest_ + n_, -1);
+    // One slot more, where the windows that count for nothing are written.
+    if (!skip_) std::fill(latest_, latest_ + n_ + 1, -1);
   }
   void take(int64_t lo, int64_t hi) {
     if (skip_) return;
@@ -468,10 +469,13 @@ class WindowResidues {
     last_lo_ = lo;
     start_ = rise < n_ ? start_ + rise : start_ + rise % n_;
     if (start_ >= n_) start_ -= n_;
-    if (hi < lo) return;
+    // Windows as wide as the modulus, running over its end or empty count
+    // for nothing; without a branch, as whether one runs over is as good
+    // as random.
     const auto width = static_cast<uint64_t>(hi - lo);
-    if (width + 1 >= n_ || start_ + width >= n_) return;
-    int64_t& latest = latest_[start_ + width];
+    const uint64_t end = start_ + width;
+    const bool counts = hi >= lo && width + 1 < n_ && end < n_;
+    int64_t& latest = latest_[counts ? end : n_];
     latest = std::max(latest, static_cast<int64_t>(start_));
   }
   // The windows disjoint modulo n that a sweep by their ends finds, at
@@ -510,9 +514,9 @@ WithinFloor within_floor(const PlateLattice& l, uint64_t positions, Fraction tol
   if (skip_a && skip_b) return {1, 1};
   // The windows of every stride-th position, both moduli in one pass.
   const uint64_t stride = (positions + WITHIN_FLOOR_WINDOWS - 1) / WITHIN_FLOOR_WINDOWS;
-  if (scratch.latest_start.size() < l.a + l.b) scratch.latest_start.resize(l.a + l.b);
+  if (scratch.latest_start.size() < l.a + l.b + 2) scratch.latest_start.resize(l.a + l.b + 2);
   WindowResidues a(l.a, scratch.latest_start.data(), skip_a);
-  WindowResidues b(l.b, scratch.latest_start.data() + l.a, skip_b);
+  WindowResidues b(l.b, scratch.latest_start.data() + l.a + 1, skip_b);
   windows.for_each(stride, [&](i128 lo, i128 hi) {
     a.take(static_cast<int64_t>(lo), static_cast<int64_t>(hi));
     b.take(static_cast<int64_t>(lo), static_cast<int64_t>(hi));
