@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "plates/input/drill_clearance.h"
 #include "workshop/indexing_methods.h"
 
 namespace {
@@ -27,7 +28,7 @@ struct Slowest {
 double time_request(uint64_t n, uint64_t tolerance, double diameter, const DividingHead& head,
                     bool drilled = true) {
   MethodRequest r;
-  r.request = {n, head.ratio, {diameter, 3, 1}, {tolerance, 1}, head_circles(head)};
+  r.request = {n, head.ratio, drill_spacing(diameter, 3, 1), {tolerance, 1}, head_circles(head)};
   r.head = head;
   r.drilled = drilled;
   const auto start = std::chrono::steady_clock::now();

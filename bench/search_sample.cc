@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "plates/input/drill_clearance.h"
 #include "workshop/plan_search.h"
 
 namespace {
@@ -59,12 +60,13 @@ int main(int argc, char** argv) {
     const uint64_t n = 2 + random() % 9999999;
     // Every fourth request on the largest circle, the slowest to search.
     const double diameter = i % 4 == 0 ? 2000 : pick(DIAMETERS);
-    time_into(up_to_1e7, {n, pick(RATIOS), {diameter, 3, 1}, {pick(TOLERANCES), 1}, {}});
+    time_into(up_to_1e7,
+              {n, pick(RATIOS), drill_spacing(diameter, 3, 1), {pick(TOLERANCES), 1}, {}});
   }
   report("N up to 1e7, 150 to 2000 mm, 0 to 60\"", up_to_1e7, "1 s");
   for (int i = 0; i < sample / 10 + 1; ++i) {
     const uint64_t n = i == 0 ? DIVISIONS_MAX : 10000000 + random() % (DIVISIONS_MAX - 10000000);
-    time_into(up_to_max, {n, pick(RATIOS), {2000, 3, 1}, {pick(TOLERANCES), 1}, {}});
+    time_into(up_to_max, {n, pick(RATIOS), drill_spacing(2000, 3, 1), {pick(TOLERANCES), 1}, {}});
   }
   report("N up to 4294967295, 2000 mm, 0 to 60\"", up_to_max, "10 s");
 }

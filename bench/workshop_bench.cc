@@ -4,6 +4,7 @@
 // minute of arc).
 #include <benchmark/benchmark.h>
 
+#include "plates/input/drill_clearance.h"
 #include "workshop/plan_search.h"
 
 namespace {
@@ -33,7 +34,7 @@ const Case CASES[] = {
 
 void BM_WorkshopPlan(benchmark::State& state) {
   const Case& c = CASES[state.range(0)];
-  PlanRequest request{c.divisions, c.ratio, {c.diameter, 3, 1}, c.tolerance, {}};
+  PlanRequest request{c.divisions, c.ratio, drill_spacing(c.diameter, 3, 1), c.tolerance, {}};
   if (c.circles) request.circles = default_index_circles();
   uint64_t holes = 0;
   for (auto _ : state) {

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "plates/input/heads_file.h"
 #include "workshop/compound_indexing.h"
 #include "workshop/differential_indexing.h"
-#include "workshop/heads_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

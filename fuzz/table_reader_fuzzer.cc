@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "plates/drilling_list.h"
-#include "plates/drilling_setup.h"
-#include "plates/drilling_summary.h"
-#include "plates/plate_drawing.h"
-#include "plates/table_analysis.h"
-#include "plates/table_reader.h"
+#include "plates/input/drilling_setup.h"
+#include "plates/reader/drilling_summary.h"
+#include "plates/reader/table_analysis.h"
+#include "plates/reader/table_reader.h"
+#include "plates/render/drilling_list.h"
+#include "plates/render/plate_drawing.h"
 #include "reference/plain_scan.h"
 #include "table/alignment.h"
 
@@ -114,9 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(analysis.reachable == rows.size());
   DrillingSetup setup;
   FUZZ_CHECK(!make_drilling_setup(inch ? 3.0 : 80.0, std::nullopt, inch, &setup).has_value());
-  check_drill_clearance(analysis, setup);
+  check_drill_clearance(analysis.plates, setup);
   FUZZ_CHECK(!drilling_summary("VERNIER.OUT", table, analysis, setup).empty());
-  FUZZ_CHECK(!drilling_list_csv(analysis, setup).empty());
-  FUZZ_CHECK(!plate_drawing_svg("VERNIER.OUT", table, analysis, setup).empty());
+  FUZZ_CHECK(!drilling_list_csv(analysis.plates, setup).empty());
+  FUZZ_CHECK(!plate_drawing_svg("VERNIER.OUT", analysis.plates, setup).empty());
   return 0;
 }

@@ -23,7 +23,7 @@
 //    plates drills the holes it says, all of them drillable, and its table
 //    names for every division a pair in line within the tolerance, as the
 //    oracle works them out, and is read back by vernier-plates' reader.
-//    Every plan with options has steps (plates/plan_steps.h) for divisions
+//    Every plan with options has steps (plates/render/plan_steps.h) for divisions
 //    0 to N: on a circle the pin ends where the crank stands, d*R/N of a
 //    turn, to the hole; on two plates on drilled holes.
 #include <algorithm>
@@ -38,12 +38,14 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "plates/drilling_setup.h"
-#include "plates/plan_command.h"
-#include "plates/plan_report.h"
-#include "plates/plan_steps.h"
-#include "plates/plan_table.h"
-#include "plates/table_reader.h"
+#include "plates/command/plan_command.h"
+#include "plates/input/drill_clearance.h"
+#include "plates/input/drilling_setup.h"
+#include "plates/input/tolerance_text.h"
+#include "plates/reader/table_reader.h"
+#include "plates/render/plan_report.h"
+#include "plates/render/plan_steps.h"
+#include "plates/render/plan_table.h"
 #include "reference/within_oracle.h"
 #include "reference/workshop_oracle.h"
 #include "table/table_format.h"
@@ -203,12 +205,12 @@ PlanRequest planned_request(FuzzInput& in, const Texts& t) {
   q.divisions = 2 + take_number(in, 2) % (PLANNED_DIVISIONS_MAX - 2);
   const uint8_t r = take_byte(in);
   q.ratio = r < 128 ? RATIOS[r % std::size(RATIOS)] : 1 + r % 128u;
-  q.spacing.drill_mm = 0.5 + take_byte(in) / 32.0;
-  q.spacing.web_mm = take_byte(in) / 64.0;
+  const double drill_mm = 0.5 + take_byte(in) / 32.0;
+  const double web_mm = take_byte(in) / 64.0;
   // At least twice the drill and web, at most 40 times: plates of up to
   // 256 holes.
-  const double clearance = q.spacing.drill_mm + q.spacing.web_mm;
-  q.spacing.diameter_mm = clearance * (2 + take_byte(in) % 153 / 4.0);
+  const double clearance = drill_mm + web_mm;
+  q.spacing = drill_spacing(clearance * (2 + take_byte(in) % 153 / 4.0), drill_mm, web_mm);
   q.tolerance = parse_arcseconds(t.tolerance).value_or(EXACT_ONLY);
   const CircleList list = parse_index_circles(t.have);
   if (list.complaint.empty()) q.circles = list.circles;
@@ -257,7 +259,7 @@ void check_two_plates(const PlanRequest& q, const CrankSteps& s, const PlanOptio
 void check_steps(const WorkshopPlan& plan) {
   const CrankSteps& s = plan.steps;
   const bool two = plan.chosen.kind == PlanKind::TWO_PLATE;
-  const TableAnalysis drilling = two ? plan_drilling(plan.chosen, s) : TableAnalysis{};
+  const PlatesToDrill drilling = two ? plan_drilling(plan.chosen, s) : PlatesToDrill{};
   const std::optional<StepPlan> steps = plan_steps(plan, drilling);
   FUZZ_CHECK(steps.has_value() == (plan.chosen.kind != PlanKind::NONE));
   if (!steps) return;
@@ -310,10 +312,7 @@ void check_plan(const PlanRequest& q) {
   }
 
   // Never worse than the single plate of M holes when it can be drilled.
-  const bool single_drillable =
-      s.positions == 1 ||
-      q.spacing.diameter_mm * std::sin(std::numbers::pi / static_cast<double>(s.positions)) >=
-          q.spacing.drill_mm + q.spacing.web_mm;
+  const bool single_drillable = s.positions == 1 || oracle_clear(1, s.positions, q.spacing);
   if (single_drillable) {
     FUZZ_CHECK(plan.chosen.kind != PlanKind::NONE);
     FUZZ_CHECK(plan.chosen.holes_to_drill <= s.positions);

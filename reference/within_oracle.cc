@@ -2,9 +2,9 @@
 #include "reference/within_oracle.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 #include <tuple>
+
+#include "reference/workshop_oracle.h"
 
 namespace {
 
@@ -27,11 +27,7 @@ bool within(const WithinCase& c, uint64_t error) {
 
 // Whether holes x and y of a plate of n holes are far enough apart.
 bool clear(const WithinCase& c, uint64_t n, uint64_t x, uint64_t y) {
-  const uint64_t apart = x > y ? x - y : y - x;
-  const double chord =
-      c.spacing.diameter_mm *
-      std::sin(std::numbers::pi * static_cast<double>(apart) / static_cast<double>(n));
-  return chord >= c.spacing.drill_mm + c.spacing.web_mm;
+  return oracle_clear(x > y ? x - y : y - x, n, c.spacing);
 }
 
 bool clear_of_all(const WithinCase& c, uint64_t n, const std::vector<bool>& drilled, uint64_t h) {

@@ -124,13 +124,16 @@ OracleDrilling oracle_drilling(uint64_t A, uint64_t B, uint64_t M, Labelling rul
   return d;
 }
 
+bool oracle_clear(uint64_t apart, uint64_t n, const DrillSpacing& s) {
+  if (2 * apart > n) apart = n - apart;
+  if (s.least_turn > HALF_TURN) return false;
+  return static_cast<u128>(apart) << TURN_BITS >= static_cast<u128>(n) * s.least_turn;
+}
+
 bool oracle_drillable(const std::set<uint64_t>& holes, uint64_t n, const DrillSpacing& s) {
   for (uint64_t x : holes) {
     for (uint64_t y : holes) {
-      if (x >= y) continue;
-      const double chord = s.diameter_mm * std::sin(std::numbers::pi * static_cast<double>(y - x) /
-                                                    static_cast<double>(n));
-      if (chord < s.drill_mm + s.web_mm) return false;
+      if (x < y && !oracle_clear(y - x, n, s)) return false;
     }
   }
   return true;
@@ -144,15 +147,13 @@ bool oracle_within(uint64_t num, uint64_t den, uint64_t ratio, ArcSeconds tolera
 namespace {
 
 // The least gap, in holes the short way round, at which two holes of a
-// plate of n holes can both be drilled, by the chord; n when no two can.
+// plate of n holes can both be drilled; n when no two can.
 std::vector<uint64_t> least_gaps(uint64_t max_plate, const DrillSpacing& s) {
   std::vector<uint64_t> gaps(max_plate + 1);
   for (uint64_t n = 0; n <= max_plate; ++n) {
     gaps[n] = n;
     for (uint64_t d = 1; 2 * d <= n; ++d) {
-      const double chord = s.diameter_mm * std::sin(std::numbers::pi * static_cast<double>(d) /
-                                                    static_cast<double>(n));
-      if (chord >= s.drill_mm + s.web_mm) {
+      if (oracle_clear(d, n, s)) {
         gaps[n] = d;
         break;
       }
@@ -242,10 +243,7 @@ uint64_t positions_of(uint64_t divisions, uint64_t ratio) {
 }
 
 std::optional<OraclePlan> single_plate(uint64_t M, const DrillSpacing& s) {
-  if (M > 1 &&
-      s.diameter_mm * std::sin(std::numbers::pi / static_cast<double>(M)) < s.drill_mm + s.web_mm) {
-    return std::nullopt;
-  }
+  if (M > 1 && !oracle_clear(1, M, s)) return std::nullopt;
   // Its nearest holes are 1/M apart; 1/1 when it has only one.
   return OraclePlan{0, 0, Labelling::FIRST_LETTER_HOLE, M, 0, 1, 1, M};
 }

@@ -50,8 +50,13 @@ struct OracleDrilling {
 OracleDrilling oracle_drilling(uint64_t letter_holes, uint64_t number_holes, uint64_t positions,
                                Labelling rule);
 
-// Whether every two drilled holes of a plate of n holes are at least
-// drill + web apart on the pitch circle, by the chord of each pair.
+// Whether two holes apart holes apart (either way round) on a plate of n
+// holes are far enough apart, by the least angle the spacing holds, pair by
+// pair (the least angle is held to the chord in tests/plates/input/drill_clearance_test.cc).
+bool oracle_clear(uint64_t apart, uint64_t n, const DrillSpacing& spacing);
+
+// Whether every two drilled holes of a plate of n holes are far enough
+// apart, by oracle_clear of each pair.
 bool oracle_drillable(const std::set<uint64_t>& holes, uint64_t n, const DrillSpacing& spacing);
 
 // Whether an error of num/den crank turns is within the tolerance at the

@@ -9,7 +9,7 @@
 // that decides alignment goes through holes_aligned() so that all of them
 // agree to the last bit: vernier's hole finder (vernier/hole_finder.h) and
 // coverage test (vernier/coverage.h), vernier-plates' check of a table
-// (plates/table_reader.h), and the plain scan of the tests' reference
+// (plates/reader/table_reader.h), and the plain scan of the tests' reference
 // library (reference/plain_scan.h).
 #ifndef TABLE_ALIGNMENT_H_
 #define TABLE_ALIGNMENT_H_

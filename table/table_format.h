@@ -70,7 +70,7 @@ std::string number_label(uint64_t k);
 // Appends the label of the pair of letter-plate hole j and number-plate
 // hole k ("A'54") to out; a string reused from row to row keeps a loop over
 // the rows from allocating. The planners' pair of holes (HolePair) is named
-// by plates/hole_label.h with these.
+// by plates/render/hole_label.h with these.
 void append_pair_label(uint64_t j, uint64_t k, std::string& out);
 std::string pair_label(uint64_t j, uint64_t k);
 

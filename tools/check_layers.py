@@ -10,15 +10,23 @@ Layout):
     io/           output files and progress, on the console's writes
     vernier/      the console planner
     reference/    the tests' oracles
-    plates/       vernier-plates
-    web/          the web page's binding, on plates/, table/, workshop/
+    plates/       vernier-plates, itself in layers, each a folder:
+      input/      the plan's input read and checked
+      render/     the texts and drawings of a plan's plates, in memory
+      reader/     a division table read and checked (on vernier/)
+      pdf/        the step sheet's PDF, with cairo and pango
+      command/    the command line and the files written
+    web/          the web page's binding, on plates/input/, plates/render/,
+                  table/, workshop/
     tests/, fuzz/, bench/   may include any of the above
 
 A quoted include ("table/alignment.h") names a file of the checkout; it must
 exist (a name without a folder is looked up beside the including file, then
 in the web build's web/portable/). An include in angle brackets is a system
 or library header: workshop/ may include only the standard library's (and
-workshop/tests/, GoogleTest too). Finally no file may include itself through
+workshop/tests/, GoogleTest too); the libraries that draw the PDF, cairo
+and pango, are for plates/pdf/ alone, so that the page's layers build without
+them, and CLI11 for plates/command/, as the page has no command line. Finally no file may include itself through
 others, and no two folders may include each other, however indirectly.
 
     tools/check_layers.py [ROOT]    prints each finding; exits 1 on any
@@ -32,18 +40,37 @@ import sys
 # The folders each folder may include, besides itself. The order is the
 # layers', lowest first; a folder not named here (tests/, fuzz/, bench/)
 # may include any of them.
+BASE = {"workshop", "console", "table", "io"}
 MAY_INCLUDE = {
     "workshop": set(),
     "console": set(),
     "table": set(),
     "io": {"console"},
-    "vernier": {"workshop", "console", "table", "io"},
-    "reference": {"workshop", "console", "table", "io", "vernier"},
-    "plates": {"workshop", "console", "table", "io", "vernier"},
+    "vernier": BASE,
+    "reference": BASE | {"vernier"},
+    # vernier-plates' layers, lowest first. The page builds input/ and
+    # render/, so they stand on nothing of vernier/, whose alignment rule
+    # needs x87; the reader checks a table by that rule. The reader spells
+    # the holes as render/ does and gives the renderers the plates to drill,
+    # so it stands on render/; render/ knows no table.
+    "plates/input": BASE,
+    "plates/render": BASE | {"plates/input"},
+    "plates/reader": BASE | {"vernier", "plates/input", "plates/render"},
+    "plates/pdf": BASE | {"plates/input", "plates/render"},
+    "plates/command": BASE | {"vernier", "plates/input", "plates/render", "plates/reader",
+                              "plates/pdf"},
     # The page's build compiles the core, the table's pieces and the plan's
-    # texts from plates/, and nothing of the console, its I/O or vernier.
-    "web": {"workshop", "table", "plates"},
+    # input and texts, and nothing of vernier, the reader or the PDF.
+    "web": {"workshop", "table", "plates/input", "plates/render"},
 }
+# Folders whose files are in the layers of their sub-folders.
+SPLIT_FOLDERS = {"plates"}
+# Library headers, in angle brackets, that only these layers may include
+# (the free folders aside).
+LIBRARY_LAYERS = [
+    (re.compile(r"^(cairo|pango)"), {"plates/pdf"}),
+    (re.compile(r"^CLI/"), {"plates/command"}),
+]
 FREE_FOLDERS = {"tests", "fuzz", "bench"}
 
 # The C++20 standard library, with the C library's headers under both
@@ -71,7 +98,12 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
 def folder_of(path):
-    return path.parts[0] if len(path.parts) > 1 else ""
+    """The layer of a file: its top folder, or for plates/ the sub-folder."""
+    if len(path.parts) < 2:
+        return ""
+    if path.parts[0] in SPLIT_FOLDERS:
+        return "/".join(path.parts[:2]) if len(path.parts) > 2 else path.parts[0]
+    return path.parts[0]
 
 
 def includes(root, path):
@@ -154,6 +186,12 @@ def check(root):
         for line, kind, included in includes(root, path):
             where = f"{path}:{line}"
             if kind == "<":
+                if folder not in FREE_FOLDERS:
+                    for pattern, layers in LIBRARY_LAYERS:
+                        if pattern.match(included) and folder not in layers:
+                            findings.append(f"{where}: {folder}/ includes <{included}>, which "
+                                            "only " + ", ".join(f"{f}/" for f in sorted(layers)) +
+                                            " may")
                 if folder != "workshop" or included in STANDARD_HEADERS:
                     continue
                 if path.parts[1] == "tests" and TEST_FRAMEWORK.match(included):

@@ -7,7 +7,7 @@
 #
 # Each case there is a run of its own. An input that gives the same run as a
 # case already recorded is not stored again: the script says which case, and
-# the input belongs in the table of tests/program_input_test.cc, which checks
+# the input belongs in the table of tests/vernier/program_input_test.cc, which checks
 # it against that case.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -45,7 +45,7 @@ for other in "$golden"/*/; do
   if same_run "$case_dir" "$other"; then
     if $new_case; then rm -rf "$case_dir"; fi
     echo "$name gives the same run as tests/golden/${other##*/}: list its input in" \
-      "tests/program_input_test.cc with that case instead" >&2
+      "tests/vernier/program_input_test.cc with that case instead" >&2
     exit 1
   fi
 done

@@ -5,7 +5,7 @@
 // object of texts named as the options of vernier-plates plan ("n",
 // "ratio", ..., "angle"; "" for a field left empty, as an option not
 // given; "inch" true or false), hands them to the command's own reader
-// (plates/plan_input.h), and plans, with every method of the head when a
+// (plates/input/plan_input.h), and plans, with every method of the head when a
 // head's field is given. web_text then gives the texts of that plan: the
 // JSON that --json prints, the console text, and the files that --table,
 // --csv and --svg write, byte for byte. Bad input is every fault the reader
@@ -14,14 +14,14 @@
 // that a NUL or any other byte in them reaches the reader as typed.
 //
 // web_step then gives any step of that plan, as the command's step list and
-// the step sheet give it (plates/plan_steps.h), for the page's view at the
+// the step sheet give it (plates/render/plan_steps.h), for the page's view at the
 // machine: one step asked for at a time, so that a plan of millions of
 // divisions is stepped through without ever holding its steps.
 //
-// The texts come from the planner's own functions (plates/plan_report.h,
-// plates/plan_table.h, the drilling list and the drawing); what is here is
+// The texts come from the planner's own functions (plates/render/plan_report.h,
+// plates/render/plan_table.h, the drilling list and the drawing); what is here is
 // only the gathering of the fields and the putting together that the
-// command does in plates/plan_command.cc.
+// command does in plates/command/plan_command.cc.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -31,17 +31,17 @@
 #include <utility>
 #include <vector>
 
-#include "plates/drilling_list.h"
-#include "plates/drilling_setup.h"
-#include "plates/gear_train_svg.h"
-#include "plates/head_options.h"
-#include "plates/method_report.h"
-#include "plates/option_texts.h"
-#include "plates/plan_input.h"
-#include "plates/plan_report.h"
-#include "plates/plan_steps.h"
-#include "plates/plan_table.h"
-#include "plates/plate_drawing.h"
+#include "plates/input/drilling_setup.h"
+#include "plates/input/head_options.h"
+#include "plates/input/option_texts.h"
+#include "plates/input/plan_input.h"
+#include "plates/render/drilling_list.h"
+#include "plates/render/gear_train_svg.h"
+#include "plates/render/method_report.h"
+#include "plates/render/plan_report.h"
+#include "plates/render/plan_steps.h"
+#include "plates/render/plan_table.h"
+#include "plates/render/plate_drawing.h"
 #include "table/table_format.h"
 #include "workshop/index_circles.h"
 #include "workshop/plan_search.h"
@@ -78,7 +78,7 @@ constexpr uint64_t WEB_TABLE_BYTES_MAX = 512000000;
 // one plan at a time.
 std::string texts[WEB_TEXTS];
 // The steps of the last plan, and the drilling its drawing shows.
-TableAnalysis step_drilling;
+PlatesToDrill step_drilling;
 std::optional<StepPlan> step_plan;
 
 const char* hole_names(HoleNames names) {
@@ -197,11 +197,7 @@ bool two_plate_texts(const CrankSteps& steps, const PlanOption& chosen, const Op
   }
   step_drilling = plan_drilling(chosen, steps);
   texts[WEB_CSV] = drilling_list_csv(step_drilling, context->setup);
-  DivisionTable table{};
-  table.divisions = static_cast<uint32_t>(steps.divisions);
-  table.letter_holes = chosen.plates.letter_holes;
-  table.number_holes = chosen.plates.number_holes;
-  texts[WEB_SVG] = plate_drawing_svg(TABLE_FILE_NAME, table, step_drilling, context->setup);
+  texts[WEB_SVG] = plate_drawing_svg(TABLE_FILE_NAME, step_drilling, context->setup);
   return table_shown;
 }
 
@@ -209,7 +205,7 @@ bool two_plate_texts(const CrankSteps& steps, const PlanOption& chosen, const Op
 void plan_plates(const PlanInput& input, const OptionTexts& given) {
   PlanContext context{input.request, input.setup, {}, {}};
   const WorkshopPlan plan = make_workshop_plan(context.request);
-  step_drilling = TableAnalysis{};
+  step_drilling = PlatesToDrill{};
   bool table_shown = false;
   if (plan.chosen.kind == PlanKind::TWO_PLATE) {
     // As the command writes them: the table under its default name, which
@@ -226,7 +222,7 @@ void plan_plates(const PlanInput& input, const OptionTexts& given) {
 }
 
 // Every method the head allows, as vernier-plates plan --head gives it
-// (plates/method_report.h).
+// (plates/render/method_report.h).
 void plan_methods(const PlanInput& input, const OptionTexts& given) {
   const HeadChoice& choice = input.choice;
   PlanContext context{input.request, input.setup, {}, {}};
@@ -235,7 +231,7 @@ void plan_methods(const PlanInput& input, const OptionTexts& given) {
       make_method_plans({context.request, choice.head, choice.angle ? choice.angle->laps : 1,
                          choice.forced, drilled, choice.angle.has_value()});
   bool table_shown = false;
-  step_drilling = TableAnalysis{};
+  step_drilling = PlatesToDrill{};
   if (plans.chosen && plans.chosen->method == Method::VERNIER) {
     table_shown = two_plate_texts(plans.drilled.steps, plans.chosen->drilled, given, &context);
   }

@@ -5,7 +5,7 @@
 // print pairs the same way. It lives in the planning core, the lowest
 // layer, so that every layer above may use it; the table's format, which
 // stands beside the core, spells a pair by its two holes instead
-// (table/table_format.h), and plates/hole_label.h joins the two.
+// (table/table_format.h), and plates/render/hole_label.h joins the two.
 #ifndef WORKSHOP_HOLE_PAIR_H_
 #define WORKSHOP_HOLE_PAIR_H_
 

@@ -2,8 +2,6 @@
 #include "workshop/plan_search.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 #include <tuple>
 
 #include "workshop/plate_drilling.h"
@@ -794,26 +792,6 @@ std::optional<PlanOption> least_error_plan(Search& search) {
   return best;
 }
 
-// The least diameter, in tenths of a mm rounded up, on which the option's
-// nearest holes are drillable.
-double least_diameter_mm(const PlanOption& o, const DrillSpacing& s) {
-  const double clearance = s.drill_mm + s.web_mm;
-  const double angle =
-      std::numbers::pi * static_cast<double>(o.spacing.num) / static_cast<double>(o.spacing.den);
-  double tenths = std::ceil(clearance / std::sin(angle) * 10.0);
-  while (hole_distance_mm(tenths / 10.0, o.spacing.num, o.spacing.den) < clearance) ++tenths;
-  return tenths / 10.0;
-}
-
-// The largest drill, in hundredths of a mm rounded down, that the option's
-// nearest holes allow on the circle; 0 when none.
-double largest_drill_mm(const PlanOption& o, const DrillSpacing& s) {
-  const double distance = hole_distance_mm(s.diameter_mm, o.spacing.num, o.spacing.den);
-  double hundredths = std::floor((distance - s.web_mm) * 100.0);
-  while (hundredths > 0 && hundredths / 100.0 + s.web_mm > distance) --hundredths;
-  return hundredths > 0 ? hundredths / 100.0 : 0.0;
-}
-
 }  // namespace
 
 PlanOption two_plate_plan(const PlanRequest& request, uint64_t letter_holes,
@@ -867,12 +845,6 @@ bool better_option(const PlanOption& x, const PlanOption& y) {
   return x.plates.rule < y.plates.rule;
 }
 
-double nearest_spacing_mm(const PlanOption& option, double diameter_mm) {
-  if (option.kind == PlanKind::STANDARD_CIRCLE || option.kind == PlanKind::NONE) return 0;
-  if (option.spacing.num == option.spacing.den) return 0;
-  return hole_distance_mm(diameter_mm, option.spacing.num, option.spacing.den);
-}
-
 WorkshopPlan make_workshop_plan(const PlanRequest& request, const SearchProgress& progress,
                                 unsigned workers) {
   Search search(request, progress, workers);
@@ -913,8 +885,6 @@ WorkshopPlan make_workshop_plan(const PlanRequest& request, const SearchProgress
   if (plan.chosen.kind == PlanKind::NONE) {
     FitHint hint{};
     hint.widest = widest_plan(search, request.tolerance);
-    hint.diameter_mm = least_diameter_mm(hint.widest, request.spacing);
-    hint.drill_mm = largest_drill_mm(hint.widest, request.spacing);
     // The frontier holds the least error when it is within the suggestions'
     // range; beyond it, the pass for the least error alone.
     std::optional<PlanOption> finest;

@@ -119,10 +119,10 @@ struct PlanOption {
 
 struct FitHint {
   // The plan within the tolerance whose nearest drilled holes are farthest
-  // apart, drillable or not: at worst the single plate of M holes.
+  // apart, drillable or not: at worst the single plate of M holes. The
+  // host says from its spacing what circle or drill would do
+  // (plates/input/drill_clearance.h), as that takes the sine.
   PlanOption widest;
-  double diameter_mm;  // the least pitch circle on which it can be drilled
-  double drill_mm;     // the largest drill for it on this circle; 0 if none
   // The least tolerance with which a drillable plan appears, in hundredths
   // of a second of arc at the work; empty when none within
   // TOLERANCE_MAX_ARCSEC.
@@ -159,9 +159,5 @@ uint64_t plate_holes_limit(const DrillSpacing& spacing);
 bool better_option(const PlanOption& x, const PlanOption& y);
 
 bool option_is_exact(const PlanOption& option);
-
-// The nearest two drilled holes in mm centre to centre on the pitch circle;
-// 0 when no plate has two.
-double nearest_spacing_mm(const PlanOption& option, double diameter_mm);
 
 #endif  // WORKSHOP_PLAN_SEARCH_H_

@@ -1,27 +1,6 @@
 // The tolerance at the work: see work_tolerance.h.
 #include "workshop/work_tolerance.h"
 
-std::optional<ArcSeconds> parse_arcseconds(std::string_view text) {
-  uint64_t num = 0, den = 1;
-  bool point = false, digits = false;
-  int decimals = 0;
-  for (char c : text) {
-    if (c == '.' && !point) {
-      point = true;
-      continue;
-    }
-    if (c < '0' || c > '9') return std::nullopt;
-    if (point && ++decimals > TOLERANCE_MAX_DECIMALS) return std::nullopt;
-    digits = true;
-    num = num * 10 + static_cast<uint64_t>(c - '0');
-    if (point) den *= 10;
-    // Checked as it grows, so that a long run of digits cannot wrap.
-    if (num > TOLERANCE_MAX_ARCSEC * den) return std::nullopt;
-  }
-  if (!digits) return std::nullopt;
-  return ArcSeconds{num, den};
-}
-
 bool within_tolerance(Fraction crank_error, uint64_t ratio, ArcSeconds tolerance) {
   // e*1296000/R <= num/den  <=>  e.num*1296000*den <= num*R*e.den. The left
   // side stays below 2^63 * 2^21 * 2^20, the right below 2^32 * 2^32 * 2^63;

@@ -1,4 +1,5 @@
 // The tolerance a plan may have, in seconds of arc at the work, held exactly.
+// (The text a user types for it is read by plates/input/tolerance_text.h.)
 //
 // A crank error of e turns is e/R turns at the work, e*1296000/R seconds of
 // arc; a tolerance of S seconds at the work allows S*R/1296000 turns at the
@@ -27,11 +28,6 @@ struct ArcSeconds {
 };
 
 constexpr ArcSeconds EXACT_ONLY{0, 1};
-
-// A tolerance as typed: digits with at most one decimal point and at most
-// TOLERANCE_MAX_DECIMALS decimals, no sign, no exponent, at most
-// TOLERANCE_MAX_ARCSEC. Empty when the text is none of that.
-std::optional<ArcSeconds> parse_arcseconds(std::string_view text);
 
 // Whether a crank error (in turns) is at most the tolerance at the work on a
 // head of the given ratio.

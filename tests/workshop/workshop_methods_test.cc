@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "plates/input/drill_clearance.h"
+#include "plates/input/heads_file.h"
 #include "reference/methods_oracle.h"
 #include "workshop/angle_steps.h"
-#include "workshop/heads_file.h"
 #include "workshop/indexing_methods.h"
 
 namespace {
@@ -216,7 +217,8 @@ TEST(Proofs, RefuseWrongPlans) {
 }
 
 TEST(Methods, RankedSideBySide) {
-  MethodRequest r{{127, 40, {150, 3, 1}, ArcSeconds{10, 1}, head_circles(bs())}, bs(), 1, {}};
+  MethodRequest r{
+      {127, 40, drill_spacing(150, 3, 1), ArcSeconds{10, 1}, head_circles(bs())}, bs(), 1, {}};
   const MethodPlans plans = make_method_plans(r);
   std::vector<Method> methods;
   for (const MethodOption& o : plans.options) methods.push_back(o.method);
@@ -233,7 +235,7 @@ TEST(Methods, RankedSideBySide) {
   r.forced = Method::SIMPLE;
   EXPECT_FALSE(make_method_plans(r).chosen);
   // 360 on the head: simple first, every other method after it.
-  MethodRequest s{{360, 40, {150, 3, 1}, EXACT_ONLY, head_circles(bs())}, bs(), 1, {}};
+  MethodRequest s{{360, 40, drill_spacing(150, 3, 1), EXACT_ONLY, head_circles(bs())}, bs(), 1, {}};
   const MethodPlans all = make_method_plans(s);
   ASSERT_TRUE(all.chosen);
   EXPECT_EQ(all.chosen->method, Method::SIMPLE);
@@ -287,7 +289,7 @@ TEST(Angle, ReadsAndRefuses) {
 TEST(Angle, EveryMethodStepsTheAngle) {
   // 37.5 degrees: 48 positions, 5 laps, on the head.
   const AngleStep step = *parse_angle("37.5", 4294967295u).step;
-  MethodRequest r{{step.positions, 40, {150, 3, 1}, EXACT_ONLY, head_circles(bs())},
+  MethodRequest r{{step.positions, 40, drill_spacing(150, 3, 1), EXACT_ONLY, head_circles(bs())},
                   bs(),
                   step.laps,
                   {},
@@ -324,7 +326,8 @@ TEST(Angle, EveryMethodStepsTheAngle) {
   const AngleStep once = *parse_angle("4d26m40s", 4294967295u).step;
   ASSERT_EQ(once.positions, 81u);
   ASSERT_EQ(once.laps, 1u);
-  MethodRequest divisions{{81, 40, {150, 3, 1}, {30, 1}, head_circles(bs())}, bs(), 1, {}, false};
+  MethodRequest divisions{
+      {81, 40, drill_spacing(150, 3, 1), {30, 1}, head_circles(bs())}, bs(), 1, {}, false};
   const MethodPlans free = make_method_plans(divisions);
   ASSERT_TRUE(free.chosen);
   const auto compound = [](const MethodPlans& p) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "plates/input/drill_clearance.h"
 #include "reference/within_oracle.h"
 #include "reference/workshop_oracle.h"
 #include "workshop/plan_search.h"
@@ -17,7 +18,7 @@ namespace {
 PlanRequest request(uint64_t n, uint64_t r, double diameter = 150,
                     ArcSeconds tolerance = EXACT_ONLY, std::vector<uint64_t> circles = {},
                     double drill = 3, double web = 1) {
-  return {n, r, {diameter, drill, web}, tolerance, std::move(circles)};
+  return {n, r, drill_spacing(diameter, drill, web), tolerance, std::move(circles)};
 }
 
 // The plan's own claims, worked out again by the oracle: its holes, their
@@ -197,9 +198,10 @@ TEST(PlanSearch, NothingFitsSaysWhatWould) {
   ASSERT_TRUE(plan.hint);
   // Only the single plate is exact: its pitch circle, and no drill on 60 mm.
   EXPECT_EQ(plan.hint->widest.kind, PlanKind::SINGLE_PLATE);
-  EXPECT_GE(hole_distance_mm(plan.hint->diameter_mm, 1, 1009), 4.0);
-  EXPECT_LT(hole_distance_mm(plan.hint->diameter_mm - 0.1, 1, 1009), 4.0);
-  EXPECT_EQ(plan.hint->drill_mm, 0.0);
+  const double diameter = least_diameter_mm(plan.hint->widest.spacing, q.spacing);
+  EXPECT_GE(hole_distance_mm(diameter, {1, 1009}), 4.0);
+  EXPECT_LT(hole_distance_mm(diameter - 0.1, {1, 1009}), 4.0);
+  EXPECT_EQ(largest_drill_mm(plan.hint->widest.spacing, q.spacing), 0.0);
   // Nothing within a minute of arc either, so no suggestions; but the least
   // tolerance that gives a plan, and with it the plan appears.
   EXPECT_TRUE(plan.suggestions.empty());
@@ -258,17 +260,17 @@ TEST(PlanSearch, TheWidestPlanGivesThePitchCircleAndTheDrill) {
   ASSERT_TRUE(plan.hint);
   const FitHint& h = *plan.hint;
   EXPECT_GT(compare_fractions(h.widest.spacing, {1, 60}), 0);  // better than one plate
-  for (double d : {h.diameter_mm, h.diameter_mm - 0.1}) {
-    PlanRequest bigger = q;
-    bigger.spacing.diameter_mm = d;
-    EXPECT_EQ(make_workshop_plan(bigger).chosen.kind != PlanKind::NONE, d == h.diameter_mm) << d;
+  const double diameter = least_diameter_mm(h.widest.spacing, q.spacing);
+  for (double d : {diameter, diameter - 0.1}) {
+    const PlanRequest bigger = request(60, 1, d);
+    EXPECT_EQ(make_workshop_plan(bigger).chosen.kind != PlanKind::NONE, d == diameter) << d;
   }
-  ASSERT_GT(h.drill_mm, 0.0);
-  PlanRequest thinner = q;
-  thinner.spacing.drill_mm = h.drill_mm;
-  EXPECT_NE(make_workshop_plan(thinner).chosen.kind, PlanKind::NONE);
-  thinner.spacing.drill_mm = h.drill_mm + 0.01;
-  EXPECT_EQ(make_workshop_plan(thinner).chosen.kind, PlanKind::NONE);
+  const double drill = largest_drill_mm(h.widest.spacing, q.spacing);
+  ASSERT_GT(drill, 0.0);
+  EXPECT_NE(make_workshop_plan(request(60, 1, 15, EXACT_ONLY, {}, drill)).chosen.kind,
+            PlanKind::NONE);
+  EXPECT_EQ(make_workshop_plan(request(60, 1, 15, EXACT_ONLY, {}, drill + 0.01)).chosen.kind,
+            PlanKind::NONE);
 }
 
 // The oracle tries every pair of plates of up to ORACLE_PLATE_MAX holes, in

@@ -7,8 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "plates/plan_table.h"
-#include "plates/table_reader.h"
+#include "plates/input/drill_clearance.h"
+#include "plates/reader/table_reader.h"
+#include "plates/render/plan_table.h"
 #include "reference/workshop_oracle.h"
 #include "workshop/plan_rows.h"
 #include "workshop/plate_drilling.h"
@@ -108,7 +109,7 @@ TEST(PlanTable, TheOracleFindsAWrongRow) {
 TEST(PlanTable, TheChosenPlansTablesHold) {
   for (uint64_t n : {12u, 97u, 240u, 1001u}) {
     for (uint64_t r : {1u, 40u, 90u}) {
-      PlanRequest q{n, r, {150, 3, 1}, {20, 1}, {}};
+      PlanRequest q{n, r, drill_spacing(150, 3, 1), {20, 1}, {}};
       const WorkshopPlan plan = make_workshop_plan(q);
       if (plan.chosen.kind != PlanKind::TWO_PLATE) continue;
       const std::string text = plan_table_text(plan.steps, plan.chosen);
@@ -159,7 +160,8 @@ TEST(PlanTable, NoRowOfAnyPlannedTableIsATurnOut) {
   };
   for (const Request q : {Request{127, 40, 10}, Request{4093, 40, 10}, Request{73778, 40, 10}}) {
     SCOPED_TRACE(testing::Message() << q.n << " on " << q.r << ":1 within " << q.tolerance);
-    const WorkshopPlan plan = make_workshop_plan({q.n, q.r, {150, 3, 1}, {q.tolerance, 1}, {}});
+    const WorkshopPlan plan =
+        make_workshop_plan({q.n, q.r, drill_spacing(150, 3, 1), {q.tolerance, 1}, {}});
     ASSERT_EQ(plan.chosen.kind, PlanKind::TWO_PLATE);
     check(plan.steps, plan.chosen);
   }

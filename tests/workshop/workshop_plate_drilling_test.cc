@@ -148,22 +148,40 @@ TEST(PlateDrilling, LeastGapsAreTheDrilledHolesOwn) {
   }
 }
 
-TEST(DrillSpacing, LeastGapFollowsTheChord) {
-  const DrillSpacing s{150, 3, 1};
-  EXPECT_EQ(circle_capacity(s), 117u);
-  EXPECT_EQ(least_drillable_gap(s, 117), 1u);
-  EXPECT_EQ(least_drillable_gap(s, 118), 2u);
-  for (uint64_t n = 2; n <= 1000; ++n) {
-    const uint64_t d = least_drillable_gap(s, n);
-    ASSERT_NE(d, NO_SECOND_HOLE);
-    EXPECT_GE(hole_distance_mm(150, d, n), 4.0);
-    if (d > 1) {
-      EXPECT_LT(hole_distance_mm(150, d - 1, n), 4.0);
-    }
+TEST(DrillSpacing, LeastGapIsTheLeastAngleRoundedUpToAHole) {
+  // A tenth of a turn is no whole number of units: TENTH is a hair under
+  // it, TENTH + 1 a hair over, and the gap follows the hair.
+  const uint64_t TENTH = TURN_UNITS / 10;
+  struct Case {
+    uint64_t least_turn, plate_holes, gap;
+  } cases[] = {
+      {TENTH, 10, 1},
+      {TENTH + 1, 10, 2},
+      {TENTH, 20, 2},
+      {TENTH + 1, 20, 3},
+      {TENTH + 1, 11, 2},
+      {TENTH + 1, 3, 1},
+      {TENTH + 1, 2, 1},
+      {TENTH + 1, 1, NO_SECOND_HOLE},
+      {HALF_TURN, 2, 1},  // W + X = D: opposite holes only
+      {HALF_TURN, 4, 2},
+      {HALF_TURN, 3, NO_SECOND_HOLE},
+      {NO_ROOM_TURN, 2, NO_SECOND_HOLE},
+      {TURN_UNITS / 4 + 1, 4, 2},
+      {TURN_UNITS / 3 + 1, 3, NO_SECOND_HOLE},
+      {0, 5, 1},
+      {1, 4294967295, 1},
+      {HALF_TURN, 4294967294, 2147483647},
+  };
+  for (const Case& c : cases) {
+    const DrillSpacing s(c.least_turn, 0, 0, 0);
+    EXPECT_EQ(least_drillable_gap(s, c.plate_holes), c.gap) << c.least_turn << " " << c.plate_holes;
   }
-  EXPECT_EQ(least_drillable_gap({3.9, 3, 1}, 2), NO_SECOND_HOLE);
-  EXPECT_EQ(least_drillable_gap({4, 3, 1}, 2), 1u);
-  EXPECT_EQ(least_drillable_gap(s, 1), NO_SECOND_HOLE);
+  EXPECT_EQ(circle_capacity(DrillSpacing(TENTH + 1, 0, 0, 0)), 9u);
+  EXPECT_EQ(circle_capacity(DrillSpacing(TENTH, 0, 0, 0)), 10u);
+  EXPECT_EQ(circle_capacity(DrillSpacing(HALF_TURN, 0, 0, 0)), 2u);
+  EXPECT_EQ(circle_capacity(DrillSpacing(NO_ROOM_TURN, 0, 0, 0)), 1u);
+  EXPECT_EQ(circle_capacity(DrillSpacing(0, 0, 0, 0)), UINT64_MAX);
 }
 
 }  // namespace

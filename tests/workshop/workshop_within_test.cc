@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "plates/input/drill_clearance.h"
 #include "reference/within_oracle.h"
 #include "reference/workshop_oracle.h"
 #include "workshop/plan_rows.h"
@@ -28,11 +29,12 @@ void PrintTo(const Case& c, std::ostream* os) {
 }
 
 PlanRequest request_of(const Case& c) {
-  return {c.n, c.r, {c.diameter, 3, 1}, c.tolerance, {}};
+  return {c.n, c.r, drill_spacing(c.diameter, 3, 1), c.tolerance, {}};
 }
 
 WithinCase oracle_case(const Case& c) {
-  return {c.a, c.b, crank_steps(c.n, c.r).positions, c.r, c.tolerance, {c.diameter, 3, 1}};
+  return {c.a, c.b,         crank_steps(c.n, c.r).positions,
+          c.r, c.tolerance, drill_spacing(c.diameter, 3, 1)};
 }
 
 OracleHoles holes_of(const TwoPlates& p) {
@@ -273,7 +275,7 @@ TEST(WithinTolerance, NeverMoreHolesThanTheRulesNorFewerThanTheLeast) {
 // of arc, plates of 83 and 108 with 19 holes, where the nearest pairs need
 // 28 on other plates.
 TEST(WithinTolerance, TheExample) {
-  const PlanRequest q{83, 72, {150, 3, 1}, {10, 1}, {}};
+  const PlanRequest q{83, 72, drill_spacing(150, 3, 1), {10, 1}, {}};
   const WorkshopPlan plan = make_workshop_plan(q);
   ASSERT_EQ(plan.chosen.kind, PlanKind::TWO_PLATE);
   EXPECT_LE(plan.chosen.holes_to_drill, 19u);

@@ -56,39 +56,31 @@ const CASES = [
   { name: 'steps of an angle (37d30m on the bs head)', query: 'angle=37d30m&head=bs&diameter=150' },
 ];
 
-// The cases whose downloads are compared: the table of plates on the
-// spindle, a dividing head's table with its turns, one within a tolerance,
-// and lengths in inches. The drawing's and the drilling list's coordinates
-// are worked out in long double, which is x87's 80 bits for the command and
-// 128 bits in WebAssembly: where a coordinate lies on a tie of its last
-// printed digit (the inch case has three), the two round it apart. Such a
-// case (lastDigit) allows exactly that: numbers one unit apart in the last
-// digit, every other byte the same; the table must match to the byte always.
+// The cases whose downloads are compared, byte for byte: the table of
+// plates on the spindle, a dividing head's table with its turns, one within
+// a tolerance, and lengths in inches, whose drawings hold coordinates that
+// lie on an exact tie of their last printed digit (the START mark's radius
+// of a 1/8 in drill is 2.3875 mm). The command and the page work every
+// coordinate from the same fixed-point sine in double, so they print the
+// same digits, ties and all.
 const DOWNLOAD_CASES = [
   { query: 'n=360&diameter=150' },
   { query: 'n=21600&ratio=40&diameter=150' },
   { query: 'n=127&ratio=40&diameter=150&tolerance=10' },
-  { query: 'n=21600&ratio=40&diameter=6&drill=0.125&web=0.04&inch=1', lastDigit: true },
+  { query: 'n=21600&ratio=40&diameter=6&drill=0.125&web=0.04&inch=1' },
+  { query: 'n=360&diameter=3.5&drill=0.125&inch=1' },
 ];
 
-// How two texts differ: "same", "last digit" when only numbers one unit
-// apart in their last digit differ, else a description of the first
-// difference.
+// How two texts differ: "same", else where they first differ.
 function compareTexts(got, want) {
   if (got.equals(want)) return 'same';
-  const NUMBER = /(-?\d+\.\d+)/;
-  const a = got.toString('latin1').split(NUMBER);
-  const b = want.toString('latin1').split(NUMBER);
-  if (a.length !== b.length) return `${got.length} bytes, the command's ${want.length}`;
-  for (let i = 0; i < a.length; i++) {
-    if (a[i] === b[i]) continue;
-    const decimals = (t) => t.length - t.indexOf('.') - 1;
-    const units = (t) => BigInt(t.replace('.', ''));
-    const diff = i % 2 === 1 && decimals(a[i]) === decimals(b[i]) ? units(a[i]) - units(b[i]) : 2n;
-    if (diff !== 1n && diff !== -1n) return `"${a[i]}" where the command has "${b[i]}"`;
-  }
-  return 'last digit';
+  let i = 0;
+  while (i < got.length && i < want.length && got[i] === want[i]) i++;
+  const line = got.subarray(0, i).toString('latin1').split('\n').length;
+  const around = (t) => JSON.stringify(t.subarray(Math.max(0, i - 20), i + 20).toString('latin1'));
+  return `line ${line}: ${around(got)} where the command has ${around(want)}`;
 }
+
 // A phone-sized screen.
 const PHONE = { width: 375, height: 740, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 
@@ -401,7 +393,7 @@ function defineTests(harness) {
 
   // Each bad value of the table both commands are held to, where the option
   // is a field of the page: the message beside its field is the line's, the
-  // command's own (tests/plates_bad_inputs_test.cc runs the commands on it).
+  // command's own (tests/plates/command/bad_inputs_test.cc runs the commands on it).
   for (const bad of badInputs()) {
     test(`bad ${bad.field} is shown beside it (bad_inputs.tsv:${bad.line}, ${bad.query})`, async () => {
       const page = await harness.open(bad.query);
@@ -452,7 +444,7 @@ function defineTests(harness) {
     await page.close();
   });
 
-  for (const { query, lastDigit } of DOWNLOAD_CASES) {
+  for (const { query } of DOWNLOAD_CASES) {
     test(`downloads hold the bytes of --table, --csv and --svg (${query})`, async () => {
       // The table under its default name, which the drawing's title names.
       const cli = runPlates(options, commandFor(query).concat(['--csv', 'plan.csv', '--svg', 'plan.svg']));
@@ -485,9 +477,7 @@ function defineTests(harness) {
         const want = cli.read(cliFile);
         assert.ok(want, `vernier-plates wrote ${cliFile}`);
         const how = compareTexts(got, want);
-        const allowed = lastDigit && link !== '#download-table' ? ['same', 'last digit'] : ['same'];
-        assert.ok(allowed.includes(how), `${link}: ${how}`);
-        if (how !== 'same') console.log(`      note: ${link} differs from the command in last digits`);
+        assert.equal(how, 'same', `${link}: ${how}`);
       }
       await page.close();
     });

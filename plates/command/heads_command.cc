@@ -1,0 +1,55 @@
+// vernier-plates heads: see heads_command.h.
+#include "plates/command/heads_command.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/console_io.h"
+#include "plates/input/head_options.h"
+#include "plates/input/outside_text.h"
+#include "plates/render/method_report.h"
+
+namespace {
+
+constexpr int EXIT_BAD_INPUT = 2;
+
+int refuse(const std::string& message) {
+  std::fprintf(stderr, "vernier-plates heads: %s\n", message.c_str());
+  return EXIT_BAD_INPUT;
+}
+
+}  // namespace
+
+int run_heads_command(int argc, char** argv) {
+  CLI::App app{
+      "Lists the dividing heads that vernier-plates plan --head can name: those built in "
+      "and those of\nyour heads file, each with its ratio, plates and change gears.",
+      "vernier-plates heads"};
+  std::string heads_path;
+  CLI::Option* heads_option =
+      app.add_option("--heads", heads_path,
+                     "read your heads from FILE (default ~/.config/vernier/heads.toml)")
+          ->type_name("FILE");
+  app.footer("Exit status: 0 listed, 2 bad input (a heads file that cannot be read).");
+  try {
+    app.parse(argc - 1, argv + 1);
+  } catch (const CLI::CallForHelp&) {
+    con_write(app.help().c_str());
+    return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+  } catch (const CLI::ParseError& e) {
+    return refuse(std::string(e.what()) + "\nRun vernier-plates heads --help for the options.");
+  }
+  std::vector<DividingHead> mine;
+  if (auto why = load_user_heads(
+          *heads_option ? std::optional<std::string>(heads_path) : std::nullopt, &mine)) {
+    return refuse(*why);
+  }
+  std::string text = "Built in:\n" + heads_list_text(builtin_heads());
+  if (!mine.empty()) {
+    const std::string from = *heads_option ? heads_path : default_heads_path();
+    text += "\nFrom " + printable_text(from) + ":\n" + heads_list_text(mine);
+  }
+  con_write(text.c_str());
+  return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+}

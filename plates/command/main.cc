@@ -1,0 +1,293 @@
+// vernier-plates: from a division table to the drill press.
+//
+// Reads the VERNIER.OUT that vernier wrote, checks every row against the
+// alignment rule, and gives what a machinist needs to make the two plates:
+// a summary on the console, a drilling list (--csv), a drawing of both
+// plates at 1:1 (--svg), a step sheet to tick off at the dividing head
+// (--pdf) and a drilling program for a CNC mill (--gcode). Input that is not a sound table, lengths
+// and names that make no sense, and a drill too wide for the holes, are refused with one message on
+// standard error and exit status 2 before anything is written; an output file that cannot be
+// written gives status 1.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "console/console_io.h"
+#include "io/progress.h"
+#include "plates/command/command_line.h"
+#include "plates/command/heads_command.h"
+#include "plates/command/plan_command.h"
+#include "plates/command/write_outputs.h"
+#include "plates/input/drilling_setup.h"
+#include "plates/input/output_file.h"
+#include "plates/input/outside_text.h"
+#include "plates/input/sheet_program_options.h"
+#include "plates/pdf/step_sheet_pdf.h"
+#include "plates/reader/drilling_summary.h"
+#include "plates/reader/table_analysis.h"
+#include "plates/reader/table_reader.h"
+#include "plates/reader/table_sheet.h"
+#include "plates/render/drilling_list.h"
+#include "plates/render/drilling_program.h"
+#include "plates/render/plate_drawing.h"
+#include "plates/render/step_sheet.h"
+#include "table/table_format.h"
+
+namespace {
+
+constexpr int EXIT_BAD_INPUT = 2;
+constexpr const char* PROGRAM = "vernier-plates";
+
+// One message on standard error, whatever bytes the table or the arguments
+// put into it, and exit status 2; a mistake in the options is followed by
+// where to find them.
+enum class Hint { NONE, HELP };
+int refuse(const std::string& message, Hint hint = Hint::NONE) {
+  std::fprintf(stderr, "%s: %s\n%s", PROGRAM, printable_text(message).c_str(),
+               hint == Hint::HELP ? "Run vernier-plates --help for the options.\n" : "");
+  return EXIT_BAD_INPUT;
+}
+
+enum class OutputKind { DRILLING_LIST, DRAWING, STEP_SHEET, DRILLING_PROGRAM };
+
+struct Output {
+  OutputKind kind;
+  const char* option;
+  std::string path;
+  std::string text;
+};
+
+// Why the outputs cannot be written as named: an empty name, an option
+// taken for a name, the table itself, or one file named twice. The message
+// and whether to point to --help; nothing when all is well.
+std::optional<std::pair<std::string, Hint>> check_outputs(const std::vector<Output>& outputs,
+                                                          const std::string& table_path) {
+  for (const Output& out : outputs) {
+    if (auto fault = output_path_fault(out.option, out.path)) {
+      // A name taken from the next option is a mistake in the options.
+      return std::pair{*fault, !out.path.empty() && out.path[0] == '-' ? Hint::HELP : Hint::NONE};
+    }
+  }
+  for (const Output& out : outputs) {
+    if (same_output_file(out.path, table_path)) {
+      return std::pair{std::string(out.option) + " " + out.path +
+                           ": that is the table being read, and would be overwritten",
+                       Hint::NONE};
+    }
+  }
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    for (size_t j = i + 1; j < outputs.size(); ++j) {
+      if (same_output_file(outputs[i].path, outputs[j].path)) {
+        return std::pair{same_output_fault(outputs[i].option, outputs[j].option, outputs[i].path),
+                         Hint::NONE};
+      }
+    }
+  }
+
+  return std::nullopt;
+}
+
+// The text of each output, or for the step sheet its writer, in texts;
+// sheet and sheet_action hold what the writer uses. Returns why the table
+// could not be read again for the sheet, or nothing.
+std::optional<std::string> make_outputs(std::vector<Output>* outputs, const std::string& table_path,
+                                        const DivisionTable& table, const TableAnalysis& analysis,
+                                        const DrillingSetup& setup,
+                                        const SheetProgramSettings& settings, StepRange steps,
+                                        StepSheet* sheet, std::string* sheet_action,
+                                        std::vector<OutputText>* texts) {
+  for (Output& out : *outputs) {
+    switch (out.kind) {
+      case OutputKind::DRILLING_LIST:
+        out.text = drilling_list_csv(analysis.plates, setup);
+        break;
+      case OutputKind::DRAWING:
+        out.text = plate_drawing_svg(table_path, analysis.plates, setup);
+        break;
+      case OutputKind::STEP_SHEET: {
+        // The sheet reads the rows of its range again, to size its columns
+        // now and to print them as it is written: the reader keeps none.
+        progress_begin_run();
+        progress_begin_rows("Measuring the steps", 0);
+        auto reread = step_sheet_for_table(table_path, table, analysis, setup, steps, sheet);
+        progress_end();
+        if (reread) return reread;
+        *sheet_action = "Writing " + printable_text(out.path);
+        texts->push_back({out.path,
+                          {},
+                          [sheet, sheet_action, paper = settings.paper](const PieceSink& sink,
+                                                                        std::string* why) {
+                            progress_begin_run();
+                            const bool written = write_step_sheet_pdf(*sheet, paper, sink,
+                                                                      sheet_action->c_str(), why);
+                            progress_end();
+                            return written;
+                          }});
+        continue;
+      }
+      case OutputKind::DRILLING_PROGRAM:
+        out.text = drilling_program_gcode(table_program_job(table_path, analysis.plates), setup,
+                                          settings.program);
+        break;
+    }
+    texts->push_back({out.path, std::move(out.text)});
+  }
+  return std::nullopt;
+}
+
+// The table command's options as given, and CLI11's record of which were.
+struct TableArgs {
+  std::string table_path = TABLE_FILE_NAME;
+  // The lengths are taken as text and read here, as decimal numbers only:
+  // CLI11 would take 0x50 for 80.
+  std::string diameter_text, drill_text;
+  bool inch = false;
+  std::string csv_path, svg_path;
+  CLI::Option* drill_option = nullptr;
+  CLI::Option* csv_option = nullptr;
+  CLI::Option* svg_option = nullptr;
+  SheetProgramArgs sheet_program;
+};
+
+void add_table_options(CLI::App* app, TableArgs* a) {
+  app->add_option("TABLE", a->table_path, "the division table to read")->capture_default_str();
+  app->add_option("-d,--diameter", a->diameter_text,
+                  "pitch-circle diameter of both plates, in mm (in inches with --inch)")
+      ->type_name("FLOAT")
+      ->required();
+  a->drill_option = app->add_option("--drill", a->drill_text,
+                                    "the drill's diameter, for the clearance check and the "
+                                    "drawing (default 3 mm)")
+                        ->type_name("FLOAT");
+  app->add_flag("--inch", a->inch, "lengths in inches: those given and those shown");
+  a->csv_option =
+      app->add_option("--csv", a->csv_path, "write the drilling list, one row per hole, to FILE")
+          ->type_name("FILE");
+  a->svg_option =
+      app->add_option("--svg", a->svg_path, "write a 1:1 drawing of both plates to FILE")
+          ->type_name("FILE");
+  add_sheet_program_options(app, &a->sheet_program);
+  app->set_version_flag("--version", std::string(PROGRAM) + " " + VERNIER_VERSION);
+  app->footer(
+      "To plan plates for a dividing head: vernier-plates plan N --diameter D ...\n"
+      "(vernier-plates plan --help shows its options); vernier-plates heads lists the\n"
+      "dividing heads that plan --head knows.\n"
+      "\n"
+      "Exit status: 0 done, 1 an output could not be written, 2 bad input or options.");
+}
+
+// The outputs asked for, in the order they are written and reported.
+std::vector<Output> outputs_asked(const TableArgs& args) {
+  std::vector<Output> outputs;
+  if (*args.csv_option) outputs.push_back({OutputKind::DRILLING_LIST, "--csv", args.csv_path, {}});
+  if (*args.svg_option) outputs.push_back({OutputKind::DRAWING, "--svg", args.svg_path, {}});
+  const SheetProgramArgs& sheet_program = args.sheet_program;
+  if (*sheet_program.pdf_option) {
+    outputs.push_back({OutputKind::STEP_SHEET, "--pdf", sheet_program.pdf_path, {}});
+  }
+  if (*sheet_program.gcode_option) {
+    outputs.push_back({OutputKind::DRILLING_PROGRAM, "--gcode", sheet_program.gcode_path, {}});
+  }
+  return outputs;
+}
+
+// The table command: read, check, summarise and write what was asked.
+int run_table_command(int argc, char** argv) {
+  CLI::App app{
+      "Reads the division table that vernier wrote (VERNIER.OUT), checks it, and gives the\n"
+      "drilling summary of both plates, a drilling list, a 1:1 drawing, a step sheet to print\n"
+      "and a drilling program.",
+      PROGRAM};
+  TableArgs args;
+  add_table_options(&app, &args);
+  std::string& table_path = args.table_path;
+  SheetProgramArgs& sheet_program = args.sheet_program;
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    con_write(app.help().c_str());
+    return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+  } catch (const CLI::CallForVersion& version) {
+    con_write_line(version.what());
+    return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+  } catch (const CLI::ParseError& e) {
+    return refuse(e.what(), Hint::HELP);
+  }
+
+  const std::optional<double> diameter = parse_length(args.diameter_text);
+  if (!diameter) return refuse(not_a_length("--diameter", args.diameter_text), Hint::HELP);
+  std::optional<double> given_drill;
+  if (*args.drill_option) {
+    given_drill = parse_length(args.drill_text);
+    if (!given_drill) return refuse(not_a_length("--drill", args.drill_text), Hint::HELP);
+  }
+  DrillingSetup setup;
+  if (auto complaint = make_drilling_setup(*diameter, given_drill, args.inch, &setup)) {
+    return refuse(*complaint);
+  }
+
+  SheetProgramSettings settings;
+  if (auto complaint = check_sheet_program_options(sheet_program, setup.unit, &settings)) {
+    return refuse(*complaint);
+  }
+
+  std::vector<Output> outputs = outputs_asked(args);
+  if (auto complaint = check_outputs(outputs, table_path)) {
+    return refuse(complaint->first, complaint->second);
+  }
+
+  DivisionTable table;
+  TableAnalysis analysis;
+  progress_begin_run();
+  progress_begin_rows("Checking the table", 0);
+  const std::optional<TableError> error = read_and_analyse_table(table_path, &table, &analysis);
+  progress_end();
+  if (error) return refuse(describe_table_error(*error));
+  if (auto complaint = check_drill_clearance(analysis.plates, setup)) return refuse(*complaint);
+  StepRange steps{};
+  if (auto complaint =
+          make_step_range(sheet_program.from, sheet_program.to, table.divisions, &steps)) {
+    return refuse(*complaint);
+  }
+  if (*sheet_program.pdf_option) {
+    if (auto complaint = step_sheet_size_fault(steps)) return refuse(*complaint);
+  }
+
+  // Made as it is written, page by page: a sheet of millions of steps is
+  // never held whole. Its drawing refers to the analysis.
+  StepSheet sheet;
+  std::string sheet_action;
+  std::vector<OutputText> texts;
+  if (auto complaint = make_outputs(&outputs, table_path, table, analysis, setup, settings, steps,
+                                    &sheet, &sheet_action, &texts)) {
+    return refuse(*complaint);
+  }
+  if (auto failure = write_output_files(texts)) {
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM,
+                 printable_text(texts[failure->index].path).c_str(), failure->why.c_str());
+    return EXIT_FAILURE;
+  }
+
+  con_write(drilling_summary(printable_text(table_path), table, analysis, setup).c_str());
+  for (const Output& out : outputs) con_printf("Wrote %s\n", printable_text(out.path).c_str());
+  return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  // "plan" is a command of its own; anything else is the table reader as
+  // it always was, its options and help untouched.
+  try {
+    if (argc >= 2 && std::string(argv[1]) == "plan") return run_plan_command(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "heads") return run_heads_command(argc, argv);
+    return run_table_command(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "%s: insufficient memory\n", PROGRAM);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", PROGRAM, e.what());
+  }
+  return EXIT_FAILURE;
+}

@@ -1,0 +1,388 @@
+// vernier-plates plan: see plan_command.h.
+#include "plates/command/plan_command.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/console_io.h"
+#include "io/progress.h"
+#include "plates/command/command_line.h"
+#include "plates/command/table_budget.h"
+#include "plates/command/write_outputs.h"
+#include "plates/input/drilling_setup.h"
+#include "plates/input/head_options.h"
+#include "plates/input/output_file.h"
+#include "plates/input/outside_text.h"
+#include "plates/input/plan_input.h"
+#include "plates/input/sheet_program_options.h"
+#include "plates/pdf/step_sheet_pdf.h"
+#include "plates/render/drilling_list.h"
+#include "plates/render/method_report.h"
+#include "plates/render/method_sheet.h"
+#include "plates/render/plan_report.h"
+#include "plates/render/plan_sheet.h"
+#include "plates/render/plan_steps.h"
+#include "plates/render/plan_table.h"
+#include "plates/render/plate_drawing.h"
+#include "table/table_format.h"
+#include "workshop/plan_search.h"
+
+namespace {
+
+constexpr int EXIT_BAD_INPUT = 2;
+constexpr const char* PROGRAM = "vernier-plates";
+
+// One message on standard error, status 2, and for a mistake in the
+// options themselves a pointer to --help after it. What the user gave in it
+// is shown as printable text, so that no byte of it reaches the terminal
+// raw (the reader's messages are so already; CLI11's are made so here).
+int refuse(const std::string& message, bool help_hint) {
+  std::fprintf(stderr, "%s plan: %s\n%s", PROGRAM, printable_text(message).c_str(),
+               help_hint ? "Run vernier-plates plan --help for the options.\n" : "");
+  return EXIT_BAD_INPUT;
+}
+
+// What the plan is, for a message on what it cannot give: "simple
+// indexing on the 18-hole circle drills no holes". With a head, undrilled is
+// the method chosen where it drills nothing.
+std::string plan_without(const WorkshopPlan& plan, const MethodOption* undrilled) {
+  if (undrilled != nullptr) {
+    switch (undrilled->method) {
+      case Method::SIMPLE:
+        return "simple indexing on the " + std::to_string(undrilled->crank.circle) +
+               "-hole circle drills no holes";
+      case Method::DIFFERENTIAL:
+        return "differential indexing drills no holes";
+      case Method::COMPOUND:
+        return "compound indexing drills no holes";
+      case Method::PLATE:
+      case Method::VERNIER:
+        break;
+    }
+  }
+  switch (plan.chosen.kind) {
+    case PlanKind::STANDARD_CIRCLE:
+      return "simple indexing on the " + std::to_string(plan.chosen.indexing.circle) +
+             "-hole circle drills no holes";
+    case PlanKind::SINGLE_PLATE:
+      return "the plan is one plate of " + std::to_string(plan.chosen.indexing.circle) +
+             " holes, not a pair";
+    case PlanKind::TWO_PLATE:
+      break;
+    case PlanKind::NONE:
+      return "no plan fits";
+  }
+  return "the plan is a pair of plates";
+}
+
+// A plan made, and what is made of it. Its parts refer to each other (the
+// methods' undrilled choice, the drilling a step sheet draws, the steps a
+// step list is written from) until the outputs are written: it stays where
+// it was made.
+struct PlanRun {
+  PlanContext context;
+  std::optional<MethodPlans> method_plans;
+  WorkshopPlan plan;
+  // With a head: the method chosen where it drills nothing. The drilled
+  // outputs are those of a drilled plan chosen (one plate or two), and only
+  // then; a plan that drills nothing has its step sheet and step list.
+  const MethodOption* undrilled = nullptr;
+  // Kept here for the outputs made from them: the step sheet's drawing
+  // refers to them as it is written.
+  PlatesToDrill drilling{};
+  PlateDrilling one_plate{};
+  std::optional<StepPlan> steps;
+  // The outputs asked for that the plan cannot give, said as they are
+  // refused; and the outputs to write.
+  std::vector<std::string> cannot;
+  std::vector<OutputText> outputs;
+};
+
+MethodContext method_context(const PlanInput& input, const PlanRun& run) {
+  const HeadChoice& choice = input.choice;
+  return {run.context, choice.head, choice.name, choice.angle, choice.forced, input.diameter_given};
+}
+
+// Before the search, which for a large N takes a while: a table too large
+// to want is not written, and the plan is shown all the same.
+void skip_large_table(PlanInput* input, PlanContext* context) {
+  if (input->table_path.empty()) return;
+  const PlanRequest& request = input->request;
+  const CrankSteps steps = crank_steps(request.divisions, request.ratio);
+  const uint64_t bytes = plan_table_bytes_at_most(steps, plate_holes_limit(request.spacing),
+                                                  request.ratio != 1 || request.tolerance.num != 0);
+  if (auto why = table_too_large(input->table_path, bytes, input->table_given)) {
+    context->table_skipped = *why;
+    input->table_path.clear();
+  }
+}
+
+// The search, or with a head every method.
+void run_plan(PlanInput* input, PlanRun* run) {
+  run->context = PlanContext{input->request, input->setup, {}, {}};
+  skip_large_table(input, &run->context);
+  // From here the work can take seconds (a table of millions of rows):
+  // long enough, the terminal shows progress.
+  progress_begin_run();
+  const HeadChoice& choice = input->choice;
+  if (input->methods) {
+    run->method_plans =
+        make_method_plans({run->context.request, choice.head, choice.angle ? choice.angle->laps : 1,
+                           choice.forced, input->diameter_given, choice.angle.has_value()});
+    run->plan = run->method_plans->drilled;
+    const std::optional<MethodOption>& chosen = run->method_plans->chosen;
+    if (chosen && (chosen->method == Method::VERNIER || chosen->method == Method::PLATE)) {
+      run->plan.chosen = chosen->drilled;
+    } else {
+      run->plan.chosen.kind = PlanKind::NONE;
+      if (chosen) run->undrilled = &*chosen;
+    }
+  } else {
+    // On a large circle the search takes seconds: the terminal shows its
+    // passes over the pairs of plates.
+    progress_begin_pair_search(plate_holes_limit(run->context.request.spacing));
+    run->plan = make_workshop_plan(run->context.request, [](const SearchCount& count) {
+      progress_search_pairs(count.pass, count.visited, count.pairs);
+    });
+  }
+  // Only a pair of plates has a table to leave out.
+  if (run->plan.chosen.kind != PlanKind::TWO_PLATE) run->context.table_skipped.reset();
+}
+
+// What the plan can give: a table and all the rest for a pair of plates;
+// the drilling list, drawing, sheet and program of the one plate of a
+// plan that needs no second; a sheet for simple indexing on a circle
+// owned. An output asked for that the plan cannot give is refused.
+std::vector<std::string> outputs_cannot(const PlanInput& input, const PlanRun& run) {
+  const PlanKind kind = run.plan.chosen.kind;
+  std::vector<std::string> cannot;
+  auto cannot_make = [&](const char* option, const std::string& path, const char* what) {
+    cannot.push_back(std::string(option) + " " + path + ": " +
+                     plan_without(run.plan, run.undrilled) + ", so there is " + what + " to write");
+  };
+  if (kind != PlanKind::TWO_PLATE && input.table_given && !input.table_path.empty()) {
+    cannot_make("--table", input.table_path, "no division table of two plates");
+  }
+  if (kind == PlanKind::STANDARD_CIRCLE || kind == PlanKind::NONE) {
+    if (!input.csv_path.empty()) cannot_make("--csv", input.csv_path, "no drilling list");
+    if (!input.svg_path.empty()) cannot_make("--svg", input.svg_path, "no drawing");
+    if (!input.gcode_path.empty()) {
+      cannot_make("--gcode", input.gcode_path, "no drilling program");
+    }
+  }
+  if (kind == PlanKind::NONE && run.undrilled == nullptr && !input.pdf_path.empty()) {
+    cannot_make("--pdf", input.pdf_path, "no step sheet");
+  }
+  if (kind == PlanKind::NONE && run.undrilled == nullptr && !input.steps_path.empty()) {
+    cannot_make("--steps", input.steps_path, "no step list");
+  }
+  return cannot;
+}
+
+// A sheet is made as it is written, page by page: a sheet of millions of
+// steps is never held whole. Its steps are measured first, for the
+// columns, as it is made.
+void begin_sheet(const PlanInput& input) {
+  progress_begin_rows("Measuring the steps", input.range.to - input.range.from + 1);
+}
+
+void add_sheet(const PlanInput& input, StepSheet sheet, std::vector<OutputText>* outputs) {
+  outputs->push_back(
+      {input.pdf_path,
+       {},
+       [sheet = std::move(sheet), paper = input.settings.paper,
+        action = "Writing " + input.pdf_path](const PieceSink& sink, std::string* why) {
+         progress_begin_run();
+         const bool written = write_step_sheet_pdf(sheet, paper, sink, action.c_str(), why);
+         progress_end();
+         return written;
+       }});
+}
+
+// The angle whose steps a drilled plan's sheet gives, with a head; none for
+// the divisions of a turn.
+const AngleStep* sheet_angle(const PlanInput& input) {
+  return input.methods && input.choice.angle ? &*input.choice.angle : nullptr;
+}
+
+// The outputs of a pair of plates: the table and all the rest.
+void add_two_plate_outputs(const PlanInput& input, PlanRun* run) {
+  const CrankSteps steps = run->plan.steps;
+  const PlanOption chosen = run->plan.chosen;
+  const DrillingSetup& setup = input.setup;
+  std::vector<OutputText>& outputs = run->outputs;
+  if (!input.table_path.empty()) {
+    outputs.push_back({input.table_path, {}, [steps, chosen](const PieceSink& sink, std::string*) {
+                         // Tables of millions of rows take seconds: the
+                         // terminal shows how far the writing has got.
+                         progress_begin_rows("Writing the table", steps.divisions + 1);
+                         const bool written = write_plan_table(
+                             steps, chosen, sink, [&](uint64_t rows, uint64_t bytes) {
+                               progress_rows(rows, steps.divisions + 1, bytes);
+                             });
+                         progress_end();
+                         return written;
+                       }});
+    run->context.table = input.table_path;
+  }
+  if (!input.csv_path.empty()) {
+    outputs.push_back({input.csv_path, drilling_list_csv(run->drilling, setup)});
+  }
+  if (!input.svg_path.empty()) {
+    outputs.push_back({input.svg_path, plate_drawing_svg(TABLE_FILE_NAME, run->drilling, setup)});
+  }
+  if (!input.pdf_path.empty()) {
+    begin_sheet(input);
+    add_sheet(input,
+              plan_step_sheet(run->plan, run->drilling, setup, input.range, sheet_angle(input)),
+              &outputs);
+  }
+  if (!input.gcode_path.empty()) {
+    outputs.push_back(
+        {input.gcode_path, drilling_program_gcode(plan_program_job(run->plan, run->drilling), setup,
+                                                  input.settings.program)});
+  }
+}
+
+// The outputs of one plate drilled, or of simple indexing on a circle owned.
+void add_one_plate_outputs(const PlanInput& input, PlanRun* run) {
+  const WorkshopPlan& plan = run->plan;
+  const DrillingSetup& setup = input.setup;
+  std::vector<OutputText>& outputs = run->outputs;
+  const bool plate = plan.chosen.kind == PlanKind::SINGLE_PLATE;
+  if (plate) run->one_plate = one_plate_drilling(plan.chosen);
+  if (plate && !input.csv_path.empty()) {
+    outputs.push_back({input.csv_path, one_plate_list_csv(run->one_plate, setup)});
+  }
+  if (plate && !input.svg_path.empty()) {
+    outputs.push_back({input.svg_path, one_plate_drawing_svg(plan.steps.divisions, plan.steps.ratio,
+                                                             run->one_plate, setup)});
+  }
+  if (!input.pdf_path.empty()) {
+    begin_sheet(input);
+    add_sheet(input,
+              indexing_step_sheet(plan, plate ? &run->one_plate : nullptr, setup, input.range,
+                                  sheet_angle(input)),
+              &outputs);
+  }
+  if (plate && !input.gcode_path.empty()) {
+    outputs.push_back(
+        {input.gcode_path, drilling_program_gcode(one_plate_program_job(plan, run->one_plate),
+                                                  setup, input.settings.program)});
+  }
+}
+
+// The outputs the plan gives; none when any asked for cannot be given, so
+// that they are whole or absent, all of them.
+void add_outputs(const PlanInput& input, PlanRun* run) {
+  const PlanKind kind = run->plan.chosen.kind;
+  const bool none_refused = run->cannot.empty();
+  // A pair of plates' holes, which its outputs and its steps' drawing share:
+  // worked out once, a walk over the positions.
+  if (kind == PlanKind::TWO_PLATE) run->drilling = plan_drilling(run->plan.chosen, run->plan.steps);
+  if (!none_refused) {
+    // Nothing is written.
+  } else if (kind == PlanKind::TWO_PLATE) {
+    add_two_plate_outputs(input, run);
+  } else if (kind == PlanKind::SINGLE_PLATE || kind == PlanKind::STANDARD_CIRCLE) {
+    add_one_plate_outputs(input, run);
+  }
+  // A plan that drills nothing has its step sheet, and nothing else to write.
+  if (none_refused && run->undrilled != nullptr && !input.pdf_path.empty()) {
+    begin_sheet(input);
+    add_sheet(input,
+              method_step_sheet(*run->method_plans, method_context(input, *run), input.range),
+              &run->outputs);
+  }
+  // The steps of any method; a two-plate plan's drilling is the drawing's.
+  const HeadChoice& choice = input.choice;
+  run->steps = input.methods ? method_steps(*run->method_plans, run->drilling,
+                                            choice.angle ? choice.angle->laps : 1)
+                             : plan_steps(run->plan, run->drilling);
+  if (!input.steps_path.empty() && run->steps && none_refused) {
+    const std::optional<StepPlan>* steps = &run->steps;
+    run->outputs.push_back({input.steps_path, {}, [steps](const PieceSink& sink, std::string*) {
+                              return write_step_list(**steps, [&sink](const std::string& piece) {
+                                return sink(piece);
+                              });
+                            }});
+  }
+}
+
+// Writes the outputs, then prints the plan and what was written, or why
+// nothing was. Returns the status.
+int report(const PlanInput& input, const PlanRun& run) {
+  const std::optional<OutputFailure> failure = write_output_files(run.outputs);
+  progress_end();  // the search's line, where no output came after it
+  if (failure) {
+    std::fprintf(stderr, "%s plan: cannot write %s: %s\n", PROGRAM,
+                 printable_text(run.outputs[failure->index].path).c_str(),
+                 printable_text(failure->why).c_str());
+    return EXIT_FAILURE;
+  }
+  if (input.json) {
+    con_write((input.methods ? methods_json_text(*run.method_plans, method_context(input, run))
+                             : plan_json_text(run.plan, run.context))
+                  .c_str());
+  } else {
+    con_write((input.methods ? methods_console_text(*run.method_plans, method_context(input, run))
+                             : plan_console_text(run.plan, run.context))
+                  .c_str());
+    for (const OutputText& out : run.outputs) {
+      if (!run.context.table || out.path != *run.context.table) {
+        con_printf("Wrote %s\n", printable_text(out.path).c_str());
+      }
+    }
+  }
+  if (!run.cannot.empty()) {
+    for (const std::string& why : run.cannot) {
+      std::fprintf(stderr, "%s plan: %s\n", PROGRAM, printable_text(why).c_str());
+    }
+    std::fprintf(stderr, "%s plan: nothing was written\n", PROGRAM);
+    return EXIT_FAILURE;
+  }
+  return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int run_plan_command(int argc, char** argv) {
+  CLI::App app{
+      "Plans the plates for N divisions on a dividing head: simple indexing on a circle you\n"
+      "own, else the pair of plates (or the one plate) with the fewest holes to drill that\n"
+      "the pitch circle allows, exact or within the tolerance. Writes the division table of\n"
+      "a pair of plates, and its drilling list, drawing, step sheet and drilling program\n"
+      "when asked. With --head (or --method, --angle, --gears), every method the head allows,\n"
+      "ranked by the work at the machine: simple, differential and compound indexing, one\n"
+      "drilled plate, two drilled plates.",
+      std::string(PROGRAM) + " plan"};
+  PlanArgs args;
+  args.methods = wants_methods(argc, argv);
+  add_plan_options(&app, &args);
+  app.footer(
+      "Exit status: 0 a plan or none, 1 an output could not be written or the plan has none of\n"
+      "that kind (a drilling program where nothing is drilled), 2 bad input.");
+  try {
+    app.parse(argc - 1, argv + 1);
+  } catch (const CLI::CallForHelp&) {
+    con_write(app.help().c_str());
+    return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+  } catch (const CLI::ParseError& e) {
+    return refuse(e.what(), true);
+  }
+  PlanInput input;
+  const SheetProgramGiven sheet_program = sheet_program_given(args.sheet_program);
+  const std::vector<InputFault> faults =
+      read_plan_input(plan_option_texts(args), &sheet_program, PlanOutputs::FILES, &input);
+  // The first, as the command says one thing at a time; the page shows all.
+  if (!faults.empty()) return refuse(faults.front().message, faults.front().help_hint);
+  PlanRun run;
+  run_plan(&input, &run);
+  run.cannot = outputs_cannot(input, run);
+  add_outputs(input, &run);
+  return report(input, run);
+}

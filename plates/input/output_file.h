@@ -1,0 +1,28 @@
+// The names of the files a run is to write, checked before any work
+// starts: each a name that can be a file, and no two of them one file.
+// The writing itself is command/write_outputs.h's.
+#ifndef PLATES_INPUT_OUTPUT_FILE_H_
+#define PLATES_INPUT_OUTPUT_FILE_H_
+
+#include <optional>
+#include <string>
+
+// True when the two paths name one file, existing or not: through symlinks
+// to it or to the folders on the way.
+bool same_output_file(const std::string& a, const std::string& b);
+
+// The message for two options that name one file, path as the first gives
+// it, escaped.
+std::string same_output_fault(const std::string& first_option, const std::string& second_option,
+                              const std::string& path);
+
+// Why the path an option names cannot be an output file, found before any
+// work starts: an empty name, an option taken for the name (CLI11 takes the
+// next argument whatever it is, so "--csv --svg s.svg" would write a file
+// named --svg), a folder, a folder that does not exist, or a FIFO, which
+// would hold the run until something reads it. A device such as /dev/null
+// is a file to write. Nothing when the path can be written; the message
+// shows the path escaped (outside_text.h).
+std::optional<std::string> output_path_fault(const std::string& option, const std::string& path);
+
+#endif  // PLATES_INPUT_OUTPUT_FILE_H_

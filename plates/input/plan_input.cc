@@ -1,0 +1,312 @@
+// vernier-plates plan's input: see plan_input.h.
+#include "plates/input/plan_input.h"
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "plates/input/drill_clearance.h"
+#include "plates/input/output_file.h"
+#include "plates/input/outside_text.h"
+#include "plates/input/tolerance_text.h"
+#include "table/table_format.h"
+#include "workshop/index_circles.h"
+
+namespace {
+
+constexpr double DEFAULT_WEB_MM = 1.0;
+// The pitch circle the lengths are checked against when none is given with
+// a head: no drilled plate is planned then.
+constexpr double DEFAULT_METHODS_DIAMETER_MM = 100.0;
+// That pitch circle in the user's unit.
+double methods_diameter(bool inch) {
+  return inch ? DEFAULT_METHODS_DIAMETER_MM / static_cast<double>(MM_PER_INCH)
+              : DEFAULT_METHODS_DIAMETER_MM;
+}
+
+// A text the user gave, in a message: escaped, and "" when it is empty, so
+// that the message still reads.
+std::string shown(const std::string& text) {
+  return text.empty() ? "\"\"" : printable_text(text);
+}
+
+// The faults found so far, and the options they are found in.
+struct Reading {
+  const OptionTexts& texts;
+  std::vector<InputFault> faults;
+
+  const std::string* text(std::string_view name) const { return option_text(texts, name); }
+  bool given(std::string_view name) const { return text(name) != nullptr; }
+  // A fault; help for a mistake in the options themselves.
+  void add(const char* field, std::string message, bool help = false) {
+    faults.push_back({field, std::move(message), help});
+  }
+};
+
+// A length as the table command reads it too: a decimal number, never
+// hexadecimal. Nothing, with the fault added, when it is no number.
+std::optional<double> read_length(Reading* r, const char* field, const std::string& text) {
+  std::optional<double> length = parse_length(text);
+  if (!length) {
+    r->add(field, not_a_length("--" + std::string(field), text), true);
+  }
+  return length;
+}
+
+// The head, the angle and the method, with a head or a method named; N
+// from the angle, the ratio the head's. Returns N as text, null when it is
+// missing or in conflict with the angle.
+std::optional<std::string> read_head_choice(Reading* r, PlanInput* input) {
+  HeadChoice& choice = input->choice;
+  for (InputFault& fault : resolve_head(r->texts, &choice)) r->faults.push_back(std::move(fault));
+  const std::string* divisions = r->text("n");
+  if (choice.angle && divisions != nullptr) {
+    r->add("angle", "N " + shown(*divisions) + " and --angle: give one, not both");
+    return std::nullopt;
+  }
+  if (choice.angle) return std::to_string(choice.angle->positions);
+  if (divisions == nullptr) {
+    // An angle given but bad is its own fault.
+    if (!r->given("angle")) r->add("n", "N is required (or --angle)", true);
+    return std::nullopt;
+  }
+  return *divisions;
+}
+
+// The drill, checked on its own against a pitch circle that passes when the
+// one given does not, so that its fault shows beside a bad diameter.
+std::optional<double> read_drill(Reading* r, std::optional<double> diameter, bool inch,
+                                 DrillingSetup* setup) {
+  const std::string* text = r->text("drill");
+  if (text == nullptr) return std::nullopt;
+  const std::optional<double> drill = read_length(r, "drill", *text);
+  if (!drill) return std::nullopt;
+  DrillingSetup with_drill;
+  if (auto complaint = make_drilling_setup(diameter.value_or(methods_diameter(inch)), drill, inch,
+                                           &with_drill)) {
+    r->add("drill", *complaint);
+    return std::nullopt;
+  }
+  if (diameter) *setup = with_drill;
+  return drill;
+}
+
+// The web in mm: the default is 1 mm in either unit; a web given is in the
+// unit given. Nothing when it is bad.
+std::optional<double> read_web(Reading* r, bool inch, LengthUnit unit) {
+  const std::string* text = r->text("web");
+  if (text == nullptr) return DEFAULT_WEB_MM;
+  const std::optional<double> web = read_length(r, "web", *text);
+  if (!web) return std::nullopt;
+  const double web_mm = inch ? *web * static_cast<double>(MM_PER_INCH) : *web;
+  if (!(web_mm >= 0 && web_mm <= static_cast<double>(MAX_DRILL_MM))) {
+    r->add("web", "--web " + fixed_text(*web, 3) + ": the web must be 0 or more and at most " +
+                      format_length(MAX_DRILL_MM, unit, 0));
+    return std::nullopt;
+  }
+  return web_mm;
+}
+
+// The pitch circle (read already: nothing when it is bad), the drill and
+// the web: lengths that leave room for the holes.
+void read_lengths(Reading* r, std::optional<double> diameter, bool inch, PlanInput* input) {
+  DrillingSetup& setup = input->setup;
+  bool diameter_read = false;
+  if (diameter) {
+    if (auto complaint = make_drilling_setup(*diameter, std::nullopt, inch, &setup)) {
+      r->add("diameter", *complaint);
+    } else {
+      diameter_read = true;
+    }
+  }
+  const size_t faults = r->faults.size();
+  const std::optional<double> drill =
+      read_drill(r, diameter_read ? diameter : std::nullopt, inch, &setup);
+  const bool drill_read = r->faults.size() == faults;
+  const std::optional<double> web_mm = read_web(r, inch, inch ? LengthUnit::INCH : LengthUnit::MM);
+  if (!diameter_read || !drill_read || !web_mm) return;
+  input->request.spacing = drill_spacing(static_cast<double>(setup.diameter_mm),
+                                         static_cast<double>(setup.drill_mm), *web_mm);
+  if (!leaves_room(input->request.spacing)) {
+    // Beside the drill when one was given, else beside the diameter: the
+    // two things most likely to be changed.
+    r->add(drill ? "drill" : "diameter",
+           "a drill of " + format_length(setup.drill_mm, setup.unit, 3) + " and a web of " +
+               format_length(*web_mm, setup.unit, 3) + " leave no room for two holes on a " +
+               format_length(setup.diameter_mm, setup.unit, 3) + " pitch circle");
+  }
+}
+
+// N and the ratio as given (either null when missing or bad already).
+// Returns whether N was read.
+bool read_counts(Reading* r, const std::optional<std::string>& divisions_text,
+                 const std::optional<std::string>& ratio_text, PlanInput* input) {
+  bool divisions_read = false;
+  if (divisions_text) {
+    const std::optional<uint64_t> divisions = parse_whole_number(*divisions_text, 2, DIVISIONS_MAX);
+    if (divisions) {
+      input->request.divisions = *divisions;
+      divisions_read = true;
+    } else {
+      r->add("n", "N " + shown(*divisions_text) +
+                      ": the divisions must be a whole number from 2 to " +
+                      std::to_string(DIVISIONS_MAX));
+    }
+  }
+  if (ratio_text) {
+    const std::optional<uint64_t> ratio = parse_whole_number(*ratio_text, 1, RATIO_MAX);
+    if (ratio) {
+      input->request.ratio = *ratio;
+    } else {
+      r->add("ratio", "--ratio " + shown(*ratio_text) +
+                          ": the ratio must be a whole number from 1 to " +
+                          std::to_string(RATIO_MAX));
+    }
+  }
+  return divisions_read;
+}
+
+// The tolerance: exact when not given; given empty, it is refused like any
+// other text that is not one.
+void read_tolerance(Reading* r, PlanInput* input) {
+  input->request.tolerance = EXACT_ONLY;
+  const std::string* text = r->text("tolerance");
+  if (text == nullptr) return;
+  if (const std::optional<ArcSeconds> t = parse_arcseconds(*text)) {
+    input->request.tolerance = *t;
+    return;
+  }
+  r->add("tolerance", "--tolerance " + shown(*text) +
+                          ": the tolerance must be seconds of arc from 0 to " +
+                          std::to_string(TOLERANCE_MAX_ARCSEC) + " with at most " +
+                          std::to_string(TOLERANCE_MAX_DECIMALS) + " decimals, as 10 or 2.5");
+}
+
+// The index circles owned: the head's, those of --have, or the default.
+void read_circles(Reading* r, PlanInput* input) {
+  std::vector<uint64_t>& circles = input->request.circles;
+  circles = default_index_circles();
+  const std::string* have = r->text("have");
+  if (input->methods) {
+    circles = head_circles(input->choice.head);
+  } else if (have != nullptr) {
+    if (have->empty()) {
+      r->add("have",
+             "--have \"\": no circles named; give hole counts, bs or cincinnati, separated by "
+             "commas, or none");
+      return;
+    }
+    CircleList list = parse_index_circles(*have);
+    if (list.complaint.empty()) {
+      circles = std::move(list.circles);
+    } else {
+      r->add("have", printable_text(list.complaint));
+    }
+  }
+}
+
+// The step sheet's and the programs' settings, and the range of steps,
+// which needs N (null when it is bad).
+void read_sheet_program(Reading* r, const SheetProgramGiven* sheet_program,
+                        std::optional<uint64_t> divisions, PlanInput* input) {
+  if (sheet_program == nullptr) {
+    parse_paper("a4", &input->settings.paper);
+    input->settings.program = ProgramOptions{};
+    input->range = {0, divisions.value_or(0)};
+    return;
+  }
+  if (auto complaint =
+          check_sheet_program_options(*sheet_program, input->setup.unit, &input->settings)) {
+    r->add("sheet", printable_text(*complaint));
+  }
+  if (!divisions) return;
+  if (auto complaint =
+          make_step_range(sheet_program->from, sheet_program->to, *divisions, &input->range)) {
+    r->add(complaint->rfind("--to", 0) == 0 ? "to" : "from", printable_text(*complaint));
+  }
+}
+
+// The files to write: each a name that can be a file, and no two the same.
+void read_outputs(Reading* r, PlanInput* input) {
+  constexpr size_t OUTPUTS = 6;
+  const char* fields[OUTPUTS] = {"table", "csv", "svg", "pdf", "gcode", "steps"};
+  std::string* paths[OUTPUTS] = {&input->table_path, &input->csv_path,   &input->svg_path,
+                                 &input->pdf_path,   &input->gcode_path, &input->steps_path};
+  const std::string* table = r->text("table");
+  input->table_given = table != nullptr;
+  if (r->given("no-table") && table != nullptr) {
+    r->add("table", "--no-table and --table " + shown(*table) + ": write a table or none");
+  }
+  for (size_t i = 0; i < OUTPUTS; ++i) {
+    if (const std::string* path = r->text(fields[i])) *paths[i] = *path;
+  }
+  if (table == nullptr) input->table_path = r->given("no-table") ? "" : TABLE_FILE_NAME;
+  for (size_t i = 0; i < OUTPUTS; ++i) {
+    // Before the search, which can take a while: a name that cannot be a
+    // file is bad input, not a failed write.
+    if (i == 0 ? !input->table_path.empty() : r->given(fields[i])) {
+      const std::string option = std::string("--") + fields[i];
+      if (auto fault = output_path_fault(option, *paths[i])) {
+        // A name taken from the next option is a mistake in the options.
+        r->add(fields[i], *fault, !paths[i]->empty() && (*paths[i])[0] == '-');
+      }
+    }
+  }
+  for (size_t i = 0; i < OUTPUTS; ++i) {
+    for (size_t k = i + 1; k < OUTPUTS; ++k) {
+      if (!paths[i]->empty() && !paths[k]->empty() && same_output_file(*paths[i], *paths[k])) {
+        r->add(fields[k], same_output_fault(std::string("--") + fields[i],
+                                            std::string("--") + fields[k], *paths[i]));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<InputFault> read_plan_input(const OptionTexts& texts,
+                                        const SheetProgramGiven* sheet_program, PlanOutputs outputs,
+                                        PlanInput* input) {
+  Reading r{texts, {}};
+  input->methods = false;
+  for (const char* name : {"head", "heads", "gears", "method", "angle"}) {
+    input->methods = input->methods || r.given(name);
+  }
+  input->json = r.given("json");
+  const bool inch = r.given("inch");
+  input->diameter_given = r.given("diameter");
+  std::optional<double> diameter;
+  if (const std::string* text = r.text("diameter")) {
+    diameter = read_length(&r, "diameter", *text);
+  } else if (input->methods) {
+    // A pitch circle only for the drilled plates: without one they are left out.
+    diameter = methods_diameter(inch);
+  }
+  std::optional<std::string> divisions_text, ratio_text;
+  if (input->methods) {
+    // The ratio is the head's, checked with it.
+    divisions_text = read_head_choice(&r, input);
+    input->request.ratio = input->choice.head.ratio;
+  } else {
+    if (const std::string* n = r.text("n")) {
+      divisions_text = *n;
+    } else {
+      r.add("n", "N is required", true);
+    }
+    if (!diameter && !r.given("diameter")) r.add("diameter", "--diameter is required", true);
+    const std::string* ratio = r.text("ratio");
+    ratio_text = ratio != nullptr ? *ratio : "1";
+  }
+  const bool divisions_read = read_counts(&r, divisions_text, ratio_text, input);
+  read_lengths(&r, diameter, inch, input);
+  read_tolerance(&r, input);
+  read_circles(&r, input);
+  read_sheet_program(
+      &r, sheet_program,
+      divisions_read ? std::optional<uint64_t>(input->request.divisions) : std::nullopt, input);
+  if (outputs == PlanOutputs::FILES) read_outputs(&r, input);
+  if (!input->pdf_path.empty() && divisions_read) {
+    if (auto complaint = step_sheet_size_fault(input->range)) r.add("pdf", *complaint);
+  }
+  return std::move(r.faults);
+}

@@ -1,0 +1,134 @@
+// The drilling programs' settings: see program_options.h.
+#include "plates/input/program_options.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+std::string number_text(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+// A number with the given decimals without the zeros a fixed format would
+// add: "6", "0.2362", "0.0001".
+std::string short_number(long double value, int decimals) {
+  std::string text = fixed_text(value, decimals);
+  if (text.find('.') == std::string::npos) return text;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+// How a value is checked: a length or a feed, and whether 0 may be written.
+struct ValueCheck {
+  const char* option;
+  const char* what;
+  bool feed;          // per minute, with the feed's decimals
+  bool zero_allowed;  // else it must be written as more than 0
+  long double high_mm;
+};
+
+// Checks a value given in the user's unit as the program will write it,
+// rounded to its decimals: at most check.high_mm, and not written as 0
+// unless that is allowed (a depth of 0.00001 mm would be Z0.0000, a hole
+// that drills nothing). Stores the written value, in mm, so that the checks
+// that follow and the program see the same number.
+std::optional<std::string> checked_value(const ValueCheck& check, std::optional<double> given,
+                                         long double fallback_mm, LengthUnit unit,
+                                         long double* out_mm) {
+  const int decimals = check.feed ? feed_decimals(unit) : length_decimals(unit);
+  const long double scale = unit == LengthUnit::INCH ? MM_PER_INCH : 1.0L;
+  const long double value = given ? static_cast<long double>(*given) : fallback_mm / scale;
+  // The value as written, read back; a NaN stays one and fails below.
+  const long double written = std::strtold(fixed_text(value, decimals).c_str(), nullptr);
+  const long double least = check.zero_allowed ? 0 : std::pow(10.0L, -decimals);
+  // A value written with some digit above 0 is at least the least. Written
+  // so that a NaN fails as well.
+  const bool above = check.zero_allowed ? written >= 0 : written > 0;
+  if (!(value >= 0 && above && value * scale <= check.high_mm)) {
+    const std::string per = check.feed ? " per minute" : "";
+    return std::string(check.option) + " " + number_text(given.value_or(0)) + ": " + check.what +
+           " must be at least " + short_number(least, decimals) + " " + unit_name(unit) + per +
+           (check.zero_allowed ? "" : " (the least the program can write)") + " and at most " +
+           short_number(check.high_mm / scale, decimals) + " " + unit_name(unit) + per;
+  }
+  *out_mm = written * scale;
+  return std::nullopt;
+}
+
+}  // namespace
+
+// A length in the user's unit, as the program writes it: the drilling
+// list's decimals. A feed has fewer in millimetres, more in inches, so that
+// 100 mm/min is F100.0 and F3.937, not the F3.9 that would drill 1 % slow.
+int length_decimals(LengthUnit unit) {
+  return unit == LengthUnit::INCH ? 5 : 4;
+}
+
+int feed_decimals(LengthUnit unit) {
+  return unit == LengthUnit::INCH ? 3 : 1;
+}
+
+std::string short_length(long double mm, LengthUnit unit) {
+  return short_number(length_in_unit(mm, unit), length_decimals(unit)) + " " + unit_name(unit);
+}
+
+std::optional<std::string> make_program_options(const GivenProgramValues& given, LengthUnit unit,
+                                                ProgramOptions* options) {
+  ProgramOptions o{};
+  if (auto bad = checked_value({"--depth", "the depth of the holes", false, false, MAX_DEPTH_MM},
+                               given.depth, DEFAULT_DEPTH_MM, unit, &o.depth_mm)) {
+    return bad;
+  }
+  if (auto bad =
+          checked_value({"--safe-height", "the safe height", false, false, MAX_HEIGHT_MM},
+                        given.safe_height, DEFAULT_SAFE_HEIGHT_MM, unit, &o.safe_height_mm)) {
+    return bad;
+  }
+  if (auto bad = checked_value({"--retract", "the retract plane", false, true, MAX_HEIGHT_MM},
+                               given.retract, DEFAULT_RETRACT_MM, unit, &o.retract_mm)) {
+    return bad;
+  }
+  // As written: a safe height of 1.00001 mm over an R plane of 1 mm would
+  // both be 1.0000, and the moves between holes would run at the R plane.
+  if (!(o.safe_height_mm > o.retract_mm)) {
+    // Blame the one the user gave; where both were given, the retract plane.
+    if (given.retract) {
+      return "--retract " + number_text(*given.retract) +
+             ": the retract plane must be below the safe height, " +
+             short_length(o.safe_height_mm, unit);
+    }
+    return "--safe-height " + number_text(*given.safe_height) +
+           ": the safe height must be above the retract plane, " + short_length(o.retract_mm, unit);
+  }
+  if (auto bad = checked_value({"--feed", "the feed", true, false, MAX_FEED_MM_PER_MIN}, given.feed,
+                               DEFAULT_FEED_MM_PER_MIN, unit, &o.feed_mm_per_min)) {
+    return bad;
+  }
+  if (given.peck) {
+    long double peck = 0;
+    if (auto bad = checked_value({"--peck", "a peck", false, false, o.depth_mm}, given.peck, 0,
+                                 unit, &peck)) {
+      return *bad + " (the depth of the holes)";
+    }
+    o.peck_mm = peck;
+  }
+  o.spindle_rpm = DEFAULT_SPINDLE_RPM;
+  if (given.spindle) {
+    const double rpm = *given.spindle;
+    if (!(rpm >= 0 && rpm <= MAX_SPINDLE_RPM && rpm == std::floor(rpm))) {
+      return "--spindle " + number_text(rpm) + ": the spindle speed must be a whole number of " +
+             "revolutions per minute from 0 (set by hand) to " + std::to_string(MAX_SPINDLE_RPM);
+    }
+    o.spindle_rpm = static_cast<unsigned>(rpm);
+  }
+  o.rotary = given.rotary;
+  o.rotary_axis = given.rotary_axis;
+  o.rotary_clockwise = given.rotary_clockwise;
+  *options = o;
+  return std::nullopt;
+}

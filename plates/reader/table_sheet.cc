@@ -1,0 +1,60 @@
+// A table's step sheet: see table_sheet.h.
+#include "plates/reader/table_sheet.h"
+
+#include <utility>
+
+#include "plates/input/outside_text.h"
+#include "plates/render/division_steps.h"
+
+std::optional<std::string> step_sheet_for_table(const std::string& path, const DivisionTable& table,
+                                                const TableAnalysis& analysis,
+                                                const DrillingSetup& setup, StepRange range,
+                                                StepSheet* sheet) {
+  SheetPlan plan{"From " + printable_text(path) + ".",
+                 table.divisions,
+                 table.ratio,
+                 &analysis.plates.letter,
+                 &analysis.plates.number,
+                 analysis.inexact == 0,
+                 analysis.largest_error_arcsec,
+                 analysis.inexact,
+                 analysis.reachable,
+                 analysis.worst_division,
+                 analysis.unreachable,
+                 analysis.unreachable_ranges > analysis.unreachable.size(),
+                 setup};
+  StepSheet s = step_sheet_words(plan);
+  s.range = range;
+  const uint64_t divisions = table.divisions, ratio = table.ratio;
+  // The rows come in ascending order of division, each once; a division
+  // without a row is one the plates do not reach. The turns are the table's
+  // own, which the reader has checked row by row against where each pair
+  // puts the crank (a table with a Turns column has a row for every
+  // division).
+  s.steps = [path, divisions, ratio,
+             range](const StepVisitor& visit) -> std::optional<std::string> {
+    uint64_t next = range.from;  // the division of the next step
+    auto up_to = [&](uint64_t last) {
+      for (; next <= last; ++next) visit({next, 0, ""});
+    };
+    DivisionTable again;
+    auto row_visit = [&](const DivisionTable&, const TableRow& row) {
+      if (row.division < range.from || row.division > range.to) return;
+      if (row.division > next) up_to(row.division - 1);
+      visit({next, row.turns,
+             two_plate_step(row.division, divisions, ratio > 1, row.turns, row.holes, true).holes});
+      ++next;
+    };
+    if (auto error = read_division_table(path, &again, row_visit)) {
+      return describe_table_error(*error);
+    }
+    if (again.divisions != divisions || again.ratio != ratio) {
+      return printable_text(path) + ": the table changed after it was checked";
+    }
+    up_to(range.to);
+    return std::nullopt;
+  };
+  if (auto error = measure_steps(&s)) return error;
+  *sheet = std::move(s);
+  return std::nullopt;
+}

@@ -1,0 +1,126 @@
+// One step at the dividing head, as every way of showing a plan's steps
+// tells it: the PDF step sheet, the command's step list (vernier-plates plan
+// --steps) and the web page's view at the machine all lay out these steps,
+// and none of them words a step itself, so that they cannot disagree.
+//
+// A step is the move from division d - 1 to division d: a key figure (the
+// pair of holes to bring into line, or the holes to count on the circle),
+// the whole move in words, and the holes of the plates that it ends on.
+// Each method of indexing supplies its steps through a StepPlan, whose
+// step() gives any division's step on its own, so that a plan of millions
+// of divisions is stepped through without ever holding its steps.
+#ifndef PLATES_RENDER_DIVISION_STEPS_H_
+#define PLATES_RENDER_DIVISION_STEPS_H_
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "workshop/hole_pair.h"
+
+// What the last step's confirmation says: division N is division 0 again.
+extern const char* const FULL_TURN_TEXT;
+
+// How the holes of a plate are called on its drawing.
+enum class HoleNames {
+  LETTERS,  // A, B, ..., z, A', ...: the letter plate of two
+  NUMBERS,  // 1, 2, 3, ...: the number plate of two
+  COUNTED,  // 1 for the start hole, then 2, 3, ... on round: a circle counted
+};
+
+// A plate or circle that the steps use, for the drawing beside them.
+struct StepPlate {
+  std::string name;  // "Letter plate, 36 holes"
+  uint64_t holes;    // equally spaced, hole 0 at the top
+  HoleNames names;
+  std::vector<uint64_t> drilled;  // the holes there, ascending; all when empty
+};
+
+// A hole that a step ends on: the pin goes there, or it is one of the pair.
+struct StepMark {
+  size_t plate;  // in StepPlan::plates
+  uint64_t hole;
+  std::string label;
+};
+
+struct DivisionStep {
+  uint64_t division;  // the step's number, 0 (the start) to N
+  // Where the work then stands: the division itself, or for the steps of
+  // an angle, k laps of N, division d * k mod N (N for the last).
+  uint64_t position;
+  std::string angle;        // at the work: 7°30'00.00"
+  uint64_t turns;           // whole crank turns first, from the previous division
+  std::string holes;        // the step sheet's column: "B2"; "" where the plates do not reach
+  std::string lead;         // above the key figure: "3 whole turns, then"; may be ""
+  std::string figure;       // the key figure, in the largest type: "B2", "8"
+  std::string figure_note;  // beneath it: "holes B and 2 in line"
+  std::string then;         // a second move after the key figure's: compound's plate move
+  std::string instruction;  // the whole step in words, one sentence or two
+  std::vector<StepMark> marks;
+};
+
+// The steps of one plan, divisions 0 (the start) to N (the full turn).
+struct StepPlan {
+  std::string method;  // "two-plate", "standard-circle", "single-plate", ...
+  std::string title;   // the plan in a line
+  uint64_t divisions;  // N
+  bool show_turns;     // the steps have whole crank turns to count
+  std::vector<StepPlate> plates;
+  std::function<DivisionStep(uint64_t)> step;  // for a division of 0 to N
+  // k: for the steps of an angle of k > 1 laps, step d stands at division
+  // d*k mod N (DivisionStep::position); 1 for the divisions in order.
+  uint64_t laps = 1;
+};
+
+// "7°30'00.00\"": the angle of division d of N at the work, the seconds
+// rounded half up to hundredths (the step sheet's angle, without padding).
+std::string division_angle_text(uint64_t division, uint64_t divisions);
+
+// A step of two plates: the crank's whole turns (where on_head) and then the
+// pair to bring into line; holes A and 1 at division 0. A pair that is not
+// reached (reached false) is said so.
+DivisionStep two_plate_step(uint64_t division, uint64_t divisions, bool on_head, uint64_t turns,
+                            HolePair pair, bool reached);
+
+// A step of simple indexing on a circle of `circle` holes (an index plate's
+// circle, or one plate drilled all round): turns whole crank turns and holes
+// holes on the circle, counted with the sector arms, the pin ending on hole
+// (d * holes) mod circle from the start hole, named from 1 (the start hole)
+// as the plate's drawing names them; that name is the sheet's column.
+DivisionStep circle_step(uint64_t division, uint64_t divisions, uint64_t circle, uint64_t turns,
+                         uint64_t holes);
+
+// A step of differential indexing: as circle_step on the crank's circle,
+// the plate turned by the gears as the crank goes, with it (plate_with) or
+// against it; the stop pin out of the plate all the while.
+DivisionStep differential_step(uint64_t division, uint64_t divisions, uint64_t circle,
+                               uint64_t turns, uint64_t holes, bool plate_with);
+
+// The two moves of a step of compound indexing, on two circles of one
+// plate: first the crank turns whole turns and holes holes on circle, the
+// plate held by its stop; then the plate, the crank pin in it, plate_holes
+// holes on plate_circle, with the crank's move (plate_with) or back. The
+// crank pin ends on hole (d * holes) mod circle and the stop on hole
+// (d * plate_holes) mod plate_circle, forward or back, each named from 1
+// at its start hole.
+struct CompoundMoves {
+  uint64_t turns, circle, holes, plate_circle, plate_holes;
+  bool plate_with;
+};
+DivisionStep compound_step(uint64_t division, uint64_t divisions, const CompoundMoves& moves);
+
+// For the steps of an angle, k laps of N divisions: the step of division d
+// then puts the work at d * k mod N (N for the last step, k turns of the
+// work); sets the step's position and angle, and says so in its
+// instruction. Nothing for k = 1.
+void step_in_laps(DivisionStep* step, uint64_t divisions, uint64_t laps);
+
+// The step list, as vernier-plates plan --steps writes it: the title, a line
+// of column names, a line a step (division, angle, turns, key figure and
+// instruction, separated by tabs; in laps the step's number first, its
+// column named Step) and the full-turn line. The sink takes it
+// piece by piece; false when it refused one.
+bool write_step_list(const StepPlan& plan, const std::function<bool(const std::string&)>& sink);
+
+#endif  // PLATES_RENDER_DIVISION_STEPS_H_

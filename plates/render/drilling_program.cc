@@ -1,0 +1,269 @@
+// The drilling programs: see drilling_program.h.
+#include "plates/render/drilling_program.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "plates/render/drilling_list.h"
+#include "plates/render/hole_geometry.h"
+
+namespace {
+
+std::string length_word(char letter, long double mm, LengthUnit unit) {
+  std::string word(1, letter);
+  word += fixed_text(length_in_unit(mm, unit), length_decimals(unit));
+  return word;
+}
+
+std::string feed_text(long double mm_per_min, LengthUnit unit) {
+  return fixed_text(length_in_unit(mm_per_min, unit), feed_decimals(unit));
+}
+
+// Parentheses end a comment, and some controls take nothing but printable
+// ASCII in one.
+std::string comment_text(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    out += (c == '(' || c == ')' || u < 0x20 || u > 0x7e) ? '?' : c;
+  }
+  return out;
+}
+
+std::string comment(const std::string& text) {
+  std::string line = "(";
+  line += comment_text(text);
+  line += ")\n";
+  return line;
+}
+
+struct Move {
+  const DrillPoint* point;
+  HolePoint at;  // for the tour, in mm
+};
+
+// The holes of a plate in the order they are drilled from the spindle's
+// position `from` (mm): see the header.
+std::vector<Move> mill_tour(const PlateDrilling& plate, const std::vector<DrillPoint>& points,
+                            const DrillingSetup& setup, HolePoint from) {
+  const size_t n = points.size();
+  std::vector<Move> circle;
+  circle.reserve(n);
+  for (const DrillPoint& p : points) {
+    circle.push_back(
+        {&p, hole_point(p.hole, plate.holes, static_cast<double>(setup.diameter_mm) / 2)});
+  }
+  if (n < 3) return circle;
+  // Square root, unlike hypot, is rounded alike everywhere.
+  auto distance = [](HolePoint a, HolePoint b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+  };
+  size_t start = 0;
+  for (size_t i = 1; i < n; ++i) {
+    // A hair's difference is rounding, not a nearer hole: the first stays.
+    if (distance(circle[i].at, from) < distance(circle[start].at, from) - 1e-9) start = i;
+  }
+  // The gaps on either side of the start, in steps of the plate.
+  const uint64_t holes = plate.holes;
+  const uint64_t here = points[start].hole;
+  const uint64_t next = points[(start + 1) % n].hole;
+  const uint64_t previous = points[(start + n - 1) % n].hole;
+  const uint64_t gap_after = (next + holes - here) % holes;
+  const uint64_t gap_before = (here + holes - previous) % holes;
+  const bool clockwise = gap_after <= gap_before;
+  std::vector<Move> tour;
+  tour.reserve(n);
+  for (size_t k = 0; k < n; ++k) {
+    tour.push_back(circle[clockwise ? (start + k) % n : (start + n - k) % n]);
+  }
+  return tour;
+}
+
+// "letter", "number", or "index" for the one plate of a plan that needs
+// no second.
+std::string plate_name(const ProgramJob& job, const PlateDrilling& p) {
+  if (job.one_plate) return "index";
+  return p.plate == Plate::LETTER ? "letter" : "number";
+}
+
+std::string capitalized(std::string text) {
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+std::string plate_title(const ProgramJob& job, const PlateDrilling& p) {
+  return capitalized(plate_name(job, p)) + " plate, " + std::to_string(p.holes) + " holes: drill " +
+         std::to_string(p.drilled.size());
+}
+
+// The rotary axis's word for a hole at angle_deg (the drilling list's text,
+// degrees clockwise from +Y): the angle itself where positive turns the
+// plate anticlockwise seen from the spindle, which brings the hole round
+// under a spindle standing over +Y; its negative where positive is
+// clockwise.
+std::string rotary_word(const ProgramOptions& options, const std::string& angle_deg) {
+  std::string word(1, options.rotary_axis);
+  const bool zero = angle_deg.find_first_not_of("0.") == std::string::npos;
+  if (options.rotary_clockwise && !zero) word += '-';
+  return word + angle_deg;
+}
+
+}  // namespace
+
+ProgramJob table_program_job(const std::string& table_name, const PlatesToDrill& plates) {
+  return ProgramJob{{"vernier-plates: drilling programs for a two-plate vernier of " +
+                         std::to_string(plates.divisions) + " divisions",
+                     "Plates of " + std::to_string(plates.letter.holes) + " and " +
+                         std::to_string(plates.number.holes) + " holes" +
+                         (plates.ratio > 1 ? ", on the crank of a " + std::to_string(plates.ratio) +
+                                                 ":1 dividing head"
+                                           : "") +
+                         ", from " + table_name},
+                    {&plates.letter, &plates.number}};
+}
+
+namespace {
+
+// The words a program holds for every hole of both plates.
+struct ProgramWords {
+  bool by_hand;            // the spindle is run by hand
+  std::string safe;        // Z at the safe height
+  std::string feed;        // the feed rate, as printed
+  std::string cycle;       // the drilling cycle's words after X and Y
+  std::string cycle_code;  // G81, or G83 for pecks
+  std::string axis;        // the rotary axis' letter
+};
+
+ProgramWords program_words(const DrillingSetup& setup, const ProgramOptions& options) {
+  const LengthUnit unit = setup.unit;
+  ProgramWords w;
+  w.by_hand = options.spindle_rpm == 0;
+  w.safe = length_word('Z', options.safe_height_mm, unit);
+  w.feed = feed_text(options.feed_mm_per_min, unit);
+  w.cycle = " " + length_word('Z', -options.depth_mm, unit) + " " +
+            length_word('R', options.retract_mm, unit);
+  if (options.peck_mm) w.cycle += " " + length_word('Q', *options.peck_mm, unit);
+  w.cycle += " F" + w.feed;
+  w.cycle_code = options.peck_mm ? "G83" : "G81";
+  w.axis = std::string(1, options.rotary_axis);
+  return w;
+}
+
+// The program's head: what it is for, how the work is set up, the modes.
+std::string program_header(const ProgramJob& job, const DrillingSetup& setup,
+                           const ProgramOptions& options, const ProgramWords& w) {
+  const LengthUnit unit = setup.unit;
+  const bool inch = unit == LengthUnit::INCH;
+  const std::string& axis = w.axis;
+  std::string g = "%\n";
+  for (const std::string& line : job.about) g += comment(line);
+  g += comment("Pitch circle " + format_length(setup.diameter_mm, unit, 3) + ", drill " +
+               format_length(setup.drill_mm, unit, 3));
+  if (options.rotary) {
+    g += comment("Rotary axis " + axis +
+                 " parallel to the spindle, as a rotary table lying flat: each plate centred on "
+                 "it, the spindle at X0 over the pitch circle");
+    g += comment(
+        "Not for an axis that turns about X or Y, as a 4th axis lying down: there the "
+        "holes would land elsewhere");
+    g += comment(options.rotary_clockwise
+                     ? axis + " is minus the hole's angle: positive " + axis +
+                           " turns the plate clockwise seen from the spindle, and " + axis +
+                           "-10 brings the hole at 10 deg under it"
+                     : axis + " is the hole's angle: positive " + axis +
+                           " turns the plate anticlockwise seen from the spindle, so that the "
+                           "hole comes under it");
+  } else {
+    g += comment("Work origin: X0 Y0 at the plate's centre; 0 deg on +Y, angles clockwise");
+  }
+  g += comment("Z0 on the top face; holes " + short_length(options.depth_mm, unit) +
+               " deep, R plane " + short_length(options.retract_mm, unit) + ", safe height " +
+               short_length(options.safe_height_mm, unit) +
+               (options.peck_mm ? ", pecks of " + short_length(*options.peck_mm, unit) : "") +
+               ", feed " + w.feed + " " + unit_name(unit) + "/min" +
+               (w.by_hand ? "; the spindle is run by hand" : ""));
+  g += std::string(inch ? "G20" : "G21") + " (" + (inch ? "inches" : "millimetres") + ")\n";
+  g += "G90 G94 G17 G98 (absolute, feed per minute, XY plane, back to the safe height after each "
+       "hole)\n";
+  g += "G0 " + w.safe + "\n";
+  return g;
+}
+
+// Before plate i's holes: the stop and message that set it up, and the
+// spindle started.
+std::string plate_start(const ProgramJob& job, size_t i, const ProgramOptions& options,
+                        const ProgramWords& w) {
+  const PlateDrilling& plate = *job.plates[i];
+  const std::string title = plate_title(job, plate);
+  std::string g = comment("Program " + std::to_string(i + 1) + " of " +
+                          std::to_string(job.plates.size()) + ": " + title);
+  if (i > 0) {
+    g += comment("MSG," + std::string(w.by_hand ? "Stop the spindle. " : "") +
+                 capitalized(plate_name(job, *job.plates[i - 1])) + " plate done. Clamp the " +
+                 plate_name(job, plate) + " plate, " + std::to_string(plate.holes) + " holes, " +
+                 (options.rotary
+                      ? "centred on the axis, its first hole under the spindle at " + w.axis + "0"
+                      : "origin at its centre") +
+                 (w.by_hand ? ", start the spindle" : "") + ", then cycle start");
+    g += "M0\n";
+  } else if (w.by_hand) {
+    g += comment("MSG," + title + ". Start the spindle, then cycle start");
+    g += "M0\n";
+  } else {
+    g += comment("MSG," + title);
+  }
+  if (!w.by_hand) {
+    g += "S";
+    g += std::to_string(options.spindle_rpm);
+    g += " M3\n";
+  }
+  return g;
+}
+
+// A plate's holes, one cycle each: round the circle from the one nearest
+// the spindle, or in ascending angle on the rotary axis. spindle is where
+// the spindle stands, before and after.
+std::string plate_holes(const PlateDrilling& plate, const std::string& name,
+                        const DrillingSetup& setup, const ProgramOptions& options,
+                        const ProgramWords& w, HolePoint* spindle) {
+  const std::vector<DrillPoint> points = drill_points(plate, setup);
+  std::string g;
+  if (options.rotary) {
+    const std::string y = length_word('Y', setup.diameter_mm / 2, setup.unit);
+    g += "G0 X0 " + y + "\n";
+    for (const DrillPoint& p : points) {
+      g += "G0 " + rotary_word(options, p.angle_deg) + "\n";
+      g += w.cycle_code + " X0 " + y + w.cycle + " (" + name + " " + comment_text(p.label) + ", " +
+           p.angle_deg + " deg)\n";
+      g += "G80\n";
+    }
+    return g;
+  }
+  for (const Move& m : mill_tour(plate, points, setup, *spindle)) {
+    g += w.cycle_code + " X" + m.point->x + " Y" + m.point->y + w.cycle + " (" + name + " " +
+         comment_text(m.point->label) + ", " + m.point->angle_deg + " deg)\n";
+    *spindle = m.at;
+  }
+  g += "G80\n";
+  return g;
+}
+
+}  // namespace
+
+std::string drilling_program_gcode(const ProgramJob& job, const DrillingSetup& setup,
+                                   const ProgramOptions& options) {
+  const ProgramWords w = program_words(setup, options);
+  std::string g = program_header(job, setup, options, w);
+  HolePoint spindle{0, 0};
+  for (size_t i = 0; i < job.plates.size(); ++i) {
+    g += plate_start(job, i, options, w);
+    g += plate_holes(*job.plates[i], plate_name(job, *job.plates[i]), setup, options, w, &spindle);
+    g += "G0 " + w.safe + "\n";
+    if (!w.by_hand) g += "M5\n";
+  }
+  if (w.by_hand) g += comment("MSG,All holes drilled. Stop the spindle");
+  g += "M30\n%\n";
+  return g;
+}

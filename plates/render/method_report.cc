@@ -1,0 +1,439 @@
+// The methods' report: see method_report.h.
+#include "plates/render/method_report.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "plates/input/drill_clearance.h"
+#include "plates/input/outside_text.h"
+#include "plates/render/count_text.h"
+#include "plates/render/plates_to_drill.h"
+#include "workshop/plan_rows.h"
+#include "workshop/work_tolerance.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char* kind_name(Method m) {
+  switch (m) {
+    case Method::SIMPLE:
+      return "standard-circle";
+    case Method::DIFFERENTIAL:
+      return "differential";
+    case Method::COMPOUND:
+      return "compound";
+    case Method::PLATE:
+      return "single-plate";
+    case Method::VERNIER:
+      break;
+  }
+  return "two-plate";
+}
+
+uint64_t error_centiarcsec(const MethodOption& o, uint64_t ratio) {
+  if (o.method == Method::VERNIER) return plan_error_centiarcsec(o.drilled, ratio);
+  return work_error_centiarcsec(o.error, ratio);
+}
+
+std::string error_text(const MethodOption& o, uint64_t ratio) {
+  if (method_option_exact(o)) return "exact";
+  return centiarcsec_text(error_centiarcsec(o, ratio)) + " arcsec";
+}
+
+std::string train_text(const DifferentialPlan& d) {
+  std::string text;
+  for (const GearMesh& m : d.gears) {
+    if (!text.empty()) text += " ";
+    text += std::to_string(m.driver) + "/" + std::to_string(m.driven);
+  }
+  return text;
+}
+
+std::string move_text(const SimpleIndexing& x) {
+  return plural(x.turns, "turn", "turns") + " " + std::to_string(x.holes) + "/" +
+         std::to_string(x.circle);
+}
+
+// One line of the methods table: what a step is, and what must be set up.
+void method_cells(const MethodOption& o, std::string* step, std::string* setup) {
+  switch (o.method) {
+    case Method::SIMPLE:
+      *step = move_text(o.crank);
+      *setup = "nothing";
+      return;
+    case Method::DIFFERENTIAL:
+      *step = move_text(o.crank) + " as for " + std::to_string(o.differential.approximate);
+      *setup = "gears " + train_text(o.differential) + ", " +
+               plural(o.differential.idlers, "idler", "idlers");
+      return;
+    case Method::COMPOUND: {
+      const CompoundPlan& c = o.compound;
+      *step = move_text(o.crank) + (c.plate_with ? " + " : " - ") + std::to_string(c.plate_holes) +
+              "/" + std::to_string(c.plate_circle);
+      *setup = "two moves a step";
+      if (c.laps > 1) *setup += ", " + std::to_string(c.laps) + " laps";
+      return;
+    }
+    case Method::PLATE:
+      *step = move_text(o.crank);
+      *setup = plural(o.drilled.holes_to_drill, "hole", "holes") + " to drill";
+      return;
+    case Method::VERNIER:
+      *step = "plates of " + std::to_string(o.drilled.plates.letter_holes) + " and " +
+              std::to_string(o.drilled.plates.number_holes);
+      *setup = plural(o.drilled.holes_to_drill, "hole", "holes") + " to drill";
+      return;
+  }
+}
+
+std::string methods_table(const MethodPlans& plans, uint64_t ratio) {
+  char line[256];
+  std::snprintf(line, sizeof line, "  %-13s %-30s %-30s %s\n", "method", "each step", "to set up",
+                "largest error");
+  std::string text = line;
+  for (const MethodOption& o : plans.options) {
+    std::string step, setup;
+    method_cells(o, &step, &setup);
+    std::snprintf(line, sizeof line, "  %-13s %-30s %-30s %s\n", method_name(o.method),
+                  step.c_str(), setup.c_str(), error_text(o, ratio).c_str());
+    text += line;
+  }
+  return text;
+}
+
+std::string crank_move_text(const SimpleIndexing& x) {
+  if (x.holes == 0) {
+    return plural(x.turns, "whole turn", "whole turns") +
+           " of the crank, the pin back in the same "
+           "hole";
+  }
+  return plural(x.turns, "whole turn", "whole turns") + " and " + plural(x.holes, "hole", "holes") +
+         " on the " + std::to_string(x.circle) + "-hole circle";
+}
+
+std::string sector_text(const SimpleIndexing& x) {
+  if (x.holes == 0) return "";
+  return "  Set the sector arms to take in " + plural(x.holes, "space", "spaces") + " (" +
+         plural(x.holes + 1, "hole", "holes") + ", counting the one the pin is in)\n";
+}
+
+// "Each division" or, for the steps of an angle, "Each step".
+std::string each(const MethodContext& c) {
+  return c.angle ? "Each step" : "Each division";
+}
+
+std::string laps_text(uint64_t laps, uint64_t positions) {
+  if (laps <= 1) return "";
+  return "  Each step turns the work " + std::to_string(laps) + "/" + std::to_string(positions) +
+         " of a turn: in " + std::to_string(positions) + " steps it goes round " +
+         std::to_string(laps) + " times and stops at every division once\n";
+}
+
+// A step of two plates in k > 1 laps: k*R/N turns of the crank, q + f/M,
+// and each pair within e of its place, so a step's whole turns lie within
+// q + f/M - 1 - 2e and q + f/M + 1 + 2e: q or q + 1 while 2e < f/M < 1 - 2e
+// (as the table's rows, plan_report.cc). Beyond that the steps say.
+std::string lap_turns_text(uint64_t n, uint64_t ratio, uint64_t laps, Fraction error) {
+  if (laps <= 1) return "";
+  const std::string which = "the pair of holes of the division it reaches, step d at division d*" +
+                            std::to_string(laps) + " mod " + std::to_string(n) + " of the table\n";
+  if (ratio == 1) return "  Each step: on to " + which;
+  const CrankSteps s = crank_steps(n, laps * ratio);
+  const uint64_t q = s.turns_per_step;
+  if (s.step_position == 0) {
+    return "  Each step: " + plural(q, "whole turn", "whole turns") + " of the crank, then on to " +
+           which;
+  }
+  const u128 f = s.step_position, m = s.positions;
+  const u128 e2 = static_cast<u128>(error.num) * 2 * m;
+  if (f * error.den <= e2 || (m - f) * error.den <= e2) {
+    return "  Each step: the whole turns of the crank the step list gives, then on to " + which;
+  }
+  return "  Each step: " + std::to_string(q) + " or " + plural(q + 1, "whole turn", "whole turns") +
+         " of the crank, then on to " + which;
+}
+
+std::string fraction_text(uint64_t num, uint64_t den) {
+  const uint64_t g = gcd_u64(num, den);
+  return std::to_string(num / g) + "/" + std::to_string(den / g);
+}
+
+std::string simple_text(const MethodOption& o, const MethodContext& c, uint64_t n, uint64_t ratio,
+                        uint64_t laps) {
+  std::string text;
+  if (o.method == Method::SIMPLE) {
+    text = "Plan: simple indexing on the " + std::to_string(o.crank.circle) +
+           "-hole circle: nothing to drill\n";
+  } else {
+    text = "Plan: one plate of " + plural(o.crank.circle, "hole", "holes") + ", " +
+           plural(o.drilled.holes_to_drill, "hole", "holes") + " to drill\n";
+  }
+  text += "  " + each(c) + ": " + crank_move_text(o.crank) + "\n";
+  text += sector_text(o.crank);
+  text += laps_text(laps, n);
+  text += "  Exact: " + std::to_string(o.crank.turns) + " + " +
+          fraction_text(o.crank.holes, o.crank.circle) + " = " + fraction_text(laps * ratio, n) +
+          " turns of the crank a step\n";
+  return text;
+}
+
+std::string differential_text(const MethodOption& o, const MethodContext& c, uint64_t n,
+                              uint64_t ratio, uint64_t laps) {
+  const DifferentialPlan& d = o.differential;
+  std::string text = "Plan: differential indexing, the crank indexed as for " +
+                     std::to_string(d.approximate) +
+                     " divisions, the plate geared to the spindle\n";
+  text += "  " + each(c) + ": " + crank_move_text(o.crank) + "\n";
+  text += sector_text(o.crank);
+  text += laps_text(laps, n);
+  std::string train;
+  if (d.gears.size() == 1) {
+    train = std::to_string(d.gears[0].driver) + " on the spindle, " +
+            std::to_string(d.gears[0].driven) + " on the plate's shaft";
+  } else {
+    train = std::to_string(d.gears[0].driver) + " on the spindle driving " +
+            std::to_string(d.gears[0].driven) + " on the stud, " +
+            std::to_string(d.gears[1].driver) + " on the stud with it driving " +
+            std::to_string(d.gears[1].driven) + " on the plate's shaft";
+  }
+  text += "  Gears: " + train + ", " + plural(d.idlers, "idler", "idlers") + "\n";
+  text += std::string("  The plate turns ") + (d.plate_with_crank ? "with" : "against") +
+          " the crank, " +
+          fraction_text(
+              static_cast<uint64_t>(d.gear_ratio.num < 0 ? -d.gear_ratio.num : d.gear_ratio.num),
+              static_cast<uint64_t>(d.gear_ratio.den)) +
+          " of a turn for each turn of the spindle; take its stop pin out\n";
+  text += "  Exact: the crank turns " + fraction_text(laps * ratio, n) +
+          " a step, of which the plate's turn takes up the difference from " +
+          fraction_text(laps * ratio, d.approximate) + "\n";
+  text +=
+      "  Not while the spindle is geared to the table for spiral milling: the spindle's gearing is "
+      "then taken\n";
+  return text;
+}
+
+std::string compound_text(const MethodOption& o, const MethodContext& c, uint64_t n,
+                          uint64_t ratio) {
+  const CompoundPlan& p = o.compound;
+  std::string text = "Plan: compound indexing on the plate " +
+                     plates_text({c.head.plates[p.plate]}) +
+                     ": two moves a step, nothing to drill\n";
+  text += "  " + each(c) +
+          ", first the crank, the plate held by its stop: " + crank_move_text(o.crank) + "\n";
+  text += "  then the plate, the crank pin in it: " + plural(p.plate_holes, "hole", "holes") +
+          " on the " + std::to_string(p.plate_circle) + "-hole circle, " +
+          (p.plate_with ? "with the crank's move" : "back, against the crank's move") + "\n";
+  text += laps_text(p.laps, n);
+  const std::string sum = std::to_string(p.turns) + " + " + std::to_string(p.holes) + "/" +
+                          std::to_string(p.circle) + (p.plate_with ? " + " : " - ") +
+                          std::to_string(p.plate_holes) + "/" + std::to_string(p.plate_circle);
+  if (method_option_exact(o)) {
+    text += "  Exact: " + sum + " = " + fraction_text(p.laps * ratio, n) +
+            " turns of the crank a step\n";
+  } else {
+    text += "  Within " + centiarcsec_text(error_centiarcsec(o, ratio)) +
+            " seconds of arc at the work: " + sum + " against " + fraction_text(p.laps * ratio, n) +
+            " turns of the crank a step, the error adding up to its largest at the last step\n";
+  }
+  return text;
+}
+
+Json method_json(const MethodOption& o, const MethodPlans& plans, const MethodContext& c) {
+  const CrankSteps& s = plans.drilled.steps;
+  if (o.method == Method::VERNIER) {
+    Json j;
+    j["method"] = method_name(o.method);
+    j.update(plan_option_json(o.drilled, s, c.plan));
+    return j;
+  }
+  Json j;
+  j["method"] = method_name(o.method);
+  j["kind"] = kind_name(o.method);
+  j["turns"] = o.crank.turns;
+  j["circle"] = o.crank.circle;
+  j["holes"] = o.crank.holes;
+  if (o.method == Method::DIFFERENTIAL) {
+    const DifferentialPlan& d = o.differential;
+    j["approximate"] = d.approximate;
+    Json gears = Json::array();
+    for (const GearMesh& m : d.gears) gears.push_back({m.driver, m.driven});
+    j["gears"] = gears;
+    j["plate_turns"] = d.plate_with_crank ? "with" : "against";
+    j["idlers"] = d.idlers;
+  }
+  if (o.method == Method::COMPOUND) {
+    const CompoundPlan& p = o.compound;
+    j["plate_circle"] = p.plate_circle;
+    j["plate_holes"] = p.plate_holes;
+    j["plate_direction"] = p.plate_with ? "with" : "against";
+    j["laps"] = p.laps;
+    j["plate"] = plates_text({c.head.plates[p.plate]});
+  }
+  if (o.method == Method::PLATE) {
+    j["holes_to_drill"] = o.drilled.holes_to_drill;
+    const double mm = nearest_spacing_mm(o.drilled, c.plan.request.spacing.diameter_mm);
+    j["nearest_mm"] = mm > 0 ? Json(std::round(mm * 1000) / 1000) : Json(nullptr);
+  }
+  j["exact"] = method_option_exact(o);
+  j["max_error_arcsec"] = static_cast<double>(error_centiarcsec(o, s.ratio)) / 100;
+  return j;
+}
+
+std::string why_none(const MethodContext& c) {
+  if (!c.forced) {
+    return std::string(
+               "No method serves: no circle, train or pair of circles of the head gives "
+               "these steps") +
+           (c.drilled ? ", and no plate can be drilled\n"
+                      : "; give --diameter to plan plates to drill\n");
+  }
+  switch (*c.forced) {
+    case Method::SIMPLE:
+      return "No plan: no owned circle takes these steps by simple indexing\n";
+    case Method::DIFFERENTIAL:
+      if (c.head_name.empty() && c.head.gears.empty()) {
+        return "No plan: differential indexing needs a head with change gears (--head bs, or "
+               "--gears)\n";
+      }
+      if (!c.head.takes_train) return "No plan: this head takes no gear train to the plate\n";
+      if (c.head.gears.size() < 2) return "No plan: no change gears (--gears)\n";
+      return "No plan: no train of the owned gears serves with any owned circle\n";
+    case Method::COMPOUND:
+      return "No plan: no two circles of one plate give these steps" +
+             std::string(c.plan.request.tolerance.num == 0 ? " exactly\n"
+                                                           : " within the tolerance\n");
+    case Method::PLATE:
+    case Method::VERNIER:
+      if (!c.drilled) return "No plan: give --diameter to plan plates to drill\n";
+      break;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string methods_console_text(const MethodPlans& plans, const MethodContext& c) {
+  const CrankSteps& s = plans.drilled.steps;
+  const uint64_t n = s.divisions, ratio = s.ratio;
+  const uint64_t laps = c.angle ? c.angle->laps : 1;
+  std::string text;
+  const std::string on = c.head_name.empty()
+                             ? "on a " + std::to_string(ratio) + ":1 head"
+                             : "on the " + c.head_name + " head, " + std::to_string(ratio) + ":1";
+  if (c.angle) {
+    text = "Steps of " + angle_dms_text(*c.angle) + " (" + angle_arcsec_text(*c.angle) +
+           " seconds of arc) " + on + ": " + plural(n, "position", "positions") + " of the work, " +
+           plural(laps, "lap", "laps") + "\n";
+  } else {
+    text = std::to_string(n) + " divisions " + on + ": " +
+           plural(s.positions, "position", "positions") + " of the crank\n";
+  }
+  text += "Plates " + plates_text(c.head.plates) + "; gears " +
+          (c.head.takes_train ? gears_text(c.head.gears) : "none (no train to the plate)") + "\n";
+  if (c.drilled) {
+    text += "Pitch circle " + format_length(c.plan.setup.diameter_mm, c.plan.setup.unit, 3) +
+            ", drill " + format_length(c.plan.setup.drill_mm, c.plan.setup.unit, 3) + ", web " +
+            format_length(c.plan.request.spacing.web_mm, c.plan.setup.unit, 3) + ", ";
+  } else {
+    text += "No plates to drill (no --diameter), ";
+  }
+  const ArcSeconds& t = c.plan.request.tolerance;
+  text += t.num == 0 ? "exact\n"
+                     : "within " + centiarcsec_text(ceil_scaled({t.num, t.den}, 100)) +
+                           " seconds of arc at the work\n";
+  text += "\n";
+  if (!plans.options.empty()) {
+    text += "Methods, by the work at the machine:\n" + methods_table(plans, ratio) + "\n";
+  }
+  if (!plans.chosen) {
+    text += why_none(c);
+    if (c.drilled && (!c.forced || *c.forced == Method::PLATE || *c.forced == Method::VERNIER)) {
+      text += plan_hint_text(plans.drilled, c.plan);
+    }
+  } else {
+    text += method_plan_text(plans, c);
+  }
+  if (c.plan.table) text += "\nWrote " + printable_text(*c.plan.table) + "\n";
+  if (c.plan.table_skipped) text += "\n" + printable_text(*c.plan.table_skipped) + "\n";
+  return text;
+}
+
+std::string method_plan_text(const MethodPlans& plans, const MethodContext& c) {
+  const CrankSteps& s = plans.drilled.steps;
+  const uint64_t n = s.divisions, ratio = s.ratio;
+  const uint64_t laps = c.angle ? c.angle->laps : 1;
+  std::string text;
+  if (plans.chosen) {
+    const MethodOption& o = *plans.chosen;
+    switch (o.method) {
+      case Method::SIMPLE:
+      case Method::PLATE:
+        text += simple_text(o, c, n, ratio, laps);
+        break;
+      case Method::DIFFERENTIAL:
+        text += differential_text(o, c, n, ratio, laps);
+        break;
+      case Method::COMPOUND:
+        text += compound_text(o, c, n, ratio);
+        break;
+      case Method::VERNIER:
+        text += two_plate_plan_text(o.drilled, s, c.plan);
+        text += laps_text(laps, n);
+        text += lap_turns_text(n, ratio, laps, o.drilled.error);
+        if (!plans.drilled.suggestions.empty()) {
+          text += "\n" + plan_suggestions_text(plans.drilled, c.plan);
+        }
+        break;
+    }
+  }
+  return text;
+}
+
+std::string methods_json_text(const MethodPlans& plans, const MethodContext& c) {
+  const CrankSteps& s = plans.drilled.steps;
+  Json j;
+  j["divisions"] = s.divisions;
+  j["ratio"] = s.ratio;
+  j["positions"] = s.positions;
+  j["head"] = c.head_name.empty() ? Json(nullptr) : Json(c.head_name);
+  if (c.angle) {
+    j["angle_arcsec"] =
+        static_cast<double>(c.angle->arcsec_num) / static_cast<double>(c.angle->arcsec_den);
+    j["laps"] = c.angle->laps;
+  }
+  if (plans.chosen) {
+    j.update(method_json(*plans.chosen, plans, c));
+  } else {
+    j["method"] = nullptr;
+    j["kind"] = "none";
+    j["why"] = why_none(c).substr(0, why_none(c).size() - 1);
+  }
+  j["table"] = c.plan.table ? Json(*c.plan.table) : Json(nullptr);
+  if (c.plan.table_skipped) j["table_not_written"] = *c.plan.table_skipped;
+  Json options = Json::array();
+  for (const MethodOption& o : plans.options) options.push_back(method_json(o, plans, c));
+  j["options"] = options;
+  return j.dump(2) + "\n";
+}
+
+std::string heads_list_text(const std::vector<DividingHead>& heads) {
+  std::string text;
+  for (const DividingHead& h : heads) {
+    text += h.name + ": " + std::to_string(h.ratio) + ":1\n";
+    text +=
+        "  plates " +
+        (h.plates.empty() ? std::string("none (give them with --have)") : plates_text(h.plates)) +
+        "\n";
+    if (h.takes_train) {
+      text +=
+          "  change gears " +
+          (h.gears.empty() ? std::string("none (give them with --gears)") : gears_text(h.gears)) +
+          "; a simple train with " + plural(h.simple_with_idlers, "idler", "idlers") +
+          " turns the plate with the crank\n";
+    } else {
+      text += "  no gear train to the plate\n";
+    }
+  }
+  return text;
+}

@@ -1,0 +1,82 @@
+// The step sheet of a plan that drills nothing: see method_sheet.h.
+#include "plates/render/method_sheet.h"
+
+#include "plates/render/plan_sheet.h"
+#include "plates/render/plan_steps.h"
+
+namespace {
+
+std::string title_of(const MethodPlans& plans, const MethodContext& c) {
+  const MethodOption& o = *plans.chosen;
+  const char* what = o.method == Method::SIMPLE         ? "simple indexing"
+                     : o.method == Method::DIFFERENTIAL ? "differential indexing"
+                                                        : "compound indexing";
+  std::string text = c.angle ? "Steps of " + angle_dms_text(*c.angle)
+                             : std::to_string(plans.drilled.steps.divisions) + " divisions";
+  text += std::string(", ") + what;
+  if (!c.head_name.empty()) text += " on the " + c.head_name + " head";
+  return text + ", " + std::to_string(plans.drilled.steps.ratio) + ":1";
+}
+
+std::string summary_of(const MethodOption& o) {
+  const SimpleIndexing& x = o.crank;
+  std::string text = std::to_string(x.turns) + " turns and " + std::to_string(x.holes) +
+                     " holes on the " + std::to_string(x.circle) + "-hole circle a step";
+  if (o.method == Method::DIFFERENTIAL) {
+    text += ", as for " + std::to_string(o.differential.approximate) + "; gears";
+    for (const GearMesh& m : o.differential.gears) {
+      text += " " + std::to_string(m.driver) + "/" + std::to_string(m.driven);
+    }
+    text += ", " + std::to_string(o.differential.idlers) + " idler" +
+            (o.differential.idlers == 1 ? "" : "s") + ", the plate " +
+            (o.differential.plate_with_crank ? "with" : "against") + " the crank";
+  }
+  if (o.method == Method::COMPOUND) {
+    const CompoundPlan& p = o.compound;
+    text += ", then the plate " + std::to_string(p.plate_holes) + " holes on the " +
+            std::to_string(p.plate_circle) + "-hole circle " + (p.plate_with ? "with it" : "back");
+  }
+  return text;
+}
+
+}  // namespace
+
+StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& c, StepRange range) {
+  const MethodOption& o = *plans.chosen;
+  const uint64_t n = plans.drilled.steps.divisions;
+  const uint64_t laps = c.angle ? c.angle->laps : 1;
+  StepSheet sheet{};
+  sheet.title = title_of(plans, c);
+  sheet.summary = summary_of(o);
+  std::string words = method_plan_text(plans, c);
+  size_t start = 0;
+  while (start < words.size()) {
+    const size_t end = words.find('\n', start);
+    std::string line = words.substr(start, end - start);
+    while (!line.empty() && line.front() == ' ') line.erase(0, 1);
+    if (!line.empty()) sheet.plan.push_back(line);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  sheet.plan.push_back(
+      "Start with the crank pin in a hole of its circle: that hole is hole 1, and each step "
+      "says which hole the pin stands in after it, counted on from there" +
+      std::string(o.method == Method::COMPOUND ? "; the plate's stop likewise on its circle."
+                                               : "."));
+  if (!method_option_exact(o)) {
+    sheet.warnings.push_back(
+        "Not exact: the error adds up step by step, to its largest at the last step.");
+  }
+  sheet.divisions = n;
+  sheet.show_turns = true;
+  sheet.setup = c.plan.setup;
+  // The crank pin's hole after the step, and for compound the plate's stop's.
+  if (o.method == Method::COMPOUND) sheet.holes_header = "Pin, plate stop";
+  if (o.method == Method::DIFFERENTIAL) {
+    sheet.train = differential_train_picture(o.differential);
+  }
+  sheet.range = range;
+  sheet.steps = plan_step_source(*method_steps(plans, PlatesToDrill{}, laps), range);
+  measure_steps(&sheet);  // the plan's steps are always there to be had
+  return sheet;
+}

@@ -1,0 +1,23 @@
+// The step sheet of a plan that drills nothing (simple, differential or
+// compound indexing, method_report.h): every step with the crank's whole
+// turns and where its pin stands on the plate after it, and for compound
+// indexing the plate's move and where its stop stands, both moves on every
+// step; on page one the plan in words and, for differential indexing, the
+// train drawn with each gear in its place.
+//
+// Where the pin stands is counted from the hole it starts in (hole 1) on
+// the plate, so a miscount shows at the step where it happens. The steps
+// are those of method_steps() (plan_steps.h), as the command's step list and
+// the page give them, made again as the sheet is written. For the steps of
+// an angle, step d stands at division d*k mod N.
+#ifndef PLATES_RENDER_METHOD_SHEET_H_
+#define PLATES_RENDER_METHOD_SHEET_H_
+
+#include "plates/render/method_report.h"
+#include "plates/render/step_sheet.h"
+
+// The sheet of steps range.from to range.to (0 to N), measured.
+StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& context,
+                            StepRange range);
+
+#endif  // PLATES_RENDER_METHOD_SHEET_H_

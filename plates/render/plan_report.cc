@@ -1,0 +1,336 @@
+// The plan's report: see plan_report.h.
+#include "plates/render/plan_report.h"
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "plates/input/drill_clearance.h"
+#include "plates/input/outside_text.h"
+#include "plates/render/count_text.h"
+#include "plates/render/plates_to_drill.h"
+#include "workshop/plan_rows.h"
+#include "workshop/plate_drilling.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char* kind_name(PlanKind kind) {
+  switch (kind) {
+    case PlanKind::STANDARD_CIRCLE:
+      return "standard-circle";
+    case PlanKind::SINGLE_PLATE:
+      return "single-plate";
+    case PlanKind::TWO_PLATE:
+      return "two-plate";
+    case PlanKind::NONE:
+      break;
+  }
+  return "none";
+}
+
+std::string option_name(const PlanOption& o) {
+  switch (o.kind) {
+    case PlanKind::STANDARD_CIRCLE:
+      return "index circle of " + std::to_string(o.indexing.circle);
+    case PlanKind::SINGLE_PLATE:
+      return "one plate of " + std::to_string(o.indexing.circle);
+    case PlanKind::TWO_PLATE:
+      return "plates of " + std::to_string(o.plates.letter_holes) + " and " +
+             std::to_string(o.plates.number_holes);
+    case PlanKind::NONE:
+      break;
+  }
+  return "none";
+}
+
+std::string error_text(const PlanOption& o, uint64_t ratio) {
+  if (option_is_exact(o)) return "exact";
+  return centiarcsec_text(plan_error_centiarcsec(o, ratio)) + " arcsec";
+}
+
+std::string spacing_text(const PlanOption& o, const PlanContext& c) {
+  const double mm = nearest_spacing_mm(o, c.request.spacing.diameter_mm);
+  if (mm == 0) return "-";
+  return format_length(mm, c.setup.unit, 3);
+}
+
+std::string options_table(const std::vector<PlanOption>& options, const PlanContext& c,
+                          bool with_tolerance) {
+  char line[160];
+  std::snprintf(line, sizeof line, "  %-26s %6s  %-12s %s\n", "plan", "holes", "nearest",
+                with_tolerance ? "largest error (the --tolerance it needs)" : "largest error");
+  std::string text = line;
+  for (const PlanOption& o : options) {
+    std::string error = error_text(o, c.request.ratio);
+    if (with_tolerance && !option_is_exact(o)) {
+      error += " (" + centiarcsec_text(plan_error_centiarcsec(o, c.request.ratio)) + ")";
+    }
+    std::snprintf(line, sizeof line, "  %-26s %6llu  %-12s %s\n", option_name(o).c_str(),
+                  static_cast<unsigned long long>(o.holes_to_drill), spacing_text(o, c).c_str(),
+                  error.c_str());
+    text += line;
+  }
+  return text;
+}
+
+// How the crank is worked at each division of a plan of the plates whose
+// pairs are off by at most error (crank turns).
+std::string crank_steps_text(const CrankSteps& s, Fraction error) {
+  if (s.ratio == 1) return "";
+  const uint64_t q = s.turns_per_step;
+  if (s.step_position == 0) {
+    return "  Each division: " + plural(q, "whole turn", "whole turns") +
+           " of the crank, the pin back in the same hole\n";
+  }
+  // A step is q + f turns and each pair is within e of its division, so a
+  // row's whole turns lie within q + f - 1 - 2e and q + f + 1 + 2e: q or
+  // q + 1 while 2e < f < 1 - 2e. Beyond that (an error near the step
+  // itself) the table says what each row takes.
+  const u128 f = s.step_position, m = s.positions;
+  const u128 e2 = static_cast<u128>(error.num) * 2 * m;
+  if (f * error.den <= e2 || (m - f) * error.den <= e2) {
+    return "  Each division: the whole turns of the crank the table's Turns column gives, then "
+           "on to the division's pair of holes\n";
+  }
+  return "  Each division: " + std::to_string(q) + " or " +
+         plural(q + 1, "whole turn", "whole turns") +
+         " of the crank (the table's Turns column), then on to the division's pair of holes\n";
+}
+
+std::string indexing_text(const PlanOption& o, const CrankSteps& s) {
+  const SimpleIndexing& x = o.indexing;
+  std::string text;
+  if (o.kind == PlanKind::STANDARD_CIRCLE) {
+    text = "Plan: simple indexing on the " + std::to_string(x.circle) +
+           "-hole circle: nothing to drill\n";
+  } else {
+    text = "Plan: one plate of " + plural(x.circle, "hole", "holes") + ", " +
+           plural(o.holes_to_drill, "hole", "holes") + " to drill\n";
+  }
+  if (s.positions == 1) {
+    text += "  Each division: " + plural(x.turns, "whole turn", "whole turns") +
+            " of the crank, the pin back in the same hole\n";
+    return text;
+  }
+  text += "  Each division: " + plural(x.turns, "whole turn", "whole turns") + " and " +
+          plural(x.holes, "hole", "holes") + " on the " + std::to_string(x.circle) +
+          "-hole circle\n";
+  text += "  Set the sector arms to take in " + plural(x.holes, "space", "spaces") + " (" +
+          plural(x.holes + 1, "hole", "holes") + ", counting the one the pin is in)\n";
+  return text;
+}
+
+std::string two_plate_text(const PlanOption& o, const CrankSteps& s, const PlanContext& c) {
+  const PlatesToDrill d = plan_drilling(o, s);
+  std::string text = "Plan: " + option_name(o) + " holes" +
+                     (s.ratio == 1 ? " on the spindle" : " on the crank") + ", " +
+                     plural(o.holes_to_drill, "hole", "holes") + " to drill\n";
+  for (const PlateDrilling* p : {&d.letter, &d.number}) {
+    text += std::string("  ") + (p->plate == Plate::LETTER ? "Letter" : "Number") + " plate, " +
+            std::to_string(p->holes) + " holes: drill " + std::to_string(p->drilled.size()) + ", " +
+            hole_list(p->plate, p->drilled) + "\n";
+  }
+  text += "  Nearest drilled holes " + spacing_text(o, c) + " apart centre to centre (drill " +
+          format_length(c.setup.drill_mm, c.setup.unit, 3) + " and web " +
+          format_length(c.request.spacing.web_mm, c.setup.unit, 3) + ")\n";
+  if (option_is_exact(o)) {
+    text += "  Exact: every division lands exactly on a pair of holes\n";
+  } else {
+    text += "  Within " + centiarcsec_text(plan_error_centiarcsec(o, c.request.ratio)) +
+            " seconds of arc at the work at every division\n";
+  }
+  text += crank_steps_text(s, o.error);
+  return text;
+}
+
+std::string hint_text(const WorkshopPlan& plan, const PlanContext& c) {
+  const FitHint& h = *plan.hint;
+  const std::string within =
+      c.request.tolerance.num == 0
+          ? "exactly"
+          : "within " +
+                centiarcsec_text(
+                    ceil_scaled({c.request.tolerance.num, c.request.tolerance.den}, 100)) +
+                " seconds of arc";
+  std::string text = "No plan fits: neither a pair of plates of up to " +
+                     std::to_string(plan.plate_limit) + " holes each nor one plate of " +
+                     plural(plan.steps.positions, "hole", "holes") + " reaches every position " +
+                     within + " with holes that can be drilled on this circle.\n";
+  text += "What would fit:\n";
+  const double diameter_mm = least_diameter_mm(h.widest.spacing, c.request.spacing);
+  if (diameter_mm <= MAX_DIAMETER_MM) {
+    text += "  a pitch circle of " + format_length(diameter_mm, c.setup.unit, 1) + " (" +
+            option_name(h.widest) + " holes)\n";
+  }
+  if (const double drill_mm = largest_drill_mm(h.widest.spacing, c.request.spacing); drill_mm > 0) {
+    text += "  a drill of at most " + format_length(drill_mm, c.setup.unit, 2) + " (" +
+            option_name(h.widest) + " holes)\n";
+  }
+  if (h.tolerance_centiarcsec) {
+    text += "  a tolerance of " + centiarcsec_text(*h.tolerance_centiarcsec) +
+            " seconds of arc (--tolerance " + centiarcsec_text(*h.tolerance_centiarcsec) + ")\n";
+  }
+  return text;
+}
+
+Json option_json(const PlanOption& o, const CrankSteps& s, const PlanContext& c) {
+  Json j;
+  j["kind"] = kind_name(o.kind);
+  if (o.kind == PlanKind::STANDARD_CIRCLE || o.kind == PlanKind::SINGLE_PLATE) {
+    j["circle"] = o.indexing.circle;
+    j["turns"] = o.indexing.turns;
+    j["holes"] = o.indexing.holes;
+  }
+  if (o.kind == PlanKind::TWO_PLATE) {
+    j["letter_holes"] = o.plates.letter_holes;
+    j["number_holes"] = o.plates.number_holes;
+    j["letter_drilled"] = o.plates.letter_drilled;
+    j["number_drilled"] = o.plates.number_drilled;
+    j["labelling"] =
+        o.plates.rule == Labelling::FIRST_LETTER_HOLE ? "first-letter-hole" : "first-number-hole";
+  }
+  j["holes_to_drill"] = o.holes_to_drill;
+  const double mm = nearest_spacing_mm(o, c.request.spacing.diameter_mm);
+  if (mm > 0) {
+    j["nearest_mm"] = std::round(mm * 1000) / 1000;
+  } else {
+    j["nearest_mm"] = nullptr;
+  }
+  j["exact"] = option_is_exact(o);
+  j["max_error_arcsec"] = static_cast<double>(plan_error_centiarcsec(o, s.ratio)) / 100;
+  return j;
+}
+
+}  // namespace
+
+PlatesToDrill plan_drilling(const PlanOption& option, const CrankSteps& steps) {
+  const TwoPlates& p = option.plates;
+  DrilledHoleLists lists;
+  if (p.within.num != 0) {
+    // A plan within a tolerance keeps its drilled holes.
+    for (uint64_t h = 0; h < p.letter_holes; ++h) {
+      if (p.letter_set.contains(h)) lists.letter.push_back(h);
+    }
+    for (uint64_t h = 0; h < p.number_holes; ++h) {
+      if (p.number_set.contains(h)) lists.number.push_back(h);
+    }
+  } else {
+    lists =
+        drilled_hole_lists(plate_lattice(p.letter_holes, p.number_holes), p.rule, steps.positions);
+  }
+  return PlatesToDrill{steps.divisions, steps.ratio,
+                       plate_drilling_of(Plate::LETTER, p.letter_holes, lists.letter),
+                       plate_drilling_of(Plate::NUMBER, p.number_holes, lists.number)};
+}
+
+std::string plan_console_text(const WorkshopPlan& plan, const PlanContext& c) {
+  const CrankSteps& s = plan.steps;
+  std::string text = std::to_string(s.divisions) + " divisions";
+  if (s.ratio == 1) {
+    text += " with the plates on the spindle\n";
+  } else {
+    text += " on a " + std::to_string(s.ratio) +
+            ":1 dividing head: " + plural(s.positions, "position", "positions") + " of the crank\n";
+  }
+  text += "Pitch circle " + format_length(c.setup.diameter_mm, c.setup.unit, 3) + ", drill " +
+          format_length(c.setup.drill_mm, c.setup.unit, 3) + ", web " +
+          format_length(c.request.spacing.web_mm, c.setup.unit, 3) + ", ";
+  text += c.request.tolerance.num == 0
+              ? "exact\n"
+              : "within " +
+                    centiarcsec_text(
+                        ceil_scaled({c.request.tolerance.num, c.request.tolerance.den}, 100)) +
+                    " seconds of arc at the work\n";
+  text += "\n";
+  if (!plan.options.empty()) {
+    text += "Options:\n" + options_table(plan.options, c, false) + "\n";
+  }
+  switch (plan.chosen.kind) {
+    case PlanKind::STANDARD_CIRCLE:
+    case PlanKind::SINGLE_PLATE:
+      text += indexing_text(plan.chosen, s);
+      break;
+    case PlanKind::TWO_PLATE:
+      text += two_plate_text(plan.chosen, s, c);
+      break;
+    case PlanKind::NONE:
+      text += hint_text(plan, c);
+      break;
+  }
+  if (!plan.suggestions.empty()) {
+    text +=
+        "\nNo exact plan can be drilled. The drillable plans with the least error for their "
+        "holes:\n" +
+        options_table(plan.suggestions, c, true);
+  }
+  if (c.table) text += "\nWrote " + printable_text(*c.table) + "\n";
+  if (c.table_skipped) text += "\n" + printable_text(*c.table_skipped) + "\n";
+  return text;
+}
+
+std::string plan_json_text(const WorkshopPlan& plan, const PlanContext& c) {
+  const CrankSteps& s = plan.steps;
+  Json j;
+  j["divisions"] = s.divisions;
+  j["ratio"] = s.ratio;
+  j["positions"] = s.positions;
+  j.update(option_json(plan.chosen, s, c));
+  if (plan.chosen.kind == PlanKind::NONE) {
+    for (const char* key : {"holes_to_drill", "nearest_mm", "exact", "max_error_arcsec"}) {
+      j.erase(key);
+    }
+  }
+  if (c.table) {
+    j["table"] = *c.table;
+  } else {
+    j["table"] = nullptr;
+  }
+  if (c.table_skipped) j["table_not_written"] = *c.table_skipped;
+  Json options = Json::array();
+  for (const PlanOption& o : plan.options) options.push_back(option_json(o, s, c));
+  j["options"] = options;
+  Json suggestions = Json::array();
+  for (const PlanOption& o : plan.suggestions) {
+    Json x = option_json(o, s, c);
+    x["tolerance_arcsec"] = static_cast<double>(plan_error_centiarcsec(o, s.ratio)) / 100;
+    suggestions.push_back(x);
+  }
+  j["suggestions"] = suggestions;
+  if (plan.hint) {
+    const FitHint& h = *plan.hint;
+    Json fit;
+    const double diameter_mm = least_diameter_mm(h.widest.spacing, c.request.spacing);
+    const double drill_mm = largest_drill_mm(h.widest.spacing, c.request.spacing);
+    fit["diameter_mm"] = diameter_mm <= MAX_DIAMETER_MM ? Json(diameter_mm) : Json(nullptr);
+    fit["drill_mm"] = drill_mm > 0 ? Json(drill_mm) : Json(nullptr);
+    fit["with"] = option_json(h.widest, s, c);
+    fit["tolerance_arcsec"] = h.tolerance_centiarcsec
+                                  ? Json(static_cast<double>(*h.tolerance_centiarcsec) / 100)
+                                  : Json(nullptr);
+    j["what_would_fit"] = fit;
+  }
+  return j.dump(2) + "\n";
+}
+
+std::string two_plate_plan_text(const PlanOption& option, const CrankSteps& steps,
+                                const PlanContext& context) {
+  return two_plate_text(option, steps, context);
+}
+
+std::string plan_suggestions_text(const WorkshopPlan& plan, const PlanContext& context) {
+  if (plan.suggestions.empty()) return "";
+  return "No exact plan can be drilled. The drillable plans with the least error for their "
+         "holes:\n" +
+         options_table(plan.suggestions, context, true);
+}
+
+std::string plan_hint_text(const WorkshopPlan& plan, const PlanContext& context) {
+  return plan.hint ? hint_text(plan, context) : "";
+}
+
+nlohmann::ordered_json plan_option_json(const PlanOption& option, const CrankSteps& steps,
+                                        const PlanContext& context) {
+  return option_json(option, steps, context);
+}

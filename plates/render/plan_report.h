@@ -1,0 +1,44 @@
+// What vernier-plates plan tells the machinist about a workshop plan: the
+// console text, and the same as one JSON object for a program (the web page
+// shows exactly this JSON). Both are made from the plan as data and returned
+// as strings; nothing here writes a file.
+#ifndef PLATES_RENDER_PLAN_REPORT_H_
+#define PLATES_RENDER_PLAN_REPORT_H_
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "plates/input/drilling_setup.h"
+#include "plates/render/plates_to_drill.h"
+#include "workshop/plan_search.h"
+
+// What the command was asked and what it wrote.
+struct PlanContext {
+  PlanRequest request;
+  DrillingSetup setup;               // the lengths in the user's unit, for the text
+  std::optional<std::string> table;  // the table written, if any
+  // Why no table was written where one would have been: too large to want.
+  std::optional<std::string> table_skipped;
+};
+
+// The drilling of a two-plate option: which holes each plate has drilled,
+// and the nearest two.
+PlatesToDrill plan_drilling(const PlanOption& option, const CrankSteps& steps);
+
+std::string plan_console_text(const WorkshopPlan& plan, const PlanContext& context);
+
+std::string plan_json_text(const WorkshopPlan& plan, const PlanContext& context);
+
+// Pieces of the report for the methods' report (method_report.h), which
+// shows a drilled plan among the others: a two-plate plan's own lines, the
+// suggestions and the hint as the text above gives them, and an option as
+// one entry of "options".
+std::string two_plate_plan_text(const PlanOption& option, const CrankSteps& steps,
+                                const PlanContext& context);
+std::string plan_suggestions_text(const WorkshopPlan& plan, const PlanContext& context);
+std::string plan_hint_text(const WorkshopPlan& plan, const PlanContext& context);
+nlohmann::ordered_json plan_option_json(const PlanOption& option, const CrankSteps& steps,
+                                        const PlanContext& context);
+
+#endif  // PLATES_RENDER_PLAN_REPORT_H_

@@ -1,0 +1,52 @@
+// The step sheet and the drilling programs of a workshop plan
+// (vernier-plates plan), made from the plan itself as its table is: the
+// steps from the plan's rows, the holes from the plan's drilling, so that
+// the sheet, the programs and the table cannot disagree. A plan by simple
+// indexing gets a sheet of its own, and the one plate of a plan that needs
+// no second its drilling, sheet and program.
+#ifndef PLATES_RENDER_PLAN_SHEET_H_
+#define PLATES_RENDER_PLAN_SHEET_H_
+
+#include "plates/input/drilling_setup.h"
+#include "plates/render/division_steps.h"
+#include "plates/render/drilling_program.h"
+#include "plates/render/plates_to_drill.h"
+#include "plates/render/step_sheet.h"
+#include "workshop/angle_steps.h"
+#include "workshop/plan_search.h"
+
+// The sheet of the plan's chosen option, a TWO_PLATE one, whose drilling
+// (plan_drilling()) is given; its steps those of range. For the steps of an
+// angle (angle given, plan.steps its positions) the steps are those of
+// plan_steps() in laps, in the order the work visits the divisions, and the
+// sheet says so.
+StepSheet plan_step_sheet(const WorkshopPlan& plan, const PlatesToDrill& drilling,
+                          const DrillingSetup& setup, StepRange range,
+                          const AngleStep* angle = nullptr);
+
+// A sheet's steps of range, from a plan's steps: those the command's step
+// list and the web page give, worked out again on each pass; a step's
+// division on the sheet is where it puts the work (DivisionStep::position).
+StepSource plan_step_source(StepPlan steps, StepRange range);
+
+// The programs for the same two plates.
+ProgramJob plan_program_job(const WorkshopPlan& plan, const PlatesToDrill& drilling);
+
+// The one plate of a SINGLE_PLATE plan: M holes, every one drilled,
+// numbered from 1.
+PlateDrilling one_plate_drilling(const PlanOption& option);
+
+// The sheet of a plan by simple indexing, on an owned circle
+// (STANDARD_CIRCLE, plate null) or on the one plate drilled for it
+// (SINGLE_PLATE, its one_plate_drilling()): the circle, the whole turns and
+// holes of each step, the sector arms, and for every step of range the turns
+// from the previous division and the hole the pin stands in, counted from
+// hole 1 at division 0. For the steps of an angle, as plan_step_sheet().
+StepSheet indexing_step_sheet(const WorkshopPlan& plan, const PlateDrilling* plate,
+                              const DrillingSetup& setup, StepRange range,
+                              const AngleStep* angle = nullptr);
+
+// The program for the one plate of a SINGLE_PLATE plan.
+ProgramJob one_plate_program_job(const WorkshopPlan& plan, const PlateDrilling& plate);
+
+#endif  // PLATES_RENDER_PLAN_SHEET_H_

@@ -1,0 +1,175 @@
+// A plan's steps: see plan_steps.h.
+#include "plates/render/plan_steps.h"
+
+#include "workshop/plan_rows.h"
+
+namespace {
+
+std::string head_text(const CrankSteps& s) {
+  return s.ratio > 1 ? " on a " + std::to_string(s.ratio) + ":1 dividing head" : " on the spindle";
+}
+
+// Where the pair of step d of k laps puts the crank: the pair of row
+// d*k mod N, and the whole crank turns from the start, those of that row
+// and R for every turn of the work before it (the last step, d = N, is row
+// 0 after k turns: k*R whole turns).
+struct LapPlace {
+  HolePair pair;
+  uint64_t whole_turns;
+};
+
+LapPlace lap_place(const PlanRows& rows, const CrankSteps& steps, uint64_t laps, uint64_t step) {
+  const u128 reached = static_cast<u128>(step) * laps;
+  const PlanRow row = rows.row(static_cast<uint64_t>(reached % steps.divisions));
+  return {row.pair,
+          static_cast<uint64_t>(row.whole_turns + reached / steps.divisions * steps.ratio)};
+}
+
+std::string circle_text(uint64_t holes) {
+  return std::to_string(holes) + "-hole circle";
+}
+
+std::string undrilled_title(const MethodOption& o) {
+  switch (o.method) {
+    case Method::SIMPLE:
+      return "simple indexing on the " + circle_text(o.crank.circle);
+    case Method::DIFFERENTIAL:
+      return "differential indexing on the " + circle_text(o.crank.circle) + ", as for " +
+             std::to_string(o.differential.approximate) + ", the plate turning " +
+             (o.differential.plate_with_crank ? "with" : "against") + " the crank";
+    case Method::COMPOUND:
+      return "compound indexing on the " + std::to_string(o.compound.circle) + "- and " +
+             circle_text(o.compound.plate_circle) + "s of one plate";
+    case Method::PLATE:
+    case Method::VERNIER:
+      break;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill& drilling,
+                                   uint64_t laps) {
+  const CrankSteps steps = plan.steps;
+  const PlanOption& o = plan.chosen;
+  const std::string divisions = std::to_string(steps.divisions) + " divisions" + head_text(steps) +
+                                (laps > 1 ? ", " + std::to_string(laps) + " laps" : "");
+  const bool on_head = steps.ratio > 1;
+  switch (o.kind) {
+    case PlanKind::STANDARD_CIRCLE:
+    case PlanKind::SINGLE_PLATE: {
+      const SimpleIndexing x = o.indexing;
+      const bool standard = o.kind == PlanKind::STANDARD_CIRCLE;
+      const std::string circle = std::to_string(x.circle) + "-hole circle";
+      StepPlan p{standard ? "standard-circle" : "single-plate",
+                 divisions + (standard ? ": simple indexing on the " + circle
+                                       : ": one plate drilled all round, the " + circle),
+                 steps.divisions,
+                 on_head,
+                 {{standard ? "Index circle of " + std::to_string(x.circle) + " holes"
+                            : "Plate of " + std::to_string(x.circle) + " holes",
+                   x.circle,
+                   HoleNames::COUNTED,
+                   {}}},
+                 [steps, x, laps](uint64_t d) {
+                   DivisionStep s = circle_step(d, steps.divisions, x.circle, x.turns, x.holes);
+                   step_in_laps(&s, steps.divisions, laps);
+                   return s;
+                 }};
+      p.laps = laps;
+      return p;
+    }
+    case PlanKind::TWO_PLATE: {
+      const TwoPlates& t = o.plates;
+      StepPlan p{
+          "two-plate",
+          divisions + ": plates of " + std::to_string(t.letter_holes) + " and " +
+              std::to_string(t.number_holes) + " holes",
+          steps.divisions,
+          on_head,
+          {{"Letter plate, " + std::to_string(t.letter_holes) + " holes", t.letter_holes,
+            HoleNames::LETTERS, drilling.letter.drilled},
+           {"Number plate, " + std::to_string(t.number_holes) + " holes", t.number_holes,
+            HoleNames::NUMBERS, drilling.number.drilled}},
+          [rows = PlanRows(steps, t), steps, on_head, laps](uint64_t d) {
+            if (laps == 1) {
+              const PlanRow row = rows.row(d);
+              return two_plate_step(d, steps.divisions, on_head, row.turns, row.pair, true);
+            }
+            // The places only grow, as the rows' whole turns do, so
+            // the difference is never negative.
+            const LapPlace here = lap_place(rows, steps, laps, d);
+            const uint64_t turns =
+                d == 0 ? 0 : here.whole_turns - lap_place(rows, steps, laps, d - 1).whole_turns;
+            DivisionStep s = two_plate_step(d, steps.divisions, on_head, turns, here.pair, true);
+            step_in_laps(&s, steps.divisions, laps);
+            return s;
+          }};
+      p.laps = laps;
+      return p;
+    }
+    case PlanKind::NONE:
+      break;
+  }
+  return std::nullopt;
+}
+
+std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDrill& drilling,
+                                     uint64_t laps) {
+  if (!plans.chosen) return std::nullopt;
+  const MethodOption& o = *plans.chosen;
+  if (o.method == Method::PLATE || o.method == Method::VERNIER) {
+    WorkshopPlan plan = plans.drilled;
+    plan.chosen = o.drilled;
+    return plan_steps(plan, drilling, laps);
+  }
+  const CrankSteps steps = plans.drilled.steps;
+  const uint64_t n = steps.divisions;
+  // Compound indexing may itself step k divisions at a time (for N
+  // divisions too): its moves are those of its own laps, an angle's k when
+  // it steps an angle.
+  if (o.method == Method::COMPOUND && o.compound.laps > 1) laps = o.compound.laps;
+  StepPlan p{o.method == Method::SIMPLE         ? "standard-circle"
+             : o.method == Method::DIFFERENTIAL ? "differential"
+                                                : "compound",
+             std::to_string(n) + " divisions" + head_text(steps) +
+                 (laps > 1 ? ", " + std::to_string(laps) + " laps" : "") + ": " +
+                 undrilled_title(o),
+             n,
+             steps.ratio > 1,
+             {},
+             {}};
+  p.laps = laps;
+  if (o.method == Method::COMPOUND) {
+    const CompoundPlan& c = o.compound;
+    p.plates = {{"Crank's circle of " + std::to_string(c.circle) + " holes",
+                 c.circle,
+                 HoleNames::COUNTED,
+                 {}},
+                {"Plate's circle of " + std::to_string(c.plate_circle) + " holes",
+                 c.plate_circle,
+                 HoleNames::COUNTED,
+                 {}}};
+    const CompoundMoves moves{c.turns,        c.circle,      c.holes,
+                              c.plate_circle, c.plate_holes, c.plate_with};
+    p.step = [n, moves, laps](uint64_t d) {
+      DivisionStep s = compound_step(d, n, moves);
+      step_in_laps(&s, n, laps);
+      return s;
+    };
+    return p;
+  }
+  const SimpleIndexing x = o.crank;
+  p.plates = {
+      {"Index circle of " + std::to_string(x.circle) + " holes", x.circle, HoleNames::COUNTED, {}}};
+  const bool differential = o.method == Method::DIFFERENTIAL;
+  const bool with = o.differential.plate_with_crank;
+  p.step = [n, x, laps, differential, with](uint64_t d) {
+    DivisionStep s = differential ? differential_step(d, n, x.circle, x.turns, x.holes, with)
+                                  : circle_step(d, n, x.circle, x.turns, x.holes);
+    step_in_laps(&s, n, laps);
+    return s;
+  };
+  return p;
+}

@@ -1,0 +1,63 @@
+// The plates to drill, as every renderer takes them: the divisions of a
+// turn, the head's ratio, and for each plate its holes and those of them
+// to drill, with the nearest two. A checked table gives them (the reader's
+// plates_to_drill()), and so does a plan (plan_drilling(), plan_report.h),
+// so that the drilling list, the drawing, the programs and the step sheet
+// are made alike from either, and know neither a table nor a search.
+#ifndef PLATES_RENDER_PLATES_TO_DRILL_H_
+#define PLATES_RENDER_PLATES_TO_DRILL_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plates/input/drilling_setup.h"
+#include "plates/render/hole_label.h"
+
+// One plate and the holes to drill in it.
+struct PlateDrilling {
+  Plate plate;
+  uint64_t holes;                 // on the plate
+  std::vector<uint64_t> drilled;  // the holes to drill, ascending, 0-based
+  // The closest two neighbouring drilled holes, nearest_steps pitches apart
+  // (the first such pair going round from hole 0); nearest_steps is 0 when
+  // fewer than two holes are drilled.
+  uint64_t nearest_steps;
+  uint64_t nearest_first;
+  uint64_t nearest_second;
+};
+
+// Divisions from first to last, both included: those a table's plates do
+// not reach, as the summary and the step sheet name them.
+struct DivisionRange {
+  uint64_t first;
+  uint64_t last;
+
+  bool operator==(const DivisionRange&) const = default;
+};
+
+struct PlatesToDrill {
+  uint64_t divisions = 0;  // N
+  // Crank turns for a turn of the work where the plates sit on a dividing
+  // head's crank; 1 on the spindle.
+  uint64_t ratio = 1;
+  PlateDrilling letter{};  // A holes
+  PlateDrilling number{};  // B holes
+};
+
+// One plate's drilling from its drilled holes, ascending: the nearest two.
+PlateDrilling plate_drilling_of(Plate plate, uint64_t holes, std::vector<uint64_t> drilled);
+
+// Why the plates cannot be drilled as set up: the nearest two holes of a plate
+// stand closer, centre to centre, than the drill is wide, so it would break
+// from one into the other. Names the holes, and a drill and a pitch circle
+// that would do. Nothing when both plates can be drilled.
+std::optional<std::string> check_drill_clearance(const PlatesToDrill& plates,
+                                                 const DrillingSetup& setup);
+
+// "A to I", "1, 3 to 5, 9": the holes by their labels, runs of neighbours
+// joined.
+std::string hole_list(Plate plate, const std::vector<uint64_t>& holes);
+
+#endif  // PLATES_RENDER_PLATES_TO_DRILL_H_

@@ -1,0 +1,405 @@
+// The drilling program as a control runs it: vernier-plates writes the
+// program and the drilling list in one run, LinuxCNC's interpreter (rs274)
+// runs the program, and every hole it drills must be one of the list's, each
+// once, from the safe height and back to it, in a tour round the circle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+#include "reference/gcode_reader.h"
+#include "tests/support/file_contents.h"
+#include "tests/support/plates_tables.h"
+#include "tests/support/process_runner.h"
+#include "tests/support/rs274_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ListHole {
+  std::string plate, label;
+  double angle, x, y;
+};
+
+// The drilling list read here on its own, by its columns.
+std::vector<ListHole> read_list(const std::string& csv) {
+  std::vector<ListHole> holes;
+  std::istringstream in(csv);
+  std::string line;
+  std::getline(in, line);  // the header
+  while (std::getline(in, line)) {
+    std::vector<std::string> f;
+    std::istringstream fields(line);
+    for (std::string field; std::getline(fields, field, ',');) f.push_back(field);
+    EXPECT_EQ(f.size(), 8u) << line;
+    if (f.size() != 8) continue;
+    holes.push_back({f[0], f[1], std::stod(f[2]), std::stod(f[6]), std::stod(f[7])});
+  }
+  return holes;
+}
+
+void put(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+struct ProgramCase {
+  const char* name;
+  const char* table;              // none for a plan, which writes its own
+  std::vector<std::string> args;  // before --csv and --gcode
+  bool inch = false;
+  bool rotary = false;
+  bool peck = false;
+  bool spindle = true;
+  double diameter = 80, depth = 6, retract = 1, safe = 5;  // in the run's unit
+  double feed = 100;                                       // per minute, in the run's unit
+  char axis = 'A';                                         // the rotary axis
+  bool clockwise = false;                                  // its positive direction
+  size_t programs = 2;                                     // plates
+};
+
+// The rotary axis's position in a canonical move.
+double axis_value(char axis, double a, double b, double c) {
+  return axis == 'A' ? a : axis == 'B' ? b : c;
+}
+
+class DrillingProgram : public testing::TestWithParam<ProgramCase> {};
+
+// The program as LinuxCNC's interpreter runs it: it must accept it, drill the
+// holes of the drilling list each once to full depth, at the feed asked for,
+// with the spindle running unless the operator runs it, and never move
+// sideways below the safe height (and so never below the R plane).
+TEST_P(DrillingProgram, DrillsEveryHoleOfTheListOnceFromTheSafeHeight) {
+  ASSERT_TRUE(have_rs274()) << "rs274 is missing: tools/install-deps.sh installs linuxcnc-uspace";
+  const ProgramCase c = GetParam();
+  std::vector<std::string> args = c.args;
+  args.insert(args.end(), {"--csv", "drill.csv", "--gcode", "plates.nc"});
+  ProgramRun run = run_plates(args, [&](const std::string& dir) {
+    if (c.table != nullptr) put(fs::path(dir) / "VERNIER.OUT", plates_data(c.table));
+  });
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.output.find("\nWrote plates.nc\n"), std::string::npos);
+  const std::vector<ListHole> list = read_list(read_file(run.directory + "/drill.csv"));
+  const std::string program = read_file(run.directory + "/plates.nc");
+  CanonRun canon;
+  ASSERT_EQ(run_rs274(program, &canon), std::nullopt);
+  // The home-made reader, a control's reading spelled out, agrees that it
+  // is a drilling program of the dialect.
+  GcodeRun g;
+  if (c.axis == 'A') {
+    ASSERT_EQ(run_gcode(program, &g), std::nullopt);
+    EXPECT_TRUE(g.first_move_only_z) << "the first move takes the tool up, and nothing else";
+  }
+
+  // rs274 prints 4 decimals, in the program's unit: half its last digit.
+  const double near = 0.00006;
+  EXPECT_EQ(canon.inch, c.inch);
+  std::vector<CanonEvent> moves;
+  for (const CanonEvent& e : canon.events) {
+    if (e.kind == CanonKind::TRAVERSE || e.kind == CanonKind::FEED) moves.push_back(e);
+  }
+  ASSERT_FALSE(moves.empty());
+  EXPECT_EQ(moves[0].kind, CanonKind::TRAVERSE);
+  EXPECT_EQ(moves[0].x, 0);
+  EXPECT_EQ(moves[0].y, 0);
+  EXPECT_NEAR(moves[0].z, c.safe, near) << "the first move takes the tool up to the safe height";
+  EXPECT_NEAR(moves.back().z, c.safe, near) << "the program ends at the safe height";
+  CanonEvent at{};  // rs274 starts at 0 on every axis
+  for (size_t i = 0; i < moves.size(); ++i) {
+    const CanonEvent& to = moves[i];
+    if (at.x != to.x || at.y != to.y || at.a != to.a || at.b != to.b || at.c != to.c) {
+      EXPECT_GE(at.z, c.safe - near) << "a move sideways below the safe height, move " << i;
+      EXPECT_GE(to.z, c.safe - near) << "move " << i;
+      EXPECT_EQ(to.kind, CanonKind::TRAVERSE) << "move " << i;
+    }
+    if (to.kind == CanonKind::FEED) {
+      EXPECT_LE(at.z, c.retract + near) << "a feed that begins above the R plane, move " << i;
+      EXPECT_GE(to.z, -c.depth - near) << "below the depth of the holes, move " << i;
+    }
+    at = to;
+  }
+
+  // Stops: one for each plate after the first; with the spindle run by
+  // hand, one more at the start to start it, and each says so.
+  size_t stops = 0;
+  std::vector<std::string> messages;
+  std::string last_message;
+  for (const CanonEvent& e : canon.events) {
+    if (e.kind == CanonKind::MESSAGE) messages.push_back(e.text), last_message = e.text;
+    if (e.kind != CanonKind::PROGRAM_STOP) continue;
+    if (!c.spindle) {
+      const char* expected = stops == 0 ? "Start the spindle" : "Stop the spindle";
+      EXPECT_NE(last_message.find(expected), std::string::npos) << last_message;
+      if (stops > 0) {
+        EXPECT_NE(last_message.find("start the spindle"), std::string::npos) << last_message;
+      }
+    }
+    ++stops;
+  }
+  EXPECT_EQ(stops, c.programs - 1 + (c.spindle ? 0 : 1));
+  EXPECT_GE(messages.size(), c.programs);
+  if (!c.spindle) {
+    EXPECT_NE(messages.back().find("Stop the spindle"), std::string::npos) << messages.back();
+  }
+  for (const CanonEvent& e : canon.events) {
+    if (!c.spindle) {
+      EXPECT_NE(e.kind, CanonKind::SPINDLE_START) << "the operator runs the spindle";
+    }
+  }
+
+  const std::vector<CanonHole> holes = holes_to_depth(canon, c.depth, near);
+  ASSERT_EQ(holes.size(), list.size());
+  std::vector<bool> drilled(list.size());
+  for (const CanonHole& h : holes) {
+    EXPECT_NEAR(h.feed, c.feed, c.feed / 2000) << "the feed as asked, to 0.05 %";
+    EXPECT_EQ(h.spindle_on, c.spindle);
+    const std::string plate = c.programs == 1                    ? "index"
+                              : h.stops == (c.spindle ? 0u : 1u) ? "letter"
+                                                                 : "number";
+    const double turned = axis_value(c.axis, h.a, h.b, h.c);
+    const double angle = c.clockwise ? -turned : turned;
+    size_t found = list.size();
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (list[i].plate != plate) continue;
+      const bool here = c.rotary ? std::fabs(list[i].angle - angle) <= 0.0001
+                                 : std::hypot(list[i].x - h.x, list[i].y - h.y) <= 0.0001;
+      if (here) {
+        EXPECT_EQ(found, list.size()) << "two holes of the list at one place";
+        found = i;
+      }
+    }
+    ASSERT_LT(found, list.size()) << plate << " hole at " << h.x << ", " << h.y << ", " << c.axis
+                                  << turned;
+    EXPECT_FALSE(drilled[found]) << "hole " << list[found].label << " drilled twice";
+    drilled[found] = true;
+    // The comment names the hole, as the list does.
+    EXPECT_NE(h.comment.find(plate + " " + list[found].label + ","), std::string::npos)
+        << h.comment;
+    if (c.rotary) {
+      EXPECT_NEAR(h.x, 0, near);
+      EXPECT_NEAR(h.y, c.diameter / 2, near) << "the spindle over the pitch circle";
+      for (char other : {'A', 'B', 'C'}) {
+        if (other != c.axis) {
+          EXPECT_EQ(axis_value(other, h.a, h.b, h.c), 0) << other;
+        }
+      }
+    }
+  }
+  if (c.rotary) {
+    const std::string axis(1, c.axis);
+    EXPECT_NE(program.find("(Rotary axis " + axis + " parallel to the spindle"), std::string::npos)
+        << "the header says which axis the program assumes";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, DrillingProgram,
+    testing::Values(
+        ProgramCase{.name = "n360", .table = "n360.OUT", .args = {"-d", "80"}},
+        // The default feed of 100 mm/min, in inches to enough decimals.
+        ProgramCase{.name = "n360_inch",
+                    .table = "n360.OUT",
+                    .args = {"--inch", "-d", "3.5", "--depth", "0.25", "--safe-height", "0.5",
+                             "--retract", "0.05"},
+                    .inch = true,
+                    .diameter = 3.5,
+                    .depth = 0.25,
+                    .retract = 0.05,
+                    .safe = 0.5,
+                    .feed = 100 / 25.4},
+        ProgramCase{.name = "n851_peck",
+                    .table = "n851.OUT",
+                    .args = {"-d", "500", "--drill", "2", "--peck", "1.5", "--depth", "8", "--feed",
+                             "62.5"},
+                    .peck = true,
+                    .diameter = 500,
+                    .depth = 8,
+                    .feed = 62.5},
+        ProgramCase{.name = "n2403_spindle_by_hand",
+                    .table = "n2403.OUT",
+                    .args = {"-d", "250", "--drill", "0.5", "--spindle", "0"},
+                    .spindle = false,
+                    .diameter = 250},
+        ProgramCase{.name = "n6_rotary",
+                    .table = "n6.OUT",
+                    .args = {"-d", "40", "--rotary", "--retract", "0"},
+                    .rotary = true,
+                    .diameter = 40,
+                    .retract = 0},
+        ProgramCase{
+            .name = "n360_rotary_c_clockwise_by_hand",
+            .table = "n360.OUT",
+            .args = {"-d", "100", "--rotary", "--rotary-axis", "c", "--rotary-positive", "cw",
+                     "--spindle", "0", "--safe-height", "0.0002", "--retract", "0.0001"},
+            .rotary = true,
+            .spindle = false,
+            .diameter = 100,
+            .retract = 0.0001,
+            .safe = 0.0002,
+            .axis = 'C',
+            .clockwise = true},
+        ProgramCase{.name = "n360_rotary_b_peck",
+                    .table = "n360.OUT",
+                    .args = {"-d", "60", "--rotary", "--rotary-axis", "B", "--peck", "1", "--depth",
+                             "3", "--feed", "0.1"},
+                    .rotary = true,
+                    .peck = true,
+                    .diameter = 60,
+                    .depth = 3,
+                    .feed = 0.1,
+                    .axis = 'B'},
+        // The one index plate of a plan that needs no second, on a head.
+        ProgramCase{.name = "plan_41_one_plate",
+                    .table = nullptr,
+                    .args = {"plan", "41", "--ratio", "40", "-d", "150", "--have", "none"},
+                    .diameter = 150,
+                    .programs = 1},
+        // The workshop planner's plates for a dividing head.
+        ProgramCase{.name = "plan_127_on_a_40_to_1_head",
+                    .table = nullptr,
+                    .args = {"plan", "127", "--ratio", "40", "-d", "150", "--tolerance", "10"},
+                    .diameter = 150},
+        ProgramCase{.name = "n360_rotary_inch",
+                    .table = "n360.OUT",
+                    .args = {"--inch", "-d", "3.5", "--rotary", "--peck", "0.05", "--depth", "0.2",
+                             "--feed", "0.001"},
+                    .inch = true,
+                    .rotary = true,
+                    .peck = true,
+                    .diameter = 3.5,
+                    .depth = 0.2,
+                    .retract = 1 / 25.4,
+                    .safe = 5 / 25.4,
+                    .feed = 0.001}),
+    [](const testing::TestParamInfo<ProgramCase>& param_info) { return param_info.param.name; });
+
+// Where a hole lies on its plate, in degrees clockwise from +Y.
+double bearing(double x, double y) {
+  double degrees = std::atan2(x, y) * 180 / std::numbers::pi;
+  return degrees < 0 ? degrees + 360 : degrees;
+}
+
+// On a mill the tour starts at the hole nearest the spindle and goes round
+// the circle from hole to neighbouring hole, one way; on a rotary axis the
+// holes come in ascending angle, so that the axis turns one way only.
+TEST(DrillingProgram, GoesRoundTheCircleFromTheNearestHole) {
+  for (bool rotary : {false, true}) {
+    for (const char* table : {"n360.OUT", "n851.OUT", "n360_19_20.OUT"}) {
+      // A fine drill, for the crowded plates of 851.
+      std::vector<std::string> args = {"-d", "100", "--drill", "0.5", "--gcode", "plates.nc"};
+      if (rotary) args.push_back("--rotary");
+      ProgramRun run = run_plates(args, [&](const std::string& dir) {
+        put(fs::path(dir) / "VERNIER.OUT", plates_data(table));
+      });
+      ASSERT_EQ(run.status, 0) << run.errors;
+      GcodeRun g;
+      ASSERT_EQ(run_gcode(read_file(run.directory + "/plates.nc"), &g), std::nullopt);
+      CanonRun canon;
+      EXPECT_EQ(run_rs274(read_file(run.directory + "/plates.nc"), &canon), std::nullopt);
+      double x = 0, y = 0;  // the spindle starts over the centre
+      for (size_t program = 0; program < 2; ++program) {
+        std::vector<double> angles;  // in the order drilled
+        std::vector<const DrilledHole*> holes;
+        for (const DrilledHole& h : g.holes) {
+          if (h.program != program) continue;
+          holes.push_back(&h);
+          angles.push_back(rotary ? h.a : bearing(h.x, h.y));
+        }
+        ASSERT_FALSE(holes.empty());
+        std::vector<double> sorted = angles;
+        std::sort(sorted.begin(), sorted.end());
+        if (rotary) {
+          EXPECT_EQ(angles, sorted) << table << " program " << program;
+          continue;
+        }
+        // The nearest hole first.
+        const double first = std::hypot(holes[0]->x - x, holes[0]->y - y);
+        for (const DrilledHole* h : holes) {
+          // Within what the program's 4 decimals can tell apart.
+          EXPECT_LE(first, std::hypot(h->x - x, h->y - y) + 1e-3) << table << " " << program;
+        }
+        // Then each to the next round the circle, one way or the other.
+        const size_t n = sorted.size();
+        const size_t start = static_cast<size_t>(
+            std::find(sorted.begin(), sorted.end(), angles[0]) - sorted.begin());
+        const bool clockwise = n < 2 || angles[1] == sorted[(start + 1) % n];
+        for (size_t i = 0; i < n; ++i) {
+          const double expected = sorted[clockwise ? (start + i) % n : (start + n - i) % n];
+          EXPECT_EQ(angles[i], expected) << table << " program " << program << " hole " << i;
+        }
+        x = holes.back()->x;
+        y = holes.back()->y;
+      }
+    }
+  }
+}
+
+// Options that make no sense: one message naming the option, status 2, and
+// nothing written.
+TEST(DrillingProgram, RefusesOptionsThatMakeNoSense) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--gcode", "plates.nc", "--depth", "0"},
+           {"--gcode", "plates.nc", "--depth", "-3"},
+           {"--gcode", "plates.nc", "--depth", "nan"},
+           {"--gcode", "plates.nc", "--depth", "101"},
+           {"--gcode", "plates.nc", "--depth", "deep"},
+           {"--gcode", "plates.nc", "--peck", "0"},
+           {"--gcode", "plates.nc", "--peck", "7"},
+           {"--gcode", "plates.nc", "--depth", "2", "--peck", "2.5"},
+           {"--gcode", "plates.nc", "--feed", "0"},
+           {"--gcode", "plates.nc", "--feed", "inf"},
+           {"--gcode", "plates.nc", "--safe-height", "0"},
+           {"--gcode", "plates.nc", "--safe-height", "0.5"},
+           {"--gcode", "plates.nc", "--retract", "-1"},
+           {"--gcode", "plates.nc", "--retract", "6"},
+           {"--gcode", "plates.nc", "--inch", "--depth", "5"},
+           {"--gcode", "plates.nc", "--spindle", "1.5"},
+           {"--gcode", "plates.nc", "--spindle", "-1"},
+           {"--gcode", "plates.nc", "--spindle", "1e6"},
+           // What the program would write as 0, or as a safe height at the
+           // R plane.
+           {"--gcode", "plates.nc", "--feed", "0.04"},
+           {"--gcode", "plates.nc", "--inch", "--feed", "0.00001"},
+           {"--gcode", "plates.nc", "--peck", "0.00004"},
+           {"--gcode", "plates.nc", "--depth", "0.00001"},
+           {"--gcode", "plates.nc", "--inch", "--depth", "0.000004"},
+           {"--gcode", "plates.nc", "--safe-height", "0.00001", "--retract", "0"},
+           {"--gcode", "plates.nc", "--safe-height", "1.00001"},
+           {"--gcode", "plates.nc", "--safe-height", "2", "--retract", "2"},
+           {"--gcode", "plates.nc", "--rotary-axis", "B"},
+           {"--gcode", "plates.nc", "--rotary", "--rotary-axis", "X"},
+           {"--gcode", "plates.nc", "--rotary", "--rotary-axis", "AB"},
+           {"--gcode", "plates.nc", "--rotary", "--rotary-positive", "left"},
+           {"--rotary-positive", "cw"},
+           {"--rotary"},
+           {"--depth", "3"},
+           {"--peck", "1"},
+           {"--gcode", "plates.nc", "--csv", "plates.nc"},
+           {"--gcode", ""},
+           {"--gcode", "--depth", "3"},
+       }) {
+    // 3 mm, or 3 inches with --inch.
+    std::vector<std::string> full = {"-d", "3"};
+    full.insert(full.end(), args.begin(), args.end());
+    ProgramRun run = run_plates(full, [](const std::string& dir) {
+      put(fs::path(dir) / "VERNIER.OUT", plates_data("n360.OUT"));
+    });
+    std::string what;
+    for (const std::string& a : args) what += a + " ";
+    EXPECT_EQ(run.status, 2) << what;
+    EXPECT_EQ(run.output, "") << what;
+    EXPECT_EQ(run.errors.rfind("vernier-plates: ", 0), 0u) << what << run.errors;
+    bool named = false;  // the message names an option of the case
+    for (const std::string& a : args) {
+      if (a.rfind("--", 0) == 0 && run.errors.find(a) != std::string::npos) named = true;
+    }
+    EXPECT_TRUE(named) << what << run.errors;
+    EXPECT_EQ(files_in(run.directory), (std::vector<std::string>{"VERNIER.OUT"})) << what;
+  }
+}
+
+}  // namespace
