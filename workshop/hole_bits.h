@@ -8,6 +8,7 @@
 #ifndef WORKSHOP_HOLE_BITS_H_
 #define WORKSHOP_HOLE_BITS_H_
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -28,6 +29,16 @@ class HoleBits {
     uint64_t n = 0;
     for (uint64_t w : words_) n += static_cast<uint64_t>(std::popcount(w));
     return n;
+  }
+
+  // Calls visit(h) for each hole below holes, ascending, a word at a time.
+  template <typename Visit>
+  void for_each(uint64_t holes, Visit&& visit) const {
+    for (uint64_t i = 0; i * 64 < holes; ++i) {
+      for (uint64_t w = words_[i]; w != 0; w &= w - 1) {
+        visit(i * 64 + static_cast<uint64_t>(std::countr_zero(w)));
+      }
+    }
   }
 
   // The first hole in [from, to), or to when there is none.
@@ -64,6 +75,20 @@ class HoleBits {
  private:
   std::array<uint64_t, HOLE_BITS_MAX / 64> words_{};
 };
+
+// The least gap between neighbouring holes of the set on a plate of so many
+// holes, going round; 0 for fewer than two.
+inline uint64_t least_gap(const HoleBits& set, uint64_t holes) {
+  const uint64_t first = set.first_in(0, holes);
+  if (first == holes) return 0;
+  uint64_t previous = first, least = 0;
+  for (uint64_t h = set.first_in(first + 1, holes); h < holes; h = set.first_in(h + 1, holes)) {
+    if (least == 0 || h - previous < least) least = h - previous;
+    previous = h;
+  }
+  if (previous == first) return 0;
+  return std::min(least, first + holes - previous);
+}
 
 }  // namespace workshop
 

@@ -16,9 +16,6 @@ constexpr Fraction NO_ERROR{0, 1};
 constexpr Fraction WHOLE_TURN{1, 1};
 constexpr uint64_t UNBOUNDED = UINT64_MAX;
 constexpr Labelling RULES[] = {Labelling::FIRST_LETTER_HOLE, Labelling::FIRST_NUMBER_HOLE};
-// A walk over more positions than this many times the plates' holes is
-// sampled first (sample_holes()).
-constexpr uint64_t SAMPLE_WALK_RATIO = 8;
 
 Fraction smaller(Fraction x, Fraction y) {
   return compare_fractions(x, y) <= 0 ? x : y;
@@ -149,7 +146,6 @@ class Search {
         limit_(plate_holes_limit(request.spacing)),
         gaps_(limit_ + 1),
         gcds_((limit_ + 1) * (limit_ + 1)),
-        scratch_(pool_.workers()),
         within_scratch_(pool_.workers()) {
     for (uint64_t p = 0; p <= limit_; ++p) gaps_[p] = least_drillable_gap(request.spacing, p);
     // gcd(a, b) = gcd(b mod a, a): row b mod a < a is complete before row a.
@@ -285,15 +281,14 @@ class Search {
   }
 
   // The drilling of the rule on these plates within max_holes, with the
-  // given least gaps, or empty; the closed forms first where they apply.
-  std::optional<DrilledHoles> drilling(PlateLattice& l, Labelling rule, uint64_t letter_gap,
-                                       uint64_t number_gap, uint64_t max_holes,
-                                       unsigned worker = 0) {
+  // given least gaps, or empty; the closed forms and the lower bound first,
+  // which leave most pairs out before their holes are found.
+  std::optional<DrilledHoles> drilling(const PlateLattice& l, Labelling rule, uint64_t letter_gap,
+                                       uint64_t number_gap, uint64_t max_holes) const {
     if (l.multiples <= positions_) {
       if (hole_count_full_lattice(l, rule) > max_holes) return std::nullopt;
       return full_lattice_holes(l, rule, letter_gap, number_gap);
     }
-    DrillingLimits limits{letter_gap, number_gap, max_holes};
     if (l.multiples % positions_ == 0) {
       if (hole_count_exact(l, rule, positions_) > max_holes) return std::nullopt;
     } else {
@@ -304,33 +299,12 @@ class Search {
         if (l.a + l.b > max_holes) return std::nullopt;
         return full_lattice_holes(l, rule, letter_gap, number_gap);
       }
-      const PlateFloor floor = nearest_floor(l, positions_, rule);
-      const uint64_t least = holes_lower_bound(l, rule, std::min(positions_, l.multiples),
-                                               letter_gap, number_gap, floor);
+      const uint64_t least =
+          holes_lower_bound(l, rule, std::min(positions_, l.multiples), letter_gap, number_gap,
+                            nearest_floor(l, positions_, rule));
       if (least == UNBOUNDED || least > max_holes) return std::nullopt;
-      // The rule's own plate has a hole for each residue, the other at most
-      // all of its holes.
-      const bool letter_first = rule == Labelling::FIRST_LETTER_HOLE;
-      limits.most_letters = letter_first ? residues.letters : l.letter_holes;
-      limits.most_numbers = letter_first ? l.number_holes : residues.numbers;
-      limits.least_letters = floor.letters;
-      limits.least_numbers = floor.numbers;
-      // Where the walk is long, a sample of it first: most plates it
-      // leaves out show it in a few thousand positions.
-      if (positions_ > SAMPLE_WALK_RATIO * (l.letter_holes + l.number_holes)) {
-        const auto sample = sample_holes(l, rule, positions_, 2 * (l.letter_holes + l.number_holes),
-                                         limits, scratch_[worker]);
-        if (!sample) return std::nullopt;
-        limits.least_letters = std::max(limits.least_letters, sample->letters);
-        limits.least_numbers = std::max(limits.least_numbers, sample->numbers);
-        if (limits.least_letters + limits.least_numbers > max_holes) return std::nullopt;
-      }
     }
-    if (l.a_inverse == 0 && l.b_inverse == 0) {
-      l.b_inverse = inverse_mod(l.b, l.a);
-      l.a_inverse = inverse_mod(l.a, l.b);
-    }
-    return drill_holes(l, rule, positions_, limits, scratch_[worker]);
+    return drill_holes(l, rule, positions_, {letter_gap, number_gap, max_holes});
   }
 
   // The holes the rule drills on these plates where a closed form gives
@@ -373,7 +347,7 @@ class Search {
     std::optional<PlanOption> best;
     for (Labelling rule : RULES) {
       if (!work.nearest) break;  // the caller has offered them already
-      if (auto d = drilling(l, rule, letter_gap, number_gap, max_holes, work.worker)) {
+      if (auto d = drilling(l, rule, letter_gap, number_gap, max_holes)) {
         best = two_plate_option(l, rule, *d, error);
         max_holes = d->letter + d->number - 1;
       }
@@ -429,9 +403,9 @@ class Search {
   }
 
   // The same with the pitch circle's own least gaps.
-  std::optional<DrilledHoles> drillable(PlateLattice& l, Labelling rule, uint64_t max_holes,
-                                        unsigned worker = 0) {
-    return drilling(l, rule, gaps_[l.letter_holes], gaps_[l.number_holes], max_holes, worker);
+  std::optional<DrilledHoles> drillable(const PlateLattice& l, Labelling rule,
+                                        uint64_t max_holes) const {
+    return drilling(l, rule, gaps_[l.letter_holes], gaps_[l.number_holes], max_holes);
   }
 
   // One plate of M holes, drillable or not.
@@ -459,7 +433,6 @@ class Search {
   uint64_t limit_;
   std::vector<uint64_t> gaps_;
   std::vector<uint16_t> gcds_;
-  std::vector<DrillingScratch> scratch_;       // one per worker
   std::vector<WithinScratch> within_scratch_;  // one per worker
 };
 
@@ -640,13 +613,13 @@ void search_pairs(Search& search, ArcSeconds tolerance, Lattices which, OptionLi
   OptionList settled;
   auto blocks = pair_blocks<RulePlans>(
       search, PAIR_BLOCK_ANY_ORDER,
-      [&](PlateLattice& l, Fraction error, unsigned worker) {
+      [&](PlateLattice& l, Fraction error, unsigned) {
         RulePlans plans;
         for (size_t r = 0; r < 2; ++r) {
           const uint64_t floor = search.holes_floor(l, RULES[r]);
           if (floor == UNBOUNDED) continue;  // the plates have no room for the pairs
           if (settled.shuts_out(floor, error, l.letter_holes + l.number_holes)) continue;
-          if (auto d = search.drillable(l, RULES[r], settled.bound(), worker)) {
+          if (auto d = search.drillable(l, RULES[r], settled.bound())) {
             plans[r] = two_plate_option(l, RULES[r], *d, error);
           }
         }
@@ -729,7 +702,7 @@ ErrorFrontier error_frontier(Search& search, ArcSeconds tolerance = EXACT_ONLY,
   };
   auto blocks = pair_blocks<RulePlans>(
       search, PAIR_BLOCK_ANY_ORDER,
-      [&](PlateLattice& l, Fraction error, unsigned worker) {
+      [&](PlateLattice& l, Fraction error, unsigned) {
         RulePlans plans;
         const uint64_t bound = settled.bound(error);
         const bool within = option_within(error);
@@ -740,7 +713,7 @@ ErrorFrontier error_frontier(Search& search, ArcSeconds tolerance = EXACT_ONLY,
               within && !settled_options.shuts_out(floor, error, l.letter_holes + l.number_holes);
           if (floor > bound && !option) continue;
           const uint64_t most = option ? std::max(bound, settled_options.bound()) : bound;
-          if (auto d = search.drillable(l, RULES[r], most, worker)) {
+          if (auto d = search.drillable(l, RULES[r], most)) {
             plans[r] = two_plate_option(l, RULES[r], *d, error);
           }
         }

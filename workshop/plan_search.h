@@ -25,7 +25,8 @@
 // |J|*|K| >= min(M, L) distinct pairs to name, each no more than its plate's
 // drillable room (the letter holes of the first letter hole's rule lie in
 // [0, a), the number holes of the other rule in [0, b)). Only the pairs this
-// leaves are visited, with the limit of holes that could still matter.
+// leaves have their holes found (plate_drilling.h, in A + B steps), with
+// the limit of holes that could still matter.
 //
 // When no exact plan is drillable, the suggestions are the drillable pairs
 // of plates with the least error for their holes (each suggestion needs more
@@ -61,7 +62,9 @@ constexpr uint64_t PLATE_HOLES_MIN = 240;
 // take at most this many steps in all for one request, so that the search
 // stays within its time whatever N: pairs of plates are visited the
 // smaller plates first, and those the budget does not reach are counted by
-// the nearest pairs alone. A step costs some 0.1 us.
+// the nearest pairs alone. A step costs some 0.12 us on one core, the
+// floors worked out before a pair's walks included (3235 divisions on 40:1
+// within 10": 1.84 million steps in 0.22 s).
 constexpr uint64_t WITHIN_STEP_BUDGET = 2000000;
 constexpr uint64_t PLATE_HOLES_MAX = 1000;
 constexpr size_t PLAN_OPTIONS = 5;      // the best few shown side by side

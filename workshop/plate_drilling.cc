@@ -9,241 +9,185 @@ namespace workshop {
 
 namespace {
 
-// The multiples in the order of the positions, one after another without a
-// division: every multiple in turn when L <= M, else round(p*L/M) for each
-// position p, whose steps are floor(L/M) or one more.
-class MultipleWalk {
- public:
-  MultipleWalk(uint64_t positions, uint64_t multiples)
-      : positions_(positions),
-        full_(multiples <= positions),
-        count_(full_ ? multiples : positions),
-        whole_(full_ ? 1 : multiples / positions),
-        part_(full_ ? 0 : multiples % positions) {}
+// Whether the set has a hole in [from, to] taken modulo n, for from <= n and
+// to < 2n.
+bool any_in(const HoleBits& set, uint64_t n, uint64_t from, uint64_t to) {
+  if (from > to) return false;
+  if (to < n) return set.first_in(from, to + 1) <= to;
+  return set.first_in(from, n) < n || set.first_in(0, to - n + 1) <= to - n;
+}
 
-  uint64_t count() const { return count_; }
-  uint64_t short_step() const { return whole_; }
+// The drilled holes of the rule's own plate (own: a under the first letter
+// hole's rule) and of the other (g*other holes), for M < L, where the
+// multiple x*other*M - y*own*M serves a position when, offset by shift and
+// taken modulo L, it is below M (plate_drilling.h).
+struct PlateSides {
+  uint64_t own, other, common, multiples, positions, shift;
+};
+struct SideHoles {
+  HoleBits own, other;
+  uint64_t own_count = 0, other_count = 0;
+};
 
-  // The step from the multiple of the current position to the next one's.
-  uint64_t next_step() {
-    if (full_) return 1;
-    // floor(p*L/M) and the rest, then round half down: one more when the
-    // rest exceeds half of M.
-    uint64_t step = whole_;
-    rest_ += part_;
-    if (rest_ >= positions_) {
-      rest_ -= positions_;
-      ++step;
+// The own plate's holes: x is drilled when (other*x*M + shift) mod own*d is
+// below M, d = gcd(M, g*other); a progression modulo own*d, stepped by
+// additions.
+void own_holes(const PlateSides& s, SideHoles& h) {
+  const uint64_t period = s.own * gcd_u64(s.positions, s.common * s.other);
+  const uint64_t step = s.other * (s.positions % period) % period;
+  uint64_t value = s.shift % period;
+  for (uint64_t x = 0; x < s.own; ++x) {
+    if (value < s.positions) {
+      h.own.insert(x);
+      ++h.own_count;
     }
-    const uint64_t up = rest_ > positions_ - rest_ ? 1 : 0;
-    step = step + up - rounded_up_;
-    rounded_up_ = up;
-    return step;
+    value += step;
+    if (value >= period) value -= period;
   }
+}
+
+// A count of multiples c = q*other + r, 0 <= r < other, stepped by additions:
+// the places X with other*X in [c, c + width] are q + (r != 0) to q +
+// (r + width) / other.
+class Quotient {
+ public:
+  Quotient(uint64_t c, uint64_t divisor) : divisor_(divisor), q_(c / divisor), r_(c % divisor) {}
+  uint64_t q() const { return q_; }
+  uint64_t r() const { return r_; }
+  void add(const Quotient& step) {
+    q_ += step.q_;
+    r_ += step.r_;
+    if (r_ >= divisor_) {
+      r_ -= divisor_;
+      ++q_;
+    }
+  }
+  void less_whole(uint64_t q) { q_ -= q; }
 
  private:
-  uint64_t positions_;
-  bool full_;
-  uint64_t count_;
-  uint64_t whole_;
-  uint64_t part_;
-  uint64_t rest_ = 0;        // p*L mod M
-  uint64_t rounded_up_ = 0;  // whether the current multiple was rounded up
+  uint64_t divisor_, q_, r_;
 };
 
-// One plate's marks within a visit.
-class PlateMarks {
- public:
-  PlateMarks(std::vector<uint32_t>& used, std::vector<uint32_t>& blocked, uint64_t holes,
-             uint32_t visit, uint64_t gap)
-      : used_(used), blocked_(blocked), holes_(holes), visit_(visit), gap_(gap) {
-    if (used_.size() < holes) {
-      used_.resize(holes, 0);
-      blocked_.resize(holes, 0);
-    }
+// The other plate's holes, at most most of them (then the count passes it):
+// y is drilled when some X = x*M mod g*own of the own holes x < own, times
+// other, lies in [c, c + M - 1] modulo L with c = own*(y*M mod g*other) -
+// shift, that is some marked X from ceil(c/other) to floor((c + M -
+// 1)/other) modulo g*own. As y steps on, c steps by own*(M mod g*other)
+// modulo L, which is other*g*own.
+void other_holes(const PlateSides& s, uint64_t most, SideHoles& h) {
+  const uint64_t own_plate = s.common * s.own, other_plate = s.common * s.other;
+  HoleBits marked;
+  const uint64_t own_step = s.positions % own_plate;
+  for (uint64_t x = 0, X = 0; x < s.own; ++x) {
+    marked.insert(X);
+    X += own_step;
+    if (X >= own_plate) X -= own_plate;
   }
-
-  uint64_t count() const { return count_; }
-
-  // Marks hole h; false when it lies closer than the gap to a marked hole.
-  bool mark(uint64_t h) {
-    if (used_[h] == visit_) return true;
-    if (blocked_[h] == visit_) return false;
-    used_[h] = visit_;
-    ++count_;
-    if (gap_ == NO_SECOND_HOLE) {
-      std::fill(blocked_.begin(), blocked_.begin() + static_cast<ptrdiff_t>(holes_), visit_);
-      return true;
+  // Where the marked places, times other, lie at most M apart going round
+  // the L multiples, any M multiples in a row hold one: every hole of the
+  // other plate is drilled.
+  uint64_t last = own_plate, first = own_plate, widest = 0;
+  marked.for_each(own_plate, [&](uint64_t X) {
+    if (last == own_plate) {
+      first = X;
+    } else {
+      widest = std::max(widest, X - last);
     }
-    // The holes within gap - 1 on either side, the short way round.
-    const uint64_t reach = gap_ - 1;
-    for (uint64_t i = 1; i <= reach; ++i) {
-      blocked_[h + i < holes_ ? h + i : h + i - holes_] = visit_;
-      blocked_[h >= i ? h - i : h + holes_ - i] = visit_;
+    last = X;
+  });
+  widest = std::max(widest, first + own_plate - last);
+  if (widest * s.other <= s.positions) {
+    for (uint64_t y = 0; y < other_plate && h.other_count <= most; ++y) {
+      h.other.insert(y);
+      ++h.other_count;
     }
-    return true;
+    return;
   }
-
-  // The least gap between neighbouring marked holes, going round; 0 for
-  // fewer than two.
-  uint64_t least_gap() const {
-    uint64_t first = holes_, previous = holes_, least = 0;
-    for (uint64_t h = 0; h < holes_; ++h) {
-      if (used_[h] != visit_) continue;
-      if (previous == holes_) {
-        first = h;
-      } else if (least == 0 || h - previous < least) {
-        least = h - previous;
-      }
-      previous = h;
+  const uint64_t L = s.multiples;
+  const Quotient width(s.positions - 1, s.other);
+  const Quotient step(s.own * (s.positions % other_plate), s.other);
+  Quotient c((L - s.shift % L) % L, s.other);
+  for (uint64_t y = 0; y < other_plate; ++y) {
+    const uint64_t from = c.q() + (c.r() != 0);
+    const uint64_t to = c.q() + width.q() + (c.r() + width.r() >= s.other);
+    if (any_in(marked, own_plate, from, to)) {
+      h.other.insert(y);
+      if (++h.other_count > most) return;
     }
-    if (first == holes_ || first == previous) return 0;
-    return std::min(least, first + holes_ - previous);
+    c.add(step);
+    if (c.q() >= own_plate) c.less_whole(own_plate);
   }
+}
 
-  bool used(uint64_t h) const { return used_[h] == visit_; }
-
- private:
-  std::vector<uint32_t>& used_;
-  std::vector<uint32_t>& blocked_;
-  uint64_t holes_;
-  uint32_t visit_;
-  uint64_t gap_;
-  uint64_t count_ = 0;
+// The drilled holes of both plates under the rule, letter and number plate
+// in their own places; given up, with more than max_holes counted, as soon
+// as they pass it.
+struct PlanHoles {
+  HoleBits letter, number;
+  uint64_t letters, numbers;
 };
-
-// The pair of the rule for multiples that grow by steps of s or s + 1,
-// kept up to date by additions: the pair of m + step follows from the pair
-// of m by adding the step's own increments, with one correction when the
-// hole below a or b wraps.
-class PairWalk {
- public:
-  PairWalk(const PlateLattice& l, Labelling rule, uint64_t s)
-      : letter_first_(rule == Labelling::FIRST_LETTER_HOLE) {
-    for (uint64_t i = 0; i < 2; ++i) {
-      const uint64_t step = s + i;
-      if (letter_first_) {
-        // j grows by delta = step*b^-1 mod a, k by (delta*b - step)/a.
-        const uint64_t delta = step % l.a * l.b_inverse % l.a;
-        const int64_t kappa = (static_cast<int64_t>(delta * l.b) - static_cast<int64_t>(step)) /
-                              static_cast<int64_t>(l.a);
-        fine_[i] = delta;
-        coarse_[i] = modulo(kappa, l.number_holes);
-      } else {
-        // k grows by eps = -step*a^-1 mod b, j by (step + eps*a)/b.
-        const uint64_t eps = (l.b - step % l.b) % l.b * l.a_inverse % l.b;
-        fine_[i] = eps;
-        coarse_[i] = ((step + eps * l.a) / l.b) % l.letter_holes;
-      }
-    }
-    // The wrap of the fine hole takes b (or a) off the coarse one.
-    wrap_ = letter_first_ ? (l.number_holes - l.b % l.number_holes) % l.number_holes
-                          : (l.letter_holes - l.a % l.letter_holes) % l.letter_holes;
-    fine_limit_ = letter_first_ ? l.a : l.b;
-    coarse_limit_ = letter_first_ ? l.number_holes : l.letter_holes;
+PlanHoles plan_holes(const PlateLattice& l, Labelling rule, uint64_t positions,
+                     uint64_t max_holes = UINT64_MAX) {
+  PlanHoles p{};
+  const bool letter_first = rule == Labelling::FIRST_LETTER_HOLE;
+  if (positions >= l.multiples) {
+    // Every multiple serves: the rule's own plate's first a (or b) holes,
+    // every hole of the other.
+    p.letters = letter_first ? l.a : l.letter_holes;
+    p.numbers = letter_first ? l.number_holes : l.b;
+    for (uint64_t j = 0; j < p.letters; ++j) p.letter.insert(j);
+    for (uint64_t k = 0; k < p.numbers; ++k) p.number.insert(k);
+    return p;
   }
+  // W = [-H, M - 1 - H] with H = floor(M/2); the mirror takes -W.
+  const uint64_t half = positions / 2;
+  const PlateSides s =
+      letter_first ? PlateSides{l.a, l.b, l.common, l.multiples, positions, half}
+                   : PlateSides{l.b, l.a, l.common, l.multiples, positions, positions - 1 - half};
+  SideHoles h;
+  own_holes(s, h);
+  if (h.own_count <= max_holes) other_holes(s, max_holes - h.own_count, h);
+  if (letter_first) return {h.own, h.other, h.own_count, h.other_count};
+  return {h.other, h.own, h.other_count, h.own_count};
+}
 
-  HolePair pair() const {
-    return letter_first_ ? HolePair{fine_hole_, coarse_hole_} : HolePair{coarse_hole_, fine_hole_};
-  }
+// Whether a plate's drilled holes keep the least gap: one hole always does.
+// The least gap of a plate's drilled holes (0 for fewer than two); every
+// hole drilled has gaps of 1.
+uint64_t drilled_gap(const HoleBits& set, uint64_t count, uint64_t holes) {
+  if (count < 2) return 0;
+  return count == holes ? 1 : least_gap(set, holes);
+}
 
-  void advance(uint64_t which) {
-    fine_hole_ += fine_[which];
-    coarse_hole_ += coarse_[which];
-    if (fine_hole_ >= fine_limit_) {
-      fine_hole_ -= fine_limit_;
-      coarse_hole_ += wrap_;
-    }
-    while (coarse_hole_ >= coarse_limit_) coarse_hole_ -= coarse_limit_;
-  }
-
- private:
-  static uint64_t modulo(int64_t v, uint64_t n) {
-    const int64_t r = v % static_cast<int64_t>(n);
-    return static_cast<uint64_t>(r < 0 ? r + static_cast<int64_t>(n) : r);
-  }
-
-  bool letter_first_;
-  uint64_t fine_[2] = {0, 0};    // the hole below a (or b)
-  uint64_t coarse_[2] = {0, 0};  // the other hole
-  uint64_t wrap_ = 0;
-  uint64_t fine_limit_ = 1;
-  uint64_t coarse_limit_ = 1;
-  uint64_t fine_hole_ = 0;  // multiple 0 is the pair (0, 0) under both rules
-  uint64_t coarse_hole_ = 0;
-};
-
-// The marks of both plates for a new visit, the scratch's stamps moved on.
-struct VisitMarks {
-  PlateMarks letter;
-  PlateMarks number;
-};
-VisitMarks start_visit(const PlateLattice& lattice, const DrillingLimits& limits,
-                       DrillingScratch& scratch) {
-  if (++scratch.visit == 0) {
-    // After 2^32 visits the stamps start again from clean arrays.
-    std::fill(scratch.letter_used.begin(), scratch.letter_used.end(), 0);
-    std::fill(scratch.letter_blocked.begin(), scratch.letter_blocked.end(), 0);
-    std::fill(scratch.number_used.begin(), scratch.number_used.end(), 0);
-    std::fill(scratch.number_blocked.begin(), scratch.number_blocked.end(), 0);
-    scratch.visit = 1;
-  }
-  return {PlateMarks(scratch.letter_used, scratch.letter_blocked, lattice.letter_holes,
-                     scratch.visit, limits.letter_gap),
-          PlateMarks(scratch.number_used, scratch.number_blocked, lattice.number_holes,
-                     scratch.visit, limits.number_gap)};
+// Whether a plate's least gap keeps the drill's: one hole always does.
+bool spaced(uint64_t least, uint64_t count, uint64_t gap) {
+  return count < 2 || (gap != NO_SECOND_HOLE && least >= gap);
 }
 
 }  // namespace
 
-std::optional<PlateFloor> sample_holes(const PlateLattice& lattice, Labelling rule,
-                                       uint64_t positions, uint64_t samples,
-                                       const DrillingLimits& limits, DrillingScratch& scratch) {
-  auto [letter, number] = start_visit(lattice, limits, scratch);
-  const uint64_t stride = std::max<uint64_t>(1, positions / std::max<uint64_t>(samples, 1));
-  for (uint64_t p = 0; p < positions; p += stride) {
-    const HolePair pair =
-        pair_at_multiple(lattice, nearest_multiple(p, positions, lattice.multiples), rule);
-    if (!letter.mark(pair.letter) || !number.mark(pair.number)) return std::nullopt;
-  }
-  return PlateFloor{letter.count(), number.count()};
-}
-
 std::optional<DrilledHoles> drill_holes(const PlateLattice& lattice, Labelling rule,
-                                        uint64_t positions, const DrillingLimits& limits,
-                                        DrillingScratch& scratch) {
-  auto [letter, number] = start_visit(lattice, limits, scratch);
-  MultipleWalk walk(positions, lattice.multiples);
-  PairWalk pairs(lattice, rule, walk.short_step());
-  const uint64_t visits = walk.count();
-  for (uint64_t i = 0;; ++i) {
-    const HolePair pair = pairs.pair();
-    // The holes each plate is known to need count from the start, so that
-    // a walk beyond the limit ends as soon as the other plate shows it.
-    if (!letter.mark(pair.letter) || !number.mark(pair.number) ||
-        std::max(letter.count(), limits.least_letters) +
-                std::max(number.count(), limits.least_numbers) >
-            limits.max_holes) {
-      return std::nullopt;
-    }
-    if (i + 1 == visits) break;
-    if (letter.count() == limits.most_letters && number.count() == limits.most_numbers) break;
-    pairs.advance(walk.next_step() - walk.short_step());
+                                        uint64_t positions, const DrillingLimits& limits) {
+  const PlanHoles p = plan_holes(lattice, rule, positions, limits.max_holes);
+  if (p.letters + p.numbers > limits.max_holes) return std::nullopt;
+  const uint64_t letter_gap = drilled_gap(p.letter, p.letters, lattice.letter_holes);
+  const uint64_t number_gap = drilled_gap(p.number, p.numbers, lattice.number_holes);
+  if (!spaced(letter_gap, p.letters, limits.letter_gap) ||
+      !spaced(number_gap, p.numbers, limits.number_gap)) {
+    return std::nullopt;
   }
-  return DrilledHoles{letter.count(), number.count(), letter.least_gap(), number.least_gap()};
+  return DrilledHoles{p.letters, p.numbers, letter_gap, number_gap};
 }
 
 DrilledHoleLists drilled_hole_lists(const PlateLattice& lattice, Labelling rule,
                                     uint64_t positions) {
-  DrillingScratch scratch;
-  const DrillingLimits unlimited{1, 1, UINT64_MAX};
-  drill_holes(lattice, rule, positions, unlimited, scratch);
+  const PlanHoles p = plan_holes(lattice, rule, positions);
   DrilledHoleLists lists;
   for (uint64_t h = 0; h < lattice.letter_holes; ++h) {
-    if (scratch.letter_used[h] == scratch.visit) lists.letter.push_back(h);
+    if (p.letter.contains(h)) lists.letter.push_back(h);
   }
   for (uint64_t h = 0; h < lattice.number_holes; ++h) {
-    if (scratch.number_used[h] == scratch.visit) lists.number.push_back(h);
+    if (p.number.contains(h)) lists.number.push_back(h);
   }
   return lists;
 }

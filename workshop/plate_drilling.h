@@ -5,17 +5,36 @@
 // drill are the distinct holes those pairs use. When L <= M every multiple
 // is used; otherwise each position takes a multiple of its own.
 //
-// The drilling is worked out by visiting the multiples in the order of the
-// positions and marking their holes, and it stops as soon as the answer can
-// no longer matter: two marked holes of a plate closer than its least
-// drillable gap, or more holes than the caller can use. Each step either
-// marks a hole or visits a multiple whose pair is already among the marked
-// ones, so a visit never takes more than (holes/2)^2 + 1 steps past the last
-// new hole: the cost is bounded by the caller's hole limit, not by M.
+// The holes are found from the multiples, not by a visit to every position,
+// so that a pair of plates costs A + B steps whatever M. Multiple m serves a
+// position exactly when m*M, taken modulo L, lies in W = [-H, M - 1 - H]
+// with H = floor(M/2): position p takes m = round(p*L/M), halfway to the
+// lower one, that is p*L - m*M in (-M/2, M/2], and m*M - p*L is m*M modulo L
+// brought into W (for M < L there is at most one p). Under the first letter
+// hole's rule each multiple has one pair (j, k) with j < a and k < B, m =
+// j*b - k*a (mod L), and m*M = b*X_j - a*Y_k (mod L) with X_j = j*M mod g*a
+// and Y_k = k*M mod g*b (b*M = b*(M mod g*a) modulo g*a*b, and the same for
+// a). So letter hole j is drilled when some k puts b*X_j - a*Y_k + H in
+// [0, M) modulo L, and number hole k when some j does:
+// - letter holes: as k runs over all B = g*b, Y_k runs over the multiples of
+//   d = gcd(M, g*b), and a*Y_k over those of a*d, which divides L: j is
+//   drilled exactly when (b*X_j + H) mod a*d < M;
+// - number holes: the a points X_j of j < a are marked in a bitmap of g*a
+//   places; k is drilled exactly when a marked X has b*X in [c, c + M - 1]
+//   modulo L, c = a*Y_k - H: X from ceil(c/b) to floor((c + M - 1)/b),
+//   modulo g*a (b*g*a = L). Where the marked X, times b, are nowhere more
+//   than M apart going round, any M multiples in a row hold one, and every
+//   number hole is drilled without a look at each.
+// The first number hole's rule is its mirror: the plates' roles swapped and
+// every multiple m taken as -m, which turns W into [-(M - 1 - H), H].
+//
+// The drilling is refused when two drilled holes of a plate are closer than
+// its least drillable gap, or when there are more holes than the caller can
+// use, and the count stops as soon as it passes that.
 //
 // For the two families that the search meets most, the counts also have
 // closed forms (hole_count_*), which let the search skip a pair without
-// visiting it.
+// finding its holes.
 #ifndef WORKSHOP_PLATE_DRILLING_H_
 #define WORKSHOP_PLATE_DRILLING_H_
 
@@ -23,6 +42,7 @@
 #include <optional>
 #include <vector>
 
+#include "workshop/hole_bits.h"
 #include "workshop/plate_lattice.h"
 
 namespace workshop {
@@ -32,13 +52,9 @@ struct DrillingLimits {
   uint64_t number_gap;  // NO_SECOND_HOLE allows one hole only
   uint64_t max_holes;   // give up beyond this many holes in all
   // Holes each plate is known to need at least (within_floor()), so that a
-  // walk gives up the sooner; 0 when nothing is known.
+  // walk within a tolerance gives up the sooner; 0 when nothing is known.
   uint64_t least_letters = 0;
   uint64_t least_numbers = 0;
-  // Holes each plate can have at most (nearest_residues()): once both are
-  // drilled, no position can add one, and the walk ends; 0 when unknown.
-  uint64_t most_letters = 0;
-  uint64_t most_numbers = 0;
 };
 
 struct DrilledHoles {
@@ -48,32 +64,16 @@ struct DrilledHoles {
   uint64_t number_gap;  // 0 when the plate has fewer than two
 };
 
-// Reused between visits, so that the search neither allocates nor clears
-// per pair: a hole is marked when its stamp is the visit's own.
 // Holes each plate needs at least, for a lower bound on a plan's holes.
 struct PlateFloor {
   uint64_t letters;
   uint64_t numbers;
 };
 
-struct DrillingScratch {
-  uint32_t visit = 0;
-  std::vector<uint32_t> letter_used, letter_blocked;
-  std::vector<uint32_t> number_used, number_blocked;
-};
-
-// The holes the plan drills, or empty when they break the limits.
+// The holes the plan drills, or empty when they break the limits. Plates of
+// at most HOLE_BITS_MAX holes.
 std::optional<DrilledHoles> drill_holes(const PlateLattice& lattice, Labelling rule,
-                                        uint64_t positions, const DrillingLimits& limits,
-                                        DrillingScratch& scratch);
-
-// The holes of the pairs of a sample of the positions, every
-// (M / samples)-th: holes the plan drills, so a lower bound on its holes
-// that costs no walk over all M; empty when two of them lie too close for
-// the limits' gaps, and then the plan cannot be drilled either.
-std::optional<PlateFloor> sample_holes(const PlateLattice& lattice, Labelling rule,
-                                       uint64_t positions, uint64_t samples,
-                                       const DrillingLimits& limits, DrillingScratch& scratch);
+                                        uint64_t positions, const DrillingLimits& limits);
 
 // The drilled holes themselves, ascending (0-based), without limits.
 struct DrilledHoleLists {

@@ -26,6 +26,10 @@ Int ceil_div(Int x, Int y) {
   const Int q = x / y;
   return (x % y != 0 && x > 0) ? q + 1 : q;
 }
+// Windows of at most this many multiples are searched for a served multiple
+// one multiple at a time, instead of keeping a bit for each.
+constexpr uint64_t NARROW_WINDOW = 64;
+
 // x mod n in [0, n).
 uint64_t modulo(int64_t x, uint64_t n) {
   const int64_t r = x % static_cast<int64_t>(n);
@@ -109,20 +113,6 @@ class Marks {
   uint64_t count_ = 0;
 };
 
-// The least gap between neighbouring holes of the set going round; 0 for
-// fewer than two.
-uint64_t least_gap(const HoleBits& set, uint64_t holes) {
-  const uint64_t first = set.first_in(0, holes);
-  if (first == holes) return 0;
-  uint64_t previous = first, least = 0;
-  for (uint64_t h = set.first_in(first + 1, holes); h < holes; h = set.first_in(h + 1, holes)) {
-    if (least == 0 || h - previous < least) least = h - previous;
-    previous = h;
-  }
-  if (previous == first) return 0;
-  return std::min(least, first + holes - previous);
-}
-
 // A pair and the multiple it serves, counted in the window's own range.
 struct Choice {
   HolePair pair;
@@ -159,9 +149,17 @@ Choice least_hole_choice(const PlateLattice& l, Labelling rule, int64_t lo, int6
 
 // The rule's pair of the multiple nearest position p (ties to the lower).
 Choice nearest_choice(const PlateLattice& l, Labelling rule, uint64_t p, uint64_t positions) {
-  const u128 scaled = static_cast<u128>(p) * l.multiples;
-  auto m = static_cast<uint64_t>(scaled / positions);
-  const auto rest = static_cast<uint64_t>(scaled % positions);
+  uint64_t m, rest;
+  if (p < (uint64_t{1} << 32) && l.multiples < (uint64_t{1} << 32)) {
+    // The processor's own division where p*L fits, as it mostly does.
+    const uint64_t scaled = p * l.multiples;
+    m = scaled / positions;
+    rest = scaled % positions;
+  } else {
+    const u128 scaled = static_cast<u128>(p) * l.multiples;
+    m = static_cast<uint64_t>(scaled / positions);
+    rest = static_cast<uint64_t>(scaled % positions);
+  }
   if (rest > positions - rest) ++m;
   return {pair_at_multiple(l, m % l.multiples, rule), static_cast<int64_t>(m)};
 }
@@ -169,7 +167,7 @@ Choice nearest_choice(const PlateLattice& l, Labelling rule, uint64_t p, uint64_
 // Calls visit(h) for each hole of the set, ascending.
 template <typename Visit>
 void for_each_hole(const HoleBits& set, uint64_t holes, Visit&& visit) {
-  for (uint64_t h = set.first_in(0, holes); h < holes; h = set.first_in(h + 1, holes)) visit(h);
+  set.for_each(holes, visit);
 }
 
 // The multiple drilled holes j and k serve: j*b - k*a mod L, both products
@@ -196,12 +194,26 @@ std::optional<uint64_t> last_set_bit(const std::vector<uint64_t>& bits, uint64_t
   }
 }
 
-// The multiples the pairs of drilled holes serve, a bit each, kept up to
-// date as holes are drilled: a new letter hole serves a multiple with each
-// drilled number hole, and the other way round.
+// The multiples the pairs of drilled holes serve, kept up to date as holes
+// are drilled, for a walk under the rule, whose holes of the rule's own
+// plate all lie below a (or b): the one pair the rule names for a multiple
+// is then the only drilled pair that can serve it.
+// - Where the windows are narrow, the multiples of a window are tried one
+//   by one from its top: the pair the rule names, and whether both its
+//   holes are drilled.
+// - Otherwise a bit each: a new letter hole serves a multiple with each
+//   drilled number hole, and the other way round.
 class ServedMultiples {
  public:
-  ServedMultiples(const PlateLattice& l, WithinScratch& scratch) : l_(l), s_(scratch) {
+  ServedMultiples(const PlateLattice& l, Labelling rule, uint64_t width, const HoleBits& letters,
+                  const HoleBits& numbers, WithinScratch& scratch)
+      : l_(l),
+        rule_(rule),
+        letters_(letters),
+        numbers_(numbers),
+        narrow_(width <= NARROW_WINDOW),
+        s_(scratch) {
+    if (narrow_) return;
     const size_t words = (l.multiples + 63) / 64;
     if (s_.served.size() < words) s_.served.resize(words, 0);
   }
@@ -210,17 +222,19 @@ class ServedMultiples {
     s_.set.clear();
   }
 
-  void letter_drilled(uint64_t j, const HoleBits& numbers) {
-    for_each_hole(numbers, l_.number_holes, [&](uint64_t k) { serve(j, k); });
+  void letter_drilled(uint64_t j) {
+    if (!narrow_) for_each_hole(numbers_, l_.number_holes, [&](uint64_t k) { serve(j, k); });
   }
-  void number_drilled(uint64_t k, const HoleBits& letters) {
-    for_each_hole(letters, l_.letter_holes, [&](uint64_t j) { serve(j, k); });
+  void number_drilled(uint64_t k) {
+    if (!narrow_) for_each_hole(letters_, l_.letter_holes, [&](uint64_t j) { serve(j, k); });
   }
 
   // The last multiple served in [lo, hi], counted as the window counts,
   // for a window narrower than the lattice.
   std::optional<int64_t> last_in(int64_t lo, int64_t hi) const {
     const auto L = static_cast<int64_t>(l_.multiples);
+    if (narrow_ && lo >= 0 && hi < L) return last_drilled(lo, hi);
+    if (lo >= 0 && hi < L) return last_bit(lo, hi);  // a window within the turn
     const int64_t turns = floor_div<int64_t>(hi, L);
     const int64_t top = hi - turns * L;  // hi mod L
     const int64_t start = lo - turns * L;
@@ -232,6 +246,37 @@ class ServedMultiples {
   }
 
  private:
+  // The last multiple in [lo, hi], 0 <= lo, hi < L, whose pair as the rule
+  // names it is drilled. The hole below a (or b) of the multiples from hi
+  // down falls by b^-1 modulo a (rises by a^-1 modulo b): one division for
+  // the window, not one for each multiple.
+  std::optional<int64_t> last_drilled(int64_t lo, int64_t hi) const {
+    const uint64_t L = l_.multiples;
+    if (rule_ == Labelling::FIRST_LETTER_HOLE) {
+      const uint64_t a = l_.a, down = l_.b_inverse;
+      uint64_t j = static_cast<uint64_t>(hi) % a * down % a;
+      for (int64_t m = hi; m >= lo; --m) {
+        if (letters_.contains(j)) {
+          const uint64_t jb = j * l_.b, u = static_cast<uint64_t>(m);
+          if (numbers_.contains((jb >= u ? jb - u : jb + L - u) / a)) return m;
+        }
+        j = j >= down ? j - down : j + a - down;
+      }
+      return std::nullopt;
+    }
+    const uint64_t b = l_.b, up = l_.a_inverse;
+    uint64_t k = (b - static_cast<uint64_t>(hi) % b) % b * up % b;
+    for (int64_t m = hi; m >= lo; --m) {
+      if (numbers_.contains(k)) {
+        const uint64_t ka = static_cast<uint64_t>(m) + k * l_.a;
+        if (letters_.contains((ka >= L ? ka - L : ka) / b)) return m;
+      }
+      k += up;
+      if (k >= b) k -= b;
+    }
+    return std::nullopt;
+  }
+
   void serve(uint64_t j, uint64_t k) {
     const uint64_t m = pair_multiple(l_, j, k);
     uint64_t& word = s_.served[m / 64];
@@ -247,15 +292,21 @@ class ServedMultiples {
   }
 
   const PlateLattice& l_;
+  Labelling rule_;
+  const HoleBits& letters_;
+  const HoleBits& numbers_;
+  bool narrow_;
   WithinScratch& s_;
 };
 
 }  // namespace
 
-uint64_t holes_for_pairs(uint64_t x, uint64_t y, uint64_t pairs) {
+namespace {
+
+// holes_for_pairs() with the integer square root of pairs given.
+uint64_t holes_for_pairs_rooted(uint64_t x, uint64_t y, uint64_t pairs, uint64_t root) {
   if (static_cast<u128>(x) * y >= pairs) return x + y;
   uint64_t best = UINT64_MAX;
-  const uint64_t root = integer_root(pairs);
   const auto at = [&](uint64_t xx) {
     if (xx < x || xx == 0) return;
     best = std::min(best, xx + std::max(y, (pairs + xx - 1) / xx));
@@ -265,6 +316,13 @@ uint64_t holes_for_pairs(uint64_t x, uint64_t y, uint64_t pairs) {
   at(std::max(x, root + 1));
   if (y > 0) at((pairs + y - 1) / y);
   return best;
+}
+
+}  // namespace
+
+uint64_t holes_for_pairs(uint64_t x, uint64_t y, uint64_t pairs) {
+  if (static_cast<u128>(x) * y >= pairs) return x + y;
+  return holes_for_pairs_rooted(x, y, pairs, integer_root(pairs));
 }
 
 ToleranceWindows::ToleranceWindows(uint64_t positions, uint64_t multiples, Fraction tolerance)
@@ -341,12 +399,17 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule
   WithinDrilling d{};
   Marks letters(d.letter, l.letter_holes, limits.letter_gap);
   Marks numbers(d.number, l.number_holes, limits.number_gap);
-  ServedMultiples multiples(l, scratch);
-  uint64_t p = 0, chosen = 0;
+  // A window is at most 2TL + 1 multiples wide.
+  const auto width = static_cast<uint64_t>(std::min<u128>(
+      static_cast<u128>(2) * tolerance.num * l.multiples / tolerance.den + 1, UINT64_MAX));
+  ServedMultiples multiples(l, rule, width, d.letter, d.number, scratch);
+  uint64_t p = 0, chosen = 0, rooted = 0, root = 0;
+  WindowSteps window(windows);
+  window.seek(0);
   while (p < positions) {
     ++scratch.steps;
-    const auto lo = static_cast<int64_t>(windows.lo(p));
-    const auto hi = static_cast<int64_t>(windows.hi(p));
+    const int64_t lo = window.lo();
+    const int64_t hi = window.hi();
     if (lo > hi) return std::nullopt;
     std::optional<int64_t> m = multiples.last_in(lo, hi);
     if (!m) {
@@ -356,16 +419,30 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule
       const bool new_letter = !d.letter.contains(c.pair.letter);
       const bool new_number = !d.number.contains(c.pair.number);
       if (!letters.mark(c.pair.letter) || !numbers.mark(c.pair.number)) return std::nullopt;
-      if (new_letter) multiples.letter_drilled(c.pair.letter, d.number);
-      if (new_number) multiples.number_drilled(c.pair.number, d.letter);
+      if (new_letter) multiples.letter_drilled(c.pair.letter);
+      if (new_number) multiples.number_drilled(c.pair.number);
       m = c.m;
     }
     ++chosen;
-    p = windows.first_after(*m);
+    // The next position whose window starts past m: mostly the next one.
+    window.next();
+    if (window.position() < positions && window.lo() > *m) {
+      p = window.position();
+    } else {
+      p = windows.first_after(*m);
+      if (p < positions) window.seek(p);
+    }
     const uint64_t pairs = chosen + (positions - p + served - 1) / served;
-    if (holes_for_pairs(std::max(letters.count(), limits.least_letters),
-                        std::max(numbers.count(), limits.least_numbers),
-                        pairs) > limits.max_holes) {
+    const uint64_t x = std::max(letters.count(), limits.least_letters);
+    const uint64_t y = std::max(numbers.count(), limits.least_numbers);
+    if (static_cast<u128>(x) * y < pairs) {
+      // The pairs still to name change by a few a step: their root is kept.
+      if (pairs != rooted) {
+        rooted = pairs;
+        root = integer_root(pairs);
+      }
+      if (holes_for_pairs_rooted(x, y, pairs, root) > limits.max_holes) return std::nullopt;
+    } else if (x + y > limits.max_holes) {
       return std::nullopt;
     }
   }
@@ -377,34 +454,53 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule
 
 namespace {
 
-// The windows disjoint modulo n that a sweep by their ends finds, at least
-// 1, of the windows of every stride-th position.
-uint64_t disjoint_windows(const ToleranceWindows& windows, uint64_t stride, uint64_t n,
-                          std::vector<int64_t>& latest_start) {
-  // For each end, the latest start of a window ending there: of those, it
-  // is the one the sweep takes.
-  latest_start.assign(n, -1);
-  windows.for_each(stride, [&](i128 window_lo, i128 window_hi) {
-    const auto lo = static_cast<int64_t>(window_lo);
-    const auto hi = static_cast<int64_t>(window_hi);
-    if (hi < lo) return;
-    const auto width = static_cast<uint64_t>(hi - lo);
-    if (width + 1 >= n) return;
-    const uint64_t start = static_cast<uint64_t>(lo) % n;
-    if (start + width >= n) return;
-    int64_t& latest = latest_start[start + width];
-    latest = std::max(latest, static_cast<int64_t>(start));
-  });
-  uint64_t disjoint = 0;
-  int64_t last_end = -1;
-  for (uint64_t end = 0; end < n; ++end) {
-    if (latest_start[end] > last_end) {
-      ++disjoint;
-      last_end = static_cast<int64_t>(end);
-    }
+// One modulus of disjoint_windows(): for each end, the latest start of a
+// window ending there (of those, it is the one the sweep takes), and the
+// start of the last window modulo n, stepped on by the rise of the windows.
+class WindowResidues {
+ public:
+  WindowResidues(uint64_t n, int64_t* latest_start, bool skip)
+      : n_(n), latest_(latest_start), skip_(skip) {
+    // One slot more, where the windows that count for nothing are written.
+    if (!skip_) std::fill(latest_, latest_ + n_ + 1, -1);
   }
-  return std::max<uint64_t>(disjoint, 1);
-}
+  void take(int64_t lo, int64_t hi) {
+    if (skip_) return;
+    // The windows rise with the positions: the start moves on by lo - last_lo_.
+    const auto rise = static_cast<uint64_t>(lo - last_lo_);
+    last_lo_ = lo;
+    start_ = rise < n_ ? start_ + rise : start_ + rise % n_;
+    if (start_ >= n_) start_ -= n_;
+    // Windows as wide as the modulus, running over its end or empty count
+    // for nothing; without a branch, as whether one runs over is as good
+    // as random.
+    const auto width = static_cast<uint64_t>(hi - lo);
+    const uint64_t end = start_ + width;
+    const bool counts = hi >= lo && width + 1 < n_ && end < n_;
+    int64_t& latest = latest_[counts ? end : n_];
+    latest = std::max(latest, static_cast<int64_t>(start_));
+  }
+  // The windows disjoint modulo n that a sweep by their ends finds, at
+  // least 1.
+  uint64_t disjoint() const {
+    uint64_t count = 0;
+    int64_t last_end = -1;
+    for (uint64_t end = 0; end < n_; ++end) {
+      if (latest_[end] > last_end) {
+        ++count;
+        last_end = static_cast<int64_t>(end);
+      }
+    }
+    return std::max<uint64_t>(count, 1);
+  }
+
+ private:
+  uint64_t n_;
+  int64_t* latest_;
+  bool skip_;
+  int64_t last_lo_ = 0;
+  uint64_t start_ = 0;  // lo mod n
+};
 
 }  // namespace
 
@@ -416,12 +512,18 @@ WithinFloor within_floor(const PlateLattice& l, uint64_t positions, Fraction tol
   // sweep.
   const auto narrowest = static_cast<uint64_t>(std::min<u128>(
       static_cast<u128>(2) * tolerance.num * l.multiples / tolerance.den, UINT64_MAX));
+  const bool skip_a = narrowest >= l.a, skip_b = narrowest >= l.b;
+  if (skip_a && skip_b) return {1, 1};
+  // The windows of every stride-th position, both moduli in one pass.
   const uint64_t stride = (positions + WITHIN_FLOOR_WINDOWS - 1) / WITHIN_FLOOR_WINDOWS;
-  const auto residues = [&](uint64_t n) -> uint64_t {
-    if (narrowest >= n) return 1;
-    return disjoint_windows(windows, stride, n, scratch.latest_start);
-  };
-  return {residues(l.a), residues(l.b)};
+  if (scratch.latest_start.size() < l.a + l.b + 2) scratch.latest_start.resize(l.a + l.b + 2);
+  WindowResidues a(l.a, scratch.latest_start.data(), skip_a);
+  WindowResidues b(l.b, scratch.latest_start.data() + l.a + 1, skip_b);
+  windows.for_each(stride, [&](i128 lo, i128 hi) {
+    a.take(static_cast<int64_t>(lo), static_cast<int64_t>(hi));
+    b.take(static_cast<int64_t>(lo), static_cast<int64_t>(hi));
+  });
+  return {skip_a ? 1 : a.disjoint(), skip_b ? 1 : b.disjoint()};
 }
 
 namespace {

@@ -73,6 +73,7 @@ class ToleranceWindows {
   void for_each(uint64_t stride, Visit&& visit) const;
 
  private:
+  friend class WindowSteps;
   uint64_t positions_;
   uint64_t multiples_;
   i128 scale_;  // L * T.den: a position's step, over M * T.den
@@ -122,6 +123,70 @@ void ToleranceWindows::for_each(uint64_t stride, Visit&& visit) const {
     }
   }
 }
+
+// The windows of one position after another: next() moves on to the next
+// position by additions, seek() to any with divisions; where the products
+// do not fit 64 bits, each window is worked out on its own.
+class WindowSteps {
+ public:
+  explicit WindowSteps(const ToleranceWindows& windows) : w_(windows) {
+    if (!w_.narrow_) return;
+    const auto d = static_cast<int64_t>(w_.denom_);
+    const auto s = static_cast<int64_t>(w_.scale_);
+    step_q_ = s / d;
+    step_r_ = s % d;
+  }
+  uint64_t position() const { return p_; }
+  int64_t lo() const {
+    if (!w_.narrow_) return static_cast<int64_t>(w_.lo(p_));
+    return std::max<int64_t>(lo_q_ + (lo_r_ != 0), 0);
+  }
+  int64_t hi() const {
+    if (!w_.narrow_) return static_cast<int64_t>(w_.hi(p_));
+    return std::min<int64_t>(hi_q_, static_cast<int64_t>(w_.multiples_) - 1);
+  }
+  void seek(uint64_t p) {
+    p_ = p;
+    if (!w_.narrow_) return;
+    // x = q*D + r, 0 <= r < D, for x = p*S - R and p*S + R.
+    const auto d = static_cast<int64_t>(w_.denom_);
+    const int64_t x = static_cast<int64_t>(p) * static_cast<int64_t>(w_.scale_);
+    const auto reach = static_cast<int64_t>(w_.reach_);
+    split(x - reach, d, lo_q_, lo_r_);
+    split(x + reach, d, hi_q_, hi_r_);
+  }
+  void next() {
+    ++p_;
+    if (!w_.narrow_) return;
+    const auto d = static_cast<int64_t>(w_.denom_);
+    lo_q_ += step_q_;
+    lo_r_ += step_r_;
+    if (lo_r_ >= d) {
+      lo_r_ -= d;
+      ++lo_q_;
+    }
+    hi_q_ += step_q_;
+    hi_r_ += step_r_;
+    if (hi_r_ >= d) {
+      hi_r_ -= d;
+      ++hi_q_;
+    }
+  }
+
+ private:
+  static void split(int64_t x, int64_t d, int64_t& q, int64_t& r) {
+    q = x / d;
+    r = x % d;
+    if (r < 0) {
+      r += d;
+      --q;
+    }
+  }
+  const ToleranceWindows& w_;
+  uint64_t p_ = 0;
+  int64_t step_q_ = 0, step_r_ = 0;
+  int64_t lo_q_ = 0, lo_r_ = 0, hi_q_ = 0, hi_r_ = 0;
+};
 
 // The nearest pair first: its walk is the more often the fewer holes, and
 // then holds the other to them.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <string>
 
@@ -24,14 +25,18 @@ using reference::OracleRows;
 using reference::WithinCase;
 using workshop::ArcSeconds;
 using workshop::crank_steps;
+using workshop::Fraction;
 using workshop::HolePair;
 using workshop::Labelling;
 using workshop::PlanKind;
 using workshop::PlanOption;
 using workshop::PlanRequest;
 using workshop::plate_lattice;
+using workshop::PlateLattice;
 using workshop::TwoPlates;
+using workshop::WithinFloor;
 using workshop::WithinRows;
+using workshop::WithinScratch;
 using workshop::WorkshopPlan;
 
 namespace {
@@ -201,6 +206,58 @@ TEST(WithinTolerance, TheRowsAreTheOraclesChoiceFromTheDrilledHoles) {
     SCOPED_TRACE(testing::PrintToString(c));
     expect_within_plan_holds(c, o);
   }
+}
+
+// The floor the search skips walks by is a true lower bound: however the
+// holes are chosen, the letter holes have at least within_floor's count of
+// residues modulo a (and the number holes modulo b), since each position's
+// pairs within the tolerance, taken modulo a, must meet the letter holes.
+// The least such residues by exhaustive search over the subsets of Z_a,
+// from the oracle's pairs alone.
+uint64_t fewest_meeting(const std::vector<uint64_t>& sets, uint64_t n) {
+  uint64_t fewest = n;
+  for (uint64_t mask = 1; mask < (uint64_t{1} << n); ++mask) {
+    const auto size = static_cast<uint64_t>(std::popcount(mask));
+    if (size >= fewest) continue;
+    if (std::all_of(sets.begin(), sets.end(), [&](uint64_t s) { return (s & mask) != 0; })) {
+      fewest = size;
+    }
+  }
+  return fewest;
+}
+
+TEST(WithinTolerance, TheFloorIsNeverAboveTheResiduesEveryPlanNeeds) {
+  constexpr uint64_t MODULUS_MAX = 17;  // subsets of Z_n tried one by one
+  uint64_t checked = 0;
+  WithinScratch scratch;
+  for (const Case& c : small_cases()) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    const PlateLattice l = plate_lattice(c.a, c.b);
+    const WithinCase w = oracle_case(c);
+    const Fraction t = crank_tolerance(c.tolerance, c.r);
+    const WithinFloor floor = within_floor(l, w.positions, t, scratch);
+    std::vector<uint64_t> letters, numbers;  // a mask of residues each position
+    for (uint64_t p = 0; p < w.positions; ++p) {
+      uint64_t j_mask = 0, k_mask = 0;
+      for (const auto& [j, k] : oracle_pairs_within(w, p)) {
+        j_mask |= uint64_t{1} << (j % l.a);
+        k_mask |= uint64_t{1} << (k % l.b);
+      }
+      if (j_mask == 0) break;  // no plan serves this position
+      letters.push_back(j_mask);
+      numbers.push_back(k_mask);
+    }
+    if (letters.size() < w.positions) continue;
+    if (l.a <= MODULUS_MAX) {
+      EXPECT_LE(floor.letters, fewest_meeting(letters, l.a));
+      ++checked;
+    }
+    if (l.b <= MODULUS_MAX) {
+      EXPECT_LE(floor.numbers, fewest_meeting(numbers, l.b));
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 50u);
 }
 
 // The planner's holes on a pair of plates are never more than a simple
