@@ -9,22 +9,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "plates/input/angle_text.h"
+#include "plates/input/head_text.h"
 #include "plates/input/heads_file.h"
 #include "plates/input/outside_text.h"
 #include "table/table_format.h"
 #include "workshop/plan_search.h"
 
 using table::parse_count;
-using workshop::AngleReading;
 using workshop::builtin_heads;
 using workshop::DividingHead;
 using workshop::DIVISIONS_MAX;
-using workshop::GearList;
 using workshop::method_named;
-using workshop::parse_angle;
-using workshop::parse_gear_list;
-using workshop::parse_plate_groups;
-using workshop::PlateList;
 using workshop::RATIO_MAX;
 using workshop::valid_head_name;
 
