@@ -55,11 +55,4 @@ std::vector<uint64_t> head_circles(const DividingHead& head) {
   return all;
 }
 
-bool valid_head_name(std::string_view name) {
-  if (name.empty() || name.size() > HEAD_NAME_MAX) return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-  });
-}
-
 }  // namespace workshop

@@ -31,7 +31,6 @@ constexpr uint64_t HEAD_GEARS_MAX = 32;
 constexpr uint64_t GEAR_TEETH_MIN = 8;
 constexpr uint64_t GEAR_TEETH_MAX = 1000;
 constexpr uint64_t HEAD_IDLERS_MAX = 3;
-constexpr size_t HEAD_NAME_MAX = 32;
 
 struct DividingHead {
   std::string name;
@@ -55,9 +54,6 @@ std::optional<DividingHead> find_head(std::string_view name,
 
 // Every circle of every plate, ascending, each once.
 std::vector<uint64_t> head_circles(const DividingHead& head);
-
-// Whether a name can be a head's: 1 to HEAD_NAME_MAX of a-z, 0-9, '-', '_'.
-bool valid_head_name(std::string_view name);
 
 }  // namespace workshop
 

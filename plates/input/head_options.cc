@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "plates/input/angle_text.h"
 #include "plates/input/head_text.h"
@@ -17,16 +19,25 @@
 #include "workshop/plan_search.h"
 
 using table::parse_count;
+using workshop::ALL_METHODS;
 using workshop::builtin_heads;
 using workshop::DividingHead;
 using workshop::DIVISIONS_MAX;
-using workshop::method_named;
+using workshop::Method;
+using workshop::method_name;
 using workshop::RATIO_MAX;
-using workshop::valid_head_name;
 
 namespace plates::input {
 
 namespace {
+
+// The method --method names: the core's name of it, as the report writes it.
+std::optional<Method> method_named(std::string_view name) {
+  for (Method m : ALL_METHODS) {
+    if (name == method_name(m)) return m;
+  }
+  return std::nullopt;
+}
 
 std::string builtin_names() {
   std::string names;

@@ -52,6 +52,13 @@ std::optional<uint64_t> number_in(std::string_view item, uint64_t low, uint64_t 
 
 }  // namespace
 
+bool valid_head_name(std::string_view name) {
+  if (name.empty() || name.size() > HEAD_NAME_MAX) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+  });
+}
+
 PlateList parse_plate_groups(std::string_view text) {
   PlateList list;
   if (text == "none") return list;

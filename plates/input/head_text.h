@@ -1,16 +1,23 @@
-// The head's parts as the user types them: the --have list of index plates
-// and the --gears list of change gears, read into the numbers the planning
-// core keeps in a head (workshop/dividing_head.h), and both written back in
-// the forms they are read in, for the plan's report and the heads' list.
+// A head as the user names and types it: the names a head can have, the
+// --have list of index plates and the --gears list of change gears, read
+// into the numbers the planning core keeps in a head
+// (workshop/dividing_head.h), and both lists written back in the forms they
+// are read in, for the plan's report and the heads' list.
 #ifndef PLATES_INPUT_HEAD_TEXT_H_
 #define PLATES_INPUT_HEAD_TEXT_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace plates::input {
+
+constexpr size_t HEAD_NAME_MAX = 32;
+
+// Whether a name can be a head's: 1 to HEAD_NAME_MAX of a-z, 0-9, '-', '_'.
+bool valid_head_name(std::string_view name);
 
 // Reads a --have list of plates: plates separated by '/', each plate's
 // circles by ',' (hole counts, HEAD_CIRCLE_MIN to HEAD_CIRCLE_MAX); "bs" or
