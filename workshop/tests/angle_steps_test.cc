@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(AngleSteps, PositionsAndLapsInLowestTerms) {
+TEST(AngleStep, PositionsAndLapsInLowestTerms) {
   // 37.5 degrees is 5/48 of a turn, however the fraction is written.
   for (const auto& [num, den] : {std::pair<uint64_t, uint64_t>{135000, 1}, {1350000, 10}}) {
     const std::optional<workshop::AngleStep> s = workshop::angle_step(num, den);
@@ -32,7 +32,7 @@ TEST(AngleSteps, PositionsAndLapsInLowestTerms) {
   EXPECT_EQ(workshop::angle_step(1295999999999, 1000000)->laps, 1295999999999u);
 }
 
-TEST(AngleSteps, NoStepOutsideATurn) {
+TEST(AngleStep, NoStepOutsideATurn) {
   EXPECT_FALSE(workshop::angle_step(0, 1));
   EXPECT_FALSE(workshop::angle_step(1296000, 1));
   EXPECT_FALSE(workshop::angle_step(12960000, 10));
