@@ -10,12 +10,14 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "plates/input/head_text.h"
 #include "plates/input/heads_file.h"
 #include "workshop/compound_indexing.h"
 #include "workshop/differential_indexing.h"
 
 using plates::input::HeadsFile;
 using plates::input::parse_heads_file;
+using plates::input::valid_head_name;
 using workshop::compound_indexing;
 using workshop::DividingHead;
 using workshop::HEAD_CIRCLE_MAX;
@@ -24,7 +26,6 @@ using workshop::HEAD_GEARS_MAX;
 using workshop::HEAD_PLATES_MAX;
 using workshop::HEAD_RATIO_MAX;
 using workshop::PLATE_CIRCLES_MAX;
-using workshop::valid_head_name;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

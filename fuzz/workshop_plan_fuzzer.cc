@@ -39,6 +39,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "plates/command/plan_command.h"
+#include "plates/input/circles_text.h"
 #include "plates/input/drill_clearance.h"
 #include "plates/input/drilling_setup.h"
 #include "plates/input/tolerance_text.h"
@@ -52,9 +53,11 @@
 #include "workshop/plan_search.h"
 
 using plates::command::run_plan_command;
+using plates::input::CircleList;
 using plates::input::drill_spacing;
 using plates::input::DrillingSetup;
 using plates::input::parse_arcseconds;
+using plates::input::parse_index_circles;
 using plates::reader::DivisionTable;
 using plates::reader::TableError;
 using plates::reader::TableRow;
@@ -76,11 +79,9 @@ using reference::OracleRows;
 using reference::WithinCase;
 using table::parse_count;
 using workshop::ArcSeconds;
-using workshop::CircleList;
 using workshop::CrankSteps;
 using workshop::DIVISIONS_MAX;
 using workshop::EXACT_ONLY;
-using workshop::parse_index_circles;
 using workshop::PLAN_OPTIONS;
 using workshop::PlanKind;
 using workshop::PlanOption;

@@ -4,8 +4,8 @@
 // to the plate (differential indexing).
 //
 // Three heads are built in (bs, cincinnati, rotary90); more come from a
-// heads file (heads_file.h). --ratio, --have and --gears override a head's
-// parts; their texts are read here.
+// heads file, and --ratio, --have and --gears override a head's parts: their
+// texts are read by plates/input/ (heads_file.h, head_text.h).
 #ifndef WORKSHOP_DIVIDING_HEAD_H_
 #define WORKSHOP_DIVIDING_HEAD_H_
 
@@ -31,7 +31,6 @@ constexpr uint64_t HEAD_GEARS_MAX = 32;
 constexpr uint64_t GEAR_TEETH_MIN = 8;
 constexpr uint64_t GEAR_TEETH_MAX = 1000;
 constexpr uint64_t HEAD_IDLERS_MAX = 3;
-constexpr size_t HEAD_NAME_MAX = 32;
 
 struct DividingHead {
   std::string name;
@@ -55,32 +54,6 @@ std::optional<DividingHead> find_head(std::string_view name,
 
 // Every circle of every plate, ascending, each once.
 std::vector<uint64_t> head_circles(const DividingHead& head);
-
-// Whether a name can be a head's: 1 to HEAD_NAME_MAX of a-z, 0-9, '-', '_'.
-bool valid_head_name(std::string_view name);
-
-// Reads a --have list of plates: plates separated by '/', each plate's
-// circles by ',' (hole counts, HEAD_CIRCLE_MIN to HEAD_CIRCLE_MAX); "bs" or
-// "cincinnati" for those plates, alone or together ("bs,cincinnati"), but
-// not among hole counts; "none" alone for no plates. Each plate's
-// circles ascending, each once.
-struct PlateList {
-  std::vector<std::vector<uint64_t>> plates;
-  std::string complaint;  // empty when the list was read
-};
-PlateList parse_plate_groups(std::string_view text);
-
-// Reads a --gears list: teeth separated by ',', a gear owned twice named
-// twice; "none" for no gears. Ascending.
-struct GearList {
-  std::vector<uint64_t> gears;
-  std::string complaint;
-};
-GearList parse_gear_list(std::string_view text);
-
-// "15,16,17/21,23,27" and "24,24,28": the forms the lists are read in.
-std::string plates_text(const std::vector<std::vector<uint64_t>>& plates);
-std::string gears_text(const std::vector<uint64_t>& gears);
 
 }  // namespace workshop
 

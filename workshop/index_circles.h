@@ -9,8 +9,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "workshop/crank_steps.h"
@@ -25,14 +23,8 @@ extern const std::vector<uint64_t> CINCINNATI_CIRCLES;
 // The circles owned when nothing is said: both sets, ascending, each once.
 std::vector<uint64_t> default_index_circles();
 
-// Reads a --have list: comma-separated hole counts (2 to 100000), "bs" and
-// "cincinnati" for those sets, or "none" alone for no circles. Returns the
-// circles ascending, each once, or the complaint.
-struct CircleList {
-  std::vector<uint64_t> circles;
-  std::string complaint;  // empty when the list was read
-};
-CircleList parse_index_circles(std::string_view text);
+// The circles are taken as numbers: the --have list a user types is read
+// by plates/input/circles_text.h.
 
 struct SimpleIndexing {
   uint64_t circle;  // C, the holes of the circle used

@@ -55,13 +55,6 @@ const char* method_name(Method method) {
   return "vernier";
 }
 
-std::optional<Method> method_named(std::string_view name) {
-  for (Method m : ALL_METHODS) {
-    if (name == method_name(m)) return m;
-  }
-  return std::nullopt;
-}
-
 bool method_option_exact(const MethodOption& option) {
   return option.error.num == 0;
 }

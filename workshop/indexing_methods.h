@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "workshop/compound_indexing.h"
@@ -28,9 +27,10 @@ enum class Method { SIMPLE, DIFFERENTIAL, COMPOUND, PLATE, VERNIER };
 constexpr Method ALL_METHODS[] = {Method::SIMPLE, Method::DIFFERENTIAL, Method::COMPOUND,
                                   Method::PLATE, Method::VERNIER};
 
-// "simple", "differential", "compound", "plate", "vernier".
+// "simple", "differential", "compound", "plate", "vernier": the names the
+// report, the JSON and --method give the methods (--method is read by
+// plates/input/head_options.h).
 const char* method_name(Method method);
-std::optional<Method> method_named(std::string_view name);
 
 struct MethodOption {
   Method method;

@@ -28,15 +28,4 @@ uint64_t work_error_centiarcsec(Fraction crank_error, uint64_t ratio) {
   return static_cast<uint64_t>((scaled + den - 1) / den);
 }
 
-std::string centiarcsec_text(uint64_t hundredths) {
-  std::string text = std::to_string(hundredths / 100);
-  const uint64_t rest = hundredths % 100;
-  if (rest != 0) {
-    text += '.';
-    text += static_cast<char>('0' + rest / 10);
-    if (rest % 10 != 0) text += static_cast<char>('0' + rest % 10);
-  }
-  return text;
-}
-
 }  // namespace workshop

@@ -1,5 +1,6 @@
 // The tolerance a plan may have, in seconds of arc at the work, held exactly.
-// (The text a user types for it is read by plates/input/tolerance_text.h.)
+// (The text a user types for it, and the text of a tolerance or an error
+// in seconds of arc, are plates/input/tolerance_text.h's.)
 //
 // A crank error of e turns is e/R turns at the work, e*1296000/R seconds of
 // arc; a tolerance of S seconds at the work allows S*R/1296000 turns at the
@@ -11,8 +12,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
 
 #include "workshop/exact_math.h"
 
@@ -41,9 +40,6 @@ Fraction crank_tolerance(ArcSeconds tolerance, uint64_t ratio);
 // The crank error at the work, in hundredths of a second of arc, rounded up:
 // a tolerance of that many hundredths admits the error.
 uint64_t work_error_centiarcsec(Fraction crank_error, uint64_t ratio);
-
-// Hundredths of a second as text: "12.35", "0.07", "3".
-std::string centiarcsec_text(uint64_t hundredths);
 
 }  // namespace workshop
 

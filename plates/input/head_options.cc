@@ -8,29 +8,36 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
+#include "plates/input/angle_text.h"
+#include "plates/input/head_text.h"
 #include "plates/input/heads_file.h"
 #include "plates/input/outside_text.h"
 #include "table/table_format.h"
 #include "workshop/plan_search.h"
 
 using table::parse_count;
-using workshop::AngleReading;
+using workshop::ALL_METHODS;
 using workshop::builtin_heads;
 using workshop::DividingHead;
 using workshop::DIVISIONS_MAX;
-using workshop::GearList;
-using workshop::method_named;
-using workshop::parse_angle;
-using workshop::parse_gear_list;
-using workshop::parse_plate_groups;
-using workshop::PlateList;
+using workshop::Method;
+using workshop::method_name;
 using workshop::RATIO_MAX;
-using workshop::valid_head_name;
 
 namespace plates::input {
 
 namespace {
+
+// The method --method names: the core's name of it, as the report writes it.
+std::optional<Method> method_named(std::string_view name) {
+  for (Method m : ALL_METHODS) {
+    if (name == method_name(m)) return m;
+  }
+  return std::nullopt;
+}
 
 std::string builtin_names() {
   std::string names;

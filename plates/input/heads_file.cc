@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "plates/input/head_text.h"
+
 using workshop::DividingHead;
 using workshop::GEAR_TEETH_MAX;
 using workshop::GEAR_TEETH_MIN;
@@ -15,11 +17,9 @@ using workshop::HEAD_CIRCLE_MAX;
 using workshop::HEAD_CIRCLE_MIN;
 using workshop::HEAD_GEARS_MAX;
 using workshop::HEAD_IDLERS_MAX;
-using workshop::HEAD_NAME_MAX;
 using workshop::HEAD_PLATES_MAX;
 using workshop::HEAD_RATIO_MAX;
 using workshop::PLATE_CIRCLES_MAX;
-using workshop::valid_head_name;
 
 namespace plates::input {
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "plates/input/circles_text.h"
 #include "plates/input/drill_clearance.h"
 #include "plates/input/output_file.h"
 #include "plates/input/outside_text.h"
@@ -15,11 +16,9 @@
 using table::parse_whole_number;
 using table::TABLE_FILE_NAME;
 using workshop::ArcSeconds;
-using workshop::CircleList;
 using workshop::default_index_circles;
 using workshop::DIVISIONS_MAX;
 using workshop::EXACT_ONLY;
-using workshop::parse_index_circles;
 using workshop::RATIO_MAX;
 using workshop::TOLERANCE_MAX_ARCSEC;
 using workshop::TOLERANCE_MAX_DECIMALS;

@@ -30,4 +30,15 @@ std::optional<ArcSeconds> parse_arcseconds(std::string_view text) {
   return ArcSeconds{num, den};
 }
 
+std::string centiarcsec_text(uint64_t hundredths) {
+  std::string text = std::to_string(hundredths / 100);
+  const uint64_t rest = hundredths % 100;
+  if (rest != 0) {
+    text += '.';
+    text += static_cast<char>('0' + rest / 10);
+    if (rest % 10 != 0) text += static_cast<char>('0' + rest % 10);
+  }
+  return text;
+}
+
 }  // namespace plates::input

@@ -4,16 +4,23 @@
 #include <cmath>
 #include <cstdio>
 
+#include "plates/input/angle_text.h"
 #include "plates/input/drill_clearance.h"
+#include "plates/input/head_text.h"
 #include "plates/input/outside_text.h"
+#include "plates/input/tolerance_text.h"
 #include "plates/render/count_text.h"
 #include "plates/render/plates_to_drill.h"
 #include "workshop/plan_rows.h"
 #include "workshop/work_tolerance.h"
 
+using plates::input::angle_arcsec_text;
+using plates::input::angle_dms_text;
+using plates::input::centiarcsec_text;
+using plates::input::gears_text;
+using plates::input::plates_text;
 using workshop::ArcSeconds;
 using workshop::ceil_scaled;
-using workshop::centiarcsec_text;
 using workshop::CompoundPlan;
 using workshop::crank_steps;
 using workshop::CrankSteps;
@@ -22,11 +29,9 @@ using workshop::DividingHead;
 using workshop::Fraction;
 using workshop::gcd_u64;
 using workshop::GearMesh;
-using workshop::gears_text;
 using workshop::Method;
 using workshop::MethodOption;
 using workshop::MethodPlans;
-using workshop::plates_text;
 using workshop::SimpleIndexing;
 using workshop::u128;
 

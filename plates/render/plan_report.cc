@@ -7,13 +7,14 @@
 
 #include "plates/input/drill_clearance.h"
 #include "plates/input/outside_text.h"
+#include "plates/input/tolerance_text.h"
 #include "plates/render/count_text.h"
 #include "plates/render/plates_to_drill.h"
 #include "workshop/plan_rows.h"
 #include "workshop/plate_drilling.h"
 
+using plates::input::centiarcsec_text;
 using workshop::ceil_scaled;
-using workshop::centiarcsec_text;
 using workshop::CrankSteps;
 using workshop::DrilledHoleLists;
 using workshop::FitHint;

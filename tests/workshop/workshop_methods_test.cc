@@ -5,24 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numeric>
 #include <string>
 #include <vector>
 
 #include "plates/input/drill_clearance.h"
-#include "plates/input/heads_file.h"
 #include "reference/methods_oracle.h"
 #include "workshop/angle_steps.h"
 #include "workshop/indexing_methods.h"
 
 using plates::input::drill_spacing;
-using plates::input::HeadsFile;
-using plates::input::parse_heads_file;
 using reference::oracle_compound;
 using reference::oracle_compound_visits_all;
 using reference::oracle_differential;
 using reference::oracle_simple_visits_all;
-using workshop::AngleReading;
+using workshop::angle_step;
 using workshop::AngleStep;
 using workshop::ArcSeconds;
 using workshop::CompoundPlan;
@@ -36,10 +32,6 @@ using workshop::Method;
 using workshop::MethodOption;
 using workshop::MethodPlans;
 using workshop::MethodRequest;
-using workshop::parse_angle;
-using workshop::parse_gear_list;
-using workshop::parse_plate_groups;
-using workshop::plates_text;
 
 namespace {
 
@@ -269,52 +261,9 @@ TEST(Methods, RankedSideBySide) {
   EXPECT_EQ(all.chosen->crank.circle, 18u);
 }
 
-TEST(Angle, ReadsAndRefuses) {
-  struct Case {
-    const char* text;
-    uint64_t positions, laps;  // 0: refused
-  };
-  for (const Case& c : {Case{"37.5", 48, 5},
-                        Case{"37d30m", 48, 5},
-                        Case{"7d20m15s", 28800, 587},
-                        Case{"90m", 240, 1},
-                        Case{"15s", 86400, 1},
-                        Case{"0.5s", 2592000, 1},
-                        Case{"359d59m59s", 1296000, 1295999},
-                        Case{"0", 0, 0},
-                        Case{"360", 0, 0},
-                        Case{"400", 0, 0},
-                        Case{"", 0, 0},
-                        Case{"d", 0, 0},
-                        Case{"37.", 0, 0},
-                        Case{"30m1d", 0, 0},
-                        Case{"1d60m", 0, 0},
-                        Case{"1.5d30m", 0, 0},
-                        Case{"-5", 0, 0},
-                        Case{"1e2", 0, 0},
-                        Case{"37d30", 0, 0},
-                        Case{"0.0000001", 0, 0},
-                        Case{"1d1d", 0, 0}}) {
-    SCOPED_TRACE(c.text);
-    const AngleReading r = parse_angle(c.text, 4294967295u);
-    if (c.positions == 0) {
-      EXPECT_FALSE(r.step);
-      EXPECT_FALSE(r.complaint.empty());
-      continue;
-    }
-    ASSERT_TRUE(r.step) << r.complaint;
-    EXPECT_EQ(r.step->positions, c.positions);
-    EXPECT_EQ(r.step->laps, c.laps);
-    EXPECT_EQ(std::gcd(r.step->laps, r.step->positions), 1u);
-  }
-  EXPECT_EQ(angle_arcsec_text(*parse_angle("7d20m15.25s", 4294967295u).step), "26415.25");
-  // Too many positions for the limit given.
-  EXPECT_FALSE(parse_angle("0.000001", 1000000).step);
-}
-
 TEST(Angle, EveryMethodStepsTheAngle) {
   // 37.5 degrees: 48 positions, 5 laps, on the head.
-  const AngleStep step = *parse_angle("37.5", 4294967295u).step;
+  const AngleStep step = *angle_step(135000, 1);  // 37.5 degrees in seconds
   MethodRequest r{{step.positions, 40, drill_spacing(150, 3, 1), EXACT_ONLY, head_circles(bs())},
                   bs(),
                   step.laps,
@@ -349,7 +298,7 @@ TEST(Angle, EveryMethodStepsTheAngle) {
   // 4d26m40s is 1/81 of a turn, a lap a step. Compound indexing reaches the
   // 81 divisions within 30" only by going round 7 times, each move 7/81 of a
   // turn: no steps of the angle, so it is not offered for them.
-  const AngleStep once = *parse_angle("4d26m40s", 4294967295u).step;
+  const AngleStep once = *angle_step(16000, 1);  // 4d26m40s
   ASSERT_EQ(once.positions, 81u);
   ASSERT_EQ(once.laps, 1u);
   MethodRequest divisions{
@@ -368,81 +317,4 @@ TEST(Angle, EveryMethodStepsTheAngle) {
   EXPECT_EQ(compound(stepped), stepped.options.end());
 }
 
-TEST(HeadsFile, ReadsAHeadAndRefusesWithTheLine) {
-  const HeadsFile f = parse_heads_file(
-      "# my heads\n"
-      "[heads.shop-1]\n"
-      "ratio = 40   # the worm\n"
-      "plates = [[15, 16, 17], [21, 23, 27,]]\n"
-      "gears = [24, 40, 24]\n"
-      "\n"
-      "[heads.table_60]\n"
-      "ratio = 60\n"
-      "train = false\n");
-  ASSERT_TRUE(f.complaint.empty()) << f.complaint;
-  ASSERT_EQ(f.heads.size(), 2u);
-  EXPECT_EQ(f.heads[0].name, "shop-1");
-  EXPECT_EQ(f.heads[0].ratio, 40u);
-  EXPECT_EQ(plates_text(f.heads[0].plates), "15,16,17/21,23,27");
-  EXPECT_EQ(f.heads[0].gears, (std::vector<uint64_t>{24, 24, 40}));
-  EXPECT_TRUE(f.heads[0].takes_train);
-  EXPECT_FALSE(f.heads[1].takes_train);
-  EXPECT_TRUE(f.heads[1].plates.empty());
-
-  struct Bad {
-    const char* text;
-    size_t line;
-  };
-  for (const Bad& b :
-       {Bad{"ratio = 40\n", 1}, Bad{"[heads.a]\nratio = 0\n", 2},
-        Bad{"[heads.a]\nratio = 40\nratio = 40\n", 3}, Bad{"[heads.a]\n\n\nplates = [15, 16]\n", 4},
-        Bad{"[heads.a]\nplates = [[15]]\n", 1},
-        Bad{"[heads.a]\nratio = 40\n[heads.a]\nratio = 40\n", 3},
-        Bad{"[heads.bs]\nratio = 40\n", 1}, Bad{"[heads.A]\n", 1}, Bad{"[head.a]\n", 1},
-        Bad{"[heads.a]\nratio = 40\ncolour = red\n", 3},
-        Bad{"[heads.a]\nratio = 40\ngears = [7]\n", 3},
-        Bad{"[heads.a]\nratio = 40\ntrain = yes\n", 3},
-        Bad{"[heads.a]\nratio = 40\nplates = [[15, 16], [17]\n", 3},
-        Bad{"[heads.a]\nratio = 40\nplates = [[1001]]\n", 3}, Bad{"[heads.a]\nratio = 4\x01\n", 2},
-        Bad{"[heads.a]\nratio = 99999999999999999999999\n", 2}, Bad{"[heads.a]\nratio\n", 2}}) {
-    SCOPED_TRACE(b.text);
-    const HeadsFile r = parse_heads_file(b.text);
-    EXPECT_FALSE(r.complaint.empty());
-    EXPECT_EQ(r.error_line, b.line);
-    EXPECT_TRUE(r.heads.empty());
-  }
-}
-
-TEST(HeadLists, PlatesAndGears) {
-  EXPECT_EQ(plates_text(parse_plate_groups("15,16,17/21,23,27").plates), "15,16,17/21,23,27");
-  EXPECT_EQ(parse_plate_groups("bs").plates.size(), 3u);
-  EXPECT_EQ(parse_plate_groups("bs/cincinnati").plates.size(), 4u);
-  EXPECT_EQ(parse_plate_groups("bs,cincinnati").plates.size(), 4u);
-  EXPECT_EQ(plates_text(parse_plate_groups("cincinnati/17,19").plates).substr(0, 6), "24,25,");
-  EXPECT_FALSE(parse_plate_groups("bs,17").complaint.empty());
-  EXPECT_TRUE(parse_plate_groups("none").plates.empty());
-  for (const char* bad : {"", "15,,16", "15/", "/15", "15,16/x", "1", "1001", "none/15"}) {
-    EXPECT_FALSE(parse_plate_groups(bad).complaint.empty()) << bad;
-  }
-  EXPECT_EQ(parse_gear_list("40,24,24").gears, (std::vector<uint64_t>{24, 24, 40}));
-  EXPECT_TRUE(parse_gear_list("none").gears.empty());
-  for (const char* bad : {"", "24,", "7", "1001", "24;40"}) {
-    EXPECT_FALSE(parse_gear_list(bad).complaint.empty()) << bad;
-  }
-}
-
-}  // namespace
-
-namespace {
-TEST(Angle, WrittenBackAsRead) {
-  for (const auto& [in, out] :
-       std::vector<std::pair<const char*, const char*>>{{"37.5", "37d30m"},
-                                                        {"7d20m15s", "7d20m15s"},
-                                                        {"90", "90d"},
-                                                        {"0.0001", "0d0m0.36s"},
-                                                        {"15s", "0d0m15s"},
-                                                        {"1d0m0.5s", "1d0m0.5s"}}) {
-    EXPECT_EQ(angle_dms_text(*parse_angle(in, 4294967295u).step), out) << in;
-  }
-}
 }  // namespace

@@ -1,24 +1,9 @@
-// Simple indexing on owned circles, and reading the --have list.
+// Simple indexing on owned circles.
 #include "workshop/index_circles.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(IndexCircles, ReadsTheList) {
-  EXPECT_EQ(workshop::parse_index_circles("none").circles, std::vector<uint64_t>{});
-  EXPECT_EQ(workshop::parse_index_circles("24,18,24").circles, (std::vector<uint64_t>{18, 24}));
-  EXPECT_EQ(workshop::parse_index_circles("bs").circles, workshop::BROWN_SHARPE_CIRCLES);
-  EXPECT_EQ(workshop::parse_index_circles("cincinnati,100").circles.back(), 100u);
-  EXPECT_EQ(workshop::parse_index_circles("bs,cincinnati").circles,
-            workshop::default_index_circles());
-  for (const char* bad :
-       {"", ",", "18,", "x", "1", "0", "100001", "18;20", "none,18", "-5", "18 ", "BS"}) {
-    const workshop::CircleList list = workshop::parse_index_circles(bad);
-    EXPECT_FALSE(list.complaint.empty()) << bad;
-    EXPECT_TRUE(list.circles.empty()) << bad;
-  }
-}
 
 TEST(IndexCircles, TheSmallestCircleThatServes) {
   const std::vector<uint64_t> circles = workshop::default_index_circles();

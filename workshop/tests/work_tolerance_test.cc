@@ -23,10 +23,6 @@ TEST(WorkTolerance, ErrorsInHundredthsRoundUp) {
   EXPECT_EQ(workshop::work_error_centiarcsec({1, 3240}, 40), 1000u);
   EXPECT_EQ(workshop::work_error_centiarcsec({1, 3280}, 40), 988u);  // 9.878...
   EXPECT_EQ(workshop::work_error_centiarcsec({0, 1}, 40), 0u);
-  EXPECT_EQ(workshop::centiarcsec_text(988), "9.88");
-  EXPECT_EQ(workshop::centiarcsec_text(1000), "10");
-  EXPECT_EQ(workshop::centiarcsec_text(7), "0.07");
-  EXPECT_EQ(workshop::centiarcsec_text(1230), "12.3");
 }
 
 }  // namespace

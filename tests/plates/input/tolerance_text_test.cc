@@ -1,8 +1,10 @@
-// The tolerance as typed, read into the exact fraction the core decides with.
+// The tolerance as typed, read into the exact fraction the core decides with,
+// and hundredths of a second written back.
 #include "plates/input/tolerance_text.h"
 
 #include <gtest/gtest.h>
 
+using plates::input::centiarcsec_text;
 using plates::input::parse_arcseconds;
 
 namespace {
@@ -32,6 +34,13 @@ TEST(ToleranceText, ReadsDecimalsExactly) {
       EXPECT_EQ(t->den, c.den) << c.text;
     }
   }
+}
+
+TEST(ToleranceText, HundredthsAsText) {
+  EXPECT_EQ(centiarcsec_text(988), "9.88");
+  EXPECT_EQ(centiarcsec_text(1000), "10");
+  EXPECT_EQ(centiarcsec_text(7), "0.07");
+  EXPECT_EQ(centiarcsec_text(1230), "12.3");
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+// A head as the user names and types it: the names a head can have, the
+// --have list of index plates and the --gears list of change gears, read
+// into the numbers the planning core keeps in a head
+// (workshop/dividing_head.h), and both lists written back in the forms they
+// are read in, for the plan's report and the heads' list.
+#ifndef PLATES_INPUT_HEAD_TEXT_H_
+#define PLATES_INPUT_HEAD_TEXT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plates::input {
+
+constexpr size_t HEAD_NAME_MAX = 32;
+
+// Whether a name can be a head's: 1 to HEAD_NAME_MAX of a-z, 0-9, '-', '_'.
+bool valid_head_name(std::string_view name);
+
+// Reads a --have list of plates: plates separated by '/', each plate's
+// circles by ',' (hole counts, HEAD_CIRCLE_MIN to HEAD_CIRCLE_MAX); "bs" or
+// "cincinnati" for those plates, alone or together ("bs,cincinnati"), but
+// not among hole counts; "none" alone for no plates. Each plate's
+// circles ascending, each once.
+struct PlateList {
+  std::vector<std::vector<uint64_t>> plates;
+  std::string complaint;  // empty when the list was read
+};
+PlateList parse_plate_groups(std::string_view text);
+
+// Reads a --gears list: teeth separated by ',', a gear owned twice named
+// twice; "none" for no gears. Ascending.
+struct GearList {
+  std::vector<uint64_t> gears;
+  std::string complaint;
+};
+GearList parse_gear_list(std::string_view text);
+
+// "15,16,17/21,23,27" and "24,24,28": the forms the lists are read in.
+std::string plates_text(const std::vector<std::vector<uint64_t>>& plates);
+std::string gears_text(const std::vector<uint64_t>& gears);
+
+}  // namespace plates::input
+
+#endif  // PLATES_INPUT_HEAD_TEXT_H_
