@@ -5,8 +5,12 @@
 #include <tuple>
 #include <utility>
 
+#include "console/console_io.h"
 #include "table/table_format.h"
 
+using console::con_output_failed;
+using console::con_write;
+using console::con_write_line;
 using table::TABLE_FILE_NAME;
 
 namespace plates::command {
@@ -237,6 +241,22 @@ input::OptionTexts plan_option_texts(const PlanArgs& args) {
     if (on) texts[name] = "";
   }
   return texts;
+}
+
+std::optional<int> parse_command_line(CLI::App& app, int argc, char** argv,
+                                      const std::function<int(const std::string&)>& refuse) {
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    con_write(app.help().c_str());
+    return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+  } catch (const CLI::CallForVersion& version) {
+    con_write_line(version.what());
+    return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+  } catch (const CLI::ParseError& e) {
+    return refuse(e.what());
+  }
+  return std::nullopt;
 }
 
 }  // namespace plates::command

@@ -8,6 +8,7 @@
 #define PLATES_COMMAND_COMMAND_LINE_H_
 
 #include <CLI/CLI.hpp>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,10 +39,6 @@ struct SheetProgramArgs {
   std::vector<CLI::Option*> sheet_only;
   std::vector<CLI::Option*> program_only;
 };
-
-// Adds --pdf, --paper, --from, --to, --gcode and the program's settings to
-// app, to be read into args.
-void add_sheet_program_options(CLI::App* app, SheetProgramArgs* args);
 
 // Adds --pdf, --paper, --from, --to, --gcode and the program's settings to
 // app, to be read into args.
@@ -107,6 +104,13 @@ void add_plan_options(CLI::App* app, PlanArgs* args);
 // The options args holds that were given, as named texts; the step sheet's
 // and the programs' settings stay in args.sheet_program.
 input::OptionTexts plan_option_texts(const PlanArgs& args);
+
+// Reads the arguments into app, as each command of vernier-plates does. A
+// call for --help (or --version) is answered here, and the run ends with the
+// status returned; a bad argument is told by refuse, whose status is
+// returned. Nothing when the command goes on.
+std::optional<int> parse_command_line(CLI::App& app, int argc, char** argv,
+                                      const std::function<int(const std::string&)>& refuse);
 
 }  // namespace plates::command
 

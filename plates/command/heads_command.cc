@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "console/console_io.h"
+#include "plates/command/command_line.h"
 #include "plates/input/head_options.h"
 #include "plates/input/outside_text.h"
 #include "plates/render/method_report.h"
@@ -39,13 +40,11 @@ int run_heads_command(int argc, char** argv) {
                      "read your heads from FILE (default ~/.config/vernier/heads.toml)")
           ->type_name("FILE");
   app.footer("Exit status: 0 listed, 2 bad input (a heads file that cannot be read).");
-  try {
-    app.parse(argc - 1, argv + 1);
-  } catch (const CLI::CallForHelp&) {
-    con_write(app.help().c_str());
-    return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
-  } catch (const CLI::ParseError& e) {
-    return refuse(std::string(e.what()) + "\nRun vernier-plates heads --help for the options.");
+  if (const std::optional<int> status =
+          parse_command_line(app, argc - 1, argv + 1, [](const std::string& why) {
+            return refuse(why + "\nRun vernier-plates heads --help for the options.");
+          })) {
+    return *status;
   }
   std::vector<DividingHead> mine;
   if (auto why = input::load_user_heads(

@@ -38,10 +38,10 @@
 using console::con_output_failed;
 using console::con_printf;
 using console::con_write;
-using console::con_write_line;
 using io::progress_begin_rows;
 using io::progress_begin_run;
 using io::progress_end;
+using plates::command::parse_command_line;
 using plates::input::DrillingSetup;
 using plates::input::not_a_length;
 using plates::input::output_path_fault;
@@ -229,16 +229,9 @@ int run_table_command(int argc, char** argv) {
   std::string& table_path = args.table_path;
   plates::command::SheetProgramArgs& sheet_program = args.sheet_program;
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    con_write(app.help().c_str());
-    return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
-  } catch (const CLI::CallForVersion& version) {
-    con_write_line(version.what());
-    return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
-  } catch (const CLI::ParseError& e) {
-    return refuse(e.what(), Hint::HELP);
+  if (const std::optional<int> status = parse_command_line(
+          app, argc, argv, [](const std::string& why) { return refuse(why, Hint::HELP); })) {
+    return *status;
   }
 
   const std::optional<double> diameter = parse_length(args.diameter_text);

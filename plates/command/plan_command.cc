@@ -396,13 +396,9 @@ int run_plan_command(int argc, char** argv) {
   app.footer(
       "Exit status: 0 a plan or none, 1 an output could not be written or the plan has none of\n"
       "that kind (a drilling program where nothing is drilled), 2 bad input.");
-  try {
-    app.parse(argc - 1, argv + 1);
-  } catch (const CLI::CallForHelp&) {
-    con_write(app.help().c_str());
-    return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
-  } catch (const CLI::ParseError& e) {
-    return refuse(e.what(), true);
+  if (const std::optional<int> status = parse_command_line(
+          app, argc - 1, argv + 1, [](const std::string& why) { return refuse(why, true); })) {
+    return *status;
   }
   input::PlanInput input;
   const input::SheetProgramGiven sheet_program = sheet_program_given(args.sheet_program);
