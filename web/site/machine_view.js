@@ -6,7 +6,9 @@
 //
 // Next, Back and Jump move through the steps, and so do the keys a foot
 // pedal or a presenter clicker sends (Space, Enter, Page Down, Right arrow
-// forward; Page Up, Left arrow back). Each step passed with Next is ticked.
+// forward; Page Up, Left arrow back). Each step passed with Next is ticked,
+// and the ticks are counted as the heading counts: "Division 4 of 9", "3 of
+// 9 divisions ticked" (the start, step 0, is no division made).
 // The place and the ticks are kept in the browser's localStorage, one entry
 // per plan (its fields), so that a reload, a closed tab or a restarted
 // tablet comes back at the same step; Start again clears them. Which plan
@@ -307,7 +309,7 @@
     } catch (e) {
       // nothing kept
     }
-    resumed = 'Started again at division 0: the ticks are cleared.';
+    resumed = `Started again at ${noun()} 0: the ticks are cleared.`;
     $('step-resumed').textContent = resumed;
     $('step-resumed').hidden = false;
     show(0);
