@@ -9,8 +9,11 @@
 // standard error and exit status 2 before anything is written; an output file that cannot be
 // written gives status 1.
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -35,12 +38,14 @@
 #include "plates/render/step_sheet.h"
 #include "table/table_format.h"
 
+using console::con_output_errno;
 using console::con_output_failed;
 using console::con_printf;
 using console::con_write;
 using io::progress_begin_rows;
 using io::progress_begin_run;
 using io::progress_end;
+using plates::command::output_shown;
 using plates::command::parse_command_line;
 using plates::input::DrillingSetup;
 using plates::input::not_a_length;
@@ -49,6 +54,7 @@ using plates::input::parse_length;
 using plates::input::printable_text;
 using plates::input::same_output_fault;
 using plates::input::same_output_file;
+using plates::input::STANDARD_OUTPUT_NAME;
 using plates::input::SheetProgramSettings;
 using plates::input::StepRange;
 using plates::pdf::write_step_sheet_pdf;
@@ -72,6 +78,12 @@ int refuse(const std::string& message, Hint hint = Hint::NONE) {
   std::fprintf(stderr, "%s: %s\n%s", PROGRAM, printable_text(message).c_str(),
                hint == Hint::HELP ? "Run vernier-plates --help for the options.\n" : "");
   return EXIT_BAD_INPUT;
+}
+
+int cannot_write(const std::string& path, const std::string& why) {
+  std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM, output_shown(path).c_str(),
+               printable_text(why).c_str());
+  return EXIT_FAILURE;
 }
 
 enum class OutputKind { DRILLING_LIST, DRAWING, STEP_SHEET, DRILLING_PROGRAM };
@@ -255,6 +267,12 @@ int run_table_command(int argc, char** argv) {
   if (auto complaint = check_outputs(outputs, table_path)) {
     return refuse(complaint->first, complaint->second);
   }
+  // An output piped to standard output has it to itself: the summary goes
+  // to standard error.
+  const bool to_standard_output =
+      std::any_of(outputs.begin(), outputs.end(),
+                  [](const Output& out) { return out.path == STANDARD_OUTPUT_NAME; });
+  if (to_standard_output) console::con_set_streams(stdin, stderr);
 
   DivisionTable table;
   TableAnalysis analysis;
@@ -282,21 +300,31 @@ int run_table_command(int argc, char** argv) {
                                     &sheet, &sheet_action, &texts)) {
     return refuse(*complaint);
   }
-  if (auto failure = write_output_files(texts)) {
-    std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM,
-                 printable_text(texts[failure->index].path).c_str(), failure->why.c_str());
+  // The files are put in place only once the summary that names them is
+  // out: a run that cannot say what it wrote changes no file.
+  plates::command::WrittenOutputs written;
+  if (auto failure = write_output_files(texts, &written)) {
+    return cannot_write(texts[failure->index].path, failure->why);
+  }
+  con_write(drilling_summary(printable_text(table_path), table, analysis, setup).c_str());
+  for (const Output& out : outputs) con_printf("Wrote %s\n", output_shown(out.path).c_str());
+  if (con_output_failed()) {
+    std::fprintf(stderr, "%s: cannot write %s: %s; no file was written\n", PROGRAM,
+                 to_standard_output ? "standard error" : "standard output",
+                 std::strerror(con_output_errno()));
     return EXIT_FAILURE;
   }
-
-  con_write(drilling_summary(printable_text(table_path), table, analysis, setup).c_str());
-  for (const Output& out : outputs) con_printf("Wrote %s\n", printable_text(out.path).c_str());
-  return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+  if (auto failure = written.place()) return cannot_write(texts[failure->index].path, failure->why);
+  return EXIT_SUCCESS;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   // "plan" is a command of its own; anything else is the table reader as
   // it always was, its options and help untouched.
+  // A reader of standard output that has gone is a write that fails, said
+  // on standard error with status 1 and no file changed, not a silent end.
+  std::signal(SIGPIPE, SIG_IGN);
   try {
     if (argc >= 2 && std::string(argv[1]) == "plan")
       return plates::command::run_plan_command(argc, argv);

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "table/table_format.h"
 #include "workshop/plan_search.h"
 
+using console::con_output_errno;
 using console::con_output_failed;
 using console::con_printf;
 using console::con_write;
@@ -343,31 +345,50 @@ void add_outputs(const input::PlanInput& input, PlanRun* run) {
   }
 }
 
-// Writes the outputs, then prints the plan and what was written, or why
-// nothing was. Returns the status.
-int report(const input::PlanInput& input, const PlanRun& run) {
-  const std::optional<OutputFailure> failure = write_output_files(run.outputs);
-  progress_end();  // the search's line, where no output came after it
-  if (failure) {
-    std::fprintf(stderr, "%s plan: cannot write %s: %s\n", PROGRAM,
-                 input::printable_text(run.outputs[failure->index].path).c_str(),
-                 input::printable_text(failure->why).c_str());
-    return EXIT_FAILURE;
+// Whether an output goes to standard output ("-"): then nothing else does,
+// and the plan's text goes to standard error.
+bool writes_standard_output(const input::PlanInput& input) {
+  for (const std::string* path : {&input.table_path, &input.csv_path, &input.svg_path,
+                                  &input.pdf_path, &input.gcode_path, &input.steps_path}) {
+    if (*path == input::STANDARD_OUTPUT_NAME) return true;
   }
+  return false;
+}
+
+// The plan's text: the plan and what was written, or the JSON object.
+void print_plan(const input::PlanInput& input, const PlanRun& run) {
   if (input.json) {
     con_write((input.methods ? methods_json_text(*run.method_plans, method_context(input, run))
                              : plan_json_text(run.plan, run.context))
                   .c_str());
-  } else {
-    con_write((input.methods ? methods_console_text(*run.method_plans, method_context(input, run))
-                             : plan_console_text(run.plan, run.context))
-                  .c_str());
-    for (const OutputText& out : run.outputs) {
-      if (!run.context.table || out.path != *run.context.table) {
-        con_printf("Wrote %s\n", input::printable_text(out.path).c_str());
-      }
+    return;
+  }
+  con_write((input.methods ? methods_console_text(*run.method_plans, method_context(input, run))
+                           : plan_console_text(run.plan, run.context))
+                .c_str());
+  for (const OutputText& out : run.outputs) {
+    if (!run.context.table || out.path != *run.context.table) {
+      con_printf("Wrote %s\n", output_shown(out.path).c_str());
     }
   }
+}
+
+int cannot_write(const std::string& path, const std::string& why) {
+  std::fprintf(stderr, "%s plan: cannot write %s: %s\n", PROGRAM, output_shown(path).c_str(),
+               input::printable_text(why).c_str());
+  return EXIT_FAILURE;
+}
+
+// Writes the outputs whole beside their names, prints the plan and what was
+// written, or why nothing was, and only once that text is out puts the
+// files in place: a run that cannot say what it wrote changes no file.
+// Returns the status.
+int report(const input::PlanInput& input, const PlanRun& run) {
+  WrittenOutputs written;
+  const std::optional<OutputFailure> failure = write_output_files(run.outputs, &written);
+  progress_end();  // the search's line, where no output came after it
+  if (failure) return cannot_write(run.outputs[failure->index].path, failure->why);
+  print_plan(input, run);
   if (!run.cannot.empty()) {
     for (const std::string& why : run.cannot) {
       std::fprintf(stderr, "%s plan: %s\n", PROGRAM, input::printable_text(why).c_str());
@@ -375,7 +396,17 @@ int report(const input::PlanInput& input, const PlanRun& run) {
     std::fprintf(stderr, "%s plan: nothing was written\n", PROGRAM);
     return EXIT_FAILURE;
   }
-  return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+  if (con_output_failed()) {
+    // The files are dropped with written.
+    std::fprintf(stderr, "%s plan: cannot write %s: %s; no file was written\n", PROGRAM,
+                 writes_standard_output(input) ? "standard error" : "standard output",
+                 std::strerror(con_output_errno()));
+    return EXIT_FAILURE;
+  }
+  if (auto placed = written.place()) {
+    return cannot_write(run.outputs[placed->index].path, placed->why);
+  }
+  return EXIT_SUCCESS;
 }
 
 }  // namespace
@@ -406,6 +437,7 @@ int run_plan_command(int argc, char** argv) {
       read_plan_input(plan_option_texts(args), &sheet_program, input::PlanOutputs::FILES, &input);
   // The first, as the command says one thing at a time; the page shows all.
   if (!faults.empty()) return refuse(faults.front().message, faults.front().help_hint);
+  if (writes_standard_output(input)) console::con_set_streams(stdin, stderr);
   PlanRun run;
   run_plan(&input, &run);
   run.cannot = outputs_cannot(input, run);

@@ -3,11 +3,13 @@
 
 #include <filesystem>
 
+#include "plates/input/output_file.h"
 #include "plates/render/plan_table.h"
 
 namespace plates::command {
 
 std::optional<std::string> table_too_large(const std::string& path, uint64_t bytes, bool named) {
+  if (path == input::STANDARD_OUTPUT_NAME) return std::nullopt;  // a pipe has no bound
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
