@@ -66,16 +66,30 @@ constexpr int MAX_LINK_HOPS = 40;
 // Room in a file name for the temporary's dot and random suffix.
 constexpr size_t MAX_TEMPORARY_BASE = NAME_MAX - 16;
 
-extern "C" void remove_pending_and_reraise(int signo) {
+// Set by take_broken_pipes_as_errors(): a SIGPIPE that a write of this
+// process raised is left to that write to fail with EPIPE.
+volatile sig_atomic_t broken_pipe_is_error = 0;
+
+extern "C" void remove_pending_and_reraise(int signo, siginfo_t* info, void*) {
+  // A write to a pipe whose reader has gone raises SIGPIPE as if this
+  // process had sent it; one sent by another has that process's id.
+  if (signo == SIGPIPE && broken_pipe_is_error && info != nullptr && info->si_code == SI_USER &&
+      info->si_pid == getpid()) {
+    return;
+  }
   for (PendingSlot& slot : pending) {
     if (slot.in_use) unlink(slot.path);
   }
   // A progress line on the terminal goes too, so the shell's prompt starts
   // on a clean line.
   con_clear_status_from_signal();
-  // The handler was installed with SA_RESETHAND, so the default action is
-  // back; the signal stays blocked until the handler returns, then ends the
-  // process with the status the caller expects from it.
+  // The default action back: the signal stays blocked until the handler
+  // returns, then ends the process with the status the caller expects from
+  // it (a fault, raised again by its instruction, ends it at once).
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(signo, &default_action, nullptr);
   raise(signo);
 }
 
@@ -94,10 +108,9 @@ void install_handlers_once() {
       return;
     }
     struct sigaction action {};
-    action.sa_handler = remove_pending_and_reraise;
+    action.sa_sigaction = remove_pending_and_reraise;
     sigfillset(&action.sa_mask);
-    // glibc defines the flag as an unsigned constant with the top bit set.
-    action.sa_flags = static_cast<int>(SA_RESETHAND);
+    action.sa_flags = SA_SIGINFO;
     sigaction(signo, &action, nullptr);
   });
   struct sigaction old {};
@@ -359,6 +372,11 @@ bool place_outputs(std::span<AtomicOutput* const> outputs, size_t* failed, std::
 
 bool commit_outputs(std::span<AtomicOutput* const> outputs, size_t* failed, std::string* error) {
   return finish_outputs(outputs, failed, error) && place_outputs(outputs, failed, error);
+}
+
+void take_broken_pipes_as_errors() {
+  broken_pipe_is_error = 1;
+  install_handlers_once();
 }
 
 void hold_signals_until_exit() {

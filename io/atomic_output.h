@@ -108,6 +108,13 @@ bool commit_outputs(std::span<AtomicOutput* const> outputs, size_t* failed, std:
 bool finish_outputs(std::span<AtomicOutput* const> outputs, size_t* failed, std::string* error);
 bool place_outputs(std::span<AtomicOutput* const> outputs, size_t* failed, std::string* error);
 
+// For a program that reports a standard output that cannot be written:
+// from now on a write to a pipe whose reader has gone fails with EPIPE, to
+// be said and end the run with a status, instead of ending the process by
+// SIGPIPE; a SIGPIPE sent by another process still ends it, the unfinished
+// files removed. (A program that does not call this ends by SIGPIPE.)
+void take_broken_pipes_as_errors();
+
 // Holds off every ending signal but a fault for the rest of the process,
 // which then exits with its own status: a signal that comes after this,
 // while the outputs are put in place, neither leaves them half in place nor

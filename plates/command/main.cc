@@ -10,7 +10,6 @@
 // written gives status 1.
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +17,7 @@
 #include <utility>
 
 #include "console/console_io.h"
+#include "io/atomic_output.h"
 #include "io/progress.h"
 #include "plates/command/command_line.h"
 #include "plates/command/heads_command.h"
@@ -324,7 +324,7 @@ int main(int argc, char** argv) {
   // it always was, its options and help untouched.
   // A reader of standard output that has gone is a write that fails, said
   // on standard error with status 1 and no file changed, not a silent end.
-  std::signal(SIGPIPE, SIG_IGN);
+  io::take_broken_pipes_as_errors();
   try {
     if (argc >= 2 && std::string(argv[1]) == "plan")
       return plates::command::run_plan_command(argc, argv);
