@@ -12,6 +12,7 @@
 #include "console/console_io.h"
 #include "io/progress.h"
 #include "plates/command/command_line.h"
+#include "plates/command/output_budget.h"
 #include "plates/command/table_budget.h"
 #include "plates/command/write_outputs.h"
 #include "plates/input/drilling_setup.h"
@@ -24,6 +25,7 @@
 #include "plates/render/drilling_list.h"
 #include "plates/render/method_report.h"
 #include "plates/render/method_sheet.h"
+#include "plates/render/output_bounds.h"
 #include "plates/render/plan_report.h"
 #include "plates/render/plan_sheet.h"
 #include "plates/render/plan_steps.h"
@@ -136,24 +138,52 @@ render::MethodContext method_context(const input::PlanInput& input, const PlanRu
   return {run.context, choice.head, choice.name, choice.angle, choice.forced, input.diameter_given};
 }
 
-// Before the search, which for a large N takes a while: a table too large
-// to want is not written, and the plan is shown all the same.
+// Before the search, which for a large N takes a while: a table not asked
+// for that is too large to want, or to fit, is not written, and the plan is
+// shown all the same. (One asked for by name that would not fit is refused
+// with the other outputs.)
 void skip_large_table(PlanInput* input, PlanContext* context) {
-  if (input->table_path.empty()) return;
+  if (input->table_path.empty() || input->table_given) return;
   const PlanRequest& request = input->request;
   const CrankSteps steps = crank_steps(request.divisions, request.ratio);
   const uint64_t bytes = render::plan_table_bytes_at_most(
       steps, plate_holes_limit(request.spacing), request.ratio != 1 || request.tolerance.num != 0);
-  if (auto why = table_too_large(input->table_path, bytes, input->table_given)) {
+  if (auto why = table_too_large(input->table_path, bytes, false)) {
     context->table_skipped = *why;
     input->table_path.clear();
   }
 }
 
-// The search, or with a head every method.
-void run_plan(PlanInput* input, PlanRun* run) {
+// The most each output asked for can take, and whether they fit: before
+// the search, so that an output that would fill the disk is refused at
+// once. The table is among them unless it was left out above.
+std::optional<std::string> outputs_too_large(const PlanInput& input) {
+  const PlanRequest& request = input.request;
+  const uint64_t largest = plate_holes_limit(request.spacing);
+  const render::OutputLimits limits{request.divisions, request.ratio, largest, input.methods,
+                                    input.range.to - input.range.from + 1};
+  std::vector<OutputSize> sizes;
+  auto add = [&](const char* option, const std::string& path, const char* what, uint64_t bytes) {
+    if (!path.empty()) sizes.push_back({option, path, what, bytes});
+  };
+  add("--table", input.table_path, "the division table",
+      render::plan_table_bytes_at_most(crank_steps(request.divisions, request.ratio), largest,
+                                       request.ratio != 1 || request.tolerance.num != 0));
+  add("--csv", input.csv_path, "the drilling list", render::drilling_list_bytes_at_most(limits));
+  add("--svg", input.svg_path, "the drawing", render::drawing_bytes_at_most(limits));
+  add("--pdf", input.pdf_path, "the step sheet", render::step_sheet_bytes_at_most(limits));
+  add("--gcode", input.gcode_path, "the drilling program",
+      render::drilling_program_bytes_at_most(limits));
+  add("--steps", input.steps_path, "the step list", render::step_list_bytes_at_most(limits));
+  return outputs_do_not_fit(sizes);
+}
+
+// The search, or with a head every method; or, before it, why the outputs
+// cannot be written.
+std::optional<std::string> run_plan(PlanInput* input, PlanRun* run) {
   run->context = PlanContext{input->request, input->setup, {}, {}};
   skip_large_table(input, &run->context);
+  if (auto why = outputs_too_large(*input)) return why;
   // From here the work can take seconds (a table of millions of rows):
   // long enough, the terminal shows progress.
   progress_begin_run();
@@ -180,6 +210,7 @@ void run_plan(PlanInput* input, PlanRun* run) {
   }
   // Only a pair of plates has a table to leave out.
   if (run->plan.chosen.kind != PlanKind::TWO_PLATE) run->context.table_skipped.reset();
+  return std::nullopt;
 }
 
 // What the plan can give: a table and all the rest for a pair of plates;
@@ -439,7 +470,10 @@ int run_plan_command(int argc, char** argv) {
   if (!faults.empty()) return refuse(faults.front().message, faults.front().help_hint);
   if (writes_standard_output(input)) console::con_set_streams(stdin, stderr);
   PlanRun run;
-  run_plan(&input, &run);
+  if (auto why = run_plan(&input, &run)) {
+    std::fprintf(stderr, "%s plan: %s\n", PROGRAM, input::printable_text(*why).c_str());
+    return EXIT_FAILURE;
+  }
   run.cannot = outputs_cannot(input, run);
   add_outputs(input, &run);
   return report(input, run);
