@@ -211,6 +211,9 @@ void add_table_options(CLI::App* app, TableArgs* a) {
       "(vernier-plates plan --help shows its options); vernier-plates heads lists the\n"
       "dividing heads that plan --head knows.\n"
       "\n"
+      "An output named - goes to standard output (one at most), the summary then to\n"
+      "standard error.\n"
+      "\n"
       "Exit status: 0 done, 1 an output could not be written, 2 bad input or options.");
 }
 

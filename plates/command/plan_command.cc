@@ -456,8 +456,12 @@ int run_plan_command(int argc, char** argv) {
   args.methods = wants_methods(argc, argv);
   add_plan_options(&app, &args);
   app.footer(
-      "Exit status: 0 a plan or none, 1 an output could not be written or the plan has none of\n"
-      "that kind (a drilling program where nothing is drilled), 2 bad input.");
+      "An output named - goes to standard output (one at most), the plan's text then to\n"
+      "standard error.\n"
+      "\n"
+      "Exit status: 0 a plan or none, 1 an output could not be written, would not fit in the\n"
+      "free space, or the plan has none of that kind (a drilling program where nothing is\n"
+      "drilled), 2 bad input.");
   if (const std::optional<int> status = parse_command_line(
           app, argc - 1, argv + 1, [](const std::string& why) { return refuse(why, true); })) {
     return *status;
