@@ -37,10 +37,9 @@ PendingSlot pending[MAX_PENDING_OUTPUTS];
 // ones, which are added from SIGRTMIN to SIGRTMAX (glibc keeps the first few
 // for itself and moves SIGRTMIN past them). A signal caught by a handler of
 // someone else's (a sanitizer's SIGSEGV) or inherited ignored is left so.
-constexpr int ENDING_SIGNALS[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,
-                                  SIGBUS,  SIGFPE,    SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,
-                                  SIGALRM, SIGTERM,   SIGSTKFLT, SIGXCPU, SIGVTALRM,
-                                  SIGPROF, SIGIO,     SIGPWR,  SIGSYS};
+constexpr int ENDING_SIGNALS[] = {SIGHUP,    SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                  SIGFPE,    SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                                  SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
 // Those a program's own fault raises at the instruction at fault: held off,
 // they would end it without the handler all the same, so they are not held.
 constexpr int FAULT_SIGNALS[] = {SIGILL, SIGTRAP, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};

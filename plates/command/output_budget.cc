@@ -50,10 +50,10 @@ std::optional<std::string> outputs_do_not_fit(const std::vector<OutputSize>& out
       const std::string with = out.bytes > space->available
                                    ? ""
                                    : " (with the outputs before it, " + byte_size_text(total) + ")";
-      return out.option + " " + out.path + ": " + out.what +
-             " would take up to " + byte_size_text(out.bytes) + with + ", more than the " +
-             byte_size_text(space->free) + " free in " + space->folder + " can hold with " +
-             byte_size_text(space->spare) + " to spare; nothing was written";
+      return out.option + " " + out.path + ": " + out.what + " would take up to " +
+             byte_size_text(out.bytes) + with + ", more than the " + byte_size_text(space->free) +
+             " free in " + space->folder + " can hold with " + byte_size_text(space->spare) +
+             " to spare; nothing was written";
     }
     before = total;
   }

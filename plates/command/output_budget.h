@@ -23,19 +23,19 @@ uint64_t room_to_spare(uint64_t file_system_bytes);
 // bound: "-" (standard output), a device or a FIFO, written in place, or a
 // folder whose space cannot be told.
 struct FreeSpace {
-  uint64_t device;      // the file system's
-  uint64_t available;   // for the outputs
-  uint64_t free;        // all that is free
-  uint64_t spare;       // the room kept
-  std::string folder;   // "the current folder", or the folder's name as given
+  uint64_t device;     // the file system's
+  uint64_t available;  // for the outputs
+  uint64_t free;       // all that is free
+  uint64_t spare;      // the room kept
+  std::string folder;  // "the current folder", or the folder's name as given
 };
 std::optional<FreeSpace> free_space_for(const std::string& path);
 
 struct OutputSize {
   std::string option;  // "--steps"
   std::string path;
-  std::string what;    // "the step list"
-  uint64_t bytes;      // at most
+  std::string what;  // "the step list"
+  uint64_t bytes;    // at most
 };
 
 // Why the outputs cannot be written: the first that, with those before it

@@ -27,10 +27,10 @@ std::string same_output_fault(const std::string& first_option, const std::string
 // Why the path an option names cannot be an output file, found before any
 // work starts: an empty name, an option taken for the name (CLI11 takes the
 // next argument whatever it is, so "--csv --svg s.svg" would write a file
-// named --svg; "-" alone is standard output), a folder, a folder that does not exist, or a FIFO, which
-// would hold the run until something reads it. A device such as /dev/null
-// is a file to write. Nothing when the path can be written; the message
-// shows the path escaped (outside_text.h).
+// named --svg; "-" alone is standard output), a folder, a folder that
+// does not exist, or a FIFO, which would hold the run until something reads
+// it. A device such as /dev/null is a file to write. Nothing when the path
+// can be written; the message shows the path escaped (outside_text.h).
 std::optional<std::string> output_path_fault(const std::string& option, const std::string& path);
 
 }  // namespace plates::input

@@ -456,8 +456,7 @@ struct Parser {
       const uint64_t off_centiarcsec = work_error_centiarcsec(off, table->ratio);
       fail(at, "holes " + std::string(label) + " are not in line at division " +
                    std::to_string(division) + " within the table's largest error (" +
-                   centiarcsec_text(off_centiarcsec) +
-                   " seconds of arc at the work)");
+                   centiarcsec_text(off_centiarcsec) + " seconds of arc at the work)");
       return false;
     }
     // In line modulo a turn is not enough: the turns so far must bring
@@ -483,11 +482,10 @@ struct Parser {
   // naming the header's line.
   bool check_stated_error() {
     if (!table->planned || rows_largest_error == table->largest_error_centiarcsec) return true;
-    return fail(count_lines.largest_error,
-                "the table is damaged: it states a largest error of " +
-                    centiarcsec_text(table->largest_error_centiarcsec) +
-                    " seconds of arc, but the largest of its rows is " +
-                    centiarcsec_text(rows_largest_error));
+    return fail(count_lines.largest_error, "the table is damaged: it states a largest error of " +
+                                               centiarcsec_text(table->largest_error_centiarcsec) +
+                                               " seconds of arc, but the largest of its rows is " +
+                                               centiarcsec_text(rows_largest_error));
   }
 
   // The row on line at, which must come at or after division expected.

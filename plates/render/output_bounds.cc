@@ -71,8 +71,8 @@ uint64_t plus(uint64_t a, uint64_t b) {
 }  // namespace
 
 uint64_t step_list_bytes_at_most(const OutputLimits& limits) {
-  const uint64_t widest = std::max({limits.divisions, limits.ratio + 1, limits.largest_plate,
-                                    CIRCLE_HOLES_MAX});
+  const uint64_t widest =
+      std::max({limits.divisions, limits.ratio + 1, limits.largest_plate, CIRCLE_HOLES_MAX});
   const uint64_t line = (limits.methods ? STEP_WORDS_METHODS : STEP_WORDS_PLATES) +
                         STEP_NUMBERS * digits(widest) +
                         STEP_LABELS * label_bytes(limits.largest_plate);
@@ -89,8 +89,7 @@ uint64_t drawing_bytes_at_most(const OutputLimits& limits) {
 }
 
 uint64_t drilling_program_bytes_at_most(const OutputLimits& limits) {
-  return PROGRAM_FIXED +
-         holes_at_most(limits) * (PROGRAM_HOLE + label_bytes(limits.largest_plate));
+  return PROGRAM_FIXED + holes_at_most(limits) * (PROGRAM_HOLE + label_bytes(limits.largest_plate));
 }
 
 uint64_t step_sheet_bytes_at_most(const OutputLimits& limits) {

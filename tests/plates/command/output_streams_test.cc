@@ -36,9 +36,9 @@ bool hidden_file_in(const std::string& dir) {
 // default is to end the process once the hidden files are there: it ends by
 // that signal, the old files as they were and nothing else in the folder.
 TEST(PlatesOutputStreams, EverySignalThatEndsTheRunLeavesTheOldFilesAlone) {
-  const std::vector<std::string> args = {"plan",  "12000000", "--ratio", "40",    "-d",
-                                         "500",   "--tolerance", "10",  "--table", "t.out",
-                                         "--csv", "c.csv",    "--pdf",   "p.pdf", "--to", "100"};
+  const std::vector<std::string> args = {
+      "plan",    "12000000", "--ratio", "40",    "-d",    "500",   "--tolerance", "10",
+      "--table", "t.out",    "--csv",   "c.csv", "--pdf", "p.pdf", "--to",        "100"};
   for (int signo : {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGRTMIN + 3, SIGINT}) {
     SCOPED_TRACE(signo);
     ProgramRun folder = run_plates({"--version"});  // only for its folder
@@ -113,19 +113,19 @@ TEST(PlatesOutputStreams, AStandardOutputThatCannotBeWrittenChangesNoFile) {
     EXPECT_EQ(files_in(plan.directory), std::vector<std::string>{"c.csv"});
     EXPECT_EQ(read_file(plan.directory + "/c.csv"), "old list\n");
 
-    ProgramRun table = run_command({.program = PLATES_BINARY,
-                                    .args = {"-d", "80", "--csv", "c.csv"},
-                                    .setup =
-                                        [](const std::string& dir) {
-                                          put(fs::path(dir) / "VERNIER.OUT",
-                                              plates_data("n360.OUT"));
-                                          put(fs::path(dir) / "c.csv", "old list\n");
-                                        },
-                                    .standard_output = o.where});
+    ProgramRun table =
+        run_command({.program = PLATES_BINARY,
+                     .args = {"-d", "80", "--csv", "c.csv"},
+                     .setup =
+                         [](const std::string& dir) {
+                           put(fs::path(dir) / "VERNIER.OUT", plates_data("n360.OUT"));
+                           put(fs::path(dir) / "c.csv", "old list\n");
+                         },
+                     .standard_output = o.where});
     EXPECT_EQ(table.signal, 0);
     EXPECT_EQ(table.status, 1);
-    EXPECT_EQ(table.errors, std::string("vernier-plates: cannot write standard output: ") +
-                                o.why + "; no file was written\n");
+    EXPECT_EQ(table.errors, std::string("vernier-plates: cannot write standard output: ") + o.why +
+                                "; no file was written\n");
     EXPECT_EQ(read_file(table.directory + "/c.csv"), "old list\n");
   }
 }
@@ -135,8 +135,8 @@ TEST(PlatesOutputStreams, AStandardOutputThatCannotBeWrittenChangesNoFile) {
 // written, on standard error. A pipe whose reader has gone fails it, the
 // other files unchanged.
 TEST(PlatesOutputStreams, DashPipesAnOutputToStandardOutput) {
-  const std::vector<std::string> plan = {"plan", "127", "--ratio", "40", "-d", "150",
-                                         "--tolerance", "10", "--no-table"};
+  const std::vector<std::string> plan = {"plan", "127",         "--ratio", "40",        "-d",
+                                         "150",  "--tolerance", "10",      "--no-table"};
   for (const char* option : {"--steps", "--csv", "--svg", "--gcode", "--pdf"}) {
     SCOPED_TRACE(option);
     std::vector<std::string> to_file = plan;
@@ -158,8 +158,8 @@ TEST(PlatesOutputStreams, DashPipesAnOutputToStandardOutput) {
     EXPECT_EQ(pipe.errors.rfind("127 divisions on a 40:1 dividing head", 0), 0u) << pipe.errors;
     EXPECT_NE(pipe.errors.find("\nWrote standard output\n"), std::string::npos);
   }
-  ProgramRun table = run_plates({"plan", "127", "--ratio", "40", "-d", "150", "--tolerance", "10",
-                                 "--table", "-", "--json"});
+  ProgramRun table = run_plates(
+      {"plan", "127", "--ratio", "40", "-d", "150", "--tolerance", "10", "--table", "-", "--json"});
   EXPECT_EQ(table.status, 0) << table.errors;
   EXPECT_EQ(table.output.rfind("DATA FOR 127 DIVISION TWO PLATE VERNIER\n", 0), 0u);
   EXPECT_EQ(table.errors.rfind("{\n", 0), 0u) << "the JSON goes to standard error";
@@ -167,9 +167,8 @@ TEST(PlatesOutputStreams, DashPipesAnOutputToStandardOutput) {
 
   std::vector<std::string> broken = plan;
   broken.insert(broken.end(), {"--steps", "-", "--csv", "c.csv"});
-  ProgramRun gone = run_command({.program = PLATES_BINARY,
-                                 .args = broken,
-                                 .standard_output = StandardOutput::BROKEN_PIPE});
+  ProgramRun gone = run_command(
+      {.program = PLATES_BINARY, .args = broken, .standard_output = StandardOutput::BROKEN_PIPE});
   EXPECT_EQ(gone.status, 1);
   EXPECT_EQ(gone.errors, "vernier-plates plan: cannot write standard output: Broken pipe\n");
   EXPECT_TRUE(files_in(gone.directory).empty());

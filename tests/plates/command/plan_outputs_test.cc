@@ -135,15 +135,16 @@ TEST(PlanOutputs, RefusesBeforeTheSearchWhatWouldNotFit) {
     args.insert(args.begin(), "plan");
     return run_command({.program = PLATES_BINARY, .args = args, .directory = disk});
   };
-  const std::string free_space = "more than the [0-9.]+ (kB|MB) free in the current folder can "
-                                 "hold with 209 kB to spare; nothing was written\n";
+  const std::string free_space =
+      "more than the [0-9.]+ (kB|MB) free in the current folder can "
+      "hold with 209 kB to spare; nothing was written\n";
   ProgramRun steps = plan({"200000", "--ratio", "40", "-d", "150", "--tolerance", "10",
                            "--no-table", "--csv", "c.csv", "--steps", "s.txt"});
   EXPECT_EQ(steps.status, 1);
-  EXPECT_TRUE(std::regex_match(steps.errors,
-                               std::regex("vernier-plates plan: --steps s.txt: the step list "
-                                          "would take up to [0-9.]+ MB, " +
-                                          free_space)))
+  EXPECT_TRUE(
+      std::regex_match(steps.errors, std::regex("vernier-plates plan: --steps s.txt: the step list "
+                                                "would take up to [0-9.]+ MB, " +
+                                                free_space)))
       << steps.errors;
   EXPECT_EQ(steps.output, "") << "refused before the search";
   EXPECT_TRUE(files_in(disk).empty());
@@ -151,15 +152,15 @@ TEST(PlanOutputs, RefusesBeforeTheSearchWhatWouldNotFit) {
   ProgramRun table =
       plan({"200000", "--ratio", "40", "-d", "150", "--tolerance", "10", "--table", "t.out"});
   EXPECT_EQ(table.status, 1);
-  EXPECT_TRUE(std::regex_match(table.errors,
-                               std::regex("vernier-plates plan: --table t.out: the division "
-                                          "table would take up to [0-9.]+ MB, " +
-                                          free_space)))
+  EXPECT_TRUE(
+      std::regex_match(table.errors, std::regex("vernier-plates plan: --table t.out: the division "
+                                                "table would take up to [0-9.]+ MB, " +
+                                                free_space)))
       << table.errors;
   EXPECT_TRUE(files_in(disk).empty());
 
-  ProgramRun unasked = plan({"200000", "--ratio", "40", "-d", "150", "--tolerance", "10",
-                             "--csv", "c.csv"});
+  ProgramRun unasked =
+      plan({"200000", "--ratio", "40", "-d", "150", "--tolerance", "10", "--csv", "c.csv"});
   EXPECT_EQ(unasked.status, 0) << unasked.errors;
   EXPECT_NE(unasked.output.find("\nNo table written: the table would take up to "),
             std::string::npos)

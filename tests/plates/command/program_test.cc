@@ -252,11 +252,12 @@ TEST(PlatesProgram, RefusesATableWhoseStatedErrorIsNotItsRows) {
   };
   for (const Damage& d : damages) {
     std::vector<std::string> damaged = lines;
-    damaged[7] = "Largest error of a pair at the work: " + std::string(d.stated) + " seconds of arc.";
+    damaged[7] =
+        "Largest error of a pair at the work: " + std::string(d.stated) + " seconds of arc.";
     if (d.row45 != nullptr) damaged[60] = d.row45;
-    ProgramRun run =
-        run_plates({"T.OUT", "-d", "150", "--csv", "drill.csv"},
-                   [&](const std::string& dir) { put(fs::path(dir) / "T.OUT", join_lines(damaged)); });
+    ProgramRun run = run_plates(
+        {"T.OUT", "-d", "150", "--csv", "drill.csv"},
+        [&](const std::string& dir) { put(fs::path(dir) / "T.OUT", join_lines(damaged)); });
     EXPECT_EQ(run.status, 2) << d.stated;
     EXPECT_NE(run.errors.find(d.message), std::string::npos) << d.stated << ": " << run.errors;
     EXPECT_EQ(run.output, "");

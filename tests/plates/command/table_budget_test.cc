@@ -2,12 +2,12 @@
 // space, or above a gigabyte unasked, it is left out with words that name
 // the size and the way to write it anyway.
 #include "plates/command/table_budget.h"
-#include "plates/command/output_budget.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "plates/command/output_budget.h"
 #include "plates/render/plan_table.h"
 
 using plates::command::TABLE_BYTES_UNASKED;
@@ -45,8 +45,7 @@ TEST(TableBudget, LeavesOutWhatIsTooLargeToWantOrToFit) {
   // A relative name is in the current folder.
   const auto here = table_too_large("VERNIER.OUT", UINT64_MAX / 2, false);
   ASSERT_TRUE(here);
-  EXPECT_NE(here->find(" free in the current folder can hold with "), std::string::npos)
-      << *here;
+  EXPECT_NE(here->find(" free in the current folder can hold with "), std::string::npos) << *here;
 
   if (free > TABLE_BYTES_UNASKED + 1) {
     // Above a gigabyte: written only when asked for by name.

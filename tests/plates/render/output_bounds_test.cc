@@ -33,18 +33,22 @@ struct BoundCase {
 
 TEST(OutputBounds, NoOutputIsLargerThanItsBound) {
   const BoundCase cases[] = {
-      {{"127", "--ratio", "40", "-d", "150", "--tolerance", "10"}, {127, 40, 235, false, 128}, true},
+      {{"127", "--ratio", "40", "-d", "150", "--tolerance", "10"},
+       {127, 40, 235, false, 128},
+       true},
       {{"1000000", "--ratio", "40", "-d", "2000", "--drill", "0.1", "--tolerance", "1", "--to",
         "20000"},
        {1000000, 40, 1000, false, 20001},
        true},
-      {{"4999", "-d", "2000", "--drill", "0.1", "--web", "0.1"}, {4999, 1, 4999, false, 5000}, true},
+      {{"4999", "-d", "2000", "--drill", "0.1", "--web", "0.1"},
+       {4999, 1, 4999, false, 5000},
+       true},
       {{"360", "--head", "bs", "--method", "simple"}, {360, 40, 0, true, 361}, false},
       {{"127", "--head", "bs"}, {127, 40, 0, true, 128}, false},
       {{"69", "--head", "bs", "--method", "compound"}, {69, 40, 0, true, 70}, false},
       {{"--angle", "37d30m", "--head", "bs"}, {48, 40, 0, true, 49}, false},
-      {{"--angle", "359d59m59s", "--head", "bs", "-d", "150", "--method", "vernier",
-        "--tolerance", "3600", "--to", "2000"},
+      {{"--angle", "359d59m59s", "--head", "bs", "-d", "150", "--method", "vernier", "--tolerance",
+        "3600", "--to", "2000"},
        {1296000, 40, 1000, true, 2001},
        true},
   };
