@@ -232,6 +232,28 @@ std::vector<Output> outputs_asked(const TableArgs& args) {
   return outputs;
 }
 
+// Writes the files whole beside their names, prints the summary and what
+// was written, and only once that text is out puts the files in place: a
+// run that cannot say what it wrote changes no file. Returns the status.
+int write_and_report(const std::vector<plates::command::OutputText>& texts,
+                     const std::string& summary, const std::vector<Output>& outputs,
+                     bool to_standard_output) {
+  plates::command::WrittenOutputs written;
+  if (auto failure = write_output_files(texts, &written)) {
+    return cannot_write(texts[failure->index].path, failure->why);
+  }
+  con_write(summary.c_str());
+  for (const Output& out : outputs) con_printf("Wrote %s\n", output_shown(out.path).c_str());
+  if (con_output_failed()) {
+    std::fprintf(stderr, "%s: cannot write %s: %s; no file was written\n", PROGRAM,
+                 to_standard_output ? "standard error" : "standard output",
+                 std::strerror(con_output_errno()));
+    return EXIT_FAILURE;
+  }
+  if (auto failure = written.place()) return cannot_write(texts[failure->index].path, failure->why);
+  return EXIT_SUCCESS;
+}
+
 // The table command: read, check, summarise and write what was asked.
 int run_table_command(int argc, char** argv) {
   CLI::App app{
@@ -303,31 +325,18 @@ int run_table_command(int argc, char** argv) {
                                     &sheet, &sheet_action, &texts)) {
     return refuse(*complaint);
   }
-  // The files are put in place only once the summary that names them is
-  // out: a run that cannot say what it wrote changes no file.
-  plates::command::WrittenOutputs written;
-  if (auto failure = write_output_files(texts, &written)) {
-    return cannot_write(texts[failure->index].path, failure->why);
-  }
-  con_write(drilling_summary(printable_text(table_path), table, analysis, setup).c_str());
-  for (const Output& out : outputs) con_printf("Wrote %s\n", output_shown(out.path).c_str());
-  if (con_output_failed()) {
-    std::fprintf(stderr, "%s: cannot write %s: %s; no file was written\n", PROGRAM,
-                 to_standard_output ? "standard error" : "standard output",
-                 std::strerror(con_output_errno()));
-    return EXIT_FAILURE;
-  }
-  if (auto failure = written.place()) return cannot_write(texts[failure->index].path, failure->why);
-  return EXIT_SUCCESS;
+  return write_and_report(texts,
+                          drilling_summary(printable_text(table_path), table, analysis, setup),
+                          outputs, to_standard_output);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  // "plan" is a command of its own; anything else is the table reader as
-  // it always was, its options and help untouched.
   // A reader of standard output that has gone is a write that fails, said
   // on standard error with status 1 and no file changed, not a silent end.
   io::take_broken_pipes_as_errors();
+  // "plan" is a command of its own; anything else is the table reader as
+  // it always was, its options and help untouched.
   try {
     if (argc >= 2 && std::string(argv[1]) == "plan")
       return plates::command::run_plan_command(argc, argv);
