@@ -150,7 +150,7 @@ std::optional<std::string> make_outputs(std::vector<Output>* outputs, const std:
         auto reread = step_sheet_for_table(table_path, table, analysis, setup, steps, sheet);
         progress_end();
         if (reread) return reread;
-        *sheet_action = "Writing " + printable_text(out.path);
+        *sheet_action = "Writing " + output_shown(out.path);
         texts->push_back({out.path,
                           {},
                           [sheet, sheet_action, paper = settings.paper](const PieceSink& sink,
@@ -243,7 +243,7 @@ int write_and_report(const std::vector<plates::command::OutputText>& texts,
     return cannot_write(texts[failure->index].path, failure->why);
   }
   con_write(summary.c_str());
-  for (const Output& out : outputs) con_printf("Wrote %s\n", output_shown(out.path).c_str());
+  for (const Output& out : outputs) con_printf("Wrote %s\n", printable_text(out.path).c_str());
   if (con_output_failed()) {
     std::fprintf(stderr, "%s: cannot write %s: %s; no file was written\n", PROGRAM,
                  to_standard_output ? "standard error" : "standard output",

@@ -252,16 +252,17 @@ void begin_sheet(const input::PlanInput& input) {
 
 void add_sheet(const input::PlanInput& input, render::StepSheet sheet,
                std::vector<OutputText>* outputs) {
-  outputs->push_back(
-      {input.pdf_path,
-       {},
-       [sheet = std::move(sheet), paper = input.settings.paper,
-        action = "Writing " + input.pdf_path](const render::PieceSink& sink, std::string* why) {
-         progress_begin_run();
-         const bool written = pdf::write_step_sheet_pdf(sheet, paper, sink, action.c_str(), why);
-         progress_end();
-         return written;
-       }});
+  outputs->push_back({input.pdf_path,
+                      {},
+                      [sheet = std::move(sheet), paper = input.settings.paper,
+                       action = "Writing " + output_shown(input.pdf_path)](
+                          const render::PieceSink& sink, std::string* why) {
+                        progress_begin_run();
+                        const bool written =
+                            pdf::write_step_sheet_pdf(sheet, paper, sink, action.c_str(), why);
+                        progress_end();
+                        return written;
+                      }});
 }
 
 // The angle whose steps a drilled plan's sheet gives, with a head; none for
@@ -399,7 +400,7 @@ void print_plan(const input::PlanInput& input, const PlanRun& run) {
                 .c_str());
   for (const OutputText& out : run.outputs) {
     if (!run.context.table || out.path != *run.context.table) {
-      con_printf("Wrote %s\n", output_shown(out.path).c_str());
+      con_printf("Wrote %s\n", input::printable_text(out.path).c_str());
     }
   }
 }

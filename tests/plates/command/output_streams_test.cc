@@ -156,7 +156,7 @@ TEST(PlatesOutputStreams, DashPipesAnOutputToStandardOutput) {
       EXPECT_TRUE(pipe.output == expected) << pipe.output.substr(0, 200);
     }
     EXPECT_EQ(pipe.errors.rfind("127 divisions on a 40:1 dividing head", 0), 0u) << pipe.errors;
-    EXPECT_NE(pipe.errors.find("\nWrote standard output\n"), std::string::npos);
+    EXPECT_NE(pipe.errors.find("\nWrote -\n"), std::string::npos);
   }
   ProgramRun table = run_plates(
       {"plan", "127", "--ratio", "40", "-d", "150", "--tolerance", "10", "--table", "-", "--json"});
