@@ -220,9 +220,6 @@ struct Parser {
   TableCounts count_lines = {};
   // A planned table's Turns column summed over the rows so far.
   u128 crank_turns = 0;
-  // A planned table's largest error of a row so far, in hundredths of a
-  // second of arc at the work rounded up, as the planner states it.
-  uint64_t rows_largest_error = 0;
 
   bool fail(uint64_t at, std::string message) {
     // A faulty last line that the file cuts off before its line end is most
@@ -237,6 +234,10 @@ struct Parser {
 
   // Set when the line in hand has been read but not yet matched.
   bool pending = false;
+
+  // A planned table's largest error of a row so far, in hundredths of a
+  // second of arc at the work rounded up, as the planner states it.
+  uint64_t rows_largest_error = 0;
 
   // Reads the next line; what names what should have come, for the message
   // when the file ends first.
@@ -452,11 +453,13 @@ struct Parser {
                          uint64_t turns) {
     const Fraction off = planned_row_error(table->divisions, table->ratio, table->letter_holes,
                                            table->number_holes, division, pair);
+    rows_largest_error = std::max(rows_largest_error, work_error_centiarcsec(off, table->ratio));
     if (!planned_row_within(off, table->ratio, table->largest_error_centiarcsec)) {
       const uint64_t off_centiarcsec = work_error_centiarcsec(off, table->ratio);
       fail(at, "holes " + std::string(label) + " are not in line at division " +
                    std::to_string(division) + " within the table's largest error (" +
-                   centiarcsec_text(off_centiarcsec) + " seconds of arc at the work)");
+                   std::to_string(off_centiarcsec / 100) + "." + two_digits(off_centiarcsec % 100) +
+                   " seconds of arc at the work)");
       return false;
     }
     // In line modulo a turn is not enough: the turns so far must bring
@@ -472,7 +475,6 @@ struct Parser {
       return false;
     }
     crank_turns = so_far;
-    rows_largest_error = std::max(rows_largest_error, work_error_centiarcsec(off, table->ratio));
     return true;
   }
 
