@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdarg>
 #include <cstdlib>
@@ -14,6 +15,12 @@ namespace {
 FILE* input_stream = nullptr;
 FILE* output_stream = nullptr;
 bool output_failed = false;
+int output_errno = 0;  // the reason of the first failure
+
+void note_output_failure() {
+  if (!output_failed) output_errno = errno != 0 ? errno : EIO;
+  output_failed = true;
+}
 
 // Erase from the cursor to the end of the line; after a carriage return,
 // the whole line.
@@ -35,7 +42,7 @@ FILE* out() {
 }
 
 void flush_output() {
-  if (fflush(out()) != 0 || ferror(out())) output_failed = true;
+  if (fflush(out()) != 0 || ferror(out())) note_output_failure();
 }
 
 // A status line is no part of the dialogue: a write of it that fails stops
@@ -93,13 +100,13 @@ void con_clear_status_from_signal() {
 
 void con_write(const char* text) {
   con_clear_status();
-  if (fputs(text, out()) == EOF) output_failed = true;
+  if (fputs(text, out()) == EOF) note_output_failure();
   flush_output();
 }
 
 void con_write_line(const char* text) {
   con_clear_status();
-  if (fputs(text, out()) == EOF || fputc('\n', out()) == EOF) output_failed = true;
+  if (fputs(text, out()) == EOF || fputc('\n', out()) == EOF) note_output_failure();
   flush_output();
 }
 
@@ -107,7 +114,7 @@ void con_printf(const char* format, ...) {
   con_clear_status();
   va_list args;
   va_start(args, format);
-  if (vfprintf(out(), format, args) < 0) output_failed = true;
+  if (vfprintf(out(), format, args) < 0) note_output_failure();
   va_end(args);
   flush_output();
 }
@@ -142,6 +149,10 @@ bool con_read_line(const std::function<void(std::string_view)>& take) {
 
 bool con_output_failed() {
   return output_failed;
+}
+
+int con_output_errno() {
+  return output_errno;
 }
 
 }  // namespace console

@@ -51,6 +51,8 @@ bool con_read_line(const std::function<void(std::string_view)>& take);
 // True once any write or flush to the console has failed (closed or full
 // output); the program must not then end as if it had succeeded.
 bool con_output_failed();
+// The errno of that first failure (EIO where the system gave none), or 0.
+int con_output_errno();
 
 }  // namespace console
 

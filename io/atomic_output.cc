@@ -33,23 +33,62 @@ struct PendingSlot {
 };
 PendingSlot pending[MAX_PENDING_OUTPUTS];
 
-constexpr int CLEANUP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+// Every signal whose default action ends the process, but for the real-time
+// ones, which are added from SIGRTMIN to SIGRTMAX (glibc keeps the first few
+// for itself and moves SIGRTMIN past them). A signal caught by a handler of
+// someone else's (a sanitizer's SIGSEGV) or inherited ignored is left so.
+constexpr int ENDING_SIGNALS[] = {SIGHUP,    SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                  SIGFPE,    SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                                  SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+// Those a program's own fault raises at the instruction at fault: held off,
+// they would end it without the handler all the same, so they are not held.
+constexpr int FAULT_SIGNALS[] = {SIGILL, SIGTRAP, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
+
+template <typename F>
+void for_each_ending_signal(F f) {
+  for (int signo : ENDING_SIGNALS) f(signo);
+  for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) f(signo);
+}
+
+// The signals held while a set of outputs is put in place: every ending
+// signal that is not a fault.
+sigset_t held_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for_each_ending_signal([&](int signo) { sigaddset(&set, signo); });
+  for (int signo : FAULT_SIGNALS) sigdelset(&set, signo);
+  return set;
+}
 
 // Symlinks followed before giving up, as the kernel does.
 constexpr int MAX_LINK_HOPS = 40;
 // Room in a file name for the temporary's dot and random suffix.
 constexpr size_t MAX_TEMPORARY_BASE = NAME_MAX - 16;
 
-extern "C" void remove_pending_and_reraise(int signo) {
+// Set by take_broken_pipes_as_errors(): a SIGPIPE that a write of this
+// process raised is left to that write to fail with EPIPE.
+volatile sig_atomic_t broken_pipe_is_error = 0;
+
+extern "C" void remove_pending_and_reraise(int signo, siginfo_t* info, void*) {
+  // A write to a pipe whose reader has gone raises SIGPIPE as if this
+  // process had sent it; one sent by another has that process's id.
+  if (signo == SIGPIPE && broken_pipe_is_error && info != nullptr && info->si_code == SI_USER &&
+      info->si_pid == getpid()) {
+    return;
+  }
   for (PendingSlot& slot : pending) {
     if (slot.in_use) unlink(slot.path);
   }
   // A progress line on the terminal goes too, so the shell's prompt starts
   // on a clean line.
   con_clear_status_from_signal();
-  // The handler was installed with SA_RESETHAND, so the default action is
-  // back; the signal stays blocked until the handler returns, then ends the
-  // process with the status the caller expects from it.
+  // The default action back: the signal stays blocked until the handler
+  // returns, then ends the process with the status the caller expects from
+  // it (a fault, raised again by its instruction, ends it at once).
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(signo, &default_action, nullptr);
   raise(signo);
 }
 
@@ -61,16 +100,18 @@ void install_handlers_once() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  for (int signo : CLEANUP_SIGNALS) {
+  for_each_ending_signal([](int signo) {
     struct sigaction old {};
-    if (sigaction(signo, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    if (sigaction(signo, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) != 0 ||
+        old.sa_handler != SIG_DFL) {
+      return;
+    }
     struct sigaction action {};
-    action.sa_handler = remove_pending_and_reraise;
+    action.sa_sigaction = remove_pending_and_reraise;
     sigfillset(&action.sa_mask);
-    // glibc defines the flag as an unsigned constant with the top bit set.
-    action.sa_flags = static_cast<int>(SA_RESETHAND);
+    action.sa_flags = SA_SIGINFO;
     sigaction(signo, &action, nullptr);
-  }
+  });
   struct sigaction old {};
   if (sigaction(SIGXFSZ, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) {
     struct sigaction action {};
@@ -86,9 +127,7 @@ void install_handlers_once() {
 class SignalHold {
  public:
   SignalHold() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signo : CLEANUP_SIGNALS) sigaddset(&set, signo);
+    const sigset_t set = held_signals();
     sigprocmask(SIG_BLOCK, &set, &saved_);
   }
   ~SignalHold() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
@@ -281,27 +320,67 @@ void AtomicOutput::discard() {
   }
 }
 
-bool commit_outputs(std::span<AtomicOutput* const> outputs, size_t* failed, std::string* error) {
-  auto give_up = [&](size_t index) {
-    *failed = index;
-    for (AtomicOutput* out : outputs) out->discard();
-    return false;
-  };
+bool AtomicOutput::open_standard_output(std::string* error) {
+  discard();
+  path_ = "-";
+  target_.clear();
+  temporary_.clear();
+  write_errno_ = 0;
+  in_place_ = true;
+  // A descriptor of its own, so that closing it leaves descriptor 1, and
+  // the console's stream on it, as they were.
+  const int fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (fd >= 0) stream_ = fdopen(fd, "w");
+  if (stream_ != nullptr) return true;
+  *error = std::strerror(errno);
+  if (fd >= 0) ::close(fd);
+  return false;
+}
+
+namespace {
+
+bool give_up(std::span<AtomicOutput* const> outputs, size_t index, size_t* failed) {
+  *failed = index;
+  for (AtomicOutput* out : outputs) out->discard();
+  return false;
+}
+
+}  // namespace
+
+bool finish_outputs(std::span<AtomicOutput* const> outputs, size_t* failed, std::string* error) {
   for (size_t i = 0; i < outputs.size(); ++i) {
-    if (!outputs[i]->finish(error)) return give_up(i);
+    if (!outputs[i]->finish(error)) return give_up(outputs, i, failed);
   }
+  return true;
+}
+
+bool place_outputs(std::span<AtomicOutput* const> outputs, size_t* failed, std::string* error) {
   SignalHold hold;
   for (size_t i = 0; i < outputs.size(); ++i) {
     AtomicOutput& out = *outputs[i];
-    if (out.temporary_.empty()) continue;  // written in place
+    if (out.temporary_.empty()) continue;  // written in place, or placed
     if (std::rename(out.temporary_.c_str(), out.target_.c_str()) != 0) {
       *error = std::strerror(errno);
-      return give_up(i);
+      return give_up(outputs, i, failed);
     }
     out.release_slot();
     out.temporary_.clear();
   }
   return true;
+}
+
+bool commit_outputs(std::span<AtomicOutput* const> outputs, size_t* failed, std::string* error) {
+  return finish_outputs(outputs, failed, error) && place_outputs(outputs, failed, error);
+}
+
+void take_broken_pipes_as_errors() {
+  broken_pipe_is_error = 1;
+  install_handlers_once();
+}
+
+void hold_signals_until_exit() {
+  const sigset_t set = held_signals();
+  sigprocmask(SIG_BLOCK, &set, nullptr);
 }
 
 // Follows path through symlinks to the name of the file it names, which

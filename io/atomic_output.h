@@ -9,9 +9,11 @@
 // reached the disk. Several outputs of one run are renamed only when all of
 // them are complete.
 //
-// The temporary files of a run are removed on SIGINT, SIGTERM, SIGHUP and
-// SIGPIPE, which then end the process with that signal's status as before; a
-// signal that the process inherited ignored stays ignored. A file that grows
+// The temporary files of a run are removed on every signal whose default is
+// to end the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1,
+// SIGALRM, the real-time signals, ...), which then ends it with that
+// signal's status as before; a signal that the process inherited ignored, or
+// that has a handler of its own (a sanitizer's), is left so. A file that grows
 // past the size limit (ulimit -f) fails with EFBIG instead of ending the
 // process by SIGXFSZ, so the program reports it like any failed write.
 //
@@ -62,7 +64,12 @@ class AtomicOutput {
   // as it was. A file written in place is left as it is.
   void discard();
 
-  // The name given to open().
+  // Starts writing to standard output, in place ("-" as a file name): a
+  // descriptor of its own on what descriptor 1 is. Returns false, with the
+  // reason, when descriptor 1 is not open.
+  bool open_standard_output(std::string* error);
+
+  // The name given to open(), or "-".
   const std::string& path() const { return path_; }
   // True while the file is open and neither committed nor discarded.
   bool is_open() const { return stream_ != nullptr; }
@@ -70,7 +77,8 @@ class AtomicOutput {
   bool in_place() const { return in_place_; }
 
  private:
-  friend bool commit_outputs(std::span<AtomicOutput* const>, size_t*, std::string*);
+  friend bool finish_outputs(std::span<AtomicOutput* const>, size_t*, std::string*);
+  friend bool place_outputs(std::span<AtomicOutput* const>, size_t*, std::string*);
   bool finish(std::string* error);
   void release_slot();
 
@@ -91,6 +99,28 @@ class AtomicOutput {
 // usual ways a write does (the folder was writable a moment ago), but should
 // a later one fail, the outputs renamed before it stay in place.
 bool commit_outputs(std::span<AtomicOutput* const> outputs, size_t* failed, std::string* error);
+
+// commit_outputs in two, for a program that has more to do between a
+// complete set of outputs and putting it in place (its text to standard
+// output, which may still fail): finish_outputs flushes, syncs and closes
+// every output, discarding them all when one fails; place_outputs renames
+// them, every ending signal but a fault held off meanwhile.
+bool finish_outputs(std::span<AtomicOutput* const> outputs, size_t* failed, std::string* error);
+bool place_outputs(std::span<AtomicOutput* const> outputs, size_t* failed, std::string* error);
+
+// For a program that reports a standard output that cannot be written:
+// from now on a write to a pipe whose reader has gone fails with EPIPE, to
+// be said and end the run with a status, instead of ending the process by
+// SIGPIPE; a SIGPIPE sent by another process still ends it, the unfinished
+// files removed. (A program that does not call this ends by SIGPIPE.)
+void take_broken_pipes_as_errors();
+
+// Holds off every ending signal but a fault for the rest of the process,
+// which then exits with its own status: a signal that comes after this,
+// while the outputs are put in place, neither leaves them half in place nor
+// ends the run as failed once they are. Called just before place_outputs by
+// a program whose last act that is.
+void hold_signals_until_exit();
 
 // Follows path through symlinks to the name of the file that an output to
 // path writes, which need not exist yet (a dangling link names the file it

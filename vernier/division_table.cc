@@ -2,6 +2,7 @@
 #include "vernier/division_table.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <span>
@@ -15,6 +16,9 @@
 
 using console::con_printf;
 using io::AtomicOutput;
+using io::finish_outputs;
+using io::hold_signals_until_exit;
+using io::place_outputs;
 using io::progress_rows;
 using table::format_row;
 using table::plate_pitches;
@@ -119,7 +123,13 @@ void write_division_table(PairFinder pair_finder) {
   // be on the disk and the file in place. A write, the sync, the close or the
   // rename that fails is a table that was not written.
   if (!written) table.discard();
-  if (!written || !table.commit(&why)) fail_to_write();
+  AtomicOutput* const outputs[] = {&table};
+  size_t failed = 0;
+  if (!written || !finish_outputs(outputs, &failed, &why)) fail_to_write();
+  // From the rename to the end, the signals that would end the run are
+  // held: it ends with the table in place and its status, or without it.
+  hold_signals_until_exit();
+  if (!place_outputs(outputs, &failed, &why)) fail_to_write();
 }
 
 }  // namespace vernier

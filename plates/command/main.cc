@@ -9,12 +9,15 @@
 // standard error and exit status 2 before anything is written; an output file that cannot be
 // written gives status 1.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
 #include "console/console_io.h"
+#include "io/atomic_output.h"
 #include "io/progress.h"
 #include "plates/command/command_line.h"
 #include "plates/command/heads_command.h"
@@ -35,12 +38,14 @@
 #include "plates/render/step_sheet.h"
 #include "table/table_format.h"
 
+using console::con_output_errno;
 using console::con_output_failed;
 using console::con_printf;
 using console::con_write;
 using io::progress_begin_rows;
 using io::progress_begin_run;
 using io::progress_end;
+using plates::command::output_shown;
 using plates::command::parse_command_line;
 using plates::input::DrillingSetup;
 using plates::input::not_a_length;
@@ -50,6 +55,7 @@ using plates::input::printable_text;
 using plates::input::same_output_fault;
 using plates::input::same_output_file;
 using plates::input::SheetProgramSettings;
+using plates::input::STANDARD_OUTPUT_NAME;
 using plates::input::StepRange;
 using plates::pdf::write_step_sheet_pdf;
 using plates::reader::DivisionTable;
@@ -72,6 +78,12 @@ int refuse(const std::string& message, Hint hint = Hint::NONE) {
   std::fprintf(stderr, "%s: %s\n%s", PROGRAM, printable_text(message).c_str(),
                hint == Hint::HELP ? "Run vernier-plates --help for the options.\n" : "");
   return EXIT_BAD_INPUT;
+}
+
+int cannot_write(const std::string& path, const std::string& why) {
+  std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM, output_shown(path).c_str(),
+               printable_text(why).c_str());
+  return EXIT_FAILURE;
 }
 
 enum class OutputKind { DRILLING_LIST, DRAWING, STEP_SHEET, DRILLING_PROGRAM };
@@ -138,7 +150,7 @@ std::optional<std::string> make_outputs(std::vector<Output>* outputs, const std:
         auto reread = step_sheet_for_table(table_path, table, analysis, setup, steps, sheet);
         progress_end();
         if (reread) return reread;
-        *sheet_action = "Writing " + printable_text(out.path);
+        *sheet_action = "Writing " + output_shown(out.path);
         texts->push_back({out.path,
                           {},
                           [sheet, sheet_action, paper = settings.paper](const PieceSink& sink,
@@ -199,6 +211,9 @@ void add_table_options(CLI::App* app, TableArgs* a) {
       "(vernier-plates plan --help shows its options); vernier-plates heads lists the\n"
       "dividing heads that plan --head knows.\n"
       "\n"
+      "An output named - goes to standard output (one at most), the summary then to\n"
+      "standard error.\n"
+      "\n"
       "Exit status: 0 done, 1 an output could not be written, 2 bad input or options.");
 }
 
@@ -215,6 +230,28 @@ std::vector<Output> outputs_asked(const TableArgs& args) {
     outputs.push_back({OutputKind::DRILLING_PROGRAM, "--gcode", sheet_program.gcode_path, {}});
   }
   return outputs;
+}
+
+// Writes the files whole beside their names, prints the summary and what
+// was written, and only once that text is out puts the files in place: a
+// run that cannot say what it wrote changes no file. Returns the status.
+int write_and_report(const std::vector<plates::command::OutputText>& texts,
+                     const std::string& summary, const std::vector<Output>& outputs,
+                     bool to_standard_output) {
+  plates::command::WrittenOutputs written;
+  if (auto failure = write_output_files(texts, &written)) {
+    return cannot_write(texts[failure->index].path, failure->why);
+  }
+  con_write(summary.c_str());
+  for (const Output& out : outputs) con_printf("Wrote %s\n", printable_text(out.path).c_str());
+  if (con_output_failed()) {
+    std::fprintf(stderr, "%s: cannot write %s: %s; no file was written\n", PROGRAM,
+                 to_standard_output ? "standard error" : "standard output",
+                 std::strerror(con_output_errno()));
+    return EXIT_FAILURE;
+  }
+  if (auto failure = written.place()) return cannot_write(texts[failure->index].path, failure->why);
+  return EXIT_SUCCESS;
 }
 
 // The table command: read, check, summarise and write what was asked.
@@ -255,6 +292,12 @@ int run_table_command(int argc, char** argv) {
   if (auto complaint = check_outputs(outputs, table_path)) {
     return refuse(complaint->first, complaint->second);
   }
+  // An output piped to standard output has it to itself: the summary goes
+  // to standard error.
+  const bool to_standard_output =
+      std::any_of(outputs.begin(), outputs.end(),
+                  [](const Output& out) { return out.path == STANDARD_OUTPUT_NAME; });
+  if (to_standard_output) console::con_set_streams(stdin, stderr);
 
   DivisionTable table;
   TableAnalysis analysis;
@@ -282,19 +325,16 @@ int run_table_command(int argc, char** argv) {
                                     &sheet, &sheet_action, &texts)) {
     return refuse(*complaint);
   }
-  if (auto failure = write_output_files(texts)) {
-    std::fprintf(stderr, "%s: cannot write %s: %s\n", PROGRAM,
-                 printable_text(texts[failure->index].path).c_str(), failure->why.c_str());
-    return EXIT_FAILURE;
-  }
-
-  con_write(drilling_summary(printable_text(table_path), table, analysis, setup).c_str());
-  for (const Output& out : outputs) con_printf("Wrote %s\n", printable_text(out.path).c_str());
-  return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+  return write_and_report(texts,
+                          drilling_summary(printable_text(table_path), table, analysis, setup),
+                          outputs, to_standard_output);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader of standard output that has gone is a write that fails, said
+  // on standard error with status 1 and no file changed, not a silent end.
+  io::take_broken_pipes_as_errors();
   // "plan" is a command of its own; anything else is the table reader as
   // it always was, its options and help untouched.
   try {

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "console/console_io.h"
 #include "io/progress.h"
 #include "plates/command/command_line.h"
+#include "plates/command/output_budget.h"
 #include "plates/command/table_budget.h"
 #include "plates/command/write_outputs.h"
 #include "plates/input/drilling_setup.h"
@@ -23,6 +25,7 @@
 #include "plates/render/drilling_list.h"
 #include "plates/render/method_report.h"
 #include "plates/render/method_sheet.h"
+#include "plates/render/output_bounds.h"
 #include "plates/render/plan_report.h"
 #include "plates/render/plan_sheet.h"
 #include "plates/render/plan_steps.h"
@@ -31,6 +34,7 @@
 #include "table/table_format.h"
 #include "workshop/plan_search.h"
 
+using console::con_output_errno;
 using console::con_output_failed;
 using console::con_printf;
 using console::con_write;
@@ -134,24 +138,52 @@ render::MethodContext method_context(const input::PlanInput& input, const PlanRu
   return {run.context, choice.head, choice.name, choice.angle, choice.forced, input.diameter_given};
 }
 
-// Before the search, which for a large N takes a while: a table too large
-// to want is not written, and the plan is shown all the same.
+// Before the search, which for a large N takes a while: a table not asked
+// for that is too large to want, or to fit, is not written, and the plan is
+// shown all the same. (One asked for by name that would not fit is refused
+// with the other outputs.)
 void skip_large_table(PlanInput* input, PlanContext* context) {
-  if (input->table_path.empty()) return;
+  if (input->table_path.empty() || input->table_given) return;
   const PlanRequest& request = input->request;
   const CrankSteps steps = crank_steps(request.divisions, request.ratio);
   const uint64_t bytes = render::plan_table_bytes_at_most(
       steps, plate_holes_limit(request.spacing), request.ratio != 1 || request.tolerance.num != 0);
-  if (auto why = table_too_large(input->table_path, bytes, input->table_given)) {
+  if (auto why = table_too_large(input->table_path, bytes, false)) {
     context->table_skipped = *why;
     input->table_path.clear();
   }
 }
 
-// The search, or with a head every method.
-void run_plan(PlanInput* input, PlanRun* run) {
+// The most each output asked for can take, and whether they fit: before
+// the search, so that an output that would fill the disk is refused at
+// once. The table is among them unless it was left out above.
+std::optional<std::string> outputs_too_large(const PlanInput& input) {
+  const PlanRequest& request = input.request;
+  const uint64_t largest = plate_holes_limit(request.spacing);
+  const render::OutputLimits limits{request.divisions, request.ratio, largest, input.methods,
+                                    input.range.to - input.range.from + 1};
+  std::vector<OutputSize> sizes;
+  auto add = [&](const char* option, const std::string& path, const char* what, uint64_t bytes) {
+    if (!path.empty()) sizes.push_back({option, path, what, bytes});
+  };
+  add("--table", input.table_path, "the division table",
+      render::plan_table_bytes_at_most(crank_steps(request.divisions, request.ratio), largest,
+                                       request.ratio != 1 || request.tolerance.num != 0));
+  add("--csv", input.csv_path, "the drilling list", render::drilling_list_bytes_at_most(limits));
+  add("--svg", input.svg_path, "the drawing", render::drawing_bytes_at_most(limits));
+  add("--pdf", input.pdf_path, "the step sheet", render::step_sheet_bytes_at_most(limits));
+  add("--gcode", input.gcode_path, "the drilling program",
+      render::drilling_program_bytes_at_most(limits));
+  add("--steps", input.steps_path, "the step list", render::step_list_bytes_at_most(limits));
+  return outputs_do_not_fit(sizes);
+}
+
+// The search, or with a head every method; or, before it, why the outputs
+// cannot be written.
+std::optional<std::string> run_plan(PlanInput* input, PlanRun* run) {
   run->context = PlanContext{input->request, input->setup, {}, {}};
   skip_large_table(input, &run->context);
+  if (auto why = outputs_too_large(*input)) return why;
   // From here the work can take seconds (a table of millions of rows):
   // long enough, the terminal shows progress.
   progress_begin_run();
@@ -178,6 +210,7 @@ void run_plan(PlanInput* input, PlanRun* run) {
   }
   // Only a pair of plates has a table to leave out.
   if (run->plan.chosen.kind != PlanKind::TWO_PLATE) run->context.table_skipped.reset();
+  return std::nullopt;
 }
 
 // What the plan can give: a table and all the rest for a pair of plates;
@@ -219,16 +252,17 @@ void begin_sheet(const input::PlanInput& input) {
 
 void add_sheet(const input::PlanInput& input, render::StepSheet sheet,
                std::vector<OutputText>* outputs) {
-  outputs->push_back(
-      {input.pdf_path,
-       {},
-       [sheet = std::move(sheet), paper = input.settings.paper,
-        action = "Writing " + input.pdf_path](const render::PieceSink& sink, std::string* why) {
-         progress_begin_run();
-         const bool written = pdf::write_step_sheet_pdf(sheet, paper, sink, action.c_str(), why);
-         progress_end();
-         return written;
-       }});
+  outputs->push_back({input.pdf_path,
+                      {},
+                      [sheet = std::move(sheet), paper = input.settings.paper,
+                       action = "Writing " + output_shown(input.pdf_path)](
+                          const render::PieceSink& sink, std::string* why) {
+                        progress_begin_run();
+                        const bool written =
+                            pdf::write_step_sheet_pdf(sheet, paper, sink, action.c_str(), why);
+                        progress_end();
+                        return written;
+                      }});
 }
 
 // The angle whose steps a drilled plan's sheet gives, with a head; none for
@@ -343,31 +377,50 @@ void add_outputs(const input::PlanInput& input, PlanRun* run) {
   }
 }
 
-// Writes the outputs, then prints the plan and what was written, or why
-// nothing was. Returns the status.
-int report(const input::PlanInput& input, const PlanRun& run) {
-  const std::optional<OutputFailure> failure = write_output_files(run.outputs);
-  progress_end();  // the search's line, where no output came after it
-  if (failure) {
-    std::fprintf(stderr, "%s plan: cannot write %s: %s\n", PROGRAM,
-                 input::printable_text(run.outputs[failure->index].path).c_str(),
-                 input::printable_text(failure->why).c_str());
-    return EXIT_FAILURE;
+// Whether an output goes to standard output ("-"): then nothing else does,
+// and the plan's text goes to standard error.
+bool writes_standard_output(const input::PlanInput& input) {
+  for (const std::string* path : {&input.table_path, &input.csv_path, &input.svg_path,
+                                  &input.pdf_path, &input.gcode_path, &input.steps_path}) {
+    if (*path == input::STANDARD_OUTPUT_NAME) return true;
   }
+  return false;
+}
+
+// The plan's text: the plan and what was written, or the JSON object.
+void print_plan(const input::PlanInput& input, const PlanRun& run) {
   if (input.json) {
     con_write((input.methods ? methods_json_text(*run.method_plans, method_context(input, run))
                              : plan_json_text(run.plan, run.context))
                   .c_str());
-  } else {
-    con_write((input.methods ? methods_console_text(*run.method_plans, method_context(input, run))
-                             : plan_console_text(run.plan, run.context))
-                  .c_str());
-    for (const OutputText& out : run.outputs) {
-      if (!run.context.table || out.path != *run.context.table) {
-        con_printf("Wrote %s\n", input::printable_text(out.path).c_str());
-      }
+    return;
+  }
+  con_write((input.methods ? methods_console_text(*run.method_plans, method_context(input, run))
+                           : plan_console_text(run.plan, run.context))
+                .c_str());
+  for (const OutputText& out : run.outputs) {
+    if (!run.context.table || out.path != *run.context.table) {
+      con_printf("Wrote %s\n", input::printable_text(out.path).c_str());
     }
   }
+}
+
+int cannot_write(const std::string& path, const std::string& why) {
+  std::fprintf(stderr, "%s plan: cannot write %s: %s\n", PROGRAM, output_shown(path).c_str(),
+               input::printable_text(why).c_str());
+  return EXIT_FAILURE;
+}
+
+// Writes the outputs whole beside their names, prints the plan and what was
+// written, or why nothing was, and only once that text is out puts the
+// files in place: a run that cannot say what it wrote changes no file.
+// Returns the status.
+int report(const input::PlanInput& input, const PlanRun& run) {
+  WrittenOutputs written;
+  const std::optional<OutputFailure> failure = write_output_files(run.outputs, &written);
+  progress_end();  // the search's line, where no output came after it
+  if (failure) return cannot_write(run.outputs[failure->index].path, failure->why);
+  print_plan(input, run);
   if (!run.cannot.empty()) {
     for (const std::string& why : run.cannot) {
       std::fprintf(stderr, "%s plan: %s\n", PROGRAM, input::printable_text(why).c_str());
@@ -375,7 +428,17 @@ int report(const input::PlanInput& input, const PlanRun& run) {
     std::fprintf(stderr, "%s plan: nothing was written\n", PROGRAM);
     return EXIT_FAILURE;
   }
-  return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+  if (con_output_failed()) {
+    // The files are dropped with written.
+    std::fprintf(stderr, "%s plan: cannot write %s: %s; no file was written\n", PROGRAM,
+                 writes_standard_output(input) ? "standard error" : "standard output",
+                 std::strerror(con_output_errno()));
+    return EXIT_FAILURE;
+  }
+  if (auto placed = written.place()) {
+    return cannot_write(run.outputs[placed->index].path, placed->why);
+  }
+  return EXIT_SUCCESS;
 }
 
 }  // namespace
@@ -394,8 +457,12 @@ int run_plan_command(int argc, char** argv) {
   args.methods = wants_methods(argc, argv);
   add_plan_options(&app, &args);
   app.footer(
-      "Exit status: 0 a plan or none, 1 an output could not be written or the plan has none of\n"
-      "that kind (a drilling program where nothing is drilled), 2 bad input.");
+      "An output named - goes to standard output (one at most), the plan's text then to\n"
+      "standard error.\n"
+      "\n"
+      "Exit status: 0 a plan or none, 1 an output could not be written, would not fit in the\n"
+      "free space, or the plan has none of that kind (a drilling program where nothing is\n"
+      "drilled), 2 bad input.");
   if (const std::optional<int> status = parse_command_line(
           app, argc - 1, argv + 1, [](const std::string& why) { return refuse(why, true); })) {
     return *status;
@@ -406,8 +473,12 @@ int run_plan_command(int argc, char** argv) {
       read_plan_input(plan_option_texts(args), &sheet_program, input::PlanOutputs::FILES, &input);
   // The first, as the command says one thing at a time; the page shows all.
   if (!faults.empty()) return refuse(faults.front().message, faults.front().help_hint);
+  if (writes_standard_output(input)) console::con_set_streams(stdin, stderr);
   PlanRun run;
-  run_plan(&input, &run);
+  if (auto why = run_plan(&input, &run)) {
+    std::fprintf(stderr, "%s plan: %s\n", PROGRAM, input::printable_text(*why).c_str());
+    return EXIT_FAILURE;
+  }
   run.cannot = outputs_cannot(input, run);
   add_outputs(input, &run);
   return report(input, run);

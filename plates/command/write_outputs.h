@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "io/atomic_output.h"
+#include "plates/input/output_file.h"
 #include "plates/render/piece_sink.h"
 
 namespace plates::command {
@@ -26,14 +28,32 @@ struct OutputFailure {
   std::string why;
 };
 
-// Writes each text to its file. Every write, the sync and the close are
-// checked, and the files are put in place only when all of them are
-// complete, each replacing any file of its name (through a symlink, the file
-// the link names). Returns the failure, or nothing when every file is in
-// place; after a failure no file is changed, and nothing of this run is left
-// behind.
+// The outputs of a run, written whole and closed beside their names, not
+// yet in place; dropped unless placed.
+class WrittenOutputs {
+ public:
+  // Puts every file in place, each replacing any file of its name (through
+  // a symlink, the file the link names), with every signal that would end
+  // the process held off from now to its end: the program's last act, after
+  // its text to standard output. Returns the failure, or nothing.
+  [[nodiscard]] std::optional<OutputFailure> place();
+
+ private:
+  friend std::optional<OutputFailure> write_output_files(const std::vector<OutputText>&,
+                                                         WrittenOutputs*);
+  std::vector<io::AtomicOutput> files_;
+};
+
+// Writes each text to its file, "-" to standard output as it comes. Every
+// write, the sync and the close are checked. Returns the failure, or nothing
+// when every file is whole in *written; after a failure no file is changed,
+// and nothing of this run is left behind.
 [[nodiscard]] std::optional<OutputFailure> write_output_files(
-    const std::vector<OutputText>& outputs);
+    const std::vector<OutputText>& outputs, WrittenOutputs* written);
+
+// The name of an output in a message: "standard output" for "-", else the
+// name escaped.
+std::string output_shown(const std::string& path);
 
 }  // namespace plates::command
 

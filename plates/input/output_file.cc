@@ -13,6 +13,7 @@ namespace plates::input {
 std::optional<std::string> output_path_fault(const std::string& option, const std::string& path) {
   namespace fs = std::filesystem;
   if (path.empty()) return option + ": no file named";
+  if (path == STANDARD_OUTPUT_NAME) return std::nullopt;
   const std::string shown = printable_text(path);
   const std::string named = option + " " + shown;
   if (path[0] == '-') {
@@ -36,10 +37,15 @@ std::optional<std::string> output_path_fault(const std::string& option, const st
 
 std::string same_output_fault(const std::string& first_option, const std::string& second_option,
                               const std::string& path) {
+  if (path == STANDARD_OUTPUT_NAME) {
+    return first_option + " - and " + second_option +
+           " -: only one output can go to standard output";
+  }
   return first_option + " and " + second_option + " name the same file, " + printable_text(path);
 }
 
 bool same_output_file(const std::string& a, const std::string& b) {
+  if (a == STANDARD_OUTPUT_NAME || b == STANDARD_OUTPUT_NAME) return a == b;
   std::error_code ec;
   if (std::filesystem::equivalent(a, b, ec)) return true;
   return output_identity(a) == output_identity(b);

@@ -265,6 +265,16 @@ void read_outputs(Reading* r, PlanInput* input) {
       }
     }
   }
+  // The heads file (--heads, else the configuration folder's, read or not
+  // this run) is the user's own, written by hand: no output replaces it.
+  const std::string* heads = r->text("heads");
+  const std::string heads_file = heads != nullptr ? *heads : default_heads_path();
+  for (size_t i = 0; i < OUTPUTS && !heads_file.empty(); ++i) {
+    if (!paths[i]->empty() && same_output_file(*paths[i], heads_file)) {
+      r->add(fields[i], "--" + std::string(fields[i]) + " " + shown(*paths[i]) +
+                            ": that is the heads file, and would be overwritten");
+    }
+  }
   for (size_t i = 0; i < OUTPUTS; ++i) {
     for (size_t k = i + 1; k < OUTPUTS; ++k) {
       if (!paths[i]->empty() && !paths[k]->empty() && same_output_file(*paths[i], *paths[k])) {

@@ -1,6 +1,7 @@
 // Reading and checking a division table: see table_reader.h.
 #include "plates/reader/table_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "workshop/plan_rows.h"
 #include "workshop/plan_search.h"
 #include "workshop/plate_lattice.h"
+#include "workshop/work_tolerance.h"
 
 using io::progress_rows;
 using io::PROGRESS_STRIDE;
@@ -49,6 +51,7 @@ using workshop::PlateLattice;
 using workshop::RATIO_MAX;
 using workshop::TOLERANCE_MAX_ARCSEC;
 using workshop::u128;
+using workshop::work_error_centiarcsec;
 
 namespace plates::reader {
 
@@ -189,6 +192,11 @@ std::string two_digits(uint64_t v) {
   return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10);
 }
 
+// Hundredths of a second of arc as the table writes them: "9.78".
+std::string centiarcsec_text(uint64_t centiarcsec) {
+  return std::to_string(centiarcsec / 100) + "." + two_digits(centiarcsec % 100);
+}
+
 std::string quoted(std::string_view text) {
   std::string q = "\"";
   q.append(text);
@@ -226,6 +234,10 @@ struct Parser {
 
   // Set when the line in hand has been read but not yet matched.
   bool pending = false;
+
+  // A planned table's largest error of a row so far, in hundredths of a
+  // second of arc at the work rounded up, as the planner states it.
+  uint64_t rows_largest_error = 0;
 
   // Reads the next line; what names what should have come, for the message
   // when the file ends first.
@@ -392,8 +404,9 @@ struct Parser {
       if (!next(TABLE_FOOTER[0].part)) return false;
       const uint64_t at = lines.number();
       if (line.empty()) {
-        return expected > table->divisions ||
-               check_missing(lattice, expected, table->divisions, at);
+        return (expected > table->divisions ||
+                check_missing(lattice, expected, table->divisions, at)) &&
+               check_stated_error();
       }
       const std::optional<TableRow> row = check_row(pitches, at, expected);
       if (!row) return false;
@@ -440,6 +453,7 @@ struct Parser {
                          uint64_t turns) {
     const Fraction off = planned_row_error(table->divisions, table->ratio, table->letter_holes,
                                            table->number_holes, division, pair);
+    rows_largest_error = std::max(rows_largest_error, work_error_centiarcsec(off, table->ratio));
     if (!planned_row_within(off, table->ratio, table->largest_error_centiarcsec)) {
       const uint64_t off_centiarcsec = work_error_centiarcsec(off, table->ratio);
       fail(at, "holes " + std::string(label) + " are not in line at division " +
@@ -462,6 +476,18 @@ struct Parser {
     }
     crank_turns = so_far;
     return true;
+  }
+
+  // A planned table states the largest error of its own rows, rounded up to
+  // the hundredth as the planner states it: a larger number would vouch for
+  // rows that no plan of that error has. Checked once the rows are read,
+  // naming the header's line.
+  bool check_stated_error() {
+    if (!table->planned || rows_largest_error == table->largest_error_centiarcsec) return true;
+    return fail(count_lines.largest_error, "the table is damaged: it states a largest error of " +
+                                               centiarcsec_text(table->largest_error_centiarcsec) +
+                                               " seconds of arc, but the largest of its rows is " +
+                                               centiarcsec_text(rows_largest_error));
   }
 
   // The row on line at, which must come at or after division expected.

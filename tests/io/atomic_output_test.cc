@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -178,6 +181,55 @@ TEST_F(AtomicOutputTest, IdentityFollowsFolderAndFileLinks) {
   EXPECT_EQ(output_identity(at("lnk/../lnk/./out")), real);
   EXPECT_EQ(output_identity(at("file_link")), output_identity(at("lnk/target")));
   EXPECT_NE(output_identity(at("real/other")), real);
+}
+
+// Signals that come while a set of outputs is put in place, with the
+// signals held to the end, are held: the process ends with its own status
+// and every output in place; one that comes while they are written ends it
+// by that signal with nothing of its own left. In a child process, which
+// the signals end.
+TEST_F(AtomicOutputTest, SignalsWhilePlacingAreHeldToTheEnd) {
+  put("a", "old a");
+  const pid_t placed = fork();
+  ASSERT_GE(placed, 0);
+  if (placed == 0) {
+    AtomicOutput a, b;
+    std::string why;
+    if (!a.open(at("a"), &why) || !b.open(at("b"), &why)) _exit(3);
+    a.write("new a", 5);
+    b.write("new b", 5);
+    AtomicOutput* const both[] = {&a, &b};
+    size_t failed = 0;
+    if (!io::finish_outputs(both, &failed, &why)) _exit(4);
+    io::hold_signals_until_exit();
+    raise(SIGTERM);
+    raise(SIGUSR1);
+    raise(SIGQUIT);
+    _exit(io::place_outputs(both, &failed, &why) ? 0 : 5);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(placed, &status, 0), placed);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read_file(at("a")), "new a");
+  EXPECT_EQ(read_file(at("b")), "new b");
+  EXPECT_EQ(names(), (std::vector<std::string>{"a", "b"}));
+
+  const pid_t writing = fork();
+  ASSERT_GE(writing, 0);
+  if (writing == 0) {
+    AtomicOutput a;
+    std::string why;
+    if (!a.open(at("a"), &why)) _exit(3);
+    a.write("newer", 5);
+    raise(SIGUSR2);
+    _exit(0);
+  }
+  ASSERT_EQ(waitpid(writing, &status, 0), writing);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGUSR2);
+  EXPECT_EQ(read_file(at("a")), "new a");
+  EXPECT_EQ(names(), (std::vector<std::string>{"a", "b"}));
 }
 
 }  // namespace

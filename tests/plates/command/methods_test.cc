@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
+#include "tests/support/file_contents.h"
 #include "tests/support/process_runner.h"
 
 namespace fs = std::filesystem;
@@ -169,6 +170,50 @@ TEST(PlatesMethods, WithoutAHeadTheOldCommandIsUnchangedAndItsFileIsNotRead) {
   EXPECT_EQ(bad.errors,
             "vernier-plates plan: " + (dir / "config" / "vernier" / "heads.toml").string() +
                 ":1: expected key = value\n");
+  fs::remove_all(dir);
+}
+
+// The heads file is the user's own: no output replaces it, whether it is
+// named by --heads or is the configuration folder's, reached by any name.
+TEST(PlatesMethods, NoOutputOverwritesTheHeadsFile) {
+  const std::string file = "[heads.shop]\nratio = 40\nplates = [[15, 16, 17, 18, 19, 20]]\n";
+  const fs::path dir = fs::temp_directory_path() / ("vernier-heads3-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "config" / "vernier");
+  put(dir / "heads.toml", file);
+  put(dir / "config" / "vernier" / "heads.toml", file);
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<std::string> plan = {"plan", "127", "-d", "150", "--tolerance", "10"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = plan;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  for (const Case& c : {
+           Case{with({"--head", "shop", "--heads", "heads.toml", "--method", "vernier", "--table",
+                      "heads.toml"}),
+                "--table heads.toml: that is the heads file, and would be overwritten"},
+           Case{with({"--head", "shop", "--heads", "heads.toml", "--csv", "./heads.toml"}),
+                "--csv ./heads.toml: that is the heads file, and would be overwritten"},
+           Case{with({"--head", "shop", "--steps", "config/vernier/heads.toml"}),
+                "--steps config/vernier/heads.toml: that is the heads file, and would be "
+                "overwritten"},
+           Case{with({"--ratio", "40", "--svg", "config/../config/vernier/heads.toml"}),
+                "--svg config/../config/vernier/heads.toml: that is the heads file, and would be "
+                "overwritten"},
+       }) {
+    ProgramRun run = run_command({.program = PLATES_BINARY,
+                                  .args = c.args,
+                                  .environment = {{"XDG_CONFIG_HOME", (dir / "config").string()}},
+                                  .directory = dir.string()});
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_EQ(run.errors, "vernier-plates plan: " + c.message + "\n");
+    EXPECT_EQ(read_file((dir / "heads.toml").string()), file);
+    EXPECT_EQ(read_file((dir / "config" / "vernier" / "heads.toml").string()), file);
+    EXPECT_FALSE(fs::exists(dir / "VERNIER.OUT")) << c.message;
+  }
   fs::remove_all(dir);
 }
 

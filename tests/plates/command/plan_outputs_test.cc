@@ -4,7 +4,10 @@
 // and nothing written; a table too large to want is left out, and the plan
 // shown all the same.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -14,6 +17,8 @@
 #include "tests/support/file_contents.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/rs274_run.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -111,6 +116,62 @@ TEST(PlanOutputs, LeavesOutATableTooLargeToWant) {
   EXPECT_EQ(both.status, 2);
   EXPECT_NE(both.errors.find("--no-table"), std::string::npos) << both.errors;
   EXPECT_TRUE(files_in(both.directory).empty());
+}
+
+// Every output's most is worked out before the search and must fit in its
+// folder's free space with room to spare (a twentieth of a small disk):
+// on a disk of 4 MiB the steps of 200000 divisions (some 20 MB), and a
+// table asked for by name, are refused at once, status 1, naming the size,
+// with nothing written, though the other outputs would fit; the table left
+// out unasked is no fault; what fits is written.
+TEST(PlanOutputs, RefusesBeforeTheSearchWhatWouldNotFit) {
+  ProgramRun folder = run_plates({"--version"});  // only for its folder
+  const std::string disk = folder.directory + "/disk";
+  fs::create_directory(disk);
+  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=4m,mode=0755") != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+  }
+  auto plan = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), "plan");
+    return run_command({.program = PLATES_BINARY, .args = args, .directory = disk});
+  };
+  const std::string free_space =
+      "more than the [0-9.]+ (kB|MB) free in the current folder can "
+      "hold with 209 kB to spare; nothing was written\n";
+  ProgramRun steps = plan({"200000", "--ratio", "40", "-d", "150", "--tolerance", "10",
+                           "--no-table", "--csv", "c.csv", "--steps", "s.txt"});
+  EXPECT_EQ(steps.status, 1);
+  EXPECT_TRUE(
+      std::regex_match(steps.errors, std::regex("vernier-plates plan: --steps s.txt: the step list "
+                                                "would take up to [0-9.]+ MB, " +
+                                                free_space)))
+      << steps.errors;
+  EXPECT_EQ(steps.output, "") << "refused before the search";
+  EXPECT_TRUE(files_in(disk).empty());
+
+  ProgramRun table =
+      plan({"200000", "--ratio", "40", "-d", "150", "--tolerance", "10", "--table", "t.out"});
+  EXPECT_EQ(table.status, 1);
+  EXPECT_TRUE(
+      std::regex_match(table.errors, std::regex("vernier-plates plan: --table t.out: the division "
+                                                "table would take up to [0-9.]+ MB, " +
+                                                free_space)))
+      << table.errors;
+  EXPECT_TRUE(files_in(disk).empty());
+
+  ProgramRun unasked =
+      plan({"200000", "--ratio", "40", "-d", "150", "--tolerance", "10", "--csv", "c.csv"});
+  EXPECT_EQ(unasked.status, 0) << unasked.errors;
+  EXPECT_NE(unasked.output.find("\nNo table written: the table would take up to "),
+            std::string::npos)
+      << unasked.output;
+  EXPECT_EQ(files_in(disk), std::vector<std::string>{"c.csv"});
+
+  ProgramRun fits = plan({"127", "--ratio", "40", "-d", "150", "--tolerance", "10", "--steps",
+                          "s.txt", "--svg", "d.svg"});
+  EXPECT_EQ(fits.status, 0) << fits.errors;
+  EXPECT_EQ(files_in(disk), (std::vector<std::string>{"VERNIER.OUT", "c.csv", "d.svg", "s.txt"}));
+  umount2(disk.c_str(), MNT_DETACH);
 }
 
 }  // namespace

@@ -221,6 +221,53 @@ TEST(PlatesProgram, RefusesATableWithARowGone) {
   EXPECT_EQ(files_in(run.directory), std::vector<std::string>{"VERNIER.OUT"});
 }
 
+// A planned table states the largest error of its own rows: a header that
+// claims more would vouch for rows the plan never had. Raised, and raised
+// with a row swapped for another pair of drilled holes within the claim,
+// the table is damaged at the header's line; lowered below a row's error,
+// that row is out of line.
+TEST(PlatesProgram, RefusesATableWhoseStatedErrorIsNotItsRows) {
+  ProgramRun planner =
+      run_plates({"plan", "127", "--ratio", "40", "-d", "150", "--tolerance", "10"});
+  ASSERT_EQ(planner.status, 0) << planner.errors;
+  const std::vector<std::string> lines = split_lines(read_file(planner.directory + "/VERNIER.OUT"));
+  ASSERT_EQ(lines.at(7), "Largest error of a pair at the work: 9.78 seconds of arc.");
+  ASSERT_EQ(lines.at(60), "      45    127.5591      1         I'''125");
+  struct Damage {
+    const char* stated;
+    const char* row45;  // the row of division 45, or null for the planner's
+    const char* message;
+  };
+  const Damage damages[] = {
+      {"97.80", nullptr,
+       "T.OUT:8: the table is damaged: it states a largest error of 97.80 seconds of arc, but the "
+       "largest of its rows is 9.78\n"},
+      {"3600.00", "      45    127.5591      1         I'''138",
+       "T.OUT:8: the table is damaged: it states a largest error of 3600.00 seconds of arc, but "
+       "the largest of its rows is 1793.42\n"},
+      {"9.79", nullptr,
+       "T.OUT:8: the table is damaged: it states a largest error of 9.79 seconds of arc, but the "
+       "largest of its rows is 9.78\n"},
+      {"9.77", nullptr, "are not in line at division"},
+  };
+  for (const Damage& d : damages) {
+    std::vector<std::string> damaged = lines;
+    damaged[7] =
+        "Largest error of a pair at the work: " + std::string(d.stated) + " seconds of arc.";
+    if (d.row45 != nullptr) damaged[60] = d.row45;
+    ProgramRun run = run_plates(
+        {"T.OUT", "-d", "150", "--csv", "drill.csv"},
+        [&](const std::string& dir) { put(fs::path(dir) / "T.OUT", join_lines(damaged)); });
+    EXPECT_EQ(run.status, 2) << d.stated;
+    EXPECT_NE(run.errors.find(d.message), std::string::npos) << d.stated << ": " << run.errors;
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(files_in(run.directory), std::vector<std::string>{"T.OUT"});
+  }
+  ProgramRun sound = run_command(
+      {.program = PLATES_BINARY, .args = {"-d", "150"}, .directory = planner.directory});
+  EXPECT_EQ(sound.status, 0) << sound.errors;
+}
+
 // Plates of 19 and 20 holes reach one division in a thousand of 380000: the
 // divisions they miss are listed for a screenful, and the rest counted.
 TEST(PlatesProgram, ListsAScreenfulOfTheDivisionsTheyDoNotReach) {

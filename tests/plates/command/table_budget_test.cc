@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "plates/command/output_budget.h"
 #include "plates/render/plan_table.h"
 
 using plates::command::TABLE_BYTES_UNASKED;
@@ -38,13 +39,13 @@ TEST(TableBudget, LeavesOutWhatIsTooLargeToWantOrToFit) {
     ASSERT_TRUE(why);
     EXPECT_NE(why->find("the table would take up to 9.2 EB, more than the "), std::string::npos)
         << *why;
-    EXPECT_NE(why->find(" free in " + dir.string() + ". "), std::string::npos) << *why;
+    EXPECT_NE(why->find(" free in " + dir.string() + " can hold with "), std::string::npos) << *why;
     EXPECT_NE(why->find("--table FILE"), std::string::npos) << *why;
   }
   // A relative name is in the current folder.
   const auto here = table_too_large("VERNIER.OUT", UINT64_MAX / 2, false);
   ASSERT_TRUE(here);
-  EXPECT_NE(here->find(" free in the current folder. "), std::string::npos) << *here;
+  EXPECT_NE(here->find(" free in the current folder can hold with "), std::string::npos) << *here;
 
   if (free > TABLE_BYTES_UNASKED + 1) {
     // Above a gigabyte: written only when asked for by name.
@@ -58,6 +59,21 @@ TEST(TableBudget, LeavesOutWhatIsTooLargeToWantOrToFit) {
   EXPECT_EQ(table_too_large(table, TABLE_BYTES_UNASKED, false), std::nullopt);
   // A device is written in place, whatever the size.
   EXPECT_EQ(table_too_large("/dev/null", UINT64_MAX, false), std::nullopt);
+}
+
+// The room a run leaves: a twentieth of a small disk, 1 GiB of a large
+// one; a table that fits only by eating into it is left out.
+TEST(TableBudget, KeepsRoomToSpare) {
+  EXPECT_EQ(plates::command::room_to_spare(4 << 20), (4u << 20) / 20);
+  EXPECT_EQ(plates::command::room_to_spare(uint64_t{1} << 40), uint64_t{1} << 30);
+  const std::string table = (fs::temp_directory_path() / "vernier-budget-test.out").string();
+  const auto space = plates::command::free_space_for(table);
+  ASSERT_TRUE(space);
+  EXPECT_EQ(space->available + space->spare, space->free);
+  if (space->available > 0 && space->available < TABLE_BYTES_UNASKED) {
+    EXPECT_EQ(table_too_large(table, space->available, false), std::nullopt);
+  }
+  EXPECT_TRUE(table_too_large(table, space->available + 1, true));
 }
 
 }  // namespace
