@@ -98,6 +98,7 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill
                    return s;
                  }};
       p.laps = laps;
+      p.numbering = circle_numbering_text(false);
       return p;
     }
     case PlanKind::TWO_PLATE: {
@@ -128,6 +129,7 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill
             return s;
           }};
       p.laps = laps;
+      p.numbering = TWO_PLATE_NUMBERING_TEXT;
       return p;
     }
     case PlanKind::NONE:
@@ -162,6 +164,7 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDri
              {},
              {}};
   p.laps = laps;
+  p.numbering = circle_numbering_text(o.method == Method::COMPOUND);
   if (o.method == Method::COMPOUND) {
     const CompoundPlan& c = o.compound;
     p.plates = {{"Crank's circle of " + std::to_string(c.circle) + " holes",
