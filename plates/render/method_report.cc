@@ -452,7 +452,16 @@ std::string methods_json_text(const MethodPlans& plans, const MethodContext& c) 
   } else {
     j["method"] = nullptr;
     j["kind"] = "none";
-    j["why"] = why_none(c).substr(0, why_none(c).size() - 1);
+    // As the text says it: why none, and where the drilled plans were
+    // sought, why no plate fits and what would.
+    const std::string why = why_none(c);
+    const bool hinted =
+        c.drilled && plans.drilled.hint &&
+        (!c.forced || *c.forced == Method::PLATE || *c.forced == Method::VERNIER);
+    j["why"] = !why.empty() ? why.substr(0, why.size() - 1)
+               : hinted     ? plan_why_none(plans.drilled, c.plan)
+                            : "";
+    if (hinted) j["what_would_fit"] = plan_fit_json(plans.drilled, c.plan);
   }
   j["table"] = c.plan.table ? Json(*c.plan.table) : Json(nullptr);
   if (c.plan.table_skipped) j["table_not_written"] = *c.plan.table_skipped;
