@@ -47,8 +47,9 @@ std::optional<std::string> checked_value(const ValueCheck& check, std::optional<
   const bool above = check.zero_allowed ? written >= 0 : written > 0;
   if (!(value >= 0 && above && value * scale <= check.high_mm)) {
     const std::string per = check.feed ? " per minute" : "";
-    return std::string(check.option) + " " + given_number_text(given.value_or(0)) + ": " + check.what +
-           " must be at least " + short_number(least, decimals) + " " + unit_name(unit) + per +
+    return std::string(check.option) + " " + given_number_text(given.value_or(0)) + ": " +
+           check.what + " must be at least " + short_number(least, decimals) + " " +
+           unit_name(unit) + per +
            (check.zero_allowed ? "" : " (the least the program can write)") + " and at most " +
            short_number(check.high_mm / scale, decimals) + " " + unit_name(unit) + per;
   }
@@ -117,7 +118,8 @@ std::optional<std::string> make_program_options(const GivenProgramValues& given,
   if (given.spindle) {
     const double rpm = *given.spindle;
     if (!(rpm >= 0 && rpm <= MAX_SPINDLE_RPM && rpm == std::floor(rpm))) {
-      return "--spindle " + given_number_text(rpm) + ": the spindle speed must be a whole number of " +
+      return "--spindle " + given_number_text(rpm) +
+             ": the spindle speed must be a whole number of " +
              "revolutions per minute from 0 (set by hand) to " + std::to_string(MAX_SPINDLE_RPM);
     }
     o.spindle_rpm = static_cast<unsigned>(rpm);

@@ -455,9 +455,8 @@ std::string methods_json_text(const MethodPlans& plans, const MethodContext& c) 
     // As the text says it: why none, and where the drilled plans were
     // sought, why no plate fits and what would.
     const std::string why = why_none(c);
-    const bool hinted =
-        c.drilled && plans.drilled.hint &&
-        (!c.forced || *c.forced == Method::PLATE || *c.forced == Method::VERNIER);
+    const bool hinted = c.drilled && plans.drilled.hint &&
+                        (!c.forced || *c.forced == Method::PLATE || *c.forced == Method::VERNIER);
     j["why"] = !why.empty() ? why.substr(0, why.size() - 1)
                : hinted     ? plan_why_none(plans.drilled, c.plan)
                             : "";
