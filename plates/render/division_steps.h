@@ -73,7 +73,19 @@ struct StepPlan {
   // k: for the steps of an angle of k > 1 laps, step d stands at division
   // d*k mod N (DivisionStep::position); 1 for the divisions in order.
   uint64_t laps = 1;
+  // How the holes the steps name are numbered on their plates, a sentence
+  // or two; "" where there are none.
+  std::string numbering = {};
 };
+
+// How a circle's holes are numbered where the steps count them (simple,
+// differential and compound indexing, one plate drilled all round): from 1
+// at the start hole, in the way the crank turns forward; for compound, where
+// the stop stands too.
+std::string circle_numbering_text(bool compound);
+
+// How the two plates' holes are named: letters and numbers from A and 1.
+extern const char* const TWO_PLATE_NUMBERING_TEXT;
 
 // "7°30'00.00\"": the angle of division d of N at the work, the seconds
 // rounded half up to hundredths (the step sheet's angle, without padding).
@@ -93,6 +105,10 @@ DivisionStep two_plate_step(uint64_t division, uint64_t divisions, bool on_head,
 DivisionStep circle_step(uint64_t division, uint64_t divisions, uint64_t circle, uint64_t turns,
                          uint64_t holes);
 
+// A step of simple indexing by whole crank turns alone, on no circle: turns
+// whole turns of the crank from where the previous step left it.
+DivisionStep whole_turns_step(uint64_t division, uint64_t divisions, uint64_t turns);
+
 // A step of differential indexing: as circle_step on the crank's circle,
 // the plate turned by the gears as the crank goes, with it (plate_with) or
 // against it; the stop pin out of the plate all the while.
@@ -102,10 +118,12 @@ DivisionStep differential_step(uint64_t division, uint64_t divisions, uint64_t c
 // The two moves of a step of compound indexing, on two circles of one
 // plate: first the crank turns whole turns and holes holes on circle, the
 // plate held by its stop; then the plate, the crank pin in it, plate_holes
-// holes on plate_circle, with the crank's move (plate_with) or back. The
-// crank pin ends on hole (d * holes) mod circle and the stop on hole
-// (d * plate_holes) mod plate_circle, forward or back, each named from 1
-// at its start hole.
+// holes on plate_circle, with the crank's move (plate_with) or back. Both
+// circles are numbered from 1 at their start holes in the way the crank
+// turns forward. The crank pin ends on hole (d * holes) mod circle; the
+// stop, fixed to the head, on hole (d * plate_holes) mod plate_circle where
+// the plate goes back, and that many holes the other way where it goes
+// with the crank, each named from 1 at its start hole.
 struct CompoundMoves {
   uint64_t turns, circle, holes, plate_circle, plate_holes;
   bool plate_with;
