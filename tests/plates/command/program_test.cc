@@ -232,7 +232,7 @@ TEST(PlatesProgram, RefusesATableWhoseStatedErrorIsNotItsRows) {
   ASSERT_EQ(planner.status, 0) << planner.errors;
   const std::vector<std::string> lines = split_lines(read_file(planner.directory + "/VERNIER.OUT"));
   ASSERT_EQ(lines.at(7), "Largest error of a pair at the work: 9.78 seconds of arc.");
-  ASSERT_EQ(lines.at(60), "      45    127.5591      1         I'''125");
+  ASSERT_EQ(lines.at(60), "      45    127.5591      0         I'''125");
   struct Damage {
     const char* stated;
     const char* row45;  // the row of division 45, or null for the planner's
@@ -242,7 +242,7 @@ TEST(PlatesProgram, RefusesATableWhoseStatedErrorIsNotItsRows) {
       {"97.80", nullptr,
        "T.OUT:8: the table is damaged: it states a largest error of 97.80 seconds of arc, but the "
        "largest of its rows is 9.78\n"},
-      {"3600.00", "      45    127.5591      1         I'''138",
+      {"3600.00", "      45    127.5591      0         I'''138",
        "T.OUT:8: the table is damaged: it states a largest error of 3600.00 seconds of arc, but "
        "the largest of its rows is 1793.42\n"},
       {"9.79", nullptr,
