@@ -391,7 +391,6 @@ int run_plan_command(int argc, char** argv) {
       "drilled plate, two drilled plates.",
       std::string(PROGRAM) + " plan"};
   PlanArgs args;
-  args.methods = wants_methods(argc, argv);
   add_plan_options(&app, &args);
   app.footer(
       "Exit status: 0 a plan or none, 1 an output could not be written or the plan has none of\n"
