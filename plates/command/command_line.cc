@@ -94,7 +94,7 @@ void add_sheet_program_options(CLI::App* app, SheetProgramArgs* args) {
   // would say so on every line of --help, so the check is below.
   args->sheet_only = {
       app->add_option("--paper", args->paper, "the step sheet's paper: a4 or letter")
-          ->type_name("PAPER")
+          ->type_name("a4|letter")
           ->capture_default_str(),
       app->add_option("--from", args->from, "the first step the step sheet prints (default 0)")
           ->type_name("FIRST"),

@@ -425,22 +425,26 @@ int report(const input::PlanInput& input, const PlanRun& run) {
 
 }  // namespace
 
-int run_plan_command(int argc, char** argv) {
-  CLI::App app{
+void declare_plan_command(CLI::App* app, PlanArgs* args) {
+  app->description(
       "Plans the plates for N divisions on a dividing head: simple indexing on a circle you\n"
       "own, else the pair of plates (or the one plate) with the fewest holes to drill that\n"
       "the pitch circle allows, exact or within the tolerance. Writes the division table of\n"
       "a pair of plates, and its drilling list, drawing, step sheet and drilling program\n"
       "when asked. With --head (or --method, --angle, --gears), every method the head allows,\n"
       "ranked by the work at the machine: simple, differential and compound indexing, one\n"
-      "drilled plate, two drilled plates.",
-      std::string(PROGRAM) + " plan"};
-  json_refusals = json_asked(argc, argv);
-  PlanArgs args;
-  add_plan_options(&app, &args);
-  app.footer(
+      "drilled plate, two drilled plates.");
+  add_plan_options(app, args);
+  app->footer(
       "Exit status: 0 a plan or none, 1 an output could not be written or the plan has none of\n"
       "that kind (a drilling program where nothing is drilled), 2 bad input.");
+}
+
+int run_plan_command(int argc, char** argv) {
+  CLI::App app{"", std::string(PROGRAM) + " plan"};
+  json_refusals = json_asked(argc, argv);
+  PlanArgs args;
+  declare_plan_command(&app, &args);
   if (const std::optional<int> status = parse_command_line(
           app, argc - 1, argv + 1,
           [](const std::string& why) { return refuse(std::nullopt, why, true); })) {
