@@ -5,8 +5,8 @@
 #include <cctype>
 #include <string_view>
 #include <tuple>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "console/console_io.h"
 #include "table/table_format.h"
@@ -290,7 +290,8 @@ std::optional<std::string> unknown_option(const CLI::App& app, int argc, char** 
     const bool long_name = arg[1] == '-';
     const std::string_view name = long_name ? arg.substr(0, arg.find('=')) : arg.substr(0, 2);
     // -diameter, a long name after one dash, would be -d with iameter.
-    if (!long_name && arg.size() > 2 && app.get_option_no_throw("--" + std::string(arg.substr(1))) != nullptr) {
+    if (!long_name && arg.size() > 2 &&
+        app.get_option_no_throw("--" + std::string(arg.substr(1))) != nullptr) {
       return std::string(arg) + ": an option of one dash is one letter; did you mean -" +
              std::string(arg) + "?";
     }

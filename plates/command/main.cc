@@ -309,8 +309,8 @@ int run_completion_command(int argc, char** argv) {
   plates::command::declare_plan_command(&plan, &plan_args);
   plates::command::declare_heads_command(&heads, &heads_path);
   const std::optional<std::string> script =
-      argc == 3 ? plates::command::completion_script(argv[2], PROGRAM,
-                                                     {{"", &table}, {"plan", &plan}, {"heads", &heads}})
+      argc == 3 ? plates::command::completion_script(
+                      argv[2], PROGRAM, {{"", &table}, {"plan", &plan}, {"heads", &heads}})
                 : std::nullopt;
   if (!script) {
     std::fprintf(stderr, "%s completion: give the shell: bash, zsh or fish\n", PROGRAM);
@@ -330,7 +330,8 @@ int main(int argc, char** argv) {
       return plates::command::run_plan_command(argc, argv);
     if (argc >= 2 && std::string(argv[1]) == "heads")
       return plates::command::run_heads_command(argc, argv);
-    if (argc >= 2 && std::string(argv[1]) == "completion") return run_completion_command(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "completion")
+      return run_completion_command(argc, argv);
     return run_table_command(argc, argv);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "%s: insufficient memory\n", PROGRAM);

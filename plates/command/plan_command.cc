@@ -396,9 +396,9 @@ int report(const input::PlanInput& input, const PlanRun& run) {
   }
   if (input.json && !run.cannot.empty()) {
     // One object on standard output: the refusal, in place of the plan.
-    con_write(
-        render::refusal_json_text(cannot_field(run.cannot.front()), run.cannot.front(), EXIT_FAILURE)
-            .c_str());
+    con_write(render::refusal_json_text(cannot_field(run.cannot.front()), run.cannot.front(),
+                                        EXIT_FAILURE)
+                  .c_str());
   } else if (input.json) {
     con_write((input.methods ? methods_json_text(*run.method_plans, method_context(input, run))
                              : plan_json_text(run.plan, run.context))

@@ -78,8 +78,8 @@ std::vector<std::string> choices_of(const CLI::Option& option) {
 }
 
 CommandWords command_words(const CompletedCommand& command) {
-  CommandWords words{command.name, first_clause(command.app->get_description()), {}, false,
-                     false,        ""};
+  CommandWords words{
+      command.name, first_clause(command.app->get_description()), {}, false, false, ""};
   for (const CLI::Option* option : command.app->get_options()) {
     if (option->get_positional()) {
       words.positional = true;
@@ -159,9 +159,13 @@ std::string bash_script(std::string_view program, const std::vector<CommandWords
   // The program itself last: its case is the one for every other word.
   for (size_t i = commands.size(); i-- > 0;) text += bash_command(commands[i], subcommands);
   text += "  esac\n";
-  text += "  if [[ $files == *\" $prev \"* ]]; then COMPREPLY=($(compgen -f -- \"$cur\")); return; fi\n";
+  text +=
+      "  if [[ $files == *\" $prev \"* ]]; then COMPREPLY=($(compgen -f -- \"$cur\")); return; "
+      "fi\n";
   text += "  if [[ $values == *\" $prev \"* ]]; then COMPREPLY=(); return; fi\n";
-  text += "  if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W \"$options\" -- \"$cur\")); return; fi\n";
+  text +=
+      "  if [[ $cur == -* ]]; then COMPREPLY=($(compgen -W \"$options\" -- \"$cur\")); return; "
+      "fi\n";
   text += "  COMPREPLY=()\n";
   text += "  if [[ -z $command ]] && (( COMP_CWORD == 1 )); then\n";
   text += "    COMPREPLY=($(compgen -W \"$commands\" -- \"$cur\"))\n";
@@ -232,11 +236,13 @@ std::string zsh_script(std::string_view program, const std::vector<CommandWords>
         if (sub.name.empty()) continue;
         // Each pair one word of the list: its blanks escaped too.
         std::string summary;
-        for (char ch : zsh_escaped(sub.summary)) summary += ch == ' ' ? std::string("\\ ") : std::string(1, ch);
+        for (char ch : zsh_escaped(sub.summary))
+          summary += ch == ' ' ? std::string("\\ ") : std::string(1, ch);
         pairs += sub.name + "\\:" + summary + " ";
       }
       text += "        _alternative " + single_quoted("commands:command:((" + pairs + "))") +
-              (c.positional_files ? " " + single_quoted("files:" + c.positional_name + ":_files") : "") +
+              (c.positional_files ? " " + single_quoted("files:" + c.positional_name + ":_files")
+                                  : "") +
               "\n";
       text += "      fi\n";
     } else if (c.positional) {
@@ -291,15 +297,15 @@ std::string fish_script(std::string_view program, const std::vector<CommandWords
     const std::string when =
         " -n " + fish_quoted("test (" + function + ") = " + (c.name.empty() ? "-" : c.name));
     if (!c.name.empty()) {
-      text += "complete -c " + p + " -n " +
-              fish_quoted("test (count (commandline -opc)) -eq 1") + " -a " + c.name + " -d " +
-              fish_quoted(c.summary) + "\n";
+      text += "complete -c " + p + " -n " + fish_quoted("test (count (commandline -opc)) -eq 1") +
+              " -a " + c.name + " -d " + fish_quoted(c.summary) + "\n";
     } else if (c.positional_files) {
       text += "complete -c " + p + when + " -F\n";
     }
     for (const OptionWords& o : c.options) {
       std::string line = "complete -c " + p + when;
-      for (const std::string& n : o.names) line += (n.size() == 2 ? " -s " : " -l ") + n.substr(n.size() == 2 ? 1 : 2);
+      for (const std::string& n : o.names)
+        line += (n.size() == 2 ? " -s " : " -l ") + n.substr(n.size() == 2 ? 1 : 2);
       if (o.files) {
         line += " -r -F";
       } else if (!o.choices.empty()) {

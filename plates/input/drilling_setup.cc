@@ -66,16 +66,19 @@ std::string not_a_length(std::string_view option, std::string_view text) {
   if (comma != std::string_view::npos && number.find(',', comma + 1) == std::string_view::npos) {
     std::string pointed(number);
     pointed[comma] = '.';
-    if (comma > 0 && comma + 1 < number.size() && std::isdigit(static_cast<unsigned char>(number[comma - 1])) &&
+    if (comma > 0 && comma + 1 < number.size() &&
+        std::isdigit(static_cast<unsigned char>(number[comma - 1])) &&
         std::isdigit(static_cast<unsigned char>(number[comma + 1])) && parse_length(pointed)) {
       return given + "a decimal comma; give a decimal point, as " + pointed;
     }
   }
   // The next option, taken for the value of one left without it.
-  if (number.size() > 1 && number[0] == '-' && std::isalpha(static_cast<unsigned char>(number[1]))) {
+  if (number.size() > 1 && number[0] == '-' &&
+      std::isalpha(static_cast<unsigned char>(number[1]))) {
     return given + "a number, not an option, was expected";
   }
-  if (number.size() > 2 && number.substr(0, 2) == "--") return given + "a number, not an option, was expected";
+  if (number.size() > 2 && number.substr(0, 2) == "--")
+    return given + "a number, not an option, was expected";
   if (!number.empty() && (number[0] == '+' || number[0] == '-')) number.remove_prefix(1);
   if (number.size() > 1 && number[0] == '0' && (number[1] == 'x' || number[1] == 'X')) {
     return given + "not a decimal number; give one as 80, 3.5 or 1e2, never hexadecimal";

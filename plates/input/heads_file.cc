@@ -47,13 +47,15 @@ struct Fault {
   std::string why;
 };
 
-size_t line_of(const toml::node& node) { return node.source().begin.line; }
+size_t line_of(const toml::node& node) {
+  return node.source().begin.line;
+}
 
 // A key as TOML would write it in a dotted path: bare where it can be.
 std::string key_text(std::string_view key) {
   const bool bare = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_';
   });
   return bare ? std::string(key) : "\"" + std::string(key) + "\"";
 }
@@ -137,9 +139,10 @@ std::optional<uint64_t> exact_whole(std::string_view text) {
     }
   }
   const int64_t whole = point + exponent;  // digits before the point, scaled
-  if (whole < 0) return std::all_of(digits.begin(), digits.end(), [](char c) { return c == '0'; })
-                            ? std::optional<uint64_t>(0)
-                            : std::nullopt;
+  if (whole < 0)
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c == '0'; })
+               ? std::optional<uint64_t>(0)
+               : std::nullopt;
   for (size_t k = static_cast<size_t>(whole); k < digits.size(); ++k) {
     if (digits[k] != '0') return std::nullopt;
   }
@@ -211,8 +214,8 @@ std::optional<Fault> read_plates(const toml::node& node, const Source& source, D
   h->plates.clear();
   for (const toml::node& plate : *plates) {
     size_t line = 0;
-    auto circles = whole_numbers(plate, source, HEAD_CIRCLE_MIN, HEAD_CIRCLE_MAX, 1,
-                                 PLATE_CIRCLES_MAX, &line);
+    auto circles =
+        whole_numbers(plate, source, HEAD_CIRCLE_MIN, HEAD_CIRCLE_MAX, 1, PLATE_CIRCLES_MAX, &line);
     if (!circles) return Fault{line, why};
     std::sort(circles->begin(), circles->end());
     circles->erase(std::unique(circles->begin(), circles->end()), circles->end());
@@ -239,7 +242,8 @@ std::optional<Fault> read_key(std::string_view key, const toml::node& node, cons
     return read_plates(node, source, h);
   } else if (key == "gears") {
     size_t at = 0;
-    auto gears = whole_numbers(node, source, GEAR_TEETH_MIN, GEAR_TEETH_MAX, 0, HEAD_GEARS_MAX, &at);
+    auto gears =
+        whole_numbers(node, source, GEAR_TEETH_MIN, GEAR_TEETH_MAX, 0, HEAD_GEARS_MAX, &at);
     if (!gears) {
       return Fault{at, "must be a list of up to " + std::to_string(HEAD_GEARS_MAX) + " gears of " +
                            range_text(GEAR_TEETH_MIN, GEAR_TEETH_MAX) + " teeth, as [24, 24, 28]"};
@@ -310,8 +314,9 @@ std::optional<Fault> read_heads(const toml::table& root, const Source& source,
                                 std::vector<DividingHead>* heads) {
   for (const auto& [key, node] : in_file_order(root)) {
     if (key != "heads") {
-      return Fault{line_of(*node), key_text(key) + ": unknown key; the file holds heads, as "
-                                                   "[heads.NAME]"};
+      return Fault{line_of(*node), key_text(key) +
+                                       ": unknown key; the file holds heads, as "
+                                       "[heads.NAME]"};
     }
     const toml::table* table = node->as_table();
     if (table == nullptr) return Fault{line_of(*node), "heads: must be tables, as [heads.NAME]"};

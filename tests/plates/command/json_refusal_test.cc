@@ -28,7 +28,10 @@ TEST(PlatesJson, ARefusalIsOneObjectWithItsFieldMessageAndStatus) {
        "--diameter 150,5: a decimal comma; give a decimal point, as 150.5",
        2},
       // The option mistyped is no field: before the rest, --json is seen.
-      {{"plan", "--json", "--hed", "bs"}, nullptr, "--hed: no such option; did you mean --head?", 2},
+      {{"plan", "--json", "--hed", "bs"},
+       nullptr,
+       "--hed: no such option; did you mean --head?",
+       2},
       {{"plan", "127", "--head", "Nosuch", "--json"},
        "head",
        "--head Nosuch: no such head; the heads are bs, cincinnati, rotary90 (vernier-plates heads "
