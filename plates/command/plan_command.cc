@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console_io.h"
@@ -67,14 +69,53 @@ namespace {
 constexpr int EXIT_BAD_INPUT = 2;
 constexpr const char* PROGRAM = "vernier-plates";
 
-// One message on standard error, status 2, and for a mistake in the
-// options themselves a pointer to --help after it. What the user gave in it
-// is shown as printable text, so that no byte of it reaches the terminal
-// raw (the reader's messages are so already; CLI11's are made so here).
-int refuse(const std::string& message, bool help_hint) {
+// Whether the plan is asked for as JSON, and so a refusal too: looked at
+// before the arguments are read, which may be what is refused.
+bool json_asked(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    if (arg == "--json" || arg.substr(0, 7) == "--json=") return true;
+  }
+  return false;
+}
+
+bool json_refusals = false;
+
+// A refusal: one message on standard error and, with --json, the same as
+// one JSON object on standard output, naming the field; the status.
+int refuse_with(const std::optional<std::string>& field, const std::string& message, int status,
+                bool help_hint) {
   std::fprintf(stderr, "%s plan: %s\n%s", PROGRAM, input::printable_text(message).c_str(),
                help_hint ? "Run vernier-plates plan --help for the options.\n" : "");
-  return EXIT_BAD_INPUT;
+  if (json_refusals) con_write(render::refusal_json_text(field, message, status).c_str());
+  return status;
+}
+
+// Bad input: status 2, and for a mistake in the options themselves a
+// pointer to --help after it. What the user gave in it is shown as
+// printable text, so that no byte of it reaches the terminal raw (the
+// reader's messages are so already; CLI11's are made so here).
+int refuse(const std::optional<std::string>& field, const std::string& message, bool help_hint) {
+  return refuse_with(field, message, EXIT_BAD_INPUT, help_hint);
+}
+
+// The field of the output written to path ("table", "csv", ...).
+std::optional<std::string> output_field(const input::PlanInput& input, const std::string& path) {
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"table", &input.table_path}, {"csv", &input.csv_path},     {"svg", &input.svg_path},
+      {"pdf", &input.pdf_path},     {"gcode", &input.gcode_path}, {"steps", &input.steps_path}};
+  for (const auto& [field, name] : outputs) {
+    if (!name->empty() && *name == path) return field;
+  }
+  return std::nullopt;
+}
+
+// The output an outputs_cannot() message is about: it begins with its
+// option.
+std::optional<std::string> cannot_field(const std::string& message) {
+  if (message.rfind("--", 0) != 0) return std::nullopt;
+  return message.substr(2, message.find(' ') - 2);
 }
 
 // What the plan is, for a message on what it cannot give: "simple
@@ -389,6 +430,13 @@ bool writes_standard_output(const input::PlanInput& input) {
 
 // The plan's text: the plan and what was written, or the JSON object.
 void print_plan(const input::PlanInput& input, const PlanRun& run) {
+  if (input.json && !run.cannot.empty()) {
+    // One object on standard output: the refusal, in place of the plan.
+    con_write(render::refusal_json_text(cannot_field(run.cannot.front()), run.cannot.front(),
+                                        EXIT_FAILURE)
+                  .c_str());
+    return;
+  }
   if (input.json) {
     con_write((input.methods ? methods_json_text(*run.method_plans, method_context(input, run))
                              : plan_json_text(run.plan, run.context))
@@ -405,10 +453,9 @@ void print_plan(const input::PlanInput& input, const PlanRun& run) {
   }
 }
 
-int cannot_write(const std::string& path, const std::string& why) {
-  std::fprintf(stderr, "%s plan: cannot write %s: %s\n", PROGRAM, output_shown(path).c_str(),
-               input::printable_text(why).c_str());
-  return EXIT_FAILURE;
+int cannot_write(const input::PlanInput& input, const std::string& path, const std::string& why) {
+  return refuse_with(output_field(input, path), "cannot write " + output_shown(path) + ": " + why,
+                     EXIT_FAILURE, false);
 }
 
 // Writes the outputs whole beside their names, prints the plan and what was
@@ -419,7 +466,7 @@ int report(const input::PlanInput& input, const PlanRun& run) {
   WrittenOutputs written;
   const std::optional<OutputFailure> failure = write_output_files(run.outputs, &written);
   progress_end();  // the search's line, where no output came after it
-  if (failure) return cannot_write(run.outputs[failure->index].path, failure->why);
+  if (failure) return cannot_write(input, run.outputs[failure->index].path, failure->why);
   print_plan(input, run);
   if (!run.cannot.empty()) {
     for (const std::string& why : run.cannot) {
@@ -436,35 +483,40 @@ int report(const input::PlanInput& input, const PlanRun& run) {
     return EXIT_FAILURE;
   }
   if (auto placed = written.place()) {
-    return cannot_write(run.outputs[placed->index].path, placed->why);
+    return cannot_write(input, run.outputs[placed->index].path, placed->why);
   }
   return EXIT_SUCCESS;
 }
 
 }  // namespace
 
-int run_plan_command(int argc, char** argv) {
-  CLI::App app{
+void declare_plan_command(CLI::App* app, PlanArgs* args) {
+  app->description(
       "Plans the plates for N divisions on a dividing head: simple indexing on a circle you\n"
       "own, else the pair of plates (or the one plate) with the fewest holes to drill that\n"
       "the pitch circle allows, exact or within the tolerance. Writes the division table of\n"
       "a pair of plates, and its drilling list, drawing, step sheet and drilling program\n"
       "when asked. With --head (or --method, --angle, --gears), every method the head allows,\n"
       "ranked by the work at the machine: simple, differential and compound indexing, one\n"
-      "drilled plate, two drilled plates.",
-      std::string(PROGRAM) + " plan"};
-  PlanArgs args;
-  args.methods = wants_methods(argc, argv);
-  add_plan_options(&app, &args);
-  app.footer(
+      "drilled plate, two drilled plates.");
+  add_plan_options(app, args);
+  app->footer(
       "An output named - goes to standard output (one at most), the plan's text then to\n"
       "standard error.\n"
       "\n"
       "Exit status: 0 a plan or none, 1 an output could not be written, would not fit in the\n"
       "free space, or the plan has none of that kind (a drilling program where nothing is\n"
       "drilled), 2 bad input.");
+}
+
+int run_plan_command(int argc, char** argv) {
+  CLI::App app{"", std::string(PROGRAM) + " plan"};
+  json_refusals = json_asked(argc, argv);
+  PlanArgs args;
+  declare_plan_command(&app, &args);
   if (const std::optional<int> status = parse_command_line(
-          app, argc - 1, argv + 1, [](const std::string& why) { return refuse(why, true); })) {
+          app, argc - 1, argv + 1,
+          [](const std::string& why) { return refuse(std::nullopt, why, true); })) {
     return *status;
   }
   input::PlanInput input;
@@ -472,13 +524,12 @@ int run_plan_command(int argc, char** argv) {
   const std::vector<input::InputFault> faults =
       read_plan_input(plan_option_texts(args), &sheet_program, input::PlanOutputs::FILES, &input);
   // The first, as the command says one thing at a time; the page shows all.
-  if (!faults.empty()) return refuse(faults.front().message, faults.front().help_hint);
+  if (!faults.empty()) {
+    return refuse(faults.front().field, faults.front().message, faults.front().help_hint);
+  }
   if (writes_standard_output(input)) console::con_set_streams(stdin, stderr);
   PlanRun run;
-  if (auto why = run_plan(&input, &run)) {
-    std::fprintf(stderr, "%s plan: %s\n", PROGRAM, input::printable_text(*why).c_str());
-    return EXIT_FAILURE;
-  }
+  if (auto why = run_plan(&input, &run)) return refuse_with(std::nullopt, *why, EXIT_FAILURE, false);
   run.cannot = outputs_cannot(input, run);
   add_outputs(input, &run);
   return report(input, run);

@@ -456,6 +456,7 @@ std::string method_plan_text(const MethodPlans& plans, const MethodContext& c) {
 std::string methods_json_text(const MethodPlans& plans, const MethodContext& c) {
   const CrankSteps& s = plans.drilled.steps;
   Json j;
+  j["format"] = PLAN_JSON_FORMAT;
   j["divisions"] = s.divisions;
   j["ratio"] = s.ratio;
   j["positions"] = s.positions;

@@ -320,6 +320,7 @@ nlohmann::ordered_json plan_fit_json(const WorkshopPlan& plan, const PlanContext
 std::string plan_json_text(const WorkshopPlan& plan, const PlanContext& c) {
   const CrankSteps& s = plan.steps;
   Json j;
+  j["format"] = PLAN_JSON_FORMAT;
   j["divisions"] = s.divisions;
   j["ratio"] = s.ratio;
   j["positions"] = s.positions;
@@ -346,6 +347,18 @@ std::string plan_json_text(const WorkshopPlan& plan, const PlanContext& c) {
   }
   j["suggestions"] = suggestions;
   if (plan.hint) j["what_would_fit"] = plan_fit_json(plan, c);
+  return j.dump(2) + "\n";
+}
+
+std::string refusal_json_text(const std::optional<std::string>& field, const std::string& message,
+                              int status) {
+  Json j;
+  j["format"] = REFUSAL_JSON_FORMAT;
+  j["field"] = field ? Json(*field) : Json(nullptr);
+  // As printable_text shows it on the terminal, and valid UTF-8 whatever
+  // the arguments held.
+  j["message"] = input::printable_text(message);
+  j["status"] = status;
   return j.dump(2) + "\n";
 }
 
