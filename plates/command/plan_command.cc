@@ -529,7 +529,8 @@ int run_plan_command(int argc, char** argv) {
   }
   if (writes_standard_output(input)) console::con_set_streams(stdin, stderr);
   PlanRun run;
-  if (auto why = run_plan(&input, &run)) return refuse_with(std::nullopt, *why, EXIT_FAILURE, false);
+  if (auto why = run_plan(&input, &run))
+    return refuse_with(std::nullopt, *why, EXIT_FAILURE, false);
   run.cannot = outputs_cannot(input, run);
   add_outputs(input, &run);
   return report(input, run);
