@@ -58,6 +58,36 @@ inline bool holes_aligned_in(const PlatePitches& p, double theta, uint64_t j, ui
   return extended_abs(static_cast<Real>(t) - static_cast<Real>(a)) < tolerance;
 }
 
+// Taken with integers, each of the rule's steps costs tens of operations;
+// but most pairs a plan's search meets are far from every edge the rule
+// decides at. The same steps worked in doubles land within 1e-12 degree of
+// the rule's own angles; where they clear every edge (a full turn, the
+// reset's band, the tolerance) by CLEAR_MARGIN, far more than that, they
+// decide as the rule does, and only the few pairs near an edge take the
+// rule's own steps. x86-64 takes those steps always: they are as cheap.
+constexpr double CLEAR_MARGIN = 1e-9;  // degrees
+
+// 1 or 0 where the doubles decide the rule, -1 where the rule must.
+inline int clear_alignment(const PlatePitches& p, double theta, uint64_t j, uint64_t k) {
+  constexpr double margin = CLEAR_MARGIN;
+  double t = static_cast<double>(k) * p.number_pitch + theta;
+  if (std::fabs(t - FULL_TURN) <= margin) return -1;
+  if (t > FULL_TURN) t -= FULL_TURN;
+  const double from_turn = std::fabs(t - FULL_TURN);
+  if (std::fabs(from_turn - ALIGNMENT_TOLERANCE) <= margin) return -1;
+  if (from_turn < ALIGNMENT_TOLERANCE) t = 0.0;
+  const double apart = std::fabs(t - static_cast<double>(j) * p.letter_pitch);
+  if (std::fabs(apart - ALIGNMENT_TOLERANCE) <= 3 * margin) return -1;
+  return apart < ALIGNMENT_TOLERANCE ? 1 : 0;
+}
+
+// The rule as a build without x87 takes it.
+inline bool holes_aligned_with_integers(const PlatePitches& p, double theta, uint64_t j,
+                                        uint64_t k) {
+  const int clear = clear_alignment(p, theta, j, k);
+  return clear >= 0 ? clear == 1 : holes_aligned_in<x87::SoftExtended>(p, theta, j, k);
+}
+
 inline double letter_hole_angle(const PlatePitches& p, uint64_t j) {
   return letter_hole_angle_in<Extended>(p, j);
 }
@@ -65,7 +95,11 @@ inline double shifted_number_hole_angle(const PlatePitches& p, uint64_t k, doubl
   return shifted_number_hole_angle_in<Extended>(p, k, theta);
 }
 inline bool holes_aligned(const PlatePitches& p, double theta, uint64_t j, uint64_t k) {
+#ifdef VERNIER_PORTABLE_DIVISION_ANGLE
+  return holes_aligned_with_integers(p, theta, j, k);
+#else
   return holes_aligned_in<Extended>(p, theta, j, k);
+#endif
 }
 
 }  // namespace table
