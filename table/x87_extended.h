@@ -24,6 +24,7 @@
 #include <compare>
 #include <concepts>
 #include <cstdint>
+#include <numbers>
 #include <type_traits>
 #include <utility>
 
@@ -63,6 +64,20 @@ class SoftExtended {
   }
   constexpr SoftExtended(unsigned __int128 i)  // NOLINT(google-explicit-constructor)
       : SoftExtended(rounded(false, i, 0, false)) {}
+  constexpr SoftExtended(__int128 i)  // NOLINT(google-explicit-constructor)
+      : SoftExtended(rounded(i < 0, i < 0 ? u128{0} - static_cast<u128>(i) : static_cast<u128>(i),
+                             0, false)) {}
+  // A long double that holds a value of this type (one read back from it)
+  // converts exactly; another is rounded to 64 bits.
+  explicit SoftExtended(long double x) {
+    if (x == 0) return;
+    int e = 0;
+    const long double f = std::frexp(std::fabs(x), &e);  // in [0.5, 1)
+    // The top 64 bits, and whether any lie below them.
+    const long double top = std::ldexp(f, 64);
+    const auto whole = static_cast<uint64_t>(top);
+    *this = rounded(x < 0, whole, e - 64, top != static_cast<long double>(whole));
+  }
 
   // Stored as a double: rounded to 53 bits, half to even.
   explicit constexpr operator double() const {
@@ -75,6 +90,11 @@ class SoftExtended {
     const uint64_t bits = (uint64_t{r.negative_} << 63) | (static_cast<uint64_t>(biased) << 52) |
                           (fraction & ((uint64_t{1} << 52) - 1));
     return std::bit_cast<double>(bits);
+  }
+  // Exactly, where long double has 64 bits or more.
+  explicit operator long double() const {
+    const long double magnitude = std::ldexp(static_cast<long double>(significand_), exponent_);
+    return negative_ ? -magnitude : magnitude;
   }
   // Towards zero, as a conversion of long double to an integer; for a value
   // that fits.
@@ -241,6 +261,16 @@ constexpr x87::SoftExtended extended_floor(x87::SoftExtended x) {
 }
 constexpr x87::SoftExtended extended_ceil(x87::SoftExtended x) {
   return x.ceil();
+}
+
+// pi rounded to 64 bits, as std::numbers::pi_v<long double> is on x86-64.
+template <typename Real = Extended>
+constexpr Real extended_pi() {
+  if constexpr (std::is_same_v<Real, long double>) {
+    return std::numbers::pi_v<long double>;
+  } else {
+    return Real(uint64_t{0xc90fdaa22168c235}) * Real(0x1p-62);
+  }
 }
 
 // n / d rounded once: the literal of a decimal fraction, as 1e-9L is

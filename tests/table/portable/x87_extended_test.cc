@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -128,6 +129,21 @@ TEST(SoftExtended, DecimalFractionsAreTheLiterals) {
   expect_same(extended_ratio<SoftExtended>(1, 1'000'000'000), 1e-9L, "1e-9", 0, 0);
   expect_same(extended_ratio<SoftExtended>(2, 1'000'000'000), 2e-9L, "2e-9", 0, 0);
   expect_same(extended_ratio<SoftExtended>(1, 10'000), 1e-4L, "1e-4", 0, 0);
+}
+
+TEST(SoftExtended, PiAndLongDoublesAreX87s) {
+  expect_same(table::extended_pi<SoftExtended>(), std::numbers::pi_v<long double>, "pi", 0, 0);
+  expect_same(SoftExtended(648000) / table::extended_pi<SoftExtended>(),
+              648000.0L / std::numbers::pi_v<long double>, "arcsec per radian", 0, 0);
+  std::mt19937_64 random(64);
+  for (int i = 0; i < 10000; ++i) {
+    const long double x =
+        std::ldexp(static_cast<long double>(random()), -static_cast<int>(random() % 90)) *
+        (i % 2 ? 1 : -1);
+    expect_same(SoftExtended(x), x, "from long double", static_cast<double>(x), 0);
+    ASSERT_EQ(static_cast<long double>(SoftExtended(x)), x);
+  }
+  expect_same(SoftExtended(static_cast<__int128>(-5) << 100), -0x5p100L, "int128", 0, 0);
 }
 
 // The rule both ways at every division of small plans, and at the pairs
