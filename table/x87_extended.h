@@ -38,7 +38,7 @@ class SoftExtended {
 
   constexpr SoftExtended() = default;
   // A double converts exactly, as a long double holds every double.
-  constexpr SoftExtended(double x) {  // NOLINT(google-explicit-constructor)
+  constexpr SoftExtended(double x) {
     const auto bits = std::bit_cast<uint64_t>(x);
     negative_ = (bits >> 63) != 0;
     const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
@@ -52,7 +52,7 @@ class SoftExtended {
   }
   // An integer up to 64 bits converts exactly; a wider one is rounded.
   template <std::integral Integer>
-  constexpr SoftExtended(Integer i) {  // NOLINT(google-explicit-constructor)
+  constexpr SoftExtended(Integer i) {
     if constexpr (std::is_signed_v<Integer>) {
       const bool below = i < 0;
       const auto magnitude =
@@ -62,9 +62,8 @@ class SoftExtended {
       *this = rounded(false, static_cast<u128>(i), 0, false);
     }
   }
-  constexpr SoftExtended(unsigned __int128 i)  // NOLINT(google-explicit-constructor)
-      : SoftExtended(rounded(false, i, 0, false)) {}
-  constexpr SoftExtended(__int128 i)  // NOLINT(google-explicit-constructor)
+  constexpr SoftExtended(unsigned __int128 i) : SoftExtended(rounded(false, i, 0, false)) {}
+  constexpr SoftExtended(__int128 i)
       : SoftExtended(rounded(i < 0, i < 0 ? u128{0} - static_cast<u128>(i) : static_cast<u128>(i),
                              0, false)) {}
   // A long double that holds a value of this type (one read back from it)
