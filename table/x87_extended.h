@@ -32,6 +32,8 @@ namespace table {
 
 namespace x87 {
 
+// The bits of a double are read and made with __builtin_bit_cast, which is
+// constexpr as std::bit_cast is, and which the web page's libc++ has too.
 class SoftExtended {
  public:
   using u128 = unsigned __int128;
@@ -39,7 +41,7 @@ class SoftExtended {
   constexpr SoftExtended() = default;
   // A double converts exactly, as a long double holds every double.
   constexpr SoftExtended(double x) {
-    const auto bits = std::bit_cast<uint64_t>(x);
+    const auto bits = __builtin_bit_cast(uint64_t, x);
     negative_ = (bits >> 63) != 0;
     const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
     uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
@@ -88,7 +90,7 @@ class SoftExtended {
     const uint64_t fraction = r.significand_ >> 11;
     const uint64_t bits = (uint64_t{r.negative_} << 63) | (static_cast<uint64_t>(biased) << 52) |
                           (fraction & ((uint64_t{1} << 52) - 1));
-    return std::bit_cast<double>(bits);
+    return __builtin_bit_cast(double, bits);
   }
   // Exactly, where long double has 64 bits or more.
   explicit operator long double() const {
