@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <string>
 
 #include "console/format_text.h"
 #include "console/printf_conversion.h"
 #include "console/value_bytes.h"
+#include "console/x87_hex_text.h"
 
 namespace console {
 
@@ -139,6 +142,15 @@ bool scan_real(const char* text, const char* format, Real* value) {
 bool format_real_conversion(std::string* text, const char* conversion,
                             const PrintfConversion& parsed, double x) {
   if (parsed.length == LengthModifier::BIG_L) {
+    // In hex, a long double other than x87's has digits of its own.
+    const bool hex = parsed.letter == 'a' || parsed.letter == 'A';
+    std::string shown;
+    if (std::numeric_limits<long double>::digits != 64 && hex &&
+        x87_hex_text(std::string(conversion + parsed.begin, conversion + parsed.end), x, &shown)) {
+      *text = literal_text(std::string(conversion, parsed.begin)) + shown +
+              literal_text(std::string(conversion + parsed.end));
+      return true;
+    }
     return format_text(text, conversion, static_cast<long double>(x));
   }
   return format_text(text, conversion, x);

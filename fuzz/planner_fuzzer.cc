@@ -210,7 +210,7 @@ void one_division(FuzzInput& in) {
   // Windows of many multiples: against the letter holes tried in order,
   // where few come before the first in line.
   if (!plain_is_cheap && lattice.strategy != FinderStrategy::LETTER_HOLES &&
-      static_cast<long double>(lattice.letter_period) <= 1000 * lattice.window) {
+      static_cast<table::Extended>(lattice.letter_period) <= 1000 * lattice.window) {
     FUZZ_CHECK(fast == first_pair_by_letter_holes(p, division_angle(p, i)));
   }
 

@@ -6,6 +6,10 @@
 #include <limits>
 
 using table::ALIGNMENT_TOLERANCE;
+using table::Extended;
+using table::extended_ceil;
+using table::extended_floor;
+using table::extended_ratio;
 using table::FULL_TURN;
 using table::PlatePitches;
 using workshop::HolePair;
@@ -14,7 +18,6 @@ namespace vernier {
 
 namespace {
 
-using Extended = long double;
 using U128 = unsigned __int128;
 using I128 = __int128;
 
@@ -27,7 +30,7 @@ constexpr Extended TOLERANCE = ALIGNMENT_TOLERANCE;
 // as far, but never comes first: the reset depends on the number hole alone,
 // and brings it into line with letter hole 0 as well, at a distance within
 // the tolerance.
-constexpr Extended WINDOW_DEGREES = TOLERANCE + 1e-9L;
+constexpr Extended WINDOW_DEGREES = TOLERANCE + extended_ratio(1, 1'000'000'000);
 
 // Up to this many multiples of 1/L in a division's window, trying each of
 // them is the cheaper way to the first pair; beyond, the progression is
@@ -159,8 +162,8 @@ HoleLattice make_hole_lattice(const PlatePitches& p) {
   const Extended span = static_cast<Extended>(lattice.lcm) * p.divisions / TURN;
   // The window arithmetic below works in 63 bits: L itself, the exact
   // distances of the window's multiples, and their offsets times N.
-  const bool fits =
-      lattice.lcm < (U128{1} << 62) && WINDOW_DEGREES * span < 0x1p62L && lattice.window < 0x1p30L;
+  const bool fits = lattice.lcm < (U128{1} << 62) && WINDOW_DEGREES * span < Extended(0x1p62) &&
+                    lattice.window < Extended(0x1p30);
   // A window costs a few nanoseconds per multiple; trying letter holes in
   // order costs tens per letter hole, and about (A/g) / window of them come
   // before the first in line. The progression costs a fixed few hundred
@@ -168,7 +171,7 @@ HoleLattice make_hole_lattice(const PlatePitches& p) {
   // the edge of the tolerance.
   const Extended multiples = 2 * lattice.window;
   // The edge: from sure_limit to window_limit, on either side.
-  const Extended edge_multiples = 2e-9L * span / p.divisions;
+  const Extended edge_multiples = extended_ratio(2, 1'000'000'000) * span / p.divisions;
   // The order of the tests is the choice: two lead to the same strategy for
   // different reasons.
   // NOLINTBEGIN(bugprone-branch-clone)
@@ -188,15 +191,15 @@ HoleLattice make_hole_lattice(const PlatePitches& p) {
 
   const uint64_t lcm = static_cast<uint64_t>(lattice.lcm);
   // The centre lies less than one multiple below the reference multiple.
-  const auto reach = static_cast<int64_t>(std::ceil(lattice.window));
+  const auto reach = static_cast<int64_t>(extended_ceil(lattice.window));
   lattice.first_multiple = -reach - 2;
   lattice.last_multiple = reach + 1;
   auto limit = [&](Extended value) {
     const auto whole = static_cast<uint64_t>(value);
     return DistanceLimit{whole, whole / p.divisions, whole % p.divisions};
   };
-  lattice.window_limit = limit(std::ceil(WINDOW_DEGREES * span));
-  lattice.sure_limit = limit(std::floor((TOLERANCE - 1e-9L) * span));
+  lattice.window_limit = limit(extended_ceil(WINDOW_DEGREES * span));
+  lattice.sure_limit = limit(extended_floor((TOLERANCE - extended_ratio(1, 1'000'000'000)) * span));
   lattice.lcm_mod_n = lcm % p.divisions;
   lattice.next_multiple = step_by(lattice, 1);
   lattice.previous_multiple = step_by(lattice, lcm - 1);

@@ -86,7 +86,7 @@ struct HoleLattice {
   // Half-width, in multiples of 1/L, of the window that holds every pair
   // that can be the first in line; the count of multiples decides the
   // strategy.
-  long double window;
+  table::Extended window;
   FinderStrategy strategy;
 
   // The rest serves the window and progression strategies only; for the

@@ -15,14 +15,14 @@
 #include <cmath>
 
 using table::ALIGNMENT_TOLERANCE;
+using table::Extended;
+using table::extended_abs;
 using table::FULL_TURN;
 using table::PlatePitches;
 
 namespace vernier {
 
 namespace {
-
-using Extended = long double;
 
 constexpr Extended TURN = FULL_TURN;
 constexpr Extended TOLERANCE = ALIGNMENT_TOLERANCE;
@@ -57,12 +57,12 @@ bool lower_holds(Branch branch, double t, double a) {
 bool upper_holds(Branch branch, double t, double a) {
   switch (branch) {
     case Branch::BELOW_TURN:
-      return t < FULL_TURN && !(std::fabs(from_turn(t)) < TOLERANCE) &&
+      return t < FULL_TURN && !(extended_abs(from_turn(t)) < TOLERANCE) &&
              difference(t, a) < TOLERANCE;
     case Branch::RESET_BELOW_TURN:
       return t < FULL_TURN;
     case Branch::PAST_TURN:
-      return !(std::fabs(from_turn(fold(t))) < TOLERANCE) && difference(fold(t), a) < TOLERANCE;
+      return !(extended_abs(from_turn(fold(t))) < TOLERANCE) && difference(fold(t), a) < TOLERANCE;
     case Branch::RESET_PAST_TURN:
       return true;
   }
@@ -139,7 +139,7 @@ std::optional<uint64_t> first_in_branch(const PlatePitches& p, double theta, dou
 std::optional<uint64_t> first_number_hole(const PlatePitches& p, double theta, uint64_t j) {
   const double a = letter_hole_angle(p, j);
   const bool near_zero =
-      std::fabs(static_cast<Extended>(0.0) - static_cast<Extended>(a)) < TOLERANCE;
+      extended_abs(static_cast<Extended>(0.0) - static_cast<Extended>(a)) < TOLERANCE;
   // The shifted angles run from theta up to below theta + 360; a branch whose
   // window lies clearly outside that range has nothing to find. These tests
   // only rule out, with a margin far beyond the rounding of doubles, so they

@@ -5,13 +5,19 @@
 #include <numbers>
 
 #include "plates/render/hole_geometry.h"
+#include "table/x87_extended.h"
+
+using table::Extended;
+using table::extended_pi;
 
 namespace plates::reader {
 
 namespace {
 
 constexpr size_t LINE_WIDTH = 78;
-constexpr long double ARCSEC_PER_RADIAN = 648000.0L / std::numbers::pi_v<long double>;
+// In x87's steps, the build's Extended (table/x87_extended.h), so that the
+// length printed is x86-64's on any machine.
+constexpr Extended ARCSEC_PER_RADIAN = Extended(648000) / extended_pi();
 
 // The screen lines that the list of divisions not reached may take: a
 // table that reaches few of its divisions would otherwise fill the terminal
@@ -141,8 +147,9 @@ std::string drilling_summary(const std::string& table_name, const DivisionTable&
                 : "Exact: every division reached lands exactly on a pair of holes\n";
     return text;
   }
-  const long double error_mm =
-      setup.diameter_mm / 2 * analysis.largest_error_arcsec / ARCSEC_PER_RADIAN;
+  const auto error_mm =
+      static_cast<long double>(Extended(setup.diameter_mm) / 2 *
+                               Extended(analysis.largest_error_arcsec) / ARCSEC_PER_RADIAN);
   const std::string tolerance =
       table.planned
           ? "the table's " + std::to_string(table.largest_error_centiarcsec / 100) + "." +

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <utility>
 
+#include "table/x87_extended.h"
 #include "workshop/work_tolerance.h"
 
 using plates::render::PlatesToDrill;
+using table::Extended;
+using table::extended_abs;
 using workshop::ARCSEC_PER_TURN;
 
 namespace plates::reader {
@@ -41,9 +44,11 @@ TurnFraction row_error(const DivisionTable& table, const TableRow& row) {
   return TurnFraction{e, m};
 }
 
-long double arcsec(const TurnFraction& e) {
-  return static_cast<long double>(e.numerator) * static_cast<long double>(ARCSEC_PER_TURN) /
-         static_cast<long double>(e.denominator);
+// In x87's steps, the build's Extended (table/x87_extended.h), so that the
+// figures printed are x86-64's on any machine.
+Extended arcsec(const TurnFraction& e) {
+  return static_cast<Extended>(e.numerator) * static_cast<Extended>(ARCSEC_PER_TURN) /
+         static_cast<Extended>(e.denominator);
 }
 
 render::PlateDrilling plate_drilling(const DivisionTable& table, render::Plate plate) {
@@ -59,7 +64,8 @@ render::PlatesToDrill plates_to_drill(const DivisionTable& table) {
 }
 
 long double row_error_arcsec(const DivisionTable& table, const TableRow& row) {
-  return arcsec(row_error(table, row)) / static_cast<long double>(table.ratio);
+  return static_cast<long double>(arcsec(row_error(table, row)) /
+                                  static_cast<Extended>(table.ratio));
 }
 
 bool row_is_exact(const DivisionTable& table, const TableRow& row) {
@@ -84,7 +90,8 @@ void TableAnalyser::add_row(const DivisionTable& table, const TableRow& row) {
   if (e.numerator == 0) return;
   ++analysis_.inexact;
   // An error at the crank is R times smaller at the work.
-  const long double error = std::fabs(arcsec(e)) / static_cast<long double>(table.ratio);
+  const auto error =
+      static_cast<long double>(extended_abs(arcsec(e)) / static_cast<Extended>(table.ratio));
   if (error > analysis_.largest_error_arcsec) {
     analysis_.largest_error_arcsec = error;
     analysis_.worst_division = row.division;

@@ -9,6 +9,10 @@
 #include "plates/input/outside_text.h"
 #include "plates/render/division_steps.h"
 #include "plates/render/hole_label.h"
+#include "table/x87_extended.h"
+
+using table::Extended;
+using table::extended_pi;
 
 namespace plates::render {
 
@@ -16,7 +20,9 @@ namespace {
 
 using Wide = unsigned __int128;
 
-constexpr long double ARCSEC_PER_RADIAN = 648000.0L / std::numbers::pi_v<long double>;
+// In x87's steps, the build's Extended (table/x87_extended.h), so that the
+// length printed is x86-64's on any machine, the page's too.
+constexpr Extended ARCSEC_PER_RADIAN = Extended(648000) / extended_pi();
 // A hole list longer than this is left to the drilling list and the drawing.
 constexpr size_t MAX_LISTED_CHARS = 400;
 
@@ -86,8 +92,9 @@ StepSheet step_sheet_words(const SheetPlan& p) {
         "counted.");
   }
   // The plates turn with the crank: an error there is R times the work's.
-  const long double error_mm = setup.diameter_mm / 2 * p.largest_error_arcsec *
-                               static_cast<long double>(p.ratio) / ARCSEC_PER_RADIAN;
+  const auto error_mm =
+      static_cast<long double>(Extended(setup.diameter_mm) / 2 * Extended(p.largest_error_arcsec) *
+                               static_cast<Extended>(p.ratio) / ARCSEC_PER_RADIAN);
   const std::string at_pitch_circle =
       format_length(error_mm, setup.unit, 5) + " at the pitch circle";
   if (p.exact) {

@@ -188,6 +188,47 @@ int standard_output_descriptor(StandardOutput where) {
   return -1;
 }
 
+// A cross-built test runs under an emulator (qemu-user), which runs the
+// programs it starts too only where the kernel hands it their format: the
+// project's own programs are started through it, as the build's
+// CMAKE_CROSSCOMPILING_EMULATOR; the host's (rs274, poppler) run as they are.
+bool built_here(const std::string& program) {
+#ifdef TARGET_EMULATOR
+  const std::string binaries = TARGET_BINARY_DIR;
+  return program.compare(0, binaries.size() + 1, binaries + "/") == 0;
+#else
+  (void)program;
+  return false;
+#endif
+}
+
+// The command as the emulator runs it: the emulator's name in front of the
+// program's, and the variables its own loader would take instead of the
+// program's (LD_PRELOAD) handed to the program through the emulator's -E.
+Command emulated_command(const Command& command, std::vector<std::string>* arguments,
+                         std::vector<std::pair<std::string, std::string>>* environment) {
+  Command emulated = command;
+#ifdef TARGET_EMULATOR
+  emulated.program = TARGET_EMULATOR;
+  std::vector<std::string> front = {emulated.program};
+  std::vector<std::pair<std::string, std::string>> kept;
+  for (const auto& [name, value] : *environment) {
+    if (name == "LD_PRELOAD") {
+      front.push_back("-E");
+      front.push_back(name + "=" + value);
+    } else {
+      kept.emplace_back(name, value);
+    }
+  }
+  *environment = kept;
+  arguments->insert(arguments->begin(), front.begin(), front.end());
+#else
+  (void)arguments;
+  (void)environment;
+#endif
+  return emulated;
+}
+
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void exec_child(const Command& command, const std::string& directory, int in, int out,
                              int err, char* const argv[], char* const envp[]) {
@@ -307,10 +348,16 @@ RunningProgram start_command(const Command& command) {
 
   std::vector<std::string> arguments = {command.program};
   arguments.insert(arguments.end(), command.args.begin(), command.args.end());
+  std::vector<std::pair<std::string, std::string>> environment = command.environment;
+  Command emulated;
+  if (built_here(command.program)) {
+    emulated = emulated_command(command, &arguments, &environment);
+  }
+  const Command& started = emulated.program.empty() ? command : emulated;
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  std::vector<std::string> env_entries = child_environment(command.environment);
+  std::vector<std::string> env_entries = child_environment(environment);
   std::vector<char*> envp;
   for (std::string& entry : env_entries) envp.push_back(entry.data());
   envp.push_back(nullptr);
@@ -345,7 +392,7 @@ RunningProgram start_command(const Command& command) {
     close(in);
     fail("fork");
   }
-  if (child == 0) exec_child(command, run.directory, in, out, err, argv.data(), envp.data());
+  if (child == 0) exec_child(started, run.directory, in, out, err, argv.data(), envp.data());
   close(in);
   program.pid_ = child;
   if (command.program == PLATES_BINARY && command.standard_output == StandardOutput::CAPTURED &&

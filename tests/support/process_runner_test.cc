@@ -91,6 +91,11 @@ TEST(ProcessRunner, ReportsASignalAsASignal) {
 }
 
 TEST(ProcessRunner, SetsResourceLimits) {
+#ifdef TARGET_EMULATOR
+  // qemu-user keeps an address-space limit to itself (it would bind the
+  // emulator's own memory), so a program started from under it has none.
+  GTEST_SKIP() << "an address-space limit set under qemu-user is not passed on";
+#endif
   ProgramRun run =
       run_shell("ulimit -v; ulimit -f", {.limits = {{RLIMIT_AS, 64 << 20}, {RLIMIT_FSIZE, 4096}}});
   EXPECT_EQ(run.output, "65536\n8\n");

@@ -147,7 +147,7 @@ TEST(HugeDivisions, ProgressionAgreesWithLetterHolesOnManyPlans) {
     const HoleLattice lattice = make_hole_lattice(p);
     if (lattice.strategy != FinderStrategy::PROGRESSION) continue;
     // Keep the letter-hole scan that checks it affordable.
-    if (static_cast<long double>(lattice.letter_period) > 20000 * lattice.window) continue;
+    if (static_cast<table::Extended>(lattice.letter_period) > 20000 * lattice.window) continue;
     ++progressions;
     const uint64_t start = random() % (uint64_t{plan.n} - 300);
     DivisionCursor cursor = division_cursor(lattice, start);

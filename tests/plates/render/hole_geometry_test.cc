@@ -191,7 +191,9 @@ TEST(DrillingSetup, ReadsLengthsAsDecimalNumbersOnly) {
 TEST(DrillingSetup, FixedTextDropsTheSignOfZero) {
   EXPECT_EQ(fixed_text(-0.00001L, 4), "0.0000");
   EXPECT_EQ(fixed_text(-0.0L, 3), "0.000");
-  EXPECT_EQ(fixed_text(-0.00005L, 4), "-0.0001");
+  // The double nearest -0.00005 lies just beyond it, in any long double;
+  // the literal -0.00005L lies beyond it in x87's and short of it in 128 bits.
+  EXPECT_EQ(fixed_text(static_cast<long double>(-0.00005), 4), "-0.0001");
   EXPECT_EQ(fixed_text(-12.5L, 1), "-12.5");
 }
 
