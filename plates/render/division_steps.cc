@@ -66,6 +66,10 @@ DivisionStep two_plate_step(uint64_t division, uint64_t divisions, bool on_head,
   s.figure = s.holes;
   s.figure_note = in_line + " in line";
   s.marks = {{0, pair.letter, letter}, {1, pair.number, number}};
+  StepMove move{MoveKind::PAIR};
+  move.turns = division == 0 ? 0 : turns;
+  move.pair = pair;
+  s.moves = {move};
   if (division == 0) {
     s.instruction = "Start: turn the plates until " + in_line + " are in line" +
                     (on_head ? ", the crank at zero." : ".");
@@ -91,6 +95,7 @@ DivisionStep circle_step(uint64_t division, uint64_t divisions, uint64_t circle,
     s.figure_note = "the start hole";
     s.holes = "1";
     s.marks = {{0, 0, "1"}};
+    s.moves = {{MoveKind::CRANK, 0, 0, circle, 1}};
     s.instruction = "Start: the pin in the start hole (hole 1) of " + on_circle +
                     ", the crank at zero, the holes numbered on round from it; " +
                     (holes == 0 ? "the pin comes back to this hole at every division."
@@ -107,6 +112,7 @@ DivisionStep circle_step(uint64_t division, uint64_t divisions, uint64_t circle,
   s.marks = {{0, at, name}};
   s.holes = name;
   if (holes == 0) {
+    s.moves = {{MoveKind::CRANK, turns}};
     s.figure = std::to_string(turns);
     s.figure_note = turns == 1 ? "whole turn, the pin back in the same hole"
                                : "whole turns, the pin back in the same hole";
@@ -116,6 +122,7 @@ DivisionStep circle_step(uint64_t division, uint64_t divisions, uint64_t circle,
   }
   s.figure = std::to_string(holes);
   s.figure_note = (holes == 1 ? "hole on " : "holes on ") + on_circle + ", to hole " + name;
+  s.moves = {{MoveKind::CRANK, turns, holes, circle, at + 1}};
   const std::string count =
       holes_text(holes) + " on " + on_circle + " (the sector arms), to hole " + name + ".";
   if (turns == 0) {
@@ -153,6 +160,7 @@ DivisionStep compound_step(uint64_t division, uint64_t divisions, const Compound
     s.figure_note = "the start holes";
     s.holes = "1, plate 1";
     s.marks = {{0, 0, "1"}, {1, 0, "1"}};
+    s.moves = {{MoveKind::CRANK, 0, 0, m.circle, 1}, {MoveKind::PLATE, 0, 0, m.plate_circle, 1}};
     s.instruction = "Start: the crank pin in the start hole (hole 1) of " + crank_circle +
                     " and the plate's stop in the start hole (hole 1) of " + plate_circle +
                     ", the crank at zero, the holes of each numbered on round from them. Each "
@@ -168,6 +176,8 @@ DivisionStep compound_step(uint64_t division, uint64_t divisions, const Compound
   const std::string pin_name = std::to_string(pin + 1);
   const std::string stop_name = std::to_string(stop + 1);
   s.marks = {{0, pin, pin_name}, {1, stop, stop_name}};
+  s.moves = {{MoveKind::CRANK, m.turns, m.holes, m.circle, pin + 1},
+             {MoveKind::PLATE, 0, m.plate_holes, m.plate_circle, stop + 1, {}, m.plate_with}};
   s.holes = pin_name + ", plate " + stop_name;
   s.figure = std::to_string(m.holes);
   s.figure_note =

@@ -95,6 +95,7 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill
                    return s;
                  }};
       p.laps = laps;
+      p.ratio = steps.ratio;
       return p;
     }
     case PlanKind::TWO_PLATE: {
@@ -124,6 +125,7 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill
             return s;
           }};
       p.laps = laps;
+      p.ratio = steps.ratio;
       return p;
     }
     case PlanKind::NONE:
@@ -158,6 +160,7 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDri
              {},
              {}};
   p.laps = laps;
+  p.ratio = steps.ratio;
   if (o.method == Method::COMPOUND) {
     const CompoundPlan& c = o.compound;
     p.plates = {{"Crank's circle of " + std::to_string(c.circle) + " holes",
@@ -182,6 +185,10 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDri
       {"Index circle of " + std::to_string(x.circle) + " holes", x.circle, HoleNames::COUNTED, {}}};
   const bool differential = o.method == Method::DIFFERENTIAL;
   const bool with = o.differential.plate_with_crank;
+  if (differential) {
+    p.gears = o.differential.gears;
+    p.plate_with_crank = with;
+  }
   p.step = [n, x, laps, differential, with](uint64_t d) {
     DivisionStep s = differential ? differential_step(d, n, x.circle, x.turns, x.holes, with)
                                   : circle_step(d, n, x.circle, x.turns, x.holes);
