@@ -365,6 +365,7 @@ namespace {
 struct Head {
   const StepsToDo& steps;
   Q crank, plate, gearing;
+  bool geared;  // differential: the gears turn the plate
   std::string fault;
 
   // The hole of a circle of `circle` holes at place x of a turn, named from
@@ -386,10 +387,14 @@ struct Head {
     }
     // The pin moves on the plate; the plate turns with the spindle by the
     // gears, g/R for each crank turn: the crank turns so much more.
+    // Else the plate is held where it stands, by its stop.
     const Q r(steps.ratio);
-    const Q moved = on_plate / (Q(1) - gearing / r);
-    crank = crank + moved;
-    plate = gearing * crank / r;
+    if (geared) {
+      crank = crank + on_plate / (Q(1) - gearing / r);
+      plate = gearing * crank / r;
+    } else {
+      crank = crank + on_plate;
+    }
     if (!m.to_hole) return true;
     const uint64_t circle = m.circle != 0 ? m.circle : last_circle;
     if (circle == 0) {
@@ -501,7 +506,8 @@ DoneSteps do_steps(const StepsToDo& steps, uint64_t error_centiarcsec) {
     done.fault = "differential indexing without its gears";
     return done;
   }
-  Head head{steps, Q(0), Q(0), steps.method == "differential" ? gearing_of(steps) : Q(0), ""};
+  const bool geared = steps.method == "differential";
+  Head head{steps, Q(0), Q(0), geared ? gearing_of(steps) : Q(0), geared, ""};
   for (const DoerStep& s : steps.steps) {
     const std::string at = "step " + std::to_string(s.step) + ": ";
     if (s.step != done.steps) {

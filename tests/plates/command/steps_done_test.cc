@@ -60,6 +60,22 @@ Stated stated_of(const std::string& json_text) {
 
 void PrintTo(const DoneCase& c, std::ostream* out) { *out << c.name; }
 
+// The steps' JSON held to its published schema by a real validator.
+void expect_schema_holds(const std::string& path) {
+  const std::string python = "/usr/bin/python3";
+  if (run_command({.program = python, .args = {"-c", "import jsonschema"}}).status != 0) {
+    ADD_FAILURE() << "no python3-jsonschema (tools/install-deps.sh installs it)";
+    return;
+  }
+  ProgramRun check = run_command(
+      {.program = python,
+       .args = {"-c",
+                "import json, sys, jsonschema\n"
+                "jsonschema.validate(json.load(open(sys.argv[1])), json.load(open(sys.argv[2])))",
+                path, STEPS_SCHEMA_FILE}});
+  EXPECT_EQ(check.status, 0) << check.errors;
+}
+
 class StepsDone : public testing::TestWithParam<DoneCase> {};
 
 // The step list and the JSON of one plan, each done on its own: both land.
@@ -86,6 +102,7 @@ TEST_P(StepsDone, EveryStepLandsOnItsDivision) {
   EXPECT_EQ(data->divisions, listed->divisions);
   EXPECT_EQ(data->ratio, listed->ratio);
   EXPECT_EQ(data->laps, listed->laps);
+  expect_schema_holds(json_run.directory + "/steps.json");
   const DoneSteps by_data = do_steps(*data, stated.error_centiarcsec);
   EXPECT_EQ(by_data.fault, "") << "the steps' JSON";
   // The same steps, move for move and word for word.
