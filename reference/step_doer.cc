@@ -476,6 +476,15 @@ std::string stated_fault(const StepsToDo& steps, const DoerStep& s, uint64_t div
     return "the step says division " + (s.division ? std::to_string(*s.division) : "none") +
            ", the work is to stand at division " + std::to_string(division);
   }
+  // Differential indexing: the words say which way the gears turn the plate.
+  if (steps.method == "differential") {
+    static const std::regex WAY(R"(turn the plate (with|against) the crank)");
+    std::smatch m;
+    if (!std::regex_search(s.words, m, WAY) || (m[1].str() == "with") != steps.plate_with) {
+      return std::string("the words do not say the gears turn the plate ") +
+             (steps.plate_with ? "with" : "against") + " the crank";
+    }
+  }
   // The Turns column is the whole turns the words say.
   if (s.turns_column && !s.moves.empty() && *s.turns_column != s.moves.front().turns) {
     return "the Turns column says " + std::to_string(*s.turns_column) + ", the words " +

@@ -8,6 +8,9 @@
 // table the plan wrote must agree with the doer.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -142,6 +145,25 @@ TEST_P(StepsDone, TheTableCheckAgreesWithTheDoer) {
       << "\nthe doer: " << done.fault;
 }
 
+// The steps' JSON is made as it is written: one that cannot be written
+// whole leaves the old file as it was, and nothing beside it.
+TEST(StepsJson, AFileTooLargeToWriteKeepsTheOldOne) {
+  ProgramRun folder = run_plates({"--version"});  // only for its folder
+  const std::string old = "{\"old\": true}\n";
+  std::ofstream(folder.directory + "/steps.json", std::ios::binary) << old;
+  ProgramRun run = run_command(
+      {.program = PLATES_BINARY,
+       .args = {"plan", "2000", "--ratio", "40", "-d", "150", "--no-table", "--steps",
+                "steps.json"},
+       .directory = folder.directory,
+       .limits = {{RLIMIT_FSIZE, 1 << 16}}});
+  EXPECT_EQ(run.signal, 0) << "ended by signal " << run.signal;
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "vernier-plates plan: cannot write steps.json: File too large\n");
+  EXPECT_EQ(read_file(folder.directory + "/steps.json"), old);
+  EXPECT_EQ(files_in(folder.directory), std::vector<std::string>{"steps.json"});
+}
+
 // Every method, on several heads and ratios, exact and within a tolerance,
 // N divisions and the steps of an angle.
 const DoneCase CASES[] = {
@@ -163,11 +185,20 @@ const DoneCase CASES[] = {
      {"83", "--ratio", "72", "-d", "150", "--tolerance", "10"},
      "two-plate"},
     {"TwoPlates91R40", {"91", "--ratio", "40", "-d", "200", "--have", "none"}, "two-plate"},
-    // Differential, the plate turning against the crank and with it.
+    // Differential, the plate turning against the crank and with it, by a
+    // simple train and a compound one, on two heads.
     {"Differential127Bs", {"127", "--head", "bs", "--method", "differential"}, "differential"},
     {"Differential69Bs", {"69", "--head", "bs", "--method", "differential"}, "differential"},
+    {"DifferentialAngle7d20mBs",
+     {"--head", "bs", "--angle", "7d20m", "--method", "differential"},
+     "differential"},
+    {"Differential119Cincinnati",
+     {"119", "--head", "cincinnati", "--gears", "24,24,28,32,40,44,48,56,64,72,86,100", "--method",
+      "differential"},
+     "differential"},
     // Compound, the plate back and with the crank.
     {"Compound69Bs", {"69", "--head", "bs", "--method", "compound"}, "compound"},
+    {"Compound87Cincinnati", {"87", "--head", "cincinnati", "--method", "compound"}, "compound"},
     {"CompoundAngle37d30mBs",
      {"--head", "bs", "--angle", "37d30m", "--method", "compound"},
      "compound"},
