@@ -16,48 +16,64 @@ using Json = nlohmann::ordered_json;
 
 constexpr uint64_t CENTIARCSEC_PER_TURN = 360ULL * 3600 * 100;
 
-// The angle of position p of N at the work in seconds of arc, rounded half
-// up to hundredths, as division_angle_text() rounds it.
-double angle_arcsec(uint64_t position, uint64_t divisions) {
+// The angle of position p of N at the work in hundredths of a second of
+// arc, rounded half up, as division_angle_text() rounds it, written with
+// its two decimals.
+std::string angle_arcsec(uint64_t position, uint64_t divisions) {
   const Wide twice = static_cast<Wide>(position) * CENTIARCSEC_PER_TURN * 2 + divisions;
   const auto hundredths = static_cast<uint64_t>(twice / (static_cast<Wide>(divisions) * 2));
-  return static_cast<double>(hundredths) / 100;
+  const uint64_t cents = hundredths % 100;
+  return std::to_string(hundredths / 100) + (cents < 10 ? ".0" : ".") + std::to_string(cents);
 }
 
-Json move_json(const StepMove& m) {
-  Json inner;
+// A move's object, written field by field: a step is written a million
+// times in a large plan, and building a JSON value for each would take
+// several times as long as the writing.
+void append_move(const StepMove& m, std::string* out) {
+  auto field = [out](const char* name, uint64_t value, bool last = false) {
+    *out += '"';
+    *out += name;
+    *out += "\":";
+    *out += std::to_string(value);
+    if (!last) *out += ',';
+  };
   switch (m.kind) {
     case MoveKind::CRANK:
-      inner["turns"] = m.turns;
+      *out += "{\"crank\":{";
+      field("turns", m.turns, m.circle == 0);
       if (m.circle != 0) {
-        inner["holes"] = m.holes;
-        inner["circle"] = m.circle;
-        inner["to_hole"] = m.hole;
+        field("holes", m.holes);
+        field("circle", m.circle);
+        field("to_hole", m.hole, true);
       }
-      return Json{{"crank", inner}};
+      break;
     case MoveKind::PAIR:
-      inner["turns"] = m.turns;
-      inner["letter"] = letter_label(m.pair.letter);
-      inner["number"] = m.pair.number + 1;
-      return Json{{"pair", inner}};
+      *out += "{\"pair\":{";
+      field("turns", m.turns);
+      *out += "\"letter\":" + Json(letter_label(m.pair.letter)).dump() + ',';
+      field("number", m.pair.number + 1, true);
+      break;
     case MoveKind::PLATE:
-      inner["holes"] = m.holes;
-      inner["circle"] = m.circle;
-      inner["direction"] = m.with ? "with" : "back";
-      inner["stop_hole"] = m.hole;
-      return Json{{"plate", inner}};
+      *out += "{\"plate\":{";
+      field("holes", m.holes);
+      field("circle", m.circle);
+      *out += m.with ? "\"direction\":\"with\"," : "\"direction\":\"back\",";
+      field("stop_hole", m.hole, true);
+      break;
   }
-  return inner;
+  *out += "}}";
 }
 
-Json step_json(const DivisionStep& s, uint64_t divisions) {
-  Json moves = Json::array();
-  for (const StepMove& m : s.moves) moves.push_back(move_json(m));
-  return Json{{"step", s.division},
-              {"division", s.position % divisions},
-              {"angle_arcsec", angle_arcsec(s.position, divisions)},
-              {"moves", std::move(moves)},
-              {"words", s.instruction}};
+void append_step(const DivisionStep& s, uint64_t divisions, std::string* out) {
+  *out += "{\"step\":" + std::to_string(s.division) +
+          ",\"division\":" + std::to_string(s.position % divisions) +
+          ",\"angle_arcsec\":" + angle_arcsec(s.position, divisions) + ",\"moves\":[";
+  for (size_t i = 0; i < s.moves.size(); ++i) {
+    if (i > 0) *out += ',';
+    append_move(s.moves[i], out);
+  }
+  // The words as JSON spells a string, escapes and all.
+  *out += "],\"words\":" + Json(s.instruction).dump() + '}';
 }
 
 // The object's fields before its steps, as text without the closing brace.
@@ -90,7 +106,7 @@ bool write_steps_json(const StepPlan& plan, const std::function<bool(const std::
   constexpr size_t PIECE_BYTES = 1 << 16;
   std::string piece;
   for (uint64_t d = 0; d <= plan.divisions; ++d) {
-    piece += step_json(plan.step(d), plan.divisions).dump();
+    append_step(plan.step(d), plan.divisions, &piece);
     piece += d < plan.divisions ? ",\n" : "\n";
     if (piece.size() >= PIECE_BYTES) {
       if (!sink(piece)) return false;
