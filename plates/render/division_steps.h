@@ -99,7 +99,19 @@ struct StepPlan {
   // (the first driver on the spindle) and the way it turns the plate.
   std::vector<workshop::GearMesh> gears{};
   bool plate_with_crank = false;
+  // How the holes the steps name are numbered on their plates, a sentence
+  // or two; "" where there are none.
+  std::string numbering = {};
 };
+
+// How a circle's holes are numbered where the steps count them (simple,
+// differential and compound indexing, one plate drilled all round): from 1
+// at the start hole, in the way the crank turns forward; for compound, where
+// the stop stands too.
+std::string circle_numbering_text(bool compound);
+
+// How the two plates' holes are named: letters and numbers from A and 1.
+extern const char* const TWO_PLATE_NUMBERING_TEXT;
 
 // "7°30'00.00\"": the angle of division d of N at the work, the seconds
 // rounded half up to hundredths (the step sheet's angle, without padding).
@@ -128,10 +140,12 @@ DivisionStep differential_step(uint64_t division, uint64_t divisions, uint64_t c
 // The two moves of a step of compound indexing, on two circles of one
 // plate: first the crank turns whole turns and holes holes on circle, the
 // plate held by its stop; then the plate, the crank pin in it, plate_holes
-// holes on plate_circle, with the crank's move (plate_with) or back. The
-// crank pin ends on hole (d * holes) mod circle and the stop on hole
-// (d * plate_holes) mod plate_circle, forward or back, each named from 1
-// at its start hole.
+// holes on plate_circle, with the crank's move (plate_with) or back. Both
+// circles are numbered from 1 at their start holes in the way the crank
+// turns forward. The crank pin ends on hole (d * holes) mod circle; the
+// stop, fixed to the head, on hole (d * plate_holes) mod plate_circle where
+// the plate goes back, and that many holes the other way where it goes
+// with the crank, each named from 1 at its start hole.
 struct CompoundMoves {
   uint64_t turns, circle, holes, plate_circle, plate_holes;
   bool plate_with;

@@ -157,9 +157,10 @@ std::string laps_text(uint64_t laps, uint64_t positions) {
 }
 
 // A step of two plates in k > 1 laps: k*R/N turns of the crank, q + f/M,
-// and each pair within e of its place, so a step's whole turns lie within
-// q + f/M - 1 - 2e and q + f/M + 1 + 2e: q or q + 1 while 2e < f/M < 1 - 2e
-// (as the table's rows, plan_report.cc). Beyond that the steps say.
+// and each pair within e of its place, so the move from one step's pair to
+// the next is within 2e of q + f/M, and its whole turns are q while
+// 2e < f/M < 1 - 2e (as the table's rows, plan_report.cc). Beyond that the
+// steps say.
 std::string lap_turns_text(uint64_t n, uint64_t ratio, uint64_t laps, Fraction error) {
   if (laps <= 1) return "";
   const std::string which = "the pair of holes of the division it reaches, step d at division d*" +
@@ -176,8 +177,8 @@ std::string lap_turns_text(uint64_t n, uint64_t ratio, uint64_t laps, Fraction e
   if (f * error.den <= e2 || (m - f) * error.den <= e2) {
     return "  Each step: the whole turns of the crank the step list gives, then on to " + which;
   }
-  return "  Each step: " + std::to_string(q) + " or " + plural(q + 1, "whole turn", "whole turns") +
-         " of the crank, then on to " + which;
+  return "  Each step: " + plural(q, "whole turn", "whole turns") +
+         " of the crank, then on, less than a turn, to " + which;
 }
 
 std::string fraction_text(uint64_t num, uint64_t den) {

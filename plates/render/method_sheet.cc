@@ -70,11 +70,8 @@ StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& c,
     if (end == std::string::npos) break;
     start = end + 1;
   }
-  sheet.plan.push_back(
-      "Start with the crank pin in a hole of its circle: that hole is hole 1, and each step "
-      "says which hole the pin stands in after it, counted on from there" +
-      std::string(o.method == Method::COMPOUND ? "; the plate's stop likewise on its circle."
-                                               : "."));
+  sheet.plan.push_back("Start with the crank pin in a hole of its circle: that hole is hole 1. " +
+                       circle_numbering_text(o.method == Method::COMPOUND));
   if (!method_option_exact(o)) {
     sheet.warnings.push_back(
         "Not exact: the error adds up step by step, to its largest at the last step.");

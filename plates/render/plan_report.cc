@@ -102,19 +102,19 @@ std::string crank_steps_text(const CrankSteps& s, Fraction error) {
     return "  Each division: " + plural(q, "whole turn", "whole turns") +
            " of the crank, the pin back in the same hole\n";
   }
-  // A step is q + f turns and each pair is within e of its division, so a
-  // row's whole turns lie within q + f - 1 - 2e and q + f + 1 + 2e: q or
-  // q + 1 while 2e < f < 1 - 2e. Beyond that (an error near the step
-  // itself) the table says what each row takes.
+  // A step is q + f turns and each pair is within e of its division, so the
+  // move from one row's pair to the next is within 2e of q + f, and its
+  // whole turns (the Turns column) are q while 2e < f < 1 - 2e. Beyond that
+  // (an error near the step itself) the table says what each row takes.
   const u128 f = s.step_position, m = s.positions;
   const u128 e2 = static_cast<u128>(error.num) * 2 * m;
   if (f * error.den <= e2 || (m - f) * error.den <= e2) {
     return "  Each division: the whole turns of the crank the table's Turns column gives, then "
            "on to the division's pair of holes\n";
   }
-  return "  Each division: " + std::to_string(q) + " or " +
-         plural(q + 1, "whole turn", "whole turns") +
-         " of the crank (the table's Turns column), then on to the division's pair of holes\n";
+  return "  Each division: " + plural(q, "whole turn", "whole turns") +
+         " of the crank (the table's Turns column), then on, less than a turn, to the "
+         "division's pair of holes\n";
 }
 
 std::string indexing_text(const PlanOption& o, const CrankSteps& s) {

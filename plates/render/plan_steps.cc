@@ -14,6 +14,7 @@ using workshop::PlanOption;
 using workshop::PlanRow;
 using workshop::PlanRows;
 using workshop::SimpleIndexing;
+using workshop::turns_between;
 using workshop::TwoPlates;
 using workshop::u128;
 using workshop::WorkshopPlan;
@@ -33,13 +34,15 @@ std::string head_text(const CrankSteps& s) {
 struct LapPlace {
   HolePair pair;
   uint64_t whole_turns;
+  uint64_t place;
 };
 
 LapPlace lap_place(const PlanRows& rows, const CrankSteps& steps, uint64_t laps, uint64_t step) {
   const u128 reached = static_cast<u128>(step) * laps;
   const PlanRow row = rows.row(static_cast<uint64_t>(reached % steps.divisions));
   return {row.pair,
-          static_cast<uint64_t>(row.whole_turns + reached / steps.divisions * steps.ratio)};
+          static_cast<uint64_t>(row.whole_turns + reached / steps.divisions * steps.ratio),
+          row.place};
 }
 
 std::string circle_text(uint64_t holes) {
@@ -96,6 +99,7 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill
                  }};
       p.laps = laps;
       p.ratio = steps.ratio;
+      p.numbering = circle_numbering_text(false);
       return p;
     }
     case PlanKind::TWO_PLATE: {
@@ -115,17 +119,19 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill
               const PlanRow row = rows.row(d);
               return two_plate_step(d, steps.divisions, on_head, row.turns, row.pair, true);
             }
-            // The places only grow, as the rows' whole turns do, so
-            // the difference is never negative.
+            // The whole turns from the previous step's pair, then on, less
+            // than a turn, to this one's (plan_rows.h).
             const LapPlace here = lap_place(rows, steps, laps, d);
-            const uint64_t turns =
-                d == 0 ? 0 : here.whole_turns - lap_place(rows, steps, laps, d - 1).whole_turns;
+            const LapPlace before = d == 0 ? here : lap_place(rows, steps, laps, d - 1);
+            const uint64_t turns = turns_between(before.whole_turns, before.place,
+                                                 here.whole_turns, here.place);
             DivisionStep s = two_plate_step(d, steps.divisions, on_head, turns, here.pair, true);
             step_in_laps(&s, steps.divisions, laps);
             return s;
           }};
       p.laps = laps;
       p.ratio = steps.ratio;
+      p.numbering = TWO_PLATE_NUMBERING_TEXT;
       return p;
     }
     case PlanKind::NONE:
@@ -161,6 +167,7 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDri
              {}};
   p.laps = laps;
   p.ratio = steps.ratio;
+  p.numbering = circle_numbering_text(o.method == Method::COMPOUND);
   if (o.method == Method::COMPOUND) {
     const CompoundPlan& c = o.compound;
     p.plates = {{"Crank's circle of " + std::to_string(c.circle) + " holes",

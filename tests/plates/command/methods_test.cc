@@ -233,6 +233,22 @@ TEST(PlatesMethods, TheStepSheetGivesEveryStepWhereTheCrankReallyStands) {
     fs::remove_all(dir);
     ASSERT_EQ(pdf_text.status, 0);
     text = pdf_text.output;
+    // Page one says how the circles are numbered, which the holes named
+    // depend on.
+    std::string page_one;
+    for (char ch : text.substr(0, text.find('\f'))) {
+      const bool space = ch == ' ' || ch == '\n';
+      if (!space || (!page_one.empty() && page_one.back() != ' ')) page_one += space ? ' ' : ch;
+    }
+    EXPECT_NE(page_one.find("Every circle is numbered from 1 at its start hole, the hole the crank "
+                            "pin is in at division 0, on round in the way the crank turns forward"),
+              std::string::npos)
+        << page_one;
+    if (c.args[3] == "bs" && c.args.size() > 5 && c.args[5] == "compound") {
+      EXPECT_NE(page_one.find("the plate turned back brings the higher numbers under it"),
+                std::string::npos)
+          << page_one;
+    }
     const std::map<uint64_t, ReadStep> steps = sheet_steps(text);
     const uint64_t x = plan.at("holes"), circle = plan.at("circle"), turns = plan.at("turns");
     ASSERT_EQ(steps.size(), c.n + 1) << "every step from 0 to N, both moves on each";
@@ -273,7 +289,10 @@ TEST(PlatesMethods, TheStepSheetGivesEveryStepWhereTheCrankReallyStands) {
         const uint64_t y = plan.at("plate_holes"), c2 = plan.at("plate_circle");
         const bool with = plan.at("plate_direction") == "with";
         ASSERT_TRUE(r.stop);
-        EXPECT_EQ(*r.stop, (with ? d * y % c2 : (c2 - d * y % c2) % c2) + 1);
+        // The stop is fixed to the head and the circle numbered in the way
+        // the crank turns forward: the plate turned back y holes brings the
+        // hole y further on under the stop, turned with the crank y before.
+        EXPECT_EQ(*r.stop, (with ? (c2 - d * y % c2) % c2 : d * y % c2) + 1);
         EXPECT_NE(line.find("then the plate, the crank pin in it, " + std::to_string(y) + " holes" +
                             (with ? " with the crank" : " back") + " on the " + std::to_string(c2) +
                             "-hole circle, its stop to hole " + std::to_string(*r.stop)),
