@@ -116,35 +116,6 @@ TEST_P(StepsDone, EveryStepLandsOnItsDivision) {
   }
 }
 
-// A pair of plates: the table command's check of the plan's table and the
-// doer of its steps agree, both taking it or both refusing it.
-TEST_P(StepsDone, TheTableCheckAgreesWithTheDoer) {
-  const DoneCase c = GetParam();
-  if (c.method != "two-plate") GTEST_SKIP() << "no table";
-  ProgramRun run = run_plates(with(c.args, {"--json", "--steps", "steps.txt", "--table", "T.OUT"}));
-  ASSERT_EQ(run.status, 0) << run.errors;
-  std::string error;
-  const std::optional<StepsToDo> listed =
-      read_steps_text(read_file(run.directory + "/steps.txt"), {}, &error);
-  ASSERT_TRUE(listed) << error;
-  if (listed->laps > 1) GTEST_SKIP() << "the table is of the divisions in order, not the angle's";
-  const DoneSteps done = do_steps(*listed, stated_of(run.output).error_centiarcsec);
-  // The table command reads the table for the plan's pitch circle.
-  std::string diameter = "150";
-  for (size_t i = 0; i + 1 < c.args.size(); ++i) {
-    if (c.args[i] == "-d") diameter = c.args[i + 1];
-  }
-  ProgramRun check = run_command(
-      {.program = PLATES_BINARY, .args = {"T.OUT", "-d", diameter}, .directory = run.directory});
-  // It took the table, or refused it as damaged; nothing else.
-  ASSERT_TRUE(check.status == 0 ||
-              (check.status == 2 && check.errors.find("T.OUT") != std::string::npos))
-      << check.status << " " << check.errors;
-  EXPECT_EQ(check.status == 0, done.fault.empty())
-      << "the table command: status " << check.status << " " << check.errors
-      << "\nthe doer: " << done.fault;
-}
-
 // The steps' JSON is made as it is written: one that cannot be written
 // whole leaves the old file as it was, and nothing beside it.
 TEST(StepsJson, AFileTooLargeToWriteKeepsTheOldOne) {
@@ -210,6 +181,44 @@ const DoneCase CASES[] = {
     // Whole crank turns alone, on a head of 90.
     {"WholeTurns6Rotary90", {"6", "--head", "rotary90"}, "standard-circle"},
 };
+
+// Every pair of plates of the sample: the table command's check of the
+// plan's table and the doer of its steps agree, both taking it or both
+// refusing it.
+void expect_table_check_agrees(const DoneCase& c) {
+  ProgramRun run = run_plates(with(c.args, {"--json", "--steps", "steps.txt", "--table", "T.OUT"}));
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::string error;
+  const std::optional<StepsToDo> listed =
+      read_steps_text(read_file(run.directory + "/steps.txt"), {}, &error);
+  ASSERT_TRUE(listed) << error;
+  const DoneSteps done = do_steps(*listed, stated_of(run.output).error_centiarcsec);
+  // The table command reads the table for the plan's pitch circle.
+  std::string diameter = "150";
+  for (size_t i = 0; i + 1 < c.args.size(); ++i) {
+    if (c.args[i] == "-d") diameter = c.args[i + 1];
+  }
+  ProgramRun check = run_command(
+      {.program = PLATES_BINARY, .args = {"T.OUT", "-d", diameter}, .directory = run.directory});
+  // It took the table, or refused it as damaged; nothing else.
+  ASSERT_TRUE(check.status == 0 ||
+              (check.status == 2 && check.errors.find("T.OUT") != std::string::npos))
+      << check.status << " " << check.errors;
+  EXPECT_EQ(check.status == 0, done.fault.empty())
+      << "the table command: status " << check.status << " " << check.errors
+      << "\nthe doer: " << done.fault;
+}
+
+TEST(StepsTable, TheTableCheckAgreesWithTheDoerOnEveryTable) {
+  size_t tables = 0;
+  for (const DoneCase& c : CASES) {
+    if (c.method != "two-plate") continue;
+    SCOPED_TRACE(c.name);
+    expect_table_check_agrees(c);
+    ++tables;
+  }
+  EXPECT_GE(tables, 6u);
+}
 
 INSTANTIATE_TEST_SUITE_P(Plans, StepsDone, testing::ValuesIn(CASES),
                          [](const testing::TestParamInfo<DoneCase>& param_info) {
