@@ -40,10 +40,18 @@ struct Q {
   }
 };
 
-Q operator+(Q a, Q b) { return {a.n * b.d + b.n * a.d, a.d * b.d}; }
-Q operator-(Q a, Q b) { return {a.n * b.d - b.n * a.d, a.d * b.d}; }
-Q operator*(Q a, Q b) { return {a.n * b.n, a.d * b.d}; }
-Q operator/(Q a, Q b) { return {a.n * b.d, a.d * b.n}; }
+Q operator+(Q a, Q b) {
+  return {a.n * b.d + b.n * a.d, a.d * b.d};
+}
+Q operator-(Q a, Q b) {
+  return {a.n * b.d - b.n * a.d, a.d * b.d};
+}
+Q operator*(Q a, Q b) {
+  return {a.n * b.n, a.d * b.d};
+}
+Q operator/(Q a, Q b) {
+  return {a.n * b.d, a.d * b.n};
+}
 
 // The part of a turn past the last whole turn: 0 <= x < 1.
 Q part_turn(Q a) {
@@ -102,7 +110,9 @@ std::string angle_text_of(uint64_t h) {
   return s.str();
 }
 
-uint64_t number(const std::ssub_match& m) { return std::stoull(m.str()); }
+uint64_t number(const std::ssub_match& m) {
+  return std::stoull(m.str());
+}
 
 }  // namespace
 
@@ -197,7 +207,8 @@ bool read_title(const std::string& title, StepsToDo* steps, std::string* error) 
 // Where the words of a step of an angle say the work then stands.
 std::optional<uint64_t> division_of_words(const std::string& words, uint64_t divisions) {
   static const std::regex STANDS(R"(The work then stands at division (\d+) of (\d+)\.)");
-  static const std::regex ROUND(R"(The work has then gone round (\d+) times, back at division 0\.)");
+  static const std::regex ROUND(
+      R"(The work has then gone round (\d+) times, back at division 0\.)");
   std::smatch m;
   if (std::regex_search(words, m, STANDS) && number(m[2]) == divisions) return number(m[1]);
   if (std::regex_search(words, m, ROUND)) return 0;
@@ -319,8 +330,8 @@ std::optional<DoerStep> step_of_json(const nlohmann::json& j, std::string* error
     }
   }
   if (*said != s.moves) {
-    *error = "step " + std::to_string(s.step) + ": the words say other moves than the fields: " +
-             j.dump();
+    *error = "step " + std::to_string(s.step) +
+             ": the words say other moves than the fields: " + j.dump();
     return std::nullopt;
   }
   return s;
@@ -404,10 +415,11 @@ struct Head {
     last_circle = circle;
     const std::optional<uint64_t> hole = hole_at(crank - plate, circle);
     if (hole != m.to_hole) {
-      fault = "the pin is " +
-              (hole ? "in hole " + std::to_string(*hole) : "between holes, " + text_of(crank - plate)) +
-              " of the " + std::to_string(circle) + "-hole circle, the step says hole " +
-              std::to_string(*m.to_hole);
+      fault =
+          "the pin is " +
+          (hole ? "in hole " + std::to_string(*hole) : "between holes, " + text_of(crank - plate)) +
+          " of the " + std::to_string(circle) + "-hole circle, the step says hole " +
+          std::to_string(*m.to_hole);
       return false;
     }
     return true;
@@ -430,8 +442,8 @@ struct Head {
 
   bool plate_move(const DoerMove& m) {
     if (m.circle == 0 || *m.holes >= m.circle) {
-      fault = "a plate move of " + std::to_string(*m.holes) + " holes on " +
-              std::to_string(m.circle);
+      fault =
+          "a plate move of " + std::to_string(*m.holes) + " holes on " + std::to_string(m.circle);
       return false;
     }
     const Q moved = Q(m.back ? -static_cast<Int>(*m.holes) : static_cast<Int>(*m.holes), m.circle);

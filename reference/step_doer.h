@@ -34,12 +34,12 @@ namespace reference {
 struct DoerMove {
   enum Kind { CRANK, PAIR, PLATE } kind;
   uint64_t turns = 0;
-  std::optional<uint64_t> holes{};  // CRANK: none for whole turns alone
-  uint64_t circle = 0;              // CRANK, PLATE
+  std::optional<uint64_t> holes{};    // CRANK: none for whole turns alone
+  uint64_t circle = 0;                // CRANK, PLATE
   std::optional<uint64_t> to_hole{};  // CRANK: the pin's hole, PLATE: the stop's
-  std::string letter{};  // PAIR
-  uint64_t number = 0;              // PAIR, from 1
-  bool back = false;                // PLATE: against the crank's move
+  std::string letter{};               // PAIR
+  uint64_t number = 0;                // PAIR, from 1
+  bool back = false;                  // PLATE: against the crank's move
 
   bool operator==(const DoerMove&) const = default;
 };
@@ -48,7 +48,7 @@ struct DoerStep {
   uint64_t step = 0;
   std::optional<uint64_t> division;  // where the file says the work then stands
   std::optional<uint64_t> angle_centiarcsec;
-  std::string angle_text;  // the text list's angle column
+  std::string angle_text;                // the text list's angle column
   std::optional<uint64_t> turns_column;  // the text list's Turns column
   std::vector<DoerMove> moves;
   std::string words;
@@ -63,7 +63,7 @@ struct StepsToDo {
   std::string method;  // "two-plate", "standard-circle", "single-plate", ...
   uint64_t letter_holes = 0, number_holes = 0;  // two plates
   std::vector<DoerGear> gears;                  // differential
-  bool plate_with = false;                      // differential: the gears turn the plate with the crank
+  bool plate_with = false;  // differential: the gears turn the plate with the crank
   std::vector<DoerStep> steps;
 };
 

@@ -21,66 +21,75 @@ namespace {
 const std::string COLUMNS = "Division\tAngle\tTurns\tFigure\tInstruction\n";
 const std::string FULL_TURN = "= division 0, full turn\n";
 
+// A line of the list: the step, its angle in whole degrees, the Turns
+// column, the figure and the words.
+std::string line(int step, int degrees, int turns, const std::string& figure,
+                 const std::string& words) {
+  return std::to_string(step) + "\t" + std::to_string(degrees) + "\xc2\xb0" + "00'00.00\"\t" +
+         std::to_string(turns) + "\t" + figure + "\t" + words + "\n";
+}
+
 // 6 divisions on the spindle, plates of 2 and 3 holes: division d at d/6 of
 // a turn, where j/2 - k/3 is.
-const std::string SPINDLE_PAIRS =
-    "6 divisions on the spindle: plates of 2 and 3 holes\n" + COLUMNS +
-    "0\t0\xc2\xb0" "00'00.00\"\t0\tA1\tStart: turn the plates until holes A and 1 are in line.\n"
-    "1\t60\xc2\xb0" "00'00.00\"\t0\tB2\tTurn until holes B and 2 are in line.\n"
-    "2\t120\xc2\xb0" "00'00.00\"\t0\tA3\tTurn until holes A and 3 are in line.\n"
-    "3\t180\xc2\xb0" "00'00.00\"\t0\tB1\tTurn until holes B and 1 are in line.\n"
-    "4\t240\xc2\xb0" "00'00.00\"\t0\tA2\tTurn until holes A and 2 are in line.\n"
-    "5\t300\xc2\xb0" "00'00.00\"\t0\tB3\tTurn until holes B and 3 are in line.\n"
-    "6\t360\xc2\xb0" "00'00.00\"\t0\tA1\tTurn until holes A and 1 are in line.\n" +
-    FULL_TURN;
+std::string spindle_pairs() {
+  std::string text = "6 divisions on the spindle: plates of 2 and 3 holes\n" + COLUMNS +
+                     line(0, 0, 0, "A1", "Start: turn the plates until holes A and 1 are in line.");
+  const char* const pairs[] = {"B2", "A3", "B1", "A2", "B3", "A1"};
+  for (int d = 1; d <= 6; ++d) {
+    const std::string pair = pairs[d - 1];
+    text +=
+        line(d, d * 60, 0, pair,
+             "Turn until holes " + pair.substr(0, 1) + " and " + pair.substr(1) + " are in line.");
+  }
+  return text + FULL_TURN;
+}
 
 // 3 divisions on a 2:1 head, the same plates: 2/3 of a crank turn a step,
 // A2 at 2/3, then A3 at 4/3 and A1 at 2, each less than a turn on from the
 // one before, passing zero: no whole turn in any step.
-std::string head_pairs(const std::string& turns_2, const std::string& turns_3) {
-  auto said = [](const std::string& t) {
-    return t == "0" ? std::string("No whole turn") : t + " whole turn";
+std::string head_pairs(int turns_2, int turns_3) {
+  auto said = [](int t, const std::string& pair) {
+    return (t == 0 ? std::string("No whole turn") : std::to_string(t) + " whole turn") +
+           " of the crank, then on until holes A and " + pair + " are in line.";
   };
   return "3 divisions on a 2:1 dividing head: plates of 2 and 3 holes\n" + COLUMNS +
-         "0\t0\xc2\xb0" "00'00.00\"\t0\tA1\tStart: turn the plates until holes A and 1 are in "
-         "line, the crank at zero.\n"
-         "1\t120\xc2\xb0" "00'00.00\"\t0\tA2\tNo whole turn of the crank, then on until holes A "
-         "and 2 are in line.\n"
-         "2\t240\xc2\xb0" "00'00.00\"\t" + turns_2 + "\tA3\t" + said(turns_2) +
-         " of the crank, then on until holes A and 3 are in line.\n"
-         "3\t360\xc2\xb0" "00'00.00\"\t" + turns_3 + "\tA1\t" + said(turns_3) +
-         " of the crank, then on until holes A and 1 are in line.\n" + FULL_TURN;
+         line(0, 0, 0, "A1",
+              "Start: turn the plates until holes A and 1 are in line, the crank at zero.") +
+         line(1, 120, 0, "A2", said(0, "2")) + line(2, 240, turns_2, "A3", said(turns_2, "3")) +
+         line(3, 360, turns_3, "A1", said(turns_3, "1")) + FULL_TURN;
 }
 
 // 3 divisions on the spindle, 2 holes a step on a 6-hole circle.
-std::string circle(const std::string& hole_2) {
+std::string circle(const std::string& hole_2, bool last = true) {
+  auto count = [](const std::string& hole) {
+    return "2 holes on the 6-hole circle (the sector arms), to hole " + hole + ".";
+  };
   return "3 divisions on the spindle: simple indexing on the 6-hole circle\n" + COLUMNS +
-         "0\t0\xc2\xb0" "00'00.00\"\t0\t0\tStart: the pin in the start hole (hole 1) of the "
-         "6-hole circle, the crank at zero, the holes numbered on round from it; set the sector "
-         "arms to take in 2 spaces (3 holes, counting the one the pin is in).\n"
-         "1\t120\xc2\xb0" "00'00.00\"\t0\t2\t2 holes on the 6-hole circle (the sector arms), to "
-         "hole 3.\n"
-         "2\t240\xc2\xb0" "00'00.00\"\t0\t2\t2 holes on the 6-hole circle (the sector arms), to "
-         "hole " + hole_2 + ".\n"
-         "3\t360\xc2\xb0" "00'00.00\"\t0\t2\t2 holes on the 6-hole circle (the sector arms), to "
-         "hole 1.\n" + FULL_TURN;
+         line(0, 0, 0, "0",
+              "Start: the pin in the start hole (hole 1) of the 6-hole circle, the crank at "
+              "zero, the holes numbered on round from it.") +
+         line(1, 120, 0, "2", count("3")) + line(2, 240, 0, "2", count(hole_2)) +
+         (last ? line(3, 360, 0, "2", count("1")) : "") + FULL_TURN;
 }
 
 // 2 divisions on the spindle by compound indexing: 2 holes on the 3-hole
 // circle, then the plate 1 hole back on the 6-hole circle, 2/3 - 1/6 = 1/2
 // a step. The stop, fixed, then stands in the plate's hole 2, then 3.
 std::string compound(const std::string& stop_1, const std::string& stop_2) {
-  const std::string plate = "; then the plate, the crank pin in it, 1 hole back on the 6-hole "
-                            "circle, its stop to hole ";
+  auto step = [](const std::string& pin, const std::string& stop) {
+    return "2 holes on the 3-hole circle, to hole " + pin +
+           ", the plate held; then the plate, the crank pin in it, 1 hole back on the 6-hole "
+           "circle, its stop to hole " +
+           stop + ".";
+  };
   return "2 divisions on the spindle: compound indexing on the 3- and 6-hole circles of one "
-         "plate\n" + COLUMNS +
-         "0\t0\xc2\xb0" "00'00.00\"\t0\t0\tStart: the crank pin in the start hole (hole 1) of the "
-         "3-hole circle and the plate's stop in the start hole (hole 1) of the 6-hole circle, "
-         "the crank at zero.\n"
-         "1\t180\xc2\xb0" "00'00.00\"\t0\t2\t2 holes on the 3-hole circle, to hole 3, the plate "
-         "held" + plate + stop_1 + ".\n"
-         "2\t360\xc2\xb0" "00'00.00\"\t0\t2\t2 holes on the 3-hole circle, to hole 2, the plate "
-         "held" + plate + stop_2 + ".\n" + FULL_TURN;
+         "plate\n" +
+         COLUMNS +
+         line(0, 0, 0, "0",
+              "Start: the crank pin in the start hole (hole 1) of the 3-hole circle and the "
+              "plate's stop in the start hole (hole 1) of the 6-hole circle, the crank at zero.") +
+         line(1, 180, 0, "2", step("3", stop_1)) + line(2, 360, 0, "2", step("2", stop_2)) +
+         FULL_TURN;
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -98,16 +107,15 @@ struct TextCase {
 
 TEST(StepDoer, DoesStepListsAndNamesTheFirstFault) {
   const TextCase cases[] = {
-      {"two plates on the spindle", SPINDLE_PAIRS, ""},
-      {"a pair half a turn out", replaced(SPINDLE_PAIRS, "holes B and 1", "holes A and 1"),
+      {"two plates on the spindle", spindle_pairs(), ""},
+      {"a pair half a turn out", replaced(spindle_pairs(), "holes B and 1", "holes A and 1"),
        "step 3: the work stands at 1 turns, 1/2 of a turn from 1/2"},
-      {"a pair between the plates' holes", replaced(SPINDLE_PAIRS, "holes B and 3", "holes C and 3"),
-       "step 5: no such pair"},
-      {"a head's pairs, less than a turn apart", head_pairs("0", "0"), ""},
-      {"a whole turn too many where the crank passes zero", head_pairs("1", "0"),
+      {"a pair between the plates' holes",
+       replaced(spindle_pairs(), "holes B and 3", "holes C and 3"), "step 5: no such pair"},
+      {"a head's pairs, less than a turn apart", head_pairs(0, 0), ""},
+      {"a whole turn too many where the crank passes zero", head_pairs(1, 0),
        "step 2: the work stands at 7/6 turns"},
-      {"the Turns column not the words'",
-       replaced(head_pairs("0", "0"), "\t0\tA3\tNo", "\t1\tA3\tNo"),
+      {"the Turns column not the words'", replaced(head_pairs(0, 0), "\t0\tA3\tNo", "\t1\tA3\tNo"),
        "step 2: the Turns column says 1, the words 0"},
       {"a circle", circle("5"), ""},
       {"the pin named in the wrong hole", circle("4"),
@@ -115,9 +123,7 @@ TEST(StepDoer, DoesStepListsAndNamesTheFirstFault) {
       {"compound indexing, the stop where it stands", compound("2", "3"), ""},
       {"the stop named counting back", compound("6", "5"),
        "step 1: the stop is in hole 2 of the 6-hole circle, the step says hole 6"},
-      {"the last step missing",
-       replaced(circle("5"), circle("5").substr(circle("5").find("3\t360")), FULL_TURN),
-       "3 steps, not 4"},
+      {"the last step missing", circle("5", false), "3 steps, not 4"},
       {"an angle stated wrongly", replaced(circle("5"), "240\xc2\xb0", "241\xc2\xb0"),
        "step 2: angle 241"},
   };
@@ -138,9 +144,11 @@ TEST(StepDoer, DoesStepListsAndNamesTheFirstFault) {
 TEST(StepDoer, HoldsTheWorkToTheStatedError) {
   // 7 divisions on the spindle on a 6-hole circle, 1 hole a step: off by
   // 1/6 - 1/7 of a turn at step 1 (30857.14... seconds), 6/6 - 6/7 at 6.
-  std::string text = "7 divisions on the spindle: simple indexing on the 6-hole circle\n" + COLUMNS;
-  text += "0\t0\xc2\xb0" "00'00.00\"\t0\t0\tStart: the pin in the start hole (hole 1) of the "
-          "6-hole circle, the crank at zero.\n";
+  const std::string text = "7 divisions on the spindle: simple indexing on the 6-hole circle\n" +
+                           COLUMNS +
+                           line(0, 0, 0, "0",
+                                "Start: the pin in the start hole (hole 1) of the 6-hole circle, "
+                                "the crank at zero.");
   std::string error;
   const std::optional<StepsToDo> start = read_steps_text(text + FULL_TURN, {}, &error);
   ASSERT_TRUE(start) << error;

@@ -7,7 +7,6 @@
 // Where the plan is a pair of plates, the table command's own check of the
 // table the plan wrote must agree with the doer.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 
 #include <fstream>
@@ -34,8 +33,7 @@ struct DoneCase {
   std::string method;             // the method the steps are of
 };
 
-std::vector<std::string> with(std::vector<std::string> args,
-                              const std::vector<std::string>& more) {
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
   args.insert(args.begin(), "plan");
   args.insert(args.end(), more.begin(), more.end());
   return args;
@@ -52,7 +50,8 @@ struct Stated {
 Stated stated_of(const std::string& json_text) {
   const nlohmann::json plan = nlohmann::json::parse(json_text);
   Stated s;
-  s.error_centiarcsec = static_cast<uint64_t>(plan.at("max_error_arcsec").get<double>() * 100 + 0.5);
+  s.error_centiarcsec =
+      static_cast<uint64_t>(plan.at("max_error_arcsec").get<double>() * 100 + 0.5);
   if (plan.contains("gears")) {
     for (const nlohmann::json& g : plan.at("gears")) {
       s.gears.push_back({g.at(0).get<uint64_t>(), g.at(1).get<uint64_t>()});
@@ -61,7 +60,9 @@ Stated stated_of(const std::string& json_text) {
   return s;
 }
 
-void PrintTo(const DoneCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DoneCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 // The steps' JSON held to its published schema by a real validator.
 void expect_schema_holds(const std::string& path) {
@@ -122,12 +123,11 @@ TEST(StepsJson, AFileTooLargeToWriteKeepsTheOldOne) {
   ProgramRun folder = run_plates({"--version"});  // only for its folder
   const std::string old = "{\"old\": true}\n";
   std::ofstream(folder.directory + "/steps.json", std::ios::binary) << old;
-  ProgramRun run = run_command(
-      {.program = PLATES_BINARY,
-       .args = {"plan", "2000", "--ratio", "40", "-d", "150", "--no-table", "--steps",
-                "steps.json"},
-       .directory = folder.directory,
-       .limits = {{RLIMIT_FSIZE, 1 << 16}}});
+  ProgramRun run = run_command({.program = PLATES_BINARY,
+                                .args = {"plan", "2000", "--ratio", "40", "-d", "150", "--no-table",
+                                         "--steps", "steps.json"},
+                                .directory = folder.directory,
+                                .limits = {{RLIMIT_FSIZE, 1 << 16}}});
   EXPECT_EQ(run.signal, 0) << "ended by signal " << run.signal;
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, "vernier-plates plan: cannot write steps.json: File too large\n");
