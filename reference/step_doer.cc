@@ -160,6 +160,8 @@ std::optional<std::vector<DoerMove>> moves_of_words(const std::string& words, st
     plate.back = m[2].str() == "back";
     moves.push_back(plate);
   }
+  // The start of whole turns alone names no hole: the crank at zero.
+  if (moves.empty() && words.rfind("Start:", 0) == 0) moves.push_back({DoerMove::CRANK, 0});
   if (moves.empty()) {
     *error = "the words say no move: " + words;
     return std::nullopt;

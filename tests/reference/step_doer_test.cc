@@ -92,6 +92,15 @@ std::string compound(const std::string& stop_1, const std::string& stop_2) {
          FULL_TURN;
 }
 
+// 2 divisions on a 4:1 head: whole crank turns alone, no circle.
+std::string whole_turns(int turns) {
+  const std::string said = std::to_string(turns) + " whole turns of the crank.";
+  return "2 divisions on a 4:1 dividing head: simple indexing, whole turns of the crank\n" +
+         COLUMNS + line(0, 0, 0, "0", "Start: the crank at zero.") +
+         line(1, 180, turns, std::to_string(turns), said) +
+         line(2, 360, turns, std::to_string(turns), said) + FULL_TURN;
+}
+
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   const size_t at = text.find(from);
   EXPECT_NE(at, std::string::npos) << from;
@@ -123,6 +132,8 @@ TEST(StepDoer, DoesStepListsAndNamesTheFirstFault) {
       {"compound indexing, the stop where it stands", compound("2", "3"), ""},
       {"the stop named counting back", compound("6", "5"),
        "step 1: the stop is in hole 2 of the 6-hole circle, the step says hole 6"},
+      {"whole turns alone", whole_turns(2), ""},
+      {"a whole turn too many", whole_turns(3), "step 1: the work stands at 3/4 turns"},
       {"the last step missing", circle("5", false), "3 steps, not 4"},
       {"an angle stated wrongly", replaced(circle("5"), "240\xc2\xb0", "241\xc2\xb0"),
        "step 2: angle 241"},
