@@ -146,6 +146,10 @@ const DoneCase CASES[] = {
     // One plate drilled all round, on a head and on the spindle.
     {"OnePlate7R40", {"7", "--ratio", "40", "-d", "150", "--have", "none"}, "single-plate"},
     {"OnePlate13Spindle", {"13", "-d", "150", "--have", "none"}, "single-plate"},
+    {"OnePlate61HeadBs", {"61", "--head", "bs", "-d", "150", "--method", "plate"}, "single-plate"},
+    {"OnePlateAngle2d10mBs",
+     {"--head", "bs", "--angle", "2d10m", "-d", "150", "--method", "plate"},
+     "single-plate"},
     // Two plates: on the spindle, on heads of 40 and 72, exact and within.
     {"TwoPlates360Spindle", {"360", "-d", "150"}, "two-plate"},
     {"TwoPlates77HeadBs", {"77", "--head", "bs", "-d", "200", "--method", "vernier"}, "two-plate"},
@@ -177,6 +181,10 @@ const DoneCase CASES[] = {
     {"AngleSimple7d20mBs", {"--head", "bs", "--angle", "7d20m"}, "standard-circle"},
     {"AngleTwoPlates37d30mBs",
      {"--head", "bs", "--angle", "37d30m", "-d", "150", "--method", "vernier"},
+     "two-plate"},
+    {"AngleTwoPlates13d20mCincinnatiWithin5",
+     {"--head", "cincinnati", "--angle", "13d20m", "-d", "150", "--tolerance", "5", "--method",
+      "vernier"},
      "two-plate"},
     // Whole crank turns alone, on a head of 90.
     {"WholeTurns6Rotary90", {"6", "--head", "rotary90"}, "standard-circle"},
