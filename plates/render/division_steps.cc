@@ -153,6 +153,26 @@ DivisionStep circle_step(uint64_t division, uint64_t divisions, uint64_t circle,
   return s;
 }
 
+DivisionStep whole_turns_step(uint64_t division, uint64_t divisions, uint64_t turns) {
+  DivisionStep s{};
+  s.division = division;
+  s.position = division;
+  s.angle = division_angle_text(division, divisions);
+  s.holes = "-";  // no circle, no hole
+  if (division == 0) {
+    s.figure = "0";
+    s.figure_note = "the crank at zero";
+    s.instruction = "Start: the crank at zero; each step is " + whole_turns(turns) +
+                    " of the crank, on no circle, back to zero.";
+    return s;
+  }
+  s.turns = turns;
+  s.figure = std::to_string(turns);
+  s.figure_note = turns == 1 ? "whole turn of the crank" : "whole turns of the crank";
+  s.instruction = capitalized(whole_turns(turns)) + " of the crank.";
+  return s;
+}
+
 DivisionStep differential_step(uint64_t division, uint64_t divisions, uint64_t circle,
                                uint64_t turns, uint64_t holes, bool plate_with) {
   DivisionStep s = circle_step(division, divisions, circle, turns, holes);

@@ -131,6 +131,10 @@ DivisionStep two_plate_step(uint64_t division, uint64_t divisions, bool on_head,
 DivisionStep circle_step(uint64_t division, uint64_t divisions, uint64_t circle, uint64_t turns,
                          uint64_t holes);
 
+// A step of simple indexing by whole crank turns alone, on no circle: turns
+// whole turns of the crank from where the previous step left it.
+DivisionStep whole_turns_step(uint64_t division, uint64_t divisions, uint64_t turns);
+
 // A step of differential indexing: as circle_step on the crank's circle,
 // the plate turned by the gears as the crank goes, with it (plate_with) or
 // against it; the stop pin out of the plate all the while.

@@ -17,6 +17,7 @@ using workshop::SimpleIndexing;
 using workshop::turns_between;
 using workshop::TwoPlates;
 using workshop::u128;
+using workshop::whole_turns_only;
 using workshop::WorkshopPlan;
 
 namespace plates::render {
@@ -47,6 +48,19 @@ LapPlace lap_place(const PlanRows& rows, const CrankSteps& steps, uint64_t laps,
 
 std::string circle_text(uint64_t holes) {
   return std::to_string(holes) + "-hole circle";
+}
+
+// The steps of whole crank turns alone, turns a step: no circle, no plate.
+StepPlan whole_turns_plan(const std::string& title, uint64_t n, bool on_head, uint64_t turns,
+                          uint64_t laps) {
+  StepPlan p{"whole-turns", title + ": simple indexing by whole turns of the crank", n, on_head,
+             {}, [n, turns, laps](uint64_t d) {
+               DivisionStep s = whole_turns_step(d, n, turns);
+               step_in_laps(&s, n, laps);
+               return s;
+             }};
+  p.laps = laps;
+  return p;
 }
 
 std::string undrilled_title(const MethodOption& o) {
@@ -80,6 +94,7 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill
     case PlanKind::STANDARD_CIRCLE:
     case PlanKind::SINGLE_PLATE: {
       const SimpleIndexing x = o.indexing;
+      if (whole_turns_only(x)) return whole_turns_plan(divisions, steps.divisions, on_head, x.turns, laps);
       const bool standard = o.kind == PlanKind::STANDARD_CIRCLE;
       const std::string circle = std::to_string(x.circle) + "-hole circle";
       StepPlan p{standard ? "standard-circle" : "single-plate",
@@ -155,6 +170,11 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDri
   // divisions too): its moves are those of its own laps, an angle's k when
   // it steps an angle.
   if (o.method == Method::COMPOUND && o.compound.laps > 1) laps = o.compound.laps;
+  if (o.method == Method::SIMPLE && whole_turns_only(o.crank)) {
+    return whole_turns_plan(std::to_string(n) + " divisions" + head_text(steps) +
+                                (laps > 1 ? ", " + std::to_string(laps) + " laps" : ""),
+                            n, steps.ratio > 1, o.crank.turns, laps);
+  }
   StepPlan p{o.method == Method::SIMPLE         ? "standard-circle"
              : o.method == Method::DIFFERENTIAL ? "differential"
                                                 : "compound",

@@ -129,7 +129,6 @@ INSTANTIATE_TEST_SUITE_P(
     Plans, CircleSteps,
     testing::Values(CircleCase{360, 40, {"plan", "360", "--ratio", "40", "-d", "150"}, 18},
                     CircleCase{9, 40, {"plan", "9", "--ratio", "40", "-d", "150"}, 18},
-                    CircleCase{40, 40, {"plan", "40", "--ratio", "40", "-d", "150"}, 15},
                     // One plate of M holes, nothing owned.
                     CircleCase{
                         7, 40, {"plan", "7", "--ratio", "40", "-d", "150", "--have", "none"}, 7},
@@ -138,6 +137,46 @@ INSTANTIATE_TEST_SUITE_P(
       return "N" + std::to_string(param_info.param.divisions) + "R" +
              std::to_string(param_info.param.ratio);
     });
+
+// Where R/N is whole every division is whole turns of the crank alone: on
+// any head, with or without circles owned, no circle is named and no plate
+// is drilled, and the steps add up to R turns of the crank a turn of the
+// work.
+TEST(WholeTurnSteps, AreSimpleIndexingOnNoCircle) {
+  struct WholeCase {
+    std::vector<std::string> args;
+    uint64_t divisions, turns;
+  };
+  for (const WholeCase& c :
+       {WholeCase{{"plan", "40", "--ratio", "40", "-d", "150"}, 40, 1},
+        WholeCase{{"plan", "10", "--ratio", "40", "-d", "150", "--have", "none"}, 10, 4},
+        WholeCase{{"plan", "6", "--head", "rotary90"}, 6, 15},
+        WholeCase{{"plan", "6", "--head", "rotary90", "-d", "100"}, 6, 15},
+        WholeCase{{"plan", "4", "--head", "bs"}, 4, 10}}) {
+    SCOPED_TRACE(c.args[1] + " " + c.args[2] + " " + c.args[3]);
+    ProgramRun run = run_plates(with_steps(c.args));
+    const StepList list = steps_of(run);
+    EXPECT_EQ(files_in(run.directory), (std::vector<std::string>{"steps.txt"}));
+    EXPECT_NE(run.output.find("Plan: simple indexing by whole turns: no circle, nothing to drill\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("hole circle"), std::string::npos) << run.output;
+    ASSERT_EQ(list.steps.size(), c.divisions + 1);
+    EXPECT_NE(list.title.find(": simple indexing by whole turns of the crank"), std::string::npos)
+        << list.title;
+    uint64_t turns = 0;
+    for (uint64_t d = 1; d <= c.divisions; ++d) {
+      const ListedStep& s = list.steps[d];
+      EXPECT_EQ(s.turns, c.turns) << d;
+      EXPECT_EQ(s.figure, std::to_string(c.turns)) << d;
+      EXPECT_EQ(s.instruction, std::to_string(c.turns) + (c.turns == 1 ? " whole turn" : " whole turns") +
+                                   " of the crank.")
+          << d;
+      turns += s.turns;
+    }
+    EXPECT_EQ(turns, c.turns * c.divisions) << "R turns of the crank";
+  }
+}
 
 // Two plates: the step list and the step sheet of the same plan give the
 // same steps, the division, angle, turns and pair of holes of each, and the

@@ -449,9 +449,7 @@ TEST(StepSheet, APlanBySimpleIndexingGetsItsSheet) {
            // 2 holes on the 18-hole circle.
            {{"plan", "360", "--ratio", "40", "-d", "150"}, 360, 40, 18},
            // 40 holes on the 41-hole circle of a plate drilled for it.
-           {{"plan", "41", "--ratio", "40", "-d", "150", "--have", "none"}, 41, 40, 41},
-           // 4 whole turns, the pin back in the same hole.
-           {{"plan", "10", "--ratio", "40", "-d", "150", "--have", "none"}, 10, 40, 1}}) {
+           {{"plan", "41", "--ratio", "40", "-d", "150", "--have", "none"}, 41, 40, 41}}) {
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--pdf", "sheet.pdf"});
     ProgramRun run = run_plates(args);
@@ -477,6 +475,28 @@ TEST(StepSheet, APlanBySimpleIndexingGetsItsSheet) {
     }
     EXPECT_EQ(std::count(seen.begin(), seen.end(), true), static_cast<long>(c.divisions + 1));
   }
+
+  // 4 whole turns a division need no circle, and no plate is drilled for
+  // them: every step is the whole turns alone.
+  ProgramRun whole = run_plates(
+      {"plan", "10", "--ratio", "40", "-d", "150", "--have", "none", "--pdf", "sheet.pdf"});
+  ASSERT_EQ(whole.status, 0) << whole.errors;
+  EXPECT_EQ(files_in(whole.directory), (std::vector<std::string>{"sheet.pdf"}));
+  const std::string text = tool("/usr/bin/pdftotext", {"-layout", whole.directory + "/sheet.pdf", "-"});
+  EXPECT_NE(text.find("10 divisions by whole turns of the crank on a 40:1 dividing head"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Division 0: the crank at zero."), std::string::npos) << text;
+  const std::regex step(R"((\d+) +\d+°\d\d'\d\d\.\d\d" +(\d+) +-)");
+  std::vector<bool> seen(11);
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), step);
+       it != std::sregex_iterator(); ++it) {
+    const uint64_t d = std::stoull((*it)[1]);
+    ASSERT_LE(d, 10u) << (*it)[0];
+    EXPECT_EQ(std::stoull((*it)[2]), d == 0 ? 0u : 4u) << "division " << d;
+    seen[d] = true;
+  }
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 11);
 
   ProgramRun bad = run_plates({"plan", "360", "-d", "150", "--pdf", "sheet.pdf", "--to", "361"});
   EXPECT_EQ(bad.status, 2);
