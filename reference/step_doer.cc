@@ -133,15 +133,26 @@ std::optional<std::vector<DoerMove>> moves_of_words(const std::string& words, st
   // The crank's part of the words comes before the plate's.
   const size_t semicolon = words.find("; then the plate");
   const std::string crank = words.substr(0, semicolon);
-  uint64_t turns = 0;
-  if (std::regex_search(crank, m, TURNS) && m[2].matched) turns = number(m[2]);
-  if (std::regex_search(crank, m, START_PIN)) {
-    moves.push_back({DoerMove::CRANK, 0, 0, number(m[1]), 1});
-    if (std::regex_search(words, m, START_STOP)) {
-      moves.push_back({DoerMove::PLATE, 0, 0, number(m[1]), 1});
+  // The start moves nothing: it says where the pins stand, or the pair in
+  // line, or only the crank at zero.
+  if (crank.rfind("Start:", 0) == 0) {
+    if (std::regex_search(crank, m, START_PIN)) {
+      moves.push_back({DoerMove::CRANK, 0, 0, number(m[1]), 1});
+      if (std::regex_search(words, m, START_STOP)) {
+        moves.push_back({DoerMove::PLATE, 0, 0, number(m[1]), 1});
+      }
+    } else if (std::regex_search(crank, m, PAIR)) {
+      DoerMove move{DoerMove::PAIR, 0};
+      move.letter = m[1].str();
+      move.number = number(m[2]);
+      moves.push_back(move);
+    } else {
+      moves.push_back({DoerMove::CRANK, 0});
     }
     return moves;
   }
+  uint64_t turns = 0;
+  if (std::regex_search(crank, m, TURNS) && m[2].matched) turns = number(m[2]);
   if (std::regex_search(crank, m, PAIR)) {
     DoerMove move{DoerMove::PAIR, turns};
     move.letter = m[1].str();
@@ -160,8 +171,6 @@ std::optional<std::vector<DoerMove>> moves_of_words(const std::string& words, st
     plate.back = m[2].str() == "back";
     moves.push_back(plate);
   }
-  // The start of whole turns alone names no hole: the crank at zero.
-  if (moves.empty() && words.rfind("Start:", 0) == 0) moves.push_back({DoerMove::CRANK, 0});
   if (moves.empty()) {
     *error = "the words say no move: " + words;
     return std::nullopt;
@@ -196,6 +205,8 @@ bool read_title(const std::string& title, StepsToDo* steps, std::string* error) 
     steps->plate_with = m[1].str() == "with";
   } else if (plan.rfind("compound indexing", 0) == 0) {
     steps->method = "compound";
+  } else if (plan.rfind("simple indexing by whole turns", 0) == 0) {
+    steps->method = "whole-turns";
   } else if (plan.rfind("simple indexing", 0) == 0) {
     steps->method = "standard-circle";
   } else if (plan.rfind("one plate drilled all round", 0) == 0) {

@@ -164,12 +164,14 @@ DivisionStep whole_turns_step(uint64_t division, uint64_t divisions, uint64_t tu
     s.figure_note = "the crank at zero";
     s.instruction = "Start: the crank at zero; each step is " + whole_turns(turns) +
                     " of the crank, on no circle, back to zero.";
+    s.moves = {{MoveKind::CRANK, 0}};
     return s;
   }
   s.turns = turns;
   s.figure = std::to_string(turns);
   s.figure_note = turns == 1 ? "whole turn of the crank" : "whole turns of the crank";
   s.instruction = capitalized(whole_turns(turns)) + " of the crank.";
+  s.moves = {{MoveKind::CRANK, turns}};
   return s;
 }
 

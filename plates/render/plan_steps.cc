@@ -94,7 +94,11 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill
     case PlanKind::STANDARD_CIRCLE:
     case PlanKind::SINGLE_PLATE: {
       const SimpleIndexing x = o.indexing;
-      if (whole_turns_only(x)) return whole_turns_plan(divisions, steps.divisions, on_head, x.turns, laps);
+      if (whole_turns_only(x)) {
+        StepPlan p = whole_turns_plan(divisions, steps.divisions, on_head, x.turns, laps);
+        p.ratio = steps.ratio;
+        return p;
+      }
       const bool standard = o.kind == PlanKind::STANDARD_CIRCLE;
       const std::string circle = std::to_string(x.circle) + "-hole circle";
       StepPlan p{standard ? "standard-circle" : "single-plate",
@@ -171,9 +175,11 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDri
   // it steps an angle.
   if (o.method == Method::COMPOUND && o.compound.laps > 1) laps = o.compound.laps;
   if (o.method == Method::SIMPLE && whole_turns_only(o.crank)) {
-    return whole_turns_plan(std::to_string(n) + " divisions" + head_text(steps) +
-                                (laps > 1 ? ", " + std::to_string(laps) + " laps" : ""),
-                            n, steps.ratio > 1, o.crank.turns, laps);
+    StepPlan p = whole_turns_plan(std::to_string(n) + " divisions" + head_text(steps) +
+                                      (laps > 1 ? ", " + std::to_string(laps) + " laps" : ""),
+                                  n, steps.ratio > 1, o.crank.turns, laps);
+    p.ratio = steps.ratio;
+    return p;
   }
   StepPlan p{o.method == Method::SIMPLE         ? "standard-circle"
              : o.method == Method::DIFFERENTIAL ? "differential"

@@ -3,7 +3,9 @@
 // as one JSON object, for scripts and other tools, the same steps the step
 // list, the step sheet and the page at the machine show.
 //
-//   {"divisions": N, "ratio": R, "laps": k, "method": "two-plate",
+//   {"divisions": N, "ratio": R, "laps": k, "method": "two-plate" (or
+//    "standard-circle", "single-plate", "whole-turns", "differential",
+//    "compound": StepPlan::method),
 //    "title": "...", (two plates) "letter_holes": A, "number_holes": B,
 //    (differential) "gears": [[driver, driven], ...], "plate_turns": "with",
 //    "steps": [{"step": d, "division": n, "angle_arcsec": 1234.56,

@@ -141,7 +141,7 @@ const DoneCase CASES[] = {
     // Simple indexing on an owned circle; whole turns and holes; whole turns alone.
     {"Simple360R40", {"360", "--ratio", "40", "-d", "150"}, "standard-circle"},
     {"Simple9R40", {"9", "--ratio", "40", "-d", "150"}, "standard-circle"},
-    {"Simple40R40WholeTurn", {"40", "--ratio", "40", "-d", "150"}, "standard-circle"},
+    {"WholeTurn40R40", {"40", "--ratio", "40", "-d", "150"}, "whole-turns"},
     {"SimpleHeadBs", {"52", "--head", "bs"}, "standard-circle"},
     // One plate drilled all round, on a head and on the spindle.
     {"OnePlate7R40", {"7", "--ratio", "40", "-d", "150", "--have", "none"}, "single-plate"},
@@ -164,8 +164,8 @@ const DoneCase CASES[] = {
     // simple train and a compound one, on two heads.
     {"Differential127Bs", {"127", "--head", "bs", "--method", "differential"}, "differential"},
     {"Differential69Bs", {"69", "--head", "bs", "--method", "differential"}, "differential"},
-    {"DifferentialAngle7d20mBs",
-     {"--head", "bs", "--angle", "7d20m", "--method", "differential"},
+    {"DifferentialAngle1d10mBs",
+     {"--head", "bs", "--angle", "1d10m", "--method", "differential"},
      "differential"},
     {"Differential119Cincinnati",
      {"119", "--head", "cincinnati", "--gears", "24,24,28,32,40,44,48,56,64,72,86,100", "--method",
@@ -187,7 +187,7 @@ const DoneCase CASES[] = {
       "vernier"},
      "two-plate"},
     // Whole crank turns alone, on a head of 90.
-    {"WholeTurns6Rotary90", {"6", "--head", "rotary90"}, "standard-circle"},
+    {"WholeTurns6Rotary90", {"6", "--head", "rotary90"}, "whole-turns"},
 };
 
 // Every pair of plates of the sample: the table command's check of the
