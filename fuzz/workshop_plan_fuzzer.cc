@@ -302,11 +302,19 @@ void check_steps(const WorkshopPlan& plan) {
   const std::optional<StepPlan> steps = plan_steps(plan, drilling);
   FUZZ_CHECK(steps.has_value() == (plan.chosen.kind != PlanKind::NONE));
   if (!steps) return;
-  FUZZ_CHECK(steps->divisions == s.divisions && steps->plates.size() == (two ? 2u : 1u));
+  // Whole turns (M = 1) name no circle and no hole.
+  const bool whole = s.positions == 1;
+  FUZZ_CHECK(steps->divisions == s.divisions && steps->plates.size() == (two     ? 2u
+                                                                         : whole ? 0u
+                                                                                 : 1u));
   for (uint64_t d = 0; d <= s.divisions; ++d) {
     const DivisionStep step = steps->step(d);
     FUZZ_CHECK(step.division == d && !step.figure.empty() && !step.instruction.empty());
     FUZZ_CHECK(step.marks.size() == steps->plates.size());
+    if (whole) {
+      FUZZ_CHECK(step.turns == (d == 0 ? 0 : s.ratio / s.divisions));
+      continue;
+    }
     if (two) {
       for (const StepMark& m : step.marks) {
         const std::vector<uint64_t>& drilled = steps->plates[m.plate].drilled;
@@ -337,18 +345,19 @@ void check_plan(const PlanRequest& q) {
     FUZZ_CHECK(!better_option(plan.options[0], plan.chosen) &&
                !better_option(plan.chosen, plan.options[0]));
 
-  // Simple indexing when an owned circle serves, on the smallest.
+  // Simple indexing when an owned circle serves, on the smallest; whole
+  // turns (M = 1) on no circle, and then nothing else.
   std::optional<uint64_t> serving;
+  if (s.positions == 1) serving = workshop::WHOLE_TURNS_CIRCLE;
   for (uint64_t c : q.circles) {
-    if (c % s.positions == 0) {
-      serving = c;
-      break;
-    }
+    if (serving) break;
+    if (c % s.positions == 0) serving = c;
   }
   FUZZ_CHECK(serving.has_value() == (plan.chosen.kind == PlanKind::STANDARD_CIRCLE));
   if (serving) {
     FUZZ_CHECK(plan.chosen.indexing.circle == *serving && plan.chosen.holes_to_drill == 0);
   }
+  if (s.positions == 1) FUZZ_CHECK(plan.options.size() == 1);
 
   // Never worse than the single plate of M holes when it can be drilled.
   const bool single_drillable = s.positions == 1 || oracle_clear(1, s.positions, q.spacing);
