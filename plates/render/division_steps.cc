@@ -84,6 +84,10 @@ DivisionStep two_plate_step(uint64_t division, uint64_t divisions, bool on_head,
   s.figure = s.holes;
   s.figure_note = in_line + " in line";
   s.marks = {{0, pair.letter, letter}, {1, pair.number, number}};
+  StepMove move{MoveKind::PAIR};
+  move.turns = division == 0 ? 0 : turns;
+  move.pair = pair;
+  s.moves = {move};
   if (division == 0) {
     s.instruction = "Start: turn the plates until " + in_line + " are in line" +
                     (on_head ? ", the crank at zero." : ".");
@@ -109,6 +113,7 @@ DivisionStep circle_step(uint64_t division, uint64_t divisions, uint64_t circle,
     s.figure_note = "the start hole";
     s.holes = "1";
     s.marks = {{0, 0, "1"}};
+    s.moves = {{MoveKind::CRANK, 0, 0, circle, 1}};
     s.instruction = "Start: the pin in the start hole (hole 1) of " + on_circle +
                     ", the crank at zero, the holes numbered on from it in the way the crank "
                     "turns forward; " +
@@ -126,6 +131,7 @@ DivisionStep circle_step(uint64_t division, uint64_t divisions, uint64_t circle,
   s.marks = {{0, at, name}};
   s.holes = name;
   if (holes == 0) {
+    s.moves = {{MoveKind::CRANK, turns}};
     s.figure = std::to_string(turns);
     s.figure_note = turns == 1 ? "whole turn, the pin back in the same hole"
                                : "whole turns, the pin back in the same hole";
@@ -135,6 +141,7 @@ DivisionStep circle_step(uint64_t division, uint64_t divisions, uint64_t circle,
   }
   s.figure = std::to_string(holes);
   s.figure_note = (holes == 1 ? "hole on " : "holes on ") + on_circle + ", to hole " + name;
+  s.moves = {{MoveKind::CRANK, turns, holes, circle, at + 1}};
   const std::string count =
       holes_text(holes) + " on " + on_circle + " (the sector arms), to hole " + name + ".";
   if (turns == 0) {
@@ -157,12 +164,14 @@ DivisionStep whole_turns_step(uint64_t division, uint64_t divisions, uint64_t tu
     s.figure_note = "the crank at zero";
     s.instruction = "Start: the crank at zero; each step is " + whole_turns(turns) +
                     " of the crank, on no circle, back to zero.";
+    s.moves = {{MoveKind::CRANK, 0}};
     return s;
   }
   s.turns = turns;
   s.figure = std::to_string(turns);
   s.figure_note = turns == 1 ? "whole turn of the crank" : "whole turns of the crank";
   s.instruction = capitalized(whole_turns(turns)) + " of the crank.";
+  s.moves = {{MoveKind::CRANK, turns}};
   return s;
 }
 
@@ -192,6 +201,7 @@ DivisionStep compound_step(uint64_t division, uint64_t divisions, const Compound
     s.figure_note = "the start holes";
     s.holes = "1, plate 1";
     s.marks = {{0, 0, "1"}, {1, 0, "1"}};
+    s.moves = {{MoveKind::CRANK, 0, 0, m.circle, 1}, {MoveKind::PLATE, 0, 0, m.plate_circle, 1}};
     s.instruction = "Start: the crank pin in the start hole (hole 1) of " + crank_circle +
                     " and the plate's stop in the start hole (hole 1) of " + plate_circle +
                     ", the crank at zero, the holes of each numbered on from them in the way the "
@@ -211,6 +221,8 @@ DivisionStep compound_step(uint64_t division, uint64_t divisions, const Compound
   const std::string pin_name = std::to_string(pin + 1);
   const std::string stop_name = std::to_string(stop + 1);
   s.marks = {{0, pin, pin_name}, {1, stop, stop_name}};
+  s.moves = {{MoveKind::CRANK, m.turns, m.holes, m.circle, pin + 1},
+             {MoveKind::PLATE, 0, m.plate_holes, m.plate_circle, stop + 1, {}, m.plate_with}};
   s.holes = pin_name + ", plate " + stop_name;
   s.figure = std::to_string(m.holes);
   s.figure_note =

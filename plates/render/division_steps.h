@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "workshop/differential_indexing.h"
 #include "workshop/hole_pair.h"
 
 namespace plates::render {
@@ -46,6 +47,23 @@ struct StepMark {
   std::string label;
 };
 
+// One move of a step, as data (the steps file's JSON): what the step's words
+// say, in the order they are done.
+enum class MoveKind {
+  CRANK,  // turns whole turns, then holes forward on circle, the pin to hole
+  PAIR,   // turns whole turns, then on to the first place where pair is in line
+  PLATE,  // compound: the plate, the pin in it, holes on circle, its stop to hole
+};
+struct StepMove {
+  MoveKind kind;
+  uint64_t turns = 0;
+  uint64_t holes = 0;   // 0 with circle 0: whole turns alone
+  uint64_t circle = 0;  // holes on the circle counted
+  uint64_t hole = 0;    // where the pin (CRANK) or the stop (PLATE) ends, named from 1
+  workshop::HolePair pair{};
+  bool with = true;  // PLATE: with the crank's move, or back
+};
+
 struct DivisionStep {
   uint64_t division;  // the step's number, 0 (the start) to N
   // Where the work then stands: the division itself, or for the steps of
@@ -60,6 +78,9 @@ struct DivisionStep {
   std::string then;         // a second move after the key figure's: compound's plate move
   std::string instruction;  // the whole step in words, one sentence or two
   std::vector<StepMark> marks;
+  // The moves the instruction says, in its order; at the start (division
+  // 0) where each pin and pair stands: the start holes, A and 1.
+  std::vector<StepMove> moves;
 };
 
 // The steps of one plan, divisions 0 (the start) to N (the full turn).
@@ -73,6 +94,11 @@ struct StepPlan {
   // k: for the steps of an angle of k > 1 laps, step d stands at division
   // d*k mod N (DivisionStep::position); 1 for the divisions in order.
   uint64_t laps = 1;
+  uint64_t ratio = 1;  // R: crank turns to one turn of the work, 1 on the spindle
+  // Differential indexing: the gear train from the spindle to the plate
+  // (the first driver on the spindle) and the way it turns the plate.
+  std::vector<workshop::GearMesh> gears{};
+  bool plate_with_crank = false;
   // How the holes the steps name are numbered on their plates, a sentence
   // or two; "" where there are none.
   std::string numbering = {};

@@ -98,8 +98,11 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill
     case PlanKind::STANDARD_CIRCLE:
     case PlanKind::SINGLE_PLATE: {
       const SimpleIndexing x = o.indexing;
-      if (whole_turns_only(x))
-        return whole_turns_plan(divisions, steps.divisions, on_head, x.turns, laps);
+      if (whole_turns_only(x)) {
+        StepPlan p = whole_turns_plan(divisions, steps.divisions, on_head, x.turns, laps);
+        p.ratio = steps.ratio;
+        return p;
+      }
       const bool standard = o.kind == PlanKind::STANDARD_CIRCLE;
       const std::string circle = std::to_string(x.circle) + "-hole circle";
       StepPlan p{standard ? "standard-circle" : "single-plate",
@@ -118,6 +121,7 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill
                    return s;
                  }};
       p.laps = laps;
+      p.ratio = steps.ratio;
       p.numbering = circle_numbering_text(false);
       return p;
     }
@@ -149,6 +153,7 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill
                    return s;
                  }};
       p.laps = laps;
+      p.ratio = steps.ratio;
       p.numbering = TWO_PLATE_NUMBERING_TEXT;
       return p;
     }
@@ -174,9 +179,11 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDri
   // it steps an angle.
   if (o.method == Method::COMPOUND && o.compound.laps > 1) laps = o.compound.laps;
   if (o.method == Method::SIMPLE && whole_turns_only(o.crank)) {
-    return whole_turns_plan(std::to_string(n) + " divisions" + head_text(steps) +
-                                (laps > 1 ? ", " + std::to_string(laps) + " laps" : ""),
-                            n, steps.ratio > 1, o.crank.turns, laps);
+    StepPlan p = whole_turns_plan(std::to_string(n) + " divisions" + head_text(steps) +
+                                      (laps > 1 ? ", " + std::to_string(laps) + " laps" : ""),
+                                  n, steps.ratio > 1, o.crank.turns, laps);
+    p.ratio = steps.ratio;
+    return p;
   }
   StepPlan p{o.method == Method::SIMPLE         ? "standard-circle"
              : o.method == Method::DIFFERENTIAL ? "differential"
@@ -189,6 +196,7 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDri
              {},
              {}};
   p.laps = laps;
+  p.ratio = steps.ratio;
   p.numbering = circle_numbering_text(o.method == Method::COMPOUND);
   if (o.method == Method::COMPOUND) {
     const CompoundPlan& c = o.compound;
@@ -214,6 +222,10 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDri
       {"Index circle of " + std::to_string(x.circle) + " holes", x.circle, HoleNames::COUNTED, {}}};
   const bool differential = o.method == Method::DIFFERENTIAL;
   const bool with = o.differential.plate_with_crank;
+  if (differential) {
+    p.gears = o.differential.gears;
+    p.plate_with_crank = with;
+  }
   p.step = [n, x, laps, differential, with](uint64_t d) {
     DivisionStep s = differential ? differential_step(d, n, x.circle, x.turns, x.holes, with)
                                   : circle_step(d, n, x.circle, x.turns, x.holes);

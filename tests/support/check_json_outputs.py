@@ -3,9 +3,9 @@
 
 Each file in the outputs folder is one run of the tests (json_outputs.h):
 its arguments, standard output (as bytes) and status. The output must be
-one JSON object whose "format" is the $id of one of the schemas in the
-schemas folder (docs/*.schema.json), and valid under it; a refusal's status
-is the run's. The golden runs of tests/plates_golden/ that ask for --json are
+one JSON object whose "format" is the one that a schema in the schemas
+folder fixes (docs/*.schema.json), and valid under that schema; a
+refusal's status is the run's. The golden runs of tests/plates_golden/ that ask for --json are
 checked alike. Prints a line for each fault and "N passed, N failed".
 
     check_json_outputs.py SCHEMAS_DIR OUTPUTS_DIR [GOLDEN_DIR]
@@ -22,7 +22,8 @@ def schemas(folder):
     for path in sorted(pathlib.Path(folder).glob("*.schema.json")):
         schema = json.loads(path.read_text())
         jsonschema.Draft202012Validator.check_schema(schema)
-        found[schema["$id"]] = jsonschema.Draft202012Validator(schema)
+        # Each schema is of the objects whose "format" it fixes.
+        found[schema["properties"]["format"]["const"]] = jsonschema.Draft202012Validator(schema)
     return found
 
 
