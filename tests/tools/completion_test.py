@@ -17,13 +17,15 @@ import tempfile
 import unittest
 
 CMAKE, BUILD, PROGRAM = sys.argv[1:4]
+# A cross-built program runs through its emulator (tests/CMakeLists.txt).
+EMULATOR = os.environ.get("PROGRAM_EMULATOR", "").split()
 HERE = os.path.dirname(os.path.abspath(__file__))
 COMMANDS = ["", "plan", "heads"]
 
 
 def help_options(command):
     """The long options --help lists for a command."""
-    args = [PROGRAM] + ([command] if command else []) + ["--help"]
+    args = EMULATOR + [PROGRAM] + ([command] if command else []) + ["--help"]
     text = subprocess.run(args, capture_output=True, text=True, check=True).stdout
     options = set()
     for line in text.splitlines():
