@@ -14,6 +14,9 @@ packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
 # LinuxCNC's standalone G-code interpreter, rs274, runs vernier-plates'
 # drilling programs in the tests, as a control would.
 packages+=(linuxcnc-uspace)
+# ICU's character data tells the tests which characters a message must show
+# escaped (format characters such as the right-to-left override).
+packages+=(libicu-dev)
 # The web page: emscripten compiles the planner to WebAssembly (Debian's
 # build needs node-acorn on this Node.js), chromium runs the page's tests
 # headless, npm brings their driver; DejaVu gives the screenshots their text.
