@@ -11,6 +11,8 @@ packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libtinyxml2-dev libpng-dev librsvg2-bin
   libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils
   clang-14 libclang-rt-14-dev llvm-14 clang-format-14 clang-tidy-14 python3 valgrind)
+# python3-jsonschema holds the steps' JSON to its schema (docs/steps.schema.json).
+packages+=(python3-jsonschema)
 # LinuxCNC's standalone G-code interpreter, rs274, runs vernier-plates'
 # drilling programs in the tests, as a control would.
 packages+=(linuxcnc-uspace)
