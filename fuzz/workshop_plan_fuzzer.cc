@@ -25,7 +25,10 @@
 //    oracle works them out, and is read back by vernier-plates' reader.
 //    Every plan with options has steps (plates/render/plan_steps.h) for divisions
 //    0 to N: on a circle the pin ends where the crank stands, d*R/N of a
-//    turn, to the hole; on two plates on drilled holes.
+//    turn, to the hole; on two plates on drilled holes; whole turns alone
+//    where R/N is whole. The steps, written as their JSON and read back,
+//    are done by the reference doer of steps (reference/step_doer.h): each
+//    lands on its division within the plan's error.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -47,6 +50,8 @@
 #include "plates/render/plan_report.h"
 #include "plates/render/plan_steps.h"
 #include "plates/render/plan_table.h"
+#include "plates/render/steps_json.h"
+#include "reference/step_doer.h"
 #include "reference/within_oracle.h"
 #include "reference/workshop_oracle.h"
 #include "table/table_format.h"
@@ -68,6 +73,7 @@ using plates::render::PlanContext;
 using plates::render::PlatesToDrill;
 using plates::render::StepMark;
 using plates::render::StepPlan;
+using plates::render::write_steps_json;
 using reference::oracle_check_table;
 using reference::oracle_clear;
 using reference::oracle_drillable;
@@ -88,6 +94,7 @@ using workshop::PlanOption;
 using workshop::PlanRequest;
 using workshop::RATIO_MAX;
 using workshop::TOLERANCE_MAX_ARCSEC;
+using workshop::whole_turns_only;
 using workshop::WorkshopPlan;
 
 namespace {
@@ -299,18 +306,43 @@ void check_two_plates(const PlanRequest& q, const CrankSteps& s, const PlanOptio
              static_cast<unsigned __int128>(d.worst_num) * o.error.den);
 }
 
+// The steps done by the reference doer of steps, read back from their JSON:
+// each lands on its division within the plan's error.
+void check_steps_done(const StepPlan& steps, uint64_t error_centiarcsec) {
+  std::string json;
+  FUZZ_CHECK(write_steps_json(steps, [&](const std::string& piece) {
+    json += piece;
+    return true;
+  }));
+  std::string why;
+  const std::optional<reference::StepsToDo> todo = reference::read_steps_json(json, &why);
+  if (!todo) std::fprintf(stderr, "the doer cannot read the steps: %s\n", why.c_str());
+  FUZZ_CHECK(todo.has_value());
+  const reference::DoneSteps done = reference::do_steps(*todo, error_centiarcsec);
+  if (!done.fault.empty()) std::fprintf(stderr, "the doer: %s\n", done.fault.c_str());
+  FUZZ_CHECK(done.fault.empty() && done.steps == steps.divisions + 1);
+}
+
 void check_steps(const WorkshopPlan& plan) {
   const CrankSteps& s = plan.steps;
   const bool two = plan.chosen.kind == PlanKind::TWO_PLATE;
+  const bool whole_turns =
+      plan.chosen.kind == PlanKind::STANDARD_CIRCLE && whole_turns_only(plan.chosen.indexing);
   const PlatesToDrill drilling = two ? plan_drilling(plan.chosen, s) : PlatesToDrill{};
   const std::optional<StepPlan> steps = plan_steps(plan, drilling);
   FUZZ_CHECK(steps.has_value() == (plan.chosen.kind != PlanKind::NONE));
   if (!steps) return;
-  FUZZ_CHECK(steps->divisions == s.divisions && steps->plates.size() == (two ? 2u : 1u));
+  FUZZ_CHECK(steps->divisions == s.divisions &&
+             steps->plates.size() == (two ? 2u : whole_turns ? 0u : 1u));
   for (uint64_t d = 0; d <= s.divisions; ++d) {
     const DivisionStep step = steps->step(d);
     FUZZ_CHECK(step.division == d && !step.figure.empty() && !step.instruction.empty());
     FUZZ_CHECK(step.marks.size() == steps->plates.size());
+    if (whole_turns) {
+      // R/N whole turns a step, on no circle.
+      FUZZ_CHECK(d == 0 || step.turns == s.ratio / s.divisions);
+      continue;
+    }
     if (two) {
       for (const StepMark& m : step.marks) {
         const std::vector<uint64_t>& drilled = steps->plates[m.plate].drilled;
@@ -324,6 +356,7 @@ void check_steps(const WorkshopPlan& plan) {
     FUZZ_CHECK(holes % s.divisions == 0);
     FUZZ_CHECK(step.marks[0].hole == static_cast<uint64_t>(holes / s.divisions % c));
   }
+  check_steps_done(*steps, work_error_centiarcsec(plan.chosen.error, s.ratio));
 }
 
 void check_plan(const PlanRequest& q) {
@@ -349,8 +382,13 @@ void check_plan(const PlanRequest& q) {
       break;
     }
   }
-  FUZZ_CHECK(serving.has_value() == (plan.chosen.kind == PlanKind::STANDARD_CIRCLE));
-  if (serving) {
+  // Where R/N is whole, whole crank turns need no circle.
+  const bool whole_turns = s.positions == 1;
+  FUZZ_CHECK((serving.has_value() || whole_turns) ==
+             (plan.chosen.kind == PlanKind::STANDARD_CIRCLE));
+  if (whole_turns) {
+    FUZZ_CHECK(plan.chosen.holes_to_drill == 0 && plan.options.size() == 1);
+  } else if (serving) {
     FUZZ_CHECK(plan.chosen.indexing.circle == *serving && plan.chosen.holes_to_drill == 0);
   }
 
@@ -410,7 +448,7 @@ void check_plan(const PlanRequest& q) {
   const nlohmann::json json = nlohmann::json::parse(plan_json_text(plan, context));
   FUZZ_CHECK(json["positions"] == s.positions);
   const char* kinds[] = {"standard-circle", "single-plate", "two-plate", "none"};
-  FUZZ_CHECK(json["kind"] == kinds[static_cast<int>(plan.chosen.kind)]);
+  FUZZ_CHECK(json["kind"] == (whole_turns ? "whole-turns" : kinds[static_cast<int>(plan.chosen.kind)]));
 }
 
 }  // namespace
