@@ -173,8 +173,7 @@ void check_program(const ProgramJob& job, const DrillingSetup& setup, const Prog
     // Within what the written digits tell: on the pitch circle, a 10,000th
     // of a unit; on the axis, a 10,000th of a degree.
     const double off = std::fabs(std::remainder(angle - static_cast<double>(hole) * pitch, 360));
-    const double allowed =
-        o.rotary ? 0.0002 : 4 * near / radius * 180 / std::numbers::pi;
+    const double allowed = o.rotary ? 0.0002 : 4 * near / radius * 180 / std::numbers::pi;
     FUZZ_CHECK(off <= allowed);
     FUZZ_CHECK(std::binary_search(plate.drilled.begin(), plate.drilled.end(), hole));
     FUZZ_CHECK(!done[plate_index][hole]);
@@ -221,7 +220,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   job.one_plate = (switches & ONE_PLATE) != 0;
   job.plates = {&letter};
   if (!job.one_plate) job.plates.push_back(&number);
-  check_program(job, setup, options,
-                plates::render::drilling_program_gcode(job, setup, options));
+  check_program(job, setup, options, plates::render::drilling_program_gcode(job, setup, options));
   return 0;
 }

@@ -140,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(texts.count(f.field) == 1 || f.field == "heads");
   }
   if (!faults.empty()) return 0;
-  if (texts.count("gears") != 0) FUZZ_CHECK(gears.complaint.empty() && choice.head.gears == gears.gears);
+  if (texts.count("gears") != 0)
+    FUZZ_CHECK(gears.complaint.empty() && choice.head.gears == gears.gears);
   if (texts.count("have") != 0) {
     FUZZ_CHECK(plates.complaint.empty() && choice.head.plates == plates.plates);
   }

@@ -332,8 +332,9 @@ void check_steps(const WorkshopPlan& plan) {
   const std::optional<StepPlan> steps = plan_steps(plan, drilling);
   FUZZ_CHECK(steps.has_value() == (plan.chosen.kind != PlanKind::NONE));
   if (!steps) return;
-  FUZZ_CHECK(steps->divisions == s.divisions &&
-             steps->plates.size() == (two ? 2u : whole_turns ? 0u : 1u));
+  FUZZ_CHECK(steps->divisions == s.divisions && steps->plates.size() == (two           ? 2u
+                                                                         : whole_turns ? 0u
+                                                                                       : 1u));
   for (uint64_t d = 0; d <= s.divisions; ++d) {
     const DivisionStep step = steps->step(d);
     FUZZ_CHECK(step.division == d && !step.figure.empty() && !step.instruction.empty());
@@ -448,7 +449,8 @@ void check_plan(const PlanRequest& q) {
   const nlohmann::json json = nlohmann::json::parse(plan_json_text(plan, context));
   FUZZ_CHECK(json["positions"] == s.positions);
   const char* kinds[] = {"standard-circle", "single-plate", "two-plate", "none"};
-  FUZZ_CHECK(json["kind"] == (whole_turns ? "whole-turns" : kinds[static_cast<int>(plan.chosen.kind)]));
+  FUZZ_CHECK(json["kind"] ==
+             (whole_turns ? "whole-turns" : kinds[static_cast<int>(plan.chosen.kind)]));
 }
 
 }  // namespace

@@ -214,9 +214,9 @@ std::optional<std::string> run_gcode(const std::string& text, GcodeRun* run) {
           run->path.push_back(at);
           at.z = s.return_to_initial ? std::max(initial, *s.r) : *s.r;
           run->path.push_back(at);
-          run->holes.push_back(DrilledHole{at.x, at.y, at.a, at.b, at.c, *s.bottom, *s.r,
-                                           initial, peck, peck ? *s.q : 0, *s.feed, comment,
-                                           run->stops, s.spindle_on, s.spun_up});
+          run->holes.push_back(DrilledHole{at.x, at.y, at.a, at.b, at.c, *s.bottom, *s.r, initial,
+                                           peck, peck ? *s.q : 0, *s.feed, comment, run->stops,
+                                           s.spindle_on, s.spun_up});
           break;
         }
       }

@@ -151,9 +151,8 @@ input::SheetProgramGiven sheet_program_given(const SheetProgramArgs& args) {
   given.rotary = args.rotary;
   given.rotary_axis = args.rotary_axis;
   given.rotary_positive = args.rotary_positive;
-  given.program = {args.program.depth,         args.program.peck,
-                   args.program.feed,          args.program.safe_height,
-                   args.program.retract,       args.program.change_height,
+  given.program = {args.program.depth,       args.program.peck,    args.program.feed,
+                   args.program.safe_height, args.program.retract, args.program.change_height,
                    args.program.spindle};
   const std::pair<const std::vector<CLI::Option*>*, std::vector<std::string>*> lists[] = {
       {&args.sheet_only, &given.sheet_only},

@@ -91,8 +91,7 @@ std::string printable_text(std::string_view text) {
   while (at < text.size()) {
     const Decoded d = decode_utf8(text.substr(at));
     const bool printable =
-        d.length != 0 &&
-        ((d.code_point >= 0x20 && d.code_point < 0x7F) || d.code_point >= 0xA0) &&
+        d.length != 0 && ((d.code_point >= 0x20 && d.code_point < 0x7F) || d.code_point >= 0xA0) &&
         !invisible(d.code_point);
     if (printable) {
       out.append(text.substr(at, d.length));

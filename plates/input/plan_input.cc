@@ -200,8 +200,8 @@ void read_tolerance(Reading* r, PlanInput* input) {
     input->request.tolerance = *t;
     return;
   }
-  const std::string finer = "--tolerance " + shown(*text) +
-                            ": finer than the planner works in and states: ";
+  const std::string finer =
+      "--tolerance " + shown(*text) + ": finer than the planner works in and states: ";
   const uint64_t below = hundredths / t->den;
   if (below == 0) {
     r->add("tolerance", finer + "the least tolerance is 0.01 seconds of arc (0 for exact)");

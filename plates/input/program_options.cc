@@ -38,8 +38,8 @@ struct ValueCheck {
 // Checks a value given in the user's unit as the program will write it,
 // rounded to its decimals: at most check.high_mm, and not written as 0 (a
 // depth of 0.00001 mm would be Z0.0000, a hole that drills nothing; an R
-// plane of 0 would rapid the drill onto the top face). Stores the written value, in mm, so that the checks
-// that follow and the program see the same number.
+// plane of 0 would rapid the drill onto the top face). Stores the written value, in mm, so that the
+// checks that follow and the program see the same number.
 std::optional<std::string> checked_value(const ValueCheck& check, std::optional<double> given,
                                          long double fallback_mm, LengthUnit unit,
                                          long double* out_mm) {
@@ -136,8 +136,8 @@ std::optional<std::string> make_program_options(const GivenProgramValues& given,
   }
   if (given.peck) {
     long double peck = 0;
-    if (auto bad = checked_value({"--peck", "a peck", false, o.depth_mm}, given.peck, 0,
-                                 unit, &peck)) {
+    if (auto bad =
+            checked_value({"--peck", "a peck", false, o.depth_mm}, given.peck, 0, unit, &peck)) {
       return *bad + " (the depth of the holes)";
     }
     o.peck_mm = peck;

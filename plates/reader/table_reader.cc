@@ -310,8 +310,7 @@ struct Parser {
         // Quoted as the line has it, with its two decimals.
         const std::string cents = std::to_string(count % 100 + 100).substr(1);
         return fail(lines.number(), "a largest error of " + std::to_string(count / 100) + "." +
-                                        cents +
-                                        " seconds of arc: the planner allows at most " +
+                                        cents + " seconds of arc: the planner allows at most " +
                                         std::to_string(TOLERANCE_MAX_ARCSEC));
       }
       default:

@@ -218,7 +218,8 @@ std::string plate_start(const ProgramJob& job, size_t i, const input::ProgramOpt
   std::string g = comment("Program " + std::to_string(i + 1) + " of " +
                           std::to_string(job.plates.size()) + ": " + title);
   const bool stop = i > 0 || w.by_hand;
-  if (stop && options.rotary) g += "G0 " + w.axis + "0 (the axis at 0, where the plate is clamped)\n";
+  if (stop && options.rotary)
+    g += "G0 " + w.axis + "0 (the axis at 0, where the plate is clamped)\n";
   if (i > 0) {
     g += comment("MSG," + std::string(w.by_hand ? "Stop the spindle. " : "") +
                  capitalized(plate_name(job, *job.plates[i - 1])) + " plate done. Clamp the " +

@@ -172,7 +172,8 @@ TEST_P(DrillingProgram, DrillsEveryHoleOfTheListOnceFromTheSafeHeight) {
   EXPECT_EQ(moves[0].kind, CanonKind::TRAVERSE);
   EXPECT_EQ(moves[0].x, 0);
   EXPECT_EQ(moves[0].y, 0);
-  EXPECT_NEAR(moves[0].z, c.change, near) << "the first move takes the tool up to the change height";
+  EXPECT_NEAR(moves[0].z, c.change, near)
+      << "the first move takes the tool up to the change height";
   EXPECT_NEAR(moves.back().z, c.change, near) << "the program ends at the change height";
   CanonEvent at{};  // rs274 starts at 0 on every axis
   for (size_t i = 0; i < moves.size(); ++i) {
@@ -294,26 +295,24 @@ INSTANTIATE_TEST_SUITE_P(
                     .diameter = 250},
         ProgramCase{.name = "n6_rotary",
                     .table = "n6.OUT",
-                    .args = {"-d", "40", "--rotary", "--retract", "0.0001", "--change-height",
-                             "5"},
+                    .args = {"-d", "40", "--rotary", "--retract", "0.0001", "--change-height", "5"},
                     .rotary = true,
                     .diameter = 40,
                     .retract = 0.0001,
                     .change = 5},
-        ProgramCase{
-            .name = "n360_rotary_c_clockwise_by_hand",
-            .table = "n360.OUT",
-            .args = {"-d", "100", "--rotary", "--rotary-axis", "c", "--rotary-positive", "cw",
-                     "--spindle", "0", "--safe-height", "0.0002", "--retract", "0.0001",
-                     "--change-height", "120"},
-            .rotary = true,
-            .spindle = false,
-            .diameter = 100,
-            .retract = 0.0001,
-            .safe = 0.0002,
-            .change = 120,
-            .axis = 'C',
-            .clockwise = true},
+        ProgramCase{.name = "n360_rotary_c_clockwise_by_hand",
+                    .table = "n360.OUT",
+                    .args = {"-d", "100", "--rotary", "--rotary-axis", "c", "--rotary-positive",
+                             "cw", "--spindle", "0", "--safe-height", "0.0002", "--retract",
+                             "0.0001", "--change-height", "120"},
+                    .rotary = true,
+                    .spindle = false,
+                    .diameter = 100,
+                    .retract = 0.0001,
+                    .safe = 0.0002,
+                    .change = 120,
+                    .axis = 'C',
+                    .clockwise = true},
         ProgramCase{.name = "n360_rotary_b_peck",
                     .table = "n360.OUT",
                     .args = {"-d", "60", "--rotary", "--rotary-axis", "B", "--peck", "1", "--depth",

@@ -5,7 +5,6 @@
 #include "plates/input/outside_text.h"
 
 #include <gtest/gtest.h>
-
 #include <unicode/uchar.h>
 
 #include <string>
