@@ -94,7 +94,6 @@ using workshop::PlanOption;
 using workshop::PlanRequest;
 using workshop::RATIO_MAX;
 using workshop::TOLERANCE_MAX_ARCSEC;
-using workshop::whole_turns_only;
 using workshop::WorkshopPlan;
 
 namespace {
@@ -326,22 +325,21 @@ void check_steps_done(const StepPlan& steps, uint64_t error_centiarcsec) {
 void check_steps(const WorkshopPlan& plan) {
   const CrankSteps& s = plan.steps;
   const bool two = plan.chosen.kind == PlanKind::TWO_PLATE;
-  const bool whole_turns =
-      plan.chosen.kind == PlanKind::STANDARD_CIRCLE && whole_turns_only(plan.chosen.indexing);
   const PlatesToDrill drilling = two ? plan_drilling(plan.chosen, s) : PlatesToDrill{};
   const std::optional<StepPlan> steps = plan_steps(plan, drilling);
   FUZZ_CHECK(steps.has_value() == (plan.chosen.kind != PlanKind::NONE));
   if (!steps) return;
-  FUZZ_CHECK(steps->divisions == s.divisions && steps->plates.size() == (two           ? 2u
-                                                                         : whole_turns ? 0u
-                                                                                       : 1u));
+  // Whole turns (M = 1) name no circle and no hole.
+  const bool whole = s.positions == 1;
+  FUZZ_CHECK(steps->divisions == s.divisions && steps->plates.size() == (two     ? 2u
+                                                                         : whole ? 0u
+                                                                                 : 1u));
   for (uint64_t d = 0; d <= s.divisions; ++d) {
     const DivisionStep step = steps->step(d);
     FUZZ_CHECK(step.division == d && !step.figure.empty() && !step.instruction.empty());
     FUZZ_CHECK(step.marks.size() == steps->plates.size());
-    if (whole_turns) {
-      // R/N whole turns a step, on no circle.
-      FUZZ_CHECK(d == 0 || step.turns == s.ratio / s.divisions);
+    if (whole) {
+      FUZZ_CHECK(step.turns == (d == 0 ? 0 : s.ratio / s.divisions));
       continue;
     }
     if (two) {
@@ -375,23 +373,19 @@ void check_plan(const PlanRequest& q) {
     FUZZ_CHECK(!better_option(plan.options[0], plan.chosen) &&
                !better_option(plan.chosen, plan.options[0]));
 
-  // Simple indexing when an owned circle serves, on the smallest.
+  // Simple indexing when an owned circle serves, on the smallest; whole
+  // turns (M = 1) on no circle, and then nothing else.
   std::optional<uint64_t> serving;
+  if (s.positions == 1) serving = workshop::WHOLE_TURNS_CIRCLE;
   for (uint64_t c : q.circles) {
-    if (c % s.positions == 0) {
-      serving = c;
-      break;
-    }
+    if (serving) break;
+    if (c % s.positions == 0) serving = c;
   }
-  // Where R/N is whole, whole crank turns need no circle.
-  const bool whole_turns = s.positions == 1;
-  FUZZ_CHECK((serving.has_value() || whole_turns) ==
-             (plan.chosen.kind == PlanKind::STANDARD_CIRCLE));
-  if (whole_turns) {
-    FUZZ_CHECK(plan.chosen.holes_to_drill == 0 && plan.options.size() == 1);
-  } else if (serving) {
+  FUZZ_CHECK(serving.has_value() == (plan.chosen.kind == PlanKind::STANDARD_CIRCLE));
+  if (serving) {
     FUZZ_CHECK(plan.chosen.indexing.circle == *serving && plan.chosen.holes_to_drill == 0);
   }
+  if (s.positions == 1) FUZZ_CHECK(plan.options.size() == 1);
 
   // Never worse than the single plate of M holes when it can be drilled.
   const bool single_drillable = s.positions == 1 || oracle_clear(1, s.positions, q.spacing);
@@ -449,6 +443,8 @@ void check_plan(const PlanRequest& q) {
   const nlohmann::json json = nlohmann::json::parse(plan_json_text(plan, context));
   FUZZ_CHECK(json["positions"] == s.positions);
   const char* kinds[] = {"standard-circle", "single-plate", "two-plate", "none"};
+  // Whole crank turns (M = 1) are a kind of their own in the JSON.
+  const bool whole_turns = s.positions == 1;
   FUZZ_CHECK(json["kind"] ==
              (whole_turns ? "whole-turns" : kinds[static_cast<int>(plan.chosen.kind)]));
 }

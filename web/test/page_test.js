@@ -652,13 +652,27 @@ function defineTests(harness) {
     { name: 'simple indexing of an angle, 5 laps', query: 'angle=37d30m&head=bs', method: 'standard-circle' },
     { name: 'two plates for an angle on a 90:1 table', query: 'angle=10d30m&head=rotary90&diameter=150&method=vernier', method: 'two-plate' },
     { name: 'one plate for an angle, 5 laps', query: 'angle=37d30m&head=bs&diameter=150&method=plate', method: 'single-plate' },
+    { name: 'whole turns on a 90:1 table', query: 'n=6&head=rotary90', method: 'whole-turns' },
+    { name: 'whole turns on a 40:1 head, no circle', query: 'n=20&ratio=40&diameter=150', method: 'whole-turns' },
   ];
+  // How the holes the steps name are numbered, as the view at the machine
+  // says it beside the plates.
+  const NUMBERING = {
+    'standard-circle': /^Every circle is numbered from 1 at its start hole, the hole the crank pin is in at division 0, on round in the way the crank turns forward/,
+    'single-plate': /^Every circle is numbered from 1 at its start hole/,
+    differential: /^Every circle is numbered from 1 at its start hole/,
+    compound: /the plate turned back brings the higher numbers under it, turned with the crank the lower\.$/,
+    'two-plate': /^The letter plate's holes are named A, B, C, \.\.\. and the number plate's 1, 2, 3, \.\.\./,
+    'whole-turns': /^$/,
+  };
   for (const c of METHOD_CASES) {
     test(`at the machine: every step is the command's, ${c.name}`, async () => {
       const { title, steps } = commandSteps(options, c.query);
       const page = await harness.openMachine(c.query);
       assert.equal(JSON.parse(await Harness.text(page, '#plan-json')).kind, c.method);
       assert.equal(await Harness.text(page, '#step-title'), title);
+      const numbering = await page.$eval('#step-numbering', (e) => (e.hidden ? '' : e.textContent));
+      assert.match(numbering, NUMBERING[c.method], `${c.name}: ${numbering}`);
       const n = steps.length - 1;
       for (let d = 0; d < steps.length; d++) {
         if (d > 0) await page.keyboard.press('ArrowRight');

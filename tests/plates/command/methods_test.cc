@@ -55,7 +55,7 @@ void expect_option_holds(const Json& o, uint64_t n, uint64_t ratio) {
     EXPECT_EQ(up * a, down * ratio * (diff < 0 ? -diff : diff));
     EXPECT_EQ(o.at("plate_turns"), diff > 0 ? "with" : "against");
     // bs: one idler for a simple train with the crank, two against; a
-    // compound train one fewer, or one where that is none.
+    // compound train one fewer: none with the crank, one against.
     const size_t meshes = o.at("gears").size();
     const uint64_t simple = diff > 0 ? 1 : 2;
     EXPECT_EQ(o.at("idlers").get<uint64_t>(), meshes == 1 ? simple : simple - 1);
@@ -124,7 +124,8 @@ TEST(PlatesMethods, TheListShowsOnlyMovesToMake) {
         const int64_t c1 = o.at("circle").get<int64_t>(), c2 = o.at("plate_circle").get<int64_t>();
         const int64_t x = o.at("holes").get<int64_t>(), y = o.at("plate_holes").get<int64_t>();
         const int64_t l = c1 * c2;
-        const int64_t part = ((x * c2 + (o.at("plate_direction") == "with" ? y : -y) * c1) % l + l) % l;
+        const int64_t part =
+            ((x * c2 + (o.at("plate_direction") == "with" ? y : -y) * c1) % l + l) % l;
         EXPECT_NE(part * c1 % l, 0) << o.dump();
         EXPECT_NE(part * c2 % l, 0) << o.dump();
       }
