@@ -7,7 +7,8 @@
 // fractions that knows nothing of the planner: every step must land on its
 // division within the plan's stated error, every hole named be where the
 // pin or the stop is, and the last step be back at division 0 after the
-// laps. Of the sheet, it must be a whole PDF.
+// laps. The gear train the sheet draws must be the stated train, each
+// wheel touching the next it meshes with; the sheet must be a whole PDF.
 //
 // Input: a byte of switches, a byte for the method, a byte for the head,
 // two for N, then the texts of --angle, --gears, --have and --tolerance,
@@ -28,6 +29,7 @@
 #include "fuzz/fuzz_support.h"
 #include "plates/command/plan_command.h"
 #include "plates/input/angle_text.h"
+#include "plates/render/gear_train_layout.h"
 #include "reference/step_doer.h"
 #include "workshop/plan_search.h"
 
@@ -109,6 +111,41 @@ void check_steps(const std::string& path, bool text, const nlohmann::json& plan)
   FUZZ_CHECK(done.largest_error_centiarcsec <= error);
 }
 
+// The gear train as the sheet and the page draw it, from the gears and
+// idlers the plan states: each gear in its order, from the spindle to the
+// plate's shaft; each wheel touching the one it meshes with, on its row; a
+// compound pair's second gear on the stud of its first, a row under it.
+void check_train_drawing(const nlohmann::json& plan) {
+  if (!plan.contains("gears")) return;
+  plates::render::TrainPicture train;
+  for (const nlohmann::json& g : plan.at("gears")) {
+    train.meshes.push_back({g.at(0).get<uint64_t>(), g.at(1).get<uint64_t>()});
+  }
+  train.idlers = plan.at("idlers").get<uint64_t>();
+  FUZZ_CHECK(train.meshes.size() == 1 || train.meshes.size() == 2);
+  const std::vector<plates::render::TrainWheel> wheels = plates::render::train_wheels(train);
+  FUZZ_CHECK(wheels.size() == 2 * train.meshes.size() + train.idlers);
+  FUZZ_CHECK(wheels.front().place == "on the spindle" &&
+             wheels.back().place == "on the plate's shaft");
+  std::vector<uint64_t> stated, drawn;
+  for (const auto& [driver, driven] : train.meshes) stated.insert(stated.end(), {driver, driven});
+  for (size_t i = 0; i < wheels.size(); ++i) {
+    const plates::render::TrainWheel& w = wheels[i];
+    if (!w.idler) {
+      drawn.push_back(static_cast<uint64_t>(w.teeth));
+      FUZZ_CHECK(w.label == std::to_string(drawn.back()) + " T");
+    }
+    if (i == 0) continue;
+    const plates::render::TrainWheel& before = wheels[i - 1];
+    if (w.on_stud_with_previous) {
+      FUZZ_CHECK(w.centre == before.centre && w.row == before.row + 1);
+    } else {
+      FUZZ_CHECK(w.row == before.row && w.centre - before.centre == (w.teeth + before.teeth) / 2);
+    }
+  }
+  FUZZ_CHECK(drawn == stated);
+}
+
 void check_sheet(const std::string& path) {
   const std::string pdf = contents(path);
   FUZZ_CHECK(pdf.rfind("%PDF-", 0) == 0);
@@ -172,7 +209,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (run.status == 0) {
     FUZZ_CHECK(run.error.empty());
     if (run.output.rfind("Plans the plates", 0) != 0) {
-      check_steps(steps, text, nlohmann::json::parse(run.output));
+      const nlohmann::json plan = nlohmann::json::parse(run.output);
+      check_steps(steps, text, plan);
+      check_train_drawing(plan);
       if ((switches & PDF) != 0) check_sheet(sheet);
     }
   } else {
