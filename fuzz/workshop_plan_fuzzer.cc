@@ -25,10 +25,9 @@
 //    oracle works them out, and is read back by vernier-plates' reader.
 //    Every plan with options has steps (plates/render/plan_steps.h) for divisions
 //    0 to N: on a circle the pin ends where the crank stands, d*R/N of a
-//    turn, to the hole; on two plates on drilled holes; whole turns alone
-//    where R/N is whole. The steps, written as their JSON and read back,
-//    are done by the reference doer of steps (reference/step_doer.h): each
-//    lands on its division within the plan's error.
+//    turn, to the hole; on two plates on drilled holes. Its step list and
+//    its steps' JSON, done by the doer of reference/step_doer.h, land on
+//    every division within the plan's stated error.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -55,6 +54,7 @@
 #include "reference/within_oracle.h"
 #include "reference/workshop_oracle.h"
 #include "table/table_format.h"
+#include "workshop/plan_rows.h"
 #include "workshop/plan_search.h"
 
 using plates::command::run_plan_command;
@@ -73,7 +73,9 @@ using plates::render::PlanContext;
 using plates::render::PlatesToDrill;
 using plates::render::StepMark;
 using plates::render::StepPlan;
+using plates::render::write_step_list;
 using plates::render::write_steps_json;
+using reference::do_steps;
 using reference::oracle_check_table;
 using reference::oracle_clear;
 using reference::oracle_drillable;
@@ -82,12 +84,16 @@ using reference::oracle_within;
 using reference::OracleDrilling;
 using reference::OracleHoles;
 using reference::OracleRows;
+using reference::read_steps_json;
+using reference::read_steps_text;
+using reference::StepsToDo;
 using reference::WithinCase;
 using table::parse_count;
 using workshop::ArcSeconds;
 using workshop::CrankSteps;
 using workshop::DIVISIONS_MAX;
 using workshop::EXACT_ONLY;
+using workshop::plan_error_centiarcsec;
 using workshop::PLAN_OPTIONS;
 using workshop::PlanKind;
 using workshop::PlanOption;
@@ -305,21 +311,26 @@ void check_two_plates(const PlanRequest& q, const CrankSteps& s, const PlanOptio
              static_cast<unsigned __int128>(d.worst_num) * o.error.den);
 }
 
-// The steps done by the reference doer of steps, read back from their JSON:
-// each lands on its division within the plan's error.
-void check_steps_done(const StepPlan& steps, uint64_t error_centiarcsec) {
-  std::string json;
-  FUZZ_CHECK(write_steps_json(steps, [&](const std::string& piece) {
-    json += piece;
-    return true;
-  }));
-  std::string why;
-  const std::optional<reference::StepsToDo> todo = reference::read_steps_json(json, &why);
-  if (!todo) std::fprintf(stderr, "the doer cannot read the steps: %s\n", why.c_str());
-  FUZZ_CHECK(todo.has_value());
-  const reference::DoneSteps done = reference::do_steps(*todo, error_centiarcsec);
-  if (!done.fault.empty()) std::fprintf(stderr, "the doer: %s\n", done.fault.c_str());
-  FUZZ_CHECK(done.fault.empty() && done.steps == steps.divisions + 1);
+// The steps as the command writes them, text and JSON, done by the doer at
+// a head it keeps in exact fractions: each lands within the stated error.
+void check_steps_done(const WorkshopPlan& plan, const StepPlan& steps) {
+  const uint64_t error = plan_error_centiarcsec(plan.chosen, plan.steps.ratio);
+  for (const bool json : {false, true}) {
+    std::string text;
+    const auto sink = [&text](const std::string& piece) {
+      text += piece;
+      return true;
+    };
+    FUZZ_CHECK(json ? write_steps_json(steps, sink) : write_step_list(steps, sink));
+    std::string why;
+    const std::optional<StepsToDo> read =
+        json ? read_steps_json(text, &why) : read_steps_text(text, {}, &why);
+    if (!read) std::fprintf(stderr, "steps not read: %s\n", why.c_str());
+    FUZZ_CHECK(read.has_value());
+    const reference::DoneSteps done = do_steps(*read, error);
+    if (!done.fault.empty()) std::fprintf(stderr, "steps done: %s\n", done.fault.c_str());
+    FUZZ_CHECK(done.fault.empty() && done.steps == plan.steps.divisions + 1);
+  }
 }
 
 void check_steps(const WorkshopPlan& plan) {
@@ -329,6 +340,7 @@ void check_steps(const WorkshopPlan& plan) {
   const std::optional<StepPlan> steps = plan_steps(plan, drilling);
   FUZZ_CHECK(steps.has_value() == (plan.chosen.kind != PlanKind::NONE));
   if (!steps) return;
+  check_steps_done(plan, *steps);
   // Whole turns (M = 1) name no circle and no hole.
   const bool whole = s.positions == 1;
   FUZZ_CHECK(steps->divisions == s.divisions && steps->plates.size() == (two     ? 2u
@@ -355,7 +367,6 @@ void check_steps(const WorkshopPlan& plan) {
     FUZZ_CHECK(holes % s.divisions == 0);
     FUZZ_CHECK(step.marks[0].hole == static_cast<uint64_t>(holes / s.divisions % c));
   }
-  check_steps_done(*steps, work_error_centiarcsec(plan.chosen.error, s.ratio));
 }
 
 void check_plan(const PlanRequest& q) {
