@@ -106,9 +106,10 @@ namespace {
 
 // The bounds keep a request to a few milliseconds under the fuzzer's
 // instrumentation, with the fuzz build's smaller search (WORKSHOP_SMALL_SEARCH,
-// workshop/plan_search.h): some 500 inputs a second, where the full search
-// on twice these ran some 20. The command's N beyond which its table takes
-// too long to write.
+// workshop/plan_search.h): some 150 inputs a second, each plan's steps done
+// twice by the doer (500 without), where the full search on twice these
+// bounds ran 20 to 30. The command's N beyond which its table takes too long
+// to write.
 constexpr uint64_t COMMAND_DIVISIONS_MAX = 5000;
 // The pitch circle over the drill and web beyond which the search tries
 // plates of more than 128 holes.
