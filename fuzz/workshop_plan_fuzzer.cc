@@ -15,8 +15,8 @@
 //    typed; or it plans what has no table of two plates, shows it, and
 //    refuses the table named with status 1, writing nothing. Requests that
 //    would take a fuzzer's input too long (a large N, a pitch circle that
-//    lets the search try plates of more than 256 holes) are not run.
-// 2. The planner on a request of N below 5000 and plates of up to 256 holes,
+//    lets the search try plates of more than 128 holes) are not run.
+// 2. The planner on a request of N below 1000 and plates of up to 128 holes,
 //    with the tolerance and the list of the texts where they are sound:
 //    its options in its order, never worse than the single plate when that
 //    can be drilled, simple indexing when an owned circle serves; a pair of
@@ -106,13 +106,18 @@ using workshop::WorkshopPlan;
 
 namespace {
 
-// The command's N beyond which its table takes too long to write.
-constexpr uint64_t COMMAND_DIVISIONS_MAX = 50000;
+// The bounds keep a request to a few milliseconds under the fuzzer's
+// instrumentation, with the fuzz build's smaller search (WORKSHOP_SMALL_SEARCH,
+// workshop/plan_search.h): some 150 inputs a second, each plan's steps done
+// twice by the doer (500 without), where the full search on twice these
+// bounds ran 20 to 30. The command's N beyond which its table takes too long
+// to write.
+constexpr uint64_t COMMAND_DIVISIONS_MAX = 5000;
 // The pitch circle over the drill and web beyond which the search tries
-// plates of more than 256 holes.
-constexpr double CIRCLE_OVER_CLEARANCE_MAX = 40;
+// plates of more than 128 holes.
+constexpr double CIRCLE_OVER_CLEARANCE_MAX = 20;
 // The planned requests: N below this, for the oracle's pass over every row.
-constexpr uint64_t PLANNED_DIVISIONS_MAX = 5000;
+constexpr uint64_t PLANNED_DIVISIONS_MAX = 1000;
 constexpr uint64_t RATIOS[] = {1, 40, 60, 72, 90, 120, 360, 5, 24, 4, 100, 10000};
 
 enum Switch : uint8_t {
@@ -260,10 +265,10 @@ PlanRequest planned_request(FuzzInput& in, const Texts& t) {
   q.ratio = r < 128 ? RATIOS[r % std::size(RATIOS)] : 1 + r % 128u;
   const double drill_mm = 0.5 + take_byte(in) / 32.0;
   const double web_mm = take_byte(in) / 64.0;
-  // At least twice the drill and web, at most 40 times: plates of up to
-  // 256 holes.
+  // At least twice the drill and web, at most 20 times: plates of up to
+  // 128 holes.
   const double clearance = drill_mm + web_mm;
-  q.spacing = drill_spacing(clearance * (2 + take_byte(in) % 153 / 4.0), drill_mm, web_mm);
+  q.spacing = drill_spacing(clearance * (2 + take_byte(in) % 73 / 4.0), drill_mm, web_mm);
   q.tolerance = parse_arcseconds(t.tolerance).value_or(EXACT_ONLY);
   const CircleList list = parse_index_circles(t.have);
   if (list.complaint.empty()) q.circles = list.circles;

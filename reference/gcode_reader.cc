@@ -19,8 +19,10 @@ struct State {
   bool moved = false;
   bool return_to_initial = true;  // G98
   bool spindle_on = false;
+  bool spun_up = false;  // a dwell since the spindle started
+  std::optional<std::string> message;
   std::optional<double> r, bottom, q, feed;
-  ToolPosition at{0, 0, 0, 0, false, false, false};
+  ToolPosition at{0, 0, 0, 0, 0, 0, false, false, false};
 };
 
 // A number as G-code writes one: an optional sign, digits, an optional
@@ -68,7 +70,10 @@ std::optional<std::string> run_gcode(const std::string& text, GcodeRun* run) {
         const size_t end = line.find(')', i);
         if (end == std::string::npos) return at_line(number, "a comment without its ')'");
         comment = line.substr(i + 1, end - i - 1);
-        if (comment.rfind("MSG,", 0) == 0) run->messages.push_back(comment.substr(4));
+        if (comment.rfind("MSG,", 0) == 0) {
+          run->messages.push_back(comment.substr(4));
+          s.message = comment.substr(4);
+        }
         i = end + 1;
       } else if (c == ';') {
         break;
@@ -82,7 +87,7 @@ std::optional<std::string> run_gcode(const std::string& text, GcodeRun* run) {
         if (letter == 'G' || letter == 'M') {
           if (value != std::floor(value)) return at_line(number, "a G or M code with decimals");
           (letter == 'G' ? g : m).push_back(static_cast<int>(value));
-        } else if (std::string("XYZARQFS").find(letter) != std::string::npos) {
+        } else if (std::string("XYZABCRQFSP").find(letter) != std::string::npos) {
           if (words.count(letter)) return at_line(number, std::string("two ") + letter + " words");
           words[letter] = value;
         } else {
@@ -95,8 +100,12 @@ std::optional<std::string> run_gcode(const std::string& text, GcodeRun* run) {
 
     if (words.count('F')) s.feed = words['F'];
     std::optional<Motion> motion;
+    bool dwell = false;
     for (int code : g) {
       switch (code) {
+        case 4:
+          dwell = true;
+          break;
         case 0:
           motion = Motion::RAPID;
           break;
@@ -132,9 +141,16 @@ std::optional<std::string> run_gcode(const std::string& text, GcodeRun* run) {
                          std::string("G").append(std::to_string(code)) + " is not a drilling code");
       }
     }
+    if (dwell) {
+      if (!(words.count('P') && words['P'] > 0)) return at_line(number, "G4 without a positive P");
+      if (words.size() != 1) return at_line(number, "G4 with words other than P");
+      if (s.spindle_on) s.spun_up = true;
+    } else if (words.count('P')) {
+      return at_line(number, "a P word without G4");
+    }
     for (int code : m) {
-      if (code == 3) s.spindle_on = true;
-      if (code == 5) s.spindle_on = false;
+      if (code == 3 && !s.spindle_on) s.spindle_on = true, s.spun_up = false;
+      if (code == 5) s.spindle_on = false, s.spun_up = false;
       if (code != 0 && code != 3 && code != 5 && code != 30) {
         return at_line(number,
                        std::string("M").append(std::to_string(code)) + " is not a drilling code");
@@ -146,7 +162,8 @@ std::optional<std::string> run_gcode(const std::string& text, GcodeRun* run) {
       s.motion = *motion;
     }
 
-    const bool axes = words.count('X') || words.count('Y') || words.count('Z') || words.count('A');
+    const bool axes = words.count('X') || words.count('Y') || words.count('Z') ||
+                      words.count('A') || words.count('B') || words.count('C');
     if (axes || (motion && (*motion == Motion::DRILL || *motion == Motion::PECK))) {
       if (!s.units_set) return at_line(number, "a move before G20 or G21");
       const bool first = !s.moved;
@@ -162,6 +179,8 @@ std::optional<std::string> run_gcode(const std::string& text, GcodeRun* run) {
           if (words.count('Y')) at.y = words['Y'], at.y_known = true;
           if (words.count('Z')) at.z = words['Z'], at.z_known = true;
           if (words.count('A')) at.a = words['A'];
+          if (words.count('B')) at.b = words['B'];
+          if (words.count('C')) at.c = words['C'];
           if (first) {
             run->first_move_only_z =
                 words.size() - words.count('F') - words.count('S') == 1 && words.count('Z');
@@ -172,7 +191,9 @@ std::optional<std::string> run_gcode(const std::string& text, GcodeRun* run) {
         case Motion::DRILL:
         case Motion::PECK: {
           if (first) return at_line(number, "a drilling cycle before the tool's height is known");
-          if (words.count('A')) return at_line(number, "an A word in a drilling cycle");
+          if (words.count('A') || words.count('B') || words.count('C')) {
+            return at_line(number, "a rotary word in a drilling cycle");
+          }
           if (!at.z_known) return at_line(number, "a drilling cycle from an unknown height");
           if (words.count('R')) s.r = words['R'];
           if (words.count('Z')) s.bottom = words['Z'];
@@ -193,15 +214,19 @@ std::optional<std::string> run_gcode(const std::string& text, GcodeRun* run) {
           run->path.push_back(at);
           at.z = s.return_to_initial ? std::max(initial, *s.r) : *s.r;
           run->path.push_back(at);
-          run->holes.push_back(DrilledHole{at.x, at.y, at.a, *s.bottom, *s.r, initial, peck,
-                                           peck ? *s.q : 0, *s.feed, comment, run->stops,
-                                           s.spindle_on});
+          run->holes.push_back(DrilledHole{at.x, at.y, at.a, at.b, at.c, *s.bottom, *s.r, initial,
+                                           peck, peck ? *s.q : 0, *s.feed, comment, run->stops,
+                                           s.spindle_on, s.spun_up});
           break;
         }
       }
     }
     for (int code : m) {
-      if (code == 0) ++run->stops;
+      if (code == 0) {
+        ++run->stops;
+        run->stop_states.push_back({s.at, s.spindle_on, s.message});
+        s.message.reset();
+      }
       if (code == 30) run->ended = true;
     }
     if (run->ended) break;

@@ -13,16 +13,19 @@ seconds=${1:-60}
 build=$root/build-fuzz
 "$root/tools/install-deps.sh"
 
-targets=(vin_line value_format planner table_reader workshop_plan heads_file)
+targets=(vin_line value_format planner table_reader workshop_plan heads_file drilling_program head_texts
+  method_steps)
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVERNIER_BUILD_FUZZ=ON -DVERNIER_BUILD_TESTS=OFF -DVERNIER_BUILD_BENCH=OFF > /dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 # The answer line is read whole, so its fuzzer gets inputs beyond 100,000
 # bytes; a table file needs room for a few hundred rows; the others need only
-# a few hundred bytes.
+# a few hundred bytes; the drilling programs a bit for each hole of two
+# plates of up to 600.
 declare -A max_len=([vin_line]=110000 [value_format]=4096 [planner]=64 [table_reader]=16384
-  [workshop_plan]=256 [heads_file]=4096)
+  [workshop_plan]=256 [heads_file]=4096 [drilling_program]=512 [head_texts]=256
+  [method_steps]=256)
 mkdir -p "$build/artifacts"
 passed=0
 failed=0

@@ -35,6 +35,9 @@ test+=(python3-jsonschema bash bash-completion zsh fish)
 # LinuxCNC's standalone G-code interpreter, rs274, runs vernier-plates'
 # drilling programs in the tests, as a control would.
 test+=(linuxcnc-uspace)
+# ICU's character data tells the tests which characters a message must show
+# escaped (format characters such as the right-to-left override).
+test+=(libicu-dev)
 # The web page: emscripten compiles the planner to WebAssembly (Debian's
 # build needs node-acorn on this Node.js), chromium runs the page's tests
 # headless, npm brings their driver.
@@ -46,7 +49,8 @@ command -v npm >/dev/null || test+=(npm)
 # their tests link, installed beside the machine's own (multiarch; the
 # header-only CLI11 and nlohmann-json are the machine's).
 cross=(g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 libgmock-dev:arm64
-  libtinyxml2-dev:arm64 libpng-dev:arm64 libcairo2-dev:arm64 libpango1.0-dev:arm64)
+  libtinyxml2-dev:arm64 libpng-dev:arm64 libcairo2-dev:arm64 libpango1.0-dev:arm64
+  libicu-dev:arm64)
 
 case "$set_name" in
   build) packages=("${build[@]}") ;;

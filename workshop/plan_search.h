@@ -57,7 +57,14 @@
 
 namespace workshop {
 
+// The fuzzers' build (WORKSHOP_SMALL_SEARCH) tries fewer plates and walks
+// fewer steps, the same code on a smaller bound, so that a request takes
+// milliseconds under their instrumentation and not a second.
+#ifdef WORKSHOP_SMALL_SEARCH
+constexpr uint64_t PLATE_HOLES_MIN = 40;
+#else
 constexpr uint64_t PLATE_HOLES_MIN = 240;
+#endif
 // Within a tolerance, the walks that choose the holes (tolerance_drilling.h)
 // take at most this many steps in all for one request, so that the search
 // stays within its time whatever N: pairs of plates are visited the
@@ -65,7 +72,11 @@ constexpr uint64_t PLATE_HOLES_MIN = 240;
 // the nearest pairs alone. A step costs some 0.12 us on one core, the
 // floors worked out before a pair's walks included (3235 divisions on 40:1
 // within 10": 1.84 million steps in 0.22 s).
+#ifdef WORKSHOP_SMALL_SEARCH
+constexpr uint64_t WITHIN_STEP_BUDGET = 20000;
+#else
 constexpr uint64_t WITHIN_STEP_BUDGET = 2000000;
+#endif
 constexpr uint64_t PLATE_HOLES_MAX = 1000;
 constexpr size_t PLAN_OPTIONS = 5;      // the best few shown side by side
 constexpr size_t PLAN_SUGGESTIONS = 8;  // at most, spread over the tolerances

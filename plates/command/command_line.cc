@@ -128,13 +128,17 @@ void add_sheet_program_options(CLI::App* app, SheetProgramArgs* args) {
       app->add_option("--retract", p.retract,
                       "height above the top face where the feed begins, G81's R (default 1 mm)")
           ->type_name("R"),
+      app->add_option("--change-height", p.change_height,
+                      "height above the top face the tool rises to at every stop for the "
+                      "operator and at the end, clear of the work and the clamps (default 50 mm)")
+          ->type_name("H"),
       app->add_option("--spindle", p.spindle,
                       "spindle speed, 0 to leave the spindle to the operator (default 1000 rpm)")
           ->type_name("RPM")};
   args->rotary_only = {
       app->add_option("--rotary-axis", args->rotary_axis,
-                      "the rotary axis's letter: A, B or C (default A, as hobby controls name a "
-                      "rotary table)")
+                      "the rotary axis's letter: A, B or C (default C, the axis RS274 names for "
+                      "a turn about Z, as a rotary table lying flat turns)")
           ->type_name("AXIS"),
       app->add_option("--rotary-positive", args->rotary_positive,
                       "which way a positive move of the rotary axis turns the plate, seen from "
@@ -154,7 +158,8 @@ input::SheetProgramGiven sheet_program_given(const SheetProgramArgs& args) {
   given.rotary_axis = args.rotary_axis;
   given.rotary_positive = args.rotary_positive;
   given.program = {args.program.depth,       args.program.peck,    args.program.feed,
-                   args.program.safe_height, args.program.retract, args.program.spindle};
+                   args.program.safe_height, args.program.retract, args.program.change_height,
+                   args.program.spindle};
   const std::pair<const std::vector<CLI::Option*>*, std::vector<std::string>*> lists[] = {
       {&args.sheet_only, &given.sheet_only},
       {&args.program_only, &given.program_only},

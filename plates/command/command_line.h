@@ -27,13 +27,13 @@ struct SheetProgramArgs {
   std::optional<std::string> from, to;
   std::string gcode_path;
   bool rotary = false;
-  std::string rotary_axis = "A";
+  std::string rotary_axis = "C";
   std::string rotary_positive = "ccw";
   // The options that need --rotary.
   std::vector<CLI::Option*> rotary_only;
   // The program's numbers as given, in the user's unit.
   struct ProgramText {
-    std::optional<std::string> depth, peck, feed, safe_height, retract, spindle;
+    std::optional<std::string> depth, peck, feed, safe_height, retract, change_height, spindle;
   } program;
   // The options that mean something only with --pdf, and only with --gcode.
   std::vector<CLI::Option*> sheet_only;

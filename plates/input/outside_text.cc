@@ -57,6 +57,31 @@ void append_escaped_byte(unsigned char byte, std::string& out) {
 
 constexpr char REPLACEMENT_CHARACTER[] = "\xEF\xBF\xBD";  // U+FFFD
 
+// The characters that are printed as nothing but change how the text
+// around them shows: Unicode's format characters (category Cf, as of
+// Unicode 15: the bidirectional overrides and isolates such as U+202E, which
+// turn what follows right to left, zero-width spaces and joiners, the
+// byte-order mark, the tags) and the line and paragraph separators, which
+// end a line. A message holding one would not show what it holds.
+struct CodeRange {
+  uint32_t first, last;
+};
+constexpr CodeRange INVISIBLE[] = {
+    {0xAD, 0xAD},       {0x600, 0x605},     {0x61C, 0x61C},     {0x6DD, 0x6DD},
+    {0x70F, 0x70F},     {0x890, 0x891},     {0x8E2, 0x8E2},     {0x180E, 0x180E},
+    {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+    {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+bool invisible(uint32_t code_point) {
+  for (const CodeRange& r : INVISIBLE) {
+    if (code_point >= r.first && code_point <= r.last) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string printable_text(std::string_view text) {
@@ -66,13 +91,14 @@ std::string printable_text(std::string_view text) {
   while (at < text.size()) {
     const Decoded d = decode_utf8(text.substr(at));
     const bool printable =
-        d.length != 0 && ((d.code_point >= 0x20 && d.code_point < 0x7F) || d.code_point >= 0xA0);
+        d.length != 0 && ((d.code_point >= 0x20 && d.code_point < 0x7F) || d.code_point >= 0xA0) &&
+        !invisible(d.code_point);
     if (printable) {
       out.append(text.substr(at, d.length));
       at += d.length;
     } else {
-      // A C1 control written in UTF-8 is escaped byte by byte as well: a
-      // terminal may act on it.
+      // A C1 control or a format character written in UTF-8 is escaped
+      // byte by byte as well: a terminal may act on it.
       const size_t length = d.length == 0 ? 1 : d.length;
       for (size_t i = 0; i < length; ++i) {
         append_escaped_byte(static_cast<unsigned char>(text[at + i]), out);

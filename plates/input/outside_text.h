@@ -15,8 +15,11 @@ namespace plates::input {
 
 // The text for a message on the terminal: printable ASCII and printable
 // UTF-8 characters as they are; every other byte (controls such as NUL, tab,
-// newline and ESC, DEL, the C1 controls, bytes that are not UTF-8) as \xNN,
-// so that a message stays whole and on one line.
+// newline and ESC, DEL, the C1 controls, the format characters such as the
+// right-to-left override U+202E and the zero-width space, the line and
+// paragraph separators, bytes that are not UTF-8) as \xNN, so that a
+// message stays whole, on one line, and shows what it holds in the order
+// it holds it.
 std::string printable_text(std::string_view text);
 
 // The text as valid UTF-8 that XML 1.0 allows: each byte that does not

@@ -21,7 +21,6 @@ using workshop::DIVISIONS_MAX;
 using workshop::EXACT_ONLY;
 using workshop::RATIO_MAX;
 using workshop::TOLERANCE_MAX_ARCSEC;
-using workshop::TOLERANCE_MAX_DECIMALS;
 
 namespace plates::input {
 
@@ -180,19 +179,36 @@ bool read_counts(Reading* r, const std::optional<std::string>& divisions_text,
 }
 
 // The tolerance: exact when not given; given empty, it is refused like any
-// other text that is not one.
+// other text that is not one. The planner states its errors, and suggests
+// tolerances, in whole hundredths of a second, rounded up: a finer
+// tolerance would be planned to and then stated as a coarser one.
 void read_tolerance(Reading* r, PlanInput* input) {
   input->request.tolerance = EXACT_ONLY;
   const std::string* text = r->text("tolerance");
   if (text == nullptr) return;
-  if (const std::optional<ArcSeconds> t = parse_arcseconds(*text)) {
+  const std::optional<ArcSeconds> t = parse_arcseconds(*text);
+  if (!t) {
+    r->add("tolerance", "--tolerance " + shown(*text) +
+                            ": the tolerance must be seconds of arc from 0 to " +
+                            std::to_string(TOLERANCE_MAX_ARCSEC) +
+                            ", to hundredths at the finest, as 10 or 2.5");
+    return;
+  }
+  // den is a power of ten of at most 10^6, num at most 3600 * den: no wrap.
+  const uint64_t hundredths = t->num * 100;
+  if (hundredths % t->den == 0) {
     input->request.tolerance = *t;
     return;
   }
-  r->add("tolerance", "--tolerance " + shown(*text) +
-                          ": the tolerance must be seconds of arc from 0 to " +
-                          std::to_string(TOLERANCE_MAX_ARCSEC) + " with at most " +
-                          std::to_string(TOLERANCE_MAX_DECIMALS) + " decimals, as 10 or 2.5");
+  const std::string finer =
+      "--tolerance " + shown(*text) + ": finer than the planner works in and states: ";
+  const uint64_t below = hundredths / t->den;
+  if (below == 0) {
+    r->add("tolerance", finer + "the least tolerance is 0.01 seconds of arc (0 for exact)");
+  } else {
+    r->add("tolerance", finer + "a tolerance is in hundredths of a second of arc, as " +
+                            centiarcsec_text(below) + " or " + centiarcsec_text(below + 1));
+  }
 }
 
 // The index circles owned: the head's, those of --have, or the default.

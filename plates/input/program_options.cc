@@ -19,20 +19,21 @@ std::string short_number(long double value, int decimals) {
   return text;
 }
 
-// How a value is checked: a length or a feed, and whether 0 may be written.
+// How a value is checked: a length or a feed, written as more than 0, and
+// at most high_mm; rule, if any, says why it must be above 0.
 struct ValueCheck {
   const char* option;
   const char* what;
-  bool feed;          // per minute, with the feed's decimals
-  bool zero_allowed;  // else it must be written as more than 0
+  bool feed;  // per minute, with the feed's decimals
   long double high_mm;
+  const char* rule = nullptr;
 };
 
 // Checks a value given in the user's unit as the program will write it,
-// rounded to its decimals: at most check.high_mm, and not written as 0
-// unless that is allowed (a depth of 0.00001 mm would be Z0.0000, a hole
-// that drills nothing). Stores the written value, in mm, so that the checks
-// that follow and the program see the same number.
+// rounded to its decimals: at most check.high_mm, and not written as 0 (a
+// depth of 0.00001 mm would be Z0.0000, a hole that drills nothing; an R
+// plane of 0 would rapid the drill onto the top face). Stores the written value, in mm, so that the
+// checks that follow and the program see the same number.
 std::optional<std::string> checked_value(const ValueCheck& check, std::optional<double> given,
                                          long double fallback_mm, LengthUnit unit,
                                          long double* out_mm) {
@@ -41,20 +42,39 @@ std::optional<std::string> checked_value(const ValueCheck& check, std::optional<
   const long double value = given ? static_cast<long double>(*given) : fallback_mm / scale;
   // The value as written, read back; a NaN stays one and fails below.
   const long double written = std::strtold(fixed_text(value, decimals).c_str(), nullptr);
-  const long double least = check.zero_allowed ? 0 : std::pow(10.0L, -decimals);
+  const long double least = std::pow(10.0L, -decimals);
   // A value written with some digit above 0 is at least the least. Written
   // so that a NaN fails as well.
-  const bool above = check.zero_allowed ? written >= 0 : written > 0;
-  if (!(value >= 0 && above && value * scale <= check.high_mm)) {
+  if (!(value >= 0 && written > 0 && value * scale <= check.high_mm)) {
     const std::string per = check.feed ? " per minute" : "";
+    const std::string rule = check.rule != nullptr ? std::string(check.rule) + ", " : "";
     return std::string(check.option) + " " + given_number_text(given.value_or(0)) + ": " +
-           check.what + " must be at least " + short_number(least, decimals) + " " +
-           unit_name(unit) + per +
-           (check.zero_allowed ? "" : " (the least the program can write)") + " and at most " +
+           check.what + " must " + rule + "be at least " + short_number(least, decimals) + " " +
+           unit_name(unit) + per + " (the least the program can write) and at most " +
            short_number(check.high_mm / scale, decimals) + " " + unit_name(unit) + per;
   }
   *out_mm = written * scale;
   return std::nullopt;
+}
+
+// The change height, once the safe height is known: at or above it, so that
+// the tool rises, or stays, for the operator.
+std::optional<std::string> change_height(const GivenProgramValues& given, LengthUnit unit,
+                                         ProgramOptions* o) {
+  if (auto bad = checked_value({"--change-height", "the change height", false, MAX_HEIGHT_MM},
+                               given.change_height, DEFAULT_CHANGE_HEIGHT_MM, unit,
+                               &o->change_height_mm)) {
+    return bad;
+  }
+  if (o->change_height_mm >= o->safe_height_mm) return std::nullopt;
+  if (given.change_height) {
+    return "--change-height " + given_number_text(*given.change_height) +
+           ": the change height must be at or above the safe height, " +
+           short_length(o->safe_height_mm, unit);
+  }
+  return "--safe-height " + given_number_text(*given.safe_height) +
+         ": the safe height must be at most the change height, " +
+         short_length(o->change_height_mm, unit) + " (--change-height)";
 }
 
 }  // namespace
@@ -77,17 +97,18 @@ std::string short_length(long double mm, LengthUnit unit) {
 std::optional<std::string> make_program_options(const GivenProgramValues& given, LengthUnit unit,
                                                 ProgramOptions* options) {
   ProgramOptions o{};
-  if (auto bad = checked_value({"--depth", "the depth of the holes", false, false, MAX_DEPTH_MM},
+  if (auto bad = checked_value({"--depth", "the depth of the holes", false, MAX_DEPTH_MM},
                                given.depth, DEFAULT_DEPTH_MM, unit, &o.depth_mm)) {
     return bad;
   }
   if (auto bad =
-          checked_value({"--safe-height", "the safe height", false, false, MAX_HEIGHT_MM},
+          checked_value({"--safe-height", "the safe height", false, MAX_HEIGHT_MM},
                         given.safe_height, DEFAULT_SAFE_HEIGHT_MM, unit, &o.safe_height_mm)) {
     return bad;
   }
-  if (auto bad = checked_value({"--retract", "the retract plane", false, true, MAX_HEIGHT_MM},
-                               given.retract, DEFAULT_RETRACT_MM, unit, &o.retract_mm)) {
+  if (auto bad = checked_value(
+          {"--retract", "the retract plane", false, MAX_HEIGHT_MM, "stand above the top face"},
+          given.retract, DEFAULT_RETRACT_MM, unit, &o.retract_mm)) {
     return bad;
   }
   // As written: a safe height of 1.00001 mm over an R plane of 1 mm would
@@ -102,14 +123,15 @@ std::optional<std::string> make_program_options(const GivenProgramValues& given,
     return "--safe-height " + given_number_text(*given.safe_height) +
            ": the safe height must be above the retract plane, " + short_length(o.retract_mm, unit);
   }
-  if (auto bad = checked_value({"--feed", "the feed", true, false, MAX_FEED_MM_PER_MIN}, given.feed,
+  if (auto bad = change_height(given, unit, &o)) return bad;
+  if (auto bad = checked_value({"--feed", "the feed", true, MAX_FEED_MM_PER_MIN}, given.feed,
                                DEFAULT_FEED_MM_PER_MIN, unit, &o.feed_mm_per_min)) {
     return bad;
   }
   if (given.peck) {
     long double peck = 0;
-    if (auto bad = checked_value({"--peck", "a peck", false, false, o.depth_mm}, given.peck, 0,
-                                 unit, &peck)) {
+    if (auto bad =
+            checked_value({"--peck", "a peck", false, o.depth_mm}, given.peck, 0, unit, &peck)) {
       return *bad + " (the depth of the holes)";
     }
     o.peck_mm = peck;

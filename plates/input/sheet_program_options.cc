@@ -40,6 +40,7 @@ std::optional<std::string> check_sheet_program_options(const SheetProgramGiven& 
                    {"--feed", {&args.program.feed, &values.feed}},
                    {"--safe-height", {&args.program.safe_height, &values.safe_height}},
                    {"--retract", {&args.program.retract, &values.retract}},
+                   {"--change-height", {&args.program.change_height, &values.change_height}},
                    {"--spindle", {&args.program.spindle, &values.spindle}}};
   for (const auto& [option, text_and_value] : numbers) {
     const auto& [text, value] = text_and_value;

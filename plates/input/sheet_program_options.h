@@ -26,11 +26,11 @@ struct SheetProgramGiven {
   std::string paper = "a4";
   std::optional<std::string> from, to;
   bool rotary = false;
-  std::string rotary_axis = "A";
+  std::string rotary_axis = "C";
   std::string rotary_positive = "ccw";
   // The program's numbers as given, in the user's unit.
   struct ProgramText {
-    std::optional<std::string> depth, peck, feed, safe_height, retract, spindle;
+    std::optional<std::string> depth, peck, feed, safe_height, retract, change_height, spindle;
   } program;
   std::vector<std::string> sheet_only;
   std::vector<std::string> program_only;  // the rotary axis's among them

@@ -317,11 +317,14 @@ struct Parser {
         return fail(lines.number(), "a dividing head of ratio " + std::to_string(count) +
                                         ": the planner takes ratios from 1 to " +
                                         std::to_string(RATIO_MAX));
-      case TableField::LARGEST_ERROR:
+      case TableField::LARGEST_ERROR: {
         if (count <= TOLERANCE_MAX_ARCSEC * 100) return true;
-        return fail(lines.number(), "a largest error of " + std::to_string(count / 100) +
-                                        " seconds of arc: the planner allows at most " +
+        // Quoted as the line has it, with its two decimals.
+        const std::string cents = std::to_string(count % 100 + 100).substr(1);
+        return fail(lines.number(), "a largest error of " + std::to_string(count / 100) + "." +
+                                        cents + " seconds of arc: the planner allows at most " +
                                         std::to_string(TOLERANCE_MAX_ARCSEC));
+      }
       default:
         return true;
     }

@@ -132,6 +132,7 @@ namespace {
 struct ProgramWords {
   bool by_hand;            // the spindle is run by hand
   std::string safe;        // Z at the safe height
+  std::string change;      // Z at the change height
   std::string feed;        // the feed rate, as printed
   std::string cycle;       // the drilling cycle's words after X and Y
   std::string cycle_code;  // G81, or G83 for pecks
@@ -144,6 +145,7 @@ ProgramWords program_words(const input::DrillingSetup& setup,
   ProgramWords w;
   w.by_hand = options.spindle_rpm == 0;
   w.safe = length_word('Z', options.safe_height_mm, unit);
+  w.change = length_word('Z', options.change_height_mm, unit);
   w.feed = feed_text(options.feed_mm_per_min, unit);
   w.cycle = " " + length_word('Z', -options.depth_mm, unit) + " " +
             length_word('R', options.retract_mm, unit);
@@ -168,6 +170,11 @@ std::string program_header(const ProgramJob& job, const input::DrillingSetup& se
     g += comment("Rotary axis " + axis +
                  " parallel to the spindle, as a rotary table lying flat: each plate centred on "
                  "it, the spindle at X0 over the pitch circle");
+    if (options.rotary_axis == input::DEFAULT_ROTARY_AXIS) {
+      g += comment(axis +
+                   " is RS274's axis for a turn about Z, as a table lying flat turns; "
+                   "--rotary-axis names another");
+    }
     g += comment(
         "Not for an axis that turns about X or Y, as a 4th axis lying down: there the "
         "holes would land elsewhere");
@@ -183,25 +190,36 @@ std::string program_header(const ProgramJob& job, const input::DrillingSetup& se
   }
   g += comment("Z0 on the top face; holes " + short_length(options.depth_mm, unit) +
                " deep, R plane " + short_length(options.retract_mm, unit) + ", safe height " +
-               short_length(options.safe_height_mm, unit) +
+               short_length(options.safe_height_mm, unit) + ", change height " +
+               short_length(options.change_height_mm, unit) +
                (options.peck_mm ? ", pecks of " + short_length(*options.peck_mm, unit) : "") +
                ", feed " + w.feed + " " + unit_name(unit) + "/min" +
                (w.by_hand ? "; the spindle is run by hand" : ""));
   g += std::string(inch ? "G20" : "G21") + " (" + (inch ? "inches" : "millimetres") + ")\n";
+  if (!w.by_hand) {
+    g += comment("After every start of the spindle a dwell of " +
+                 std::to_string(input::SPIN_UP_SECONDS) +
+                 " s, G4 P in seconds, brings it up to speed before the tool goes down");
+  }
   g += "G90 G94 G17 G98 (absolute, feed per minute, XY plane, back to the safe height after each "
        "hole)\n";
-  g += "G0 " + w.safe + "\n";
+  g += "G0 " + w.change + " (up to the change height, clear of the clamps)\n";
   return g;
 }
 
-// Before plate i's holes: the stop and message that set it up, and the
-// spindle started.
+// Before plate i's holes, the tool at the change height: the stop and
+// message that set it up, with the spindle stopped and a rotary axis where
+// the message says; then the spindle started and up to speed, and the tool
+// down to the safe height.
 std::string plate_start(const ProgramJob& job, size_t i, const input::ProgramOptions& options,
                         const ProgramWords& w) {
   const PlateDrilling& plate = *job.plates[i];
   const std::string title = plate_title(job, plate);
   std::string g = comment("Program " + std::to_string(i + 1) + " of " +
                           std::to_string(job.plates.size()) + ": " + title);
+  const bool stop = i > 0 || w.by_hand;
+  if (stop && options.rotary)
+    g += "G0 " + w.axis + "0 (the axis at 0, where the plate is clamped)\n";
   if (i > 0) {
     g += comment("MSG," + std::string(w.by_hand ? "Stop the spindle. " : "") +
                  capitalized(plate_name(job, *job.plates[i - 1])) + " plate done. Clamp the " +
@@ -210,17 +228,15 @@ std::string plate_start(const ProgramJob& job, size_t i, const input::ProgramOpt
                       ? "centred on the axis, its first hole under the spindle at " + w.axis + "0"
                       : "origin at its centre") +
                  (w.by_hand ? ", start the spindle" : "") + ", then cycle start");
-    g += "M0\n";
   } else if (w.by_hand) {
     g += comment("MSG," + title + ". Start the spindle, then cycle start");
-    g += "M0\n";
   } else {
     g += comment("MSG," + title);
   }
+  if (stop) g += "M0\n";
   if (!w.by_hand) {
-    g += "S";
-    g += std::to_string(options.spindle_rpm);
-    g += " M3\n";
+    g += "S" + std::to_string(options.spindle_rpm) + " M3\n";
+    g += "G4 P" + std::to_string(input::SPIN_UP_SECONDS) + " (the spindle up to speed)\n";
   }
   return g;
 }
@@ -236,6 +252,7 @@ std::string plate_holes(const PlateDrilling& plate, const std::string& name,
   if (options.rotary) {
     const std::string y = length_word('Y', setup.diameter_mm / 2, setup.unit);
     g += "G0 X0 " + y + "\n";
+    g += "G0 " + w.safe + "\n";
     for (const DrillPoint& p : points) {
       g += "G0 " + rotary_word(options, p.angle_deg) + "\n";
       g += w.cycle_code + " X0 " + y + w.cycle + " (" + name + " " + comment_text(p.label) + ", " +
@@ -244,6 +261,7 @@ std::string plate_holes(const PlateDrilling& plate, const std::string& name,
     }
     return g;
   }
+  g += "G0 " + w.safe + "\n";
   for (const Move& m : mill_tour(plate, points, setup, *spindle)) {
     g += w.cycle_code + " X" + m.point->x + " Y" + m.point->y + w.cycle + " (" + name + " " +
          comment_text(m.point->label) + ", " + m.point->angle_deg + " deg)\n";
@@ -263,7 +281,7 @@ std::string drilling_program_gcode(const ProgramJob& job, const input::DrillingS
   for (size_t i = 0; i < job.plates.size(); ++i) {
     g += plate_start(job, i, options, w);
     g += plate_holes(*job.plates[i], plate_name(job, *job.plates[i]), setup, options, w, &spindle);
-    g += "G0 " + w.safe + "\n";
+    g += "G0 " + w.change + "\n";
     if (!w.by_hand) g += "M5\n";
   }
   if (w.by_hand) g += comment("MSG,All holes drilled. Stop the spindle");

@@ -105,6 +105,9 @@ std::optional<std::string> run_rs274(const std::string& program, CanonRun* run) 
     } else if (name == "COMMENT") {
       e.kind = CanonKind::COMMENT;
       e.text = quoted(args);
+    } else if (name == "DWELL") {
+      e.kind = CanonKind::DWELL;
+      e.value = std::stod(args);
     } else if (name == "PROGRAM_STOP") {
       e.kind = CanonKind::PROGRAM_STOP;
     } else if (name == "PROGRAM_END") {

@@ -28,6 +28,7 @@ enum class CanonKind {
   SPINDLE_STOP,   // STOP_SPINDLE_TURNING
   MESSAGE,        // MESSAGE(text): the operator is shown text
   COMMENT,        // COMMENT(text)
+  DWELL,          // DWELL(seconds): G4
   PROGRAM_STOP,   // M0
   PROGRAM_END,    // M2, M30
   UNITS,          // USE_LENGTH_UNITS: inch is set for CANON_UNITS_INCHES
@@ -38,7 +39,7 @@ enum class CanonKind {
 struct CanonEvent {
   CanonKind kind;
   double x = 0, y = 0, z = 0, a = 0, b = 0, c = 0;
-  double value = 0;  // a feed or a spindle speed
+  double value = 0;  // a feed, a spindle speed or a dwell's seconds
   bool inch = false;
   std::string text;  // a message or a comment
 };

@@ -59,8 +59,9 @@ struct ProgramCase {
   bool peck = false;
   bool spindle = true;
   double diameter = 80, depth = 6, retract = 1, safe = 5;  // in the run's unit
+  double change = 50;                                      // the change height
   double feed = 100;                                       // per minute, in the run's unit
-  char axis = 'A';                                         // the rotary axis
+  char axis = 'C';                                         // the rotary axis
   bool clockwise = false;                                  // its positive direction
   size_t programs = 2;                                     // plates
 };
@@ -68,6 +69,70 @@ struct ProgramCase {
 // The rotary axis's position in a canonical move.
 double axis_value(char axis, double a, double b, double c) {
   return axis == 'A' ? a : axis == 'B' ? b : c;
+}
+
+// The rotary axis's position a stop's message names: "... at C0, ...".
+std::optional<double> named_position(const std::string& message, char axis) {
+  const std::string at = std::string("under the spindle at ") + axis;
+  const size_t found = message.find(at);
+  if (found == std::string::npos) return std::nullopt;
+  return std::stod(message.substr(found + at.size()));
+}
+
+// At every stop for the operator the spindle is stopped, the tool up at the
+// change height and a rotary axis where the message says; no feed runs
+// but with the spindle started since the last stop and given a dwell to
+// come up to speed, or started by the operator, told so at the stop.
+void expect_safe_for_the_operator(const ProgramCase& c, const CanonRun& canon, double near) {
+  CanonEvent at{};
+  bool turning = false, spun_up = false, stopped = false;
+  std::string message;
+  size_t stop = 0;
+  for (const CanonEvent& e : canon.events) {
+    switch (e.kind) {
+      case CanonKind::TRAVERSE:
+      case CanonKind::FEED:
+        if (e.kind == CanonKind::FEED && c.spindle) {
+          EXPECT_TRUE(turning && spun_up) << "a feed without the spindle up to speed, at z " << e.z;
+        }
+        if (e.kind == CanonKind::FEED && !c.spindle) {
+          EXPECT_TRUE(stopped) << "a feed before the operator was told to start the spindle";
+        }
+        at = e;
+        break;
+      case CanonKind::SPINDLE_START:
+        turning = true, spun_up = false;
+        break;
+      case CanonKind::SPINDLE_STOP:
+        turning = false, spun_up = false;
+        break;
+      case CanonKind::DWELL:
+        if (turning && e.value >= 1) spun_up = true;
+        break;
+      case CanonKind::MESSAGE:
+        message = e.text;
+        break;
+      case CanonKind::PROGRAM_STOP: {
+        ++stop;
+        stopped = true;
+        EXPECT_FALSE(turning) << "the spindle turns at stop " << stop;
+        EXPECT_NEAR(at.z, c.change, near) << "the tool at stop " << stop;
+        if (c.rotary) {
+          const double turned = axis_value(c.axis, at.a, at.b, at.c);
+          const std::optional<double> named = named_position(message, c.axis);
+          // The first stop, for the spindle by hand, names no place: the
+          // plate was clamped at the axis's 0.
+          EXPECT_NEAR(turned, named.value_or(0), near) << "stop " << stop << ": " << message;
+          if (stop > (c.spindle ? 0u : 1u)) {
+            EXPECT_TRUE(named.has_value()) << message;
+          }
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
 }
 
 class DrillingProgram : public testing::TestWithParam<ProgramCase> {};
@@ -93,10 +158,8 @@ TEST_P(DrillingProgram, DrillsEveryHoleOfTheListOnceFromTheSafeHeight) {
   // The home-made reader, a control's reading spelled out, agrees that it
   // is a drilling program of the dialect.
   GcodeRun g;
-  if (c.axis == 'A') {
-    ASSERT_EQ(run_gcode(program, &g), std::nullopt);
-    EXPECT_TRUE(g.first_move_only_z) << "the first move takes the tool up, and nothing else";
-  }
+  ASSERT_EQ(run_gcode(program, &g), std::nullopt);
+  EXPECT_TRUE(g.first_move_only_z) << "the first move takes the tool up, and nothing else";
 
   // rs274 prints 4 decimals, in the program's unit: half its last digit.
   const double near = 0.00006;
@@ -109,8 +172,9 @@ TEST_P(DrillingProgram, DrillsEveryHoleOfTheListOnceFromTheSafeHeight) {
   EXPECT_EQ(moves[0].kind, CanonKind::TRAVERSE);
   EXPECT_EQ(moves[0].x, 0);
   EXPECT_EQ(moves[0].y, 0);
-  EXPECT_NEAR(moves[0].z, c.safe, near) << "the first move takes the tool up to the safe height";
-  EXPECT_NEAR(moves.back().z, c.safe, near) << "the program ends at the safe height";
+  EXPECT_NEAR(moves[0].z, c.change, near)
+      << "the first move takes the tool up to the change height";
+  EXPECT_NEAR(moves.back().z, c.change, near) << "the program ends at the change height";
   CanonEvent at{};  // rs274 starts at 0 on every axis
   for (size_t i = 0; i < moves.size(); ++i) {
     const CanonEvent& to = moves[i];
@@ -144,6 +208,7 @@ TEST_P(DrillingProgram, DrillsEveryHoleOfTheListOnceFromTheSafeHeight) {
     ++stops;
   }
   EXPECT_EQ(stops, c.programs - 1 + (c.spindle ? 0 : 1));
+  expect_safe_for_the_operator(c, canon, near);
   EXPECT_GE(messages.size(), c.programs);
   if (!c.spindle) {
     EXPECT_NE(messages.back().find("Stop the spindle"), std::string::npos) << messages.back();
@@ -213,6 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .depth = 0.25,
                     .retract = 0.05,
                     .safe = 0.5,
+                    .change = 50 / 25.4,
                     .feed = 100 / 25.4},
         ProgramCase{.name = "n851_peck",
                     .table = "n851.OUT",
@@ -229,22 +295,24 @@ INSTANTIATE_TEST_SUITE_P(
                     .diameter = 250},
         ProgramCase{.name = "n6_rotary",
                     .table = "n6.OUT",
-                    .args = {"-d", "40", "--rotary", "--retract", "0"},
+                    .args = {"-d", "40", "--rotary", "--retract", "0.0001", "--change-height", "5"},
                     .rotary = true,
                     .diameter = 40,
-                    .retract = 0},
-        ProgramCase{
-            .name = "n360_rotary_c_clockwise_by_hand",
-            .table = "n360.OUT",
-            .args = {"-d", "100", "--rotary", "--rotary-axis", "c", "--rotary-positive", "cw",
-                     "--spindle", "0", "--safe-height", "0.0002", "--retract", "0.0001"},
-            .rotary = true,
-            .spindle = false,
-            .diameter = 100,
-            .retract = 0.0001,
-            .safe = 0.0002,
-            .axis = 'C',
-            .clockwise = true},
+                    .retract = 0.0001,
+                    .change = 5},
+        ProgramCase{.name = "n360_rotary_c_clockwise_by_hand",
+                    .table = "n360.OUT",
+                    .args = {"-d", "100", "--rotary", "--rotary-axis", "c", "--rotary-positive",
+                             "cw", "--spindle", "0", "--safe-height", "0.0002", "--retract",
+                             "0.0001", "--change-height", "120"},
+                    .rotary = true,
+                    .spindle = false,
+                    .diameter = 100,
+                    .retract = 0.0001,
+                    .safe = 0.0002,
+                    .change = 120,
+                    .axis = 'C',
+                    .clockwise = true},
         ProgramCase{.name = "n360_rotary_b_peck",
                     .table = "n360.OUT",
                     .args = {"-d", "60", "--rotary", "--rotary-axis", "B", "--peck", "1", "--depth",
@@ -277,6 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .depth = 0.2,
                     .retract = 1 / 25.4,
                     .safe = 5 / 25.4,
+                    .change = 50 / 25.4,
                     .feed = 0.001}),
     [](const testing::TestParamInfo<ProgramCase>& param_info) { return param_info.param.name; });
 
@@ -310,7 +379,7 @@ TEST(DrillingProgram, GoesRoundTheCircleFromTheNearestHole) {
         for (const DrilledHole& h : g.holes) {
           if (h.program != program) continue;
           holes.push_back(&h);
-          angles.push_back(rotary ? h.a : bearing(h.x, h.y));
+          angles.push_back(rotary ? h.c : bearing(h.x, h.y));
         }
         ASSERT_FALSE(holes.empty());
         std::vector<double> sorted = angles;
@@ -359,6 +428,14 @@ TEST(DrillingProgram, RefusesOptionsThatMakeNoSense) {
            {"--gcode", "plates.nc", "--safe-height", "0.5"},
            {"--gcode", "plates.nc", "--retract", "-1"},
            {"--gcode", "plates.nc", "--retract", "6"},
+           // The R plane at the top face, or below it.
+           {"--gcode", "plates.nc", "--retract", "0"},
+           {"--gcode", "plates.nc", "--retract", "0.00004"},
+           {"--gcode", "plates.nc", "--change-height", "4"},
+           {"--gcode", "plates.nc", "--change-height", "501"},
+           {"--gcode", "plates.nc", "--change-height", "high"},
+           {"--gcode", "plates.nc", "--safe-height", "60"},
+           {"--change-height", "60"},
            {"--gcode", "plates.nc", "--inch", "--depth", "5"},
            {"--gcode", "plates.nc", "--spindle", "1.5"},
            {"--gcode", "plates.nc", "--spindle", "-1"},
@@ -370,7 +447,7 @@ TEST(DrillingProgram, RefusesOptionsThatMakeNoSense) {
            {"--gcode", "plates.nc", "--peck", "0.00004"},
            {"--gcode", "plates.nc", "--depth", "0.00001"},
            {"--gcode", "plates.nc", "--inch", "--depth", "0.000004"},
-           {"--gcode", "plates.nc", "--safe-height", "0.00001", "--retract", "0"},
+           {"--gcode", "plates.nc", "--safe-height", "0.00001", "--retract", "0.0001"},
            {"--gcode", "plates.nc", "--safe-height", "1.00001"},
            {"--gcode", "plates.nc", "--safe-height", "2", "--retract", "2"},
            {"--gcode", "plates.nc", "--rotary-axis", "B"},

@@ -62,12 +62,12 @@ TEST(PlanInput, RefusesWhatCannotBeReadBeforeTheSearch) {
       // The decimals a tolerance may have are said.
       {{"127", "-d", "150", "--tolerance", "1e-9"},
        plan +
-           "--tolerance 1e-9: the tolerance must be seconds of arc from 0 to 3600 with at most 6 "
-           "decimals, as 10 or 2.5\n"},
+           "--tolerance 1e-9: the tolerance must be seconds of arc from 0 to 3600, to hundredths "
+           "at the finest, as 10 or 2.5\n"},
       // Bytes a terminal would act on reach it escaped.
       {{"127", "-d", "150", "--tolerance", "1\x1b[2J"},
-       plan + "--tolerance 1\\x1b[2J: the tolerance must be seconds of arc from 0 to 3600 with at "
-              "most 6 decimals, as 10 or 2.5\n"},
+       plan + "--tolerance 1\\x1b[2J: the tolerance must be seconds of arc from 0 to 3600, to "
+              "hundredths at the finest, as 10 or 2.5\n"},
       {{"3\x07"
         "60",
         "-d", "150"},

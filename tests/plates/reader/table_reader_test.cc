@@ -212,6 +212,21 @@ const Refusal kRefusals[] = {
 
 INSTANTIATE_TEST_SUITE_P(Faults, TableRefusal, testing::ValuesIn(kRefusals));
 
+// A planned table's stated error beyond what the planner allows is quoted
+// as the header gives it, not rounded to the whole second.
+TEST(TableReader, QuotesTheStatedErrorAsGiven) {
+  for (const char* error : {"3600.01", "3601.00", "99999.99"}) {
+    std::vector<std::string> lines = split_lines(plates_data("n127_ratio40.OUT"));
+    ASSERT_EQ(lines.at(7).rfind("Largest error of a pair at the work: ", 0), 0u);
+    lines.at(7) = std::string("Largest error of a pair at the work: ") + error + " seconds of arc.";
+    Parsed p = parse(join_lines(lines));
+    ASSERT_FALSE(p.ok) << error;
+    EXPECT_EQ(p.error.line, 8u);
+    EXPECT_EQ(p.error.message, std::string("a largest error of ") + error +
+                                   " seconds of arc: the planner allows at most 3600");
+  }
+}
+
 // The planner writes a row for every division its plates reach. A row gone,
 // the totals as they were, is a damaged table where the plates reach that
 // division: at either end, in the middle, in a table that reaches every

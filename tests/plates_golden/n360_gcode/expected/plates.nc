@@ -3,13 +3,16 @@
 (Plates of 36 and 40 holes, from VERNIER.OUT)
 (Pitch circle 80.000 mm, drill 3.000 mm)
 (Work origin: X0 Y0 at the plate's centre; 0 deg on +Y, angles clockwise)
-(Z0 on the top face; holes 6 mm deep, R plane 1 mm, safe height 5 mm, feed 100.0 mm/min)
+(Z0 on the top face; holes 6 mm deep, R plane 1 mm, safe height 5 mm, change height 50 mm, feed 100.0 mm/min)
 G21 (millimetres)
+(After every start of the spindle a dwell of 3 s, G4 P in seconds, brings it up to speed before the tool goes down)
 G90 G94 G17 G98 (absolute, feed per minute, XY plane, back to the safe height after each hole)
-G0 Z5.0000
+G0 Z50.0000 (up to the change height, clear of the clamps)
 (Program 1 of 2: Letter plate, 36 holes: drill 9)
 (MSG,Letter plate, 36 holes: drill 9)
 S1000 M3
+G4 P3 (the spindle up to speed)
+G0 Z5.0000
 G81 X0.0000 Y40.0000 Z-6.0000 R1.0000 F100.0 (letter A, 0.0000 deg)
 G81 X6.9459 Y39.3923 Z-6.0000 R1.0000 F100.0 (letter B, 10.0000 deg)
 G81 X13.6808 Y37.5877 Z-6.0000 R1.0000 F100.0 (letter C, 20.0000 deg)
@@ -20,12 +23,14 @@ G81 X34.6410 Y20.0000 Z-6.0000 R1.0000 F100.0 (letter G, 60.0000 deg)
 G81 X37.5877 Y13.6808 Z-6.0000 R1.0000 F100.0 (letter H, 70.0000 deg)
 G81 X39.3923 Y6.9459 Z-6.0000 R1.0000 F100.0 (letter I, 80.0000 deg)
 G80
-G0 Z5.0000
+G0 Z50.0000
 M5
 (Program 2 of 2: Number plate, 40 holes: drill 40)
 (MSG,Letter plate done. Clamp the number plate, 40 holes, origin at its centre, then cycle start)
 M0
 S1000 M3
+G4 P3 (the spindle up to speed)
+G0 Z5.0000
 G81 X39.5075 Y6.2574 Z-6.0000 R1.0000 F100.0 (number 10, 81.0000 deg)
 G81 X40.0000 Y0.0000 Z-6.0000 R1.0000 F100.0 (number 11, 90.0000 deg)
 G81 X39.5075 Y-6.2574 Z-6.0000 R1.0000 F100.0 (number 12, 99.0000 deg)
@@ -67,7 +72,7 @@ G81 X32.3607 Y23.5114 Z-6.0000 R1.0000 F100.0 (number 7, 54.0000 deg)
 G81 X35.6403 Y18.1596 Z-6.0000 R1.0000 F100.0 (number 8, 63.0000 deg)
 G81 X38.0423 Y12.3607 Z-6.0000 R1.0000 F100.0 (number 9, 72.0000 deg)
 G80
-G0 Z5.0000
+G0 Z50.0000
 M5
 M30
 %

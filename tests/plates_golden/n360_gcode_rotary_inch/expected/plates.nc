@@ -2,170 +2,175 @@
 (vernier-plates: drilling programs for a two-plate vernier of 360 divisions)
 (Plates of 36 and 40 holes, from VERNIER.OUT)
 (Pitch circle 3.5000 in, drill 0.1181 in)
-(Rotary axis A parallel to the spindle, as a rotary table lying flat: each plate centred on it, the spindle at X0 over the pitch circle)
+(Rotary axis C parallel to the spindle, as a rotary table lying flat: each plate centred on it, the spindle at X0 over the pitch circle)
+(C is RS274's axis for a turn about Z, as a table lying flat turns; --rotary-axis names another)
 (Not for an axis that turns about X or Y, as a 4th axis lying down: there the holes would land elsewhere)
-(A is the hole's angle: positive A turns the plate anticlockwise seen from the spindle, so that the hole comes under it)
-(Z0 on the top face; holes 0.2 in deep, R plane 0.03937 in, safe height 0.19685 in, pecks of 0.05 in, feed 4.000 in/min; the spindle is run by hand)
+(C is the hole's angle: positive C turns the plate anticlockwise seen from the spindle, so that the hole comes under it)
+(Z0 on the top face; holes 0.2 in deep, R plane 0.03937 in, safe height 0.19685 in, change height 1.9685 in, pecks of 0.05 in, feed 4.000 in/min; the spindle is run by hand)
 G20 (inches)
 G90 G94 G17 G98 (absolute, feed per minute, XY plane, back to the safe height after each hole)
-G0 Z0.19685
+G0 Z1.96850 (up to the change height, clear of the clamps)
 (Program 1 of 2: Letter plate, 36 holes: drill 9)
+G0 C0 (the axis at 0, where the plate is clamped)
 (MSG,Letter plate, 36 holes: drill 9. Start the spindle, then cycle start)
 M0
 G0 X0 Y1.75000
-G0 A0.0000
+G0 Z0.19685
+G0 C0.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (letter A, 0.0000 deg)
 G80
-G0 A10.0000
+G0 C10.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (letter B, 10.0000 deg)
 G80
-G0 A20.0000
+G0 C20.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (letter C, 20.0000 deg)
 G80
-G0 A30.0000
+G0 C30.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (letter D, 30.0000 deg)
 G80
-G0 A40.0000
+G0 C40.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (letter E, 40.0000 deg)
 G80
-G0 A50.0000
+G0 C50.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (letter F, 50.0000 deg)
 G80
-G0 A60.0000
+G0 C60.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (letter G, 60.0000 deg)
 G80
-G0 A70.0000
+G0 C70.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (letter H, 70.0000 deg)
 G80
-G0 A80.0000
+G0 C80.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (letter I, 80.0000 deg)
 G80
-G0 Z0.19685
+G0 Z1.96850
 (Program 2 of 2: Number plate, 40 holes: drill 40)
-(MSG,Stop the spindle. Letter plate done. Clamp the number plate, 40 holes, centred on the axis, its first hole under the spindle at A0, start the spindle, then cycle start)
+G0 C0 (the axis at 0, where the plate is clamped)
+(MSG,Stop the spindle. Letter plate done. Clamp the number plate, 40 holes, centred on the axis, its first hole under the spindle at C0, start the spindle, then cycle start)
 M0
 G0 X0 Y1.75000
-G0 A0.0000
+G0 Z0.19685
+G0 C0.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 1, 0.0000 deg)
 G80
-G0 A9.0000
+G0 C9.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 2, 9.0000 deg)
 G80
-G0 A18.0000
+G0 C18.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 3, 18.0000 deg)
 G80
-G0 A27.0000
+G0 C27.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 4, 27.0000 deg)
 G80
-G0 A36.0000
+G0 C36.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 5, 36.0000 deg)
 G80
-G0 A45.0000
+G0 C45.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 6, 45.0000 deg)
 G80
-G0 A54.0000
+G0 C54.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 7, 54.0000 deg)
 G80
-G0 A63.0000
+G0 C63.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 8, 63.0000 deg)
 G80
-G0 A72.0000
+G0 C72.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 9, 72.0000 deg)
 G80
-G0 A81.0000
+G0 C81.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 10, 81.0000 deg)
 G80
-G0 A90.0000
+G0 C90.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 11, 90.0000 deg)
 G80
-G0 A99.0000
+G0 C99.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 12, 99.0000 deg)
 G80
-G0 A108.0000
+G0 C108.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 13, 108.0000 deg)
 G80
-G0 A117.0000
+G0 C117.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 14, 117.0000 deg)
 G80
-G0 A126.0000
+G0 C126.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 15, 126.0000 deg)
 G80
-G0 A135.0000
+G0 C135.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 16, 135.0000 deg)
 G80
-G0 A144.0000
+G0 C144.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 17, 144.0000 deg)
 G80
-G0 A153.0000
+G0 C153.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 18, 153.0000 deg)
 G80
-G0 A162.0000
+G0 C162.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 19, 162.0000 deg)
 G80
-G0 A171.0000
+G0 C171.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 20, 171.0000 deg)
 G80
-G0 A180.0000
+G0 C180.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 21, 180.0000 deg)
 G80
-G0 A189.0000
+G0 C189.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 22, 189.0000 deg)
 G80
-G0 A198.0000
+G0 C198.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 23, 198.0000 deg)
 G80
-G0 A207.0000
+G0 C207.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 24, 207.0000 deg)
 G80
-G0 A216.0000
+G0 C216.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 25, 216.0000 deg)
 G80
-G0 A225.0000
+G0 C225.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 26, 225.0000 deg)
 G80
-G0 A234.0000
+G0 C234.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 27, 234.0000 deg)
 G80
-G0 A243.0000
+G0 C243.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 28, 243.0000 deg)
 G80
-G0 A252.0000
+G0 C252.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 29, 252.0000 deg)
 G80
-G0 A261.0000
+G0 C261.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 30, 261.0000 deg)
 G80
-G0 A270.0000
+G0 C270.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 31, 270.0000 deg)
 G80
-G0 A279.0000
+G0 C279.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 32, 279.0000 deg)
 G80
-G0 A288.0000
+G0 C288.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 33, 288.0000 deg)
 G80
-G0 A297.0000
+G0 C297.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 34, 297.0000 deg)
 G80
-G0 A306.0000
+G0 C306.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 35, 306.0000 deg)
 G80
-G0 A315.0000
+G0 C315.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 36, 315.0000 deg)
 G80
-G0 A324.0000
+G0 C324.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 37, 324.0000 deg)
 G80
-G0 A333.0000
+G0 C333.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 38, 333.0000 deg)
 G80
-G0 A342.0000
+G0 C342.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 39, 342.0000 deg)
 G80
-G0 A351.0000
+G0 C351.0000
 G83 X0 Y1.75000 Z-0.20000 R0.03937 Q0.05000 F4.000 (number 40, 351.0000 deg)
 G80
-G0 Z0.19685
+G0 Z1.96850
 (MSG,All holes drilled. Stop the spindle)
 M30
 %

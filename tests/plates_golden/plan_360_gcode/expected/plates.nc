@@ -3,13 +3,16 @@
 (Plates of 18 and 40 holes)
 (Pitch circle 150.000 mm, drill 3.000 mm)
 (Work origin: X0 Y0 at the plate's centre; 0 deg on +Y, angles clockwise)
-(Z0 on the top face; holes 6 mm deep, R plane 1 mm, safe height 5 mm, feed 100.0 mm/min)
+(Z0 on the top face; holes 6 mm deep, R plane 1 mm, safe height 5 mm, change height 50 mm, feed 100.0 mm/min)
 G21 (millimetres)
+(After every start of the spindle a dwell of 3 s, G4 P in seconds, brings it up to speed before the tool goes down)
 G90 G94 G17 G98 (absolute, feed per minute, XY plane, back to the safe height after each hole)
-G0 Z5.0000
+G0 Z50.0000 (up to the change height, clear of the clamps)
 (Program 1 of 2: Letter plate, 18 holes: drill 18)
 (MSG,Letter plate, 18 holes: drill 18)
 S1000 M3
+G4 P3 (the spindle up to speed)
+G0 Z5.0000
 G81 X0.0000 Y75.0000 Z-6.0000 R1.0000 F100.0 (letter A, 0.0000 deg)
 G81 X25.6515 Y70.4769 Z-6.0000 R1.0000 F100.0 (letter B, 20.0000 deg)
 G81 X48.2091 Y57.4533 Z-6.0000 R1.0000 F100.0 (letter C, 40.0000 deg)
@@ -29,12 +32,14 @@ G81 X-64.9519 Y37.5000 Z-6.0000 R1.0000 F100.0 (letter P, 300.0000 deg)
 G81 X-48.2091 Y57.4533 Z-6.0000 R1.0000 F100.0 (letter Q, 320.0000 deg)
 G81 X-25.6515 Y70.4769 Z-6.0000 R1.0000 F100.0 (letter R, 340.0000 deg)
 G80
-G0 Z5.0000
+G0 Z50.0000
 M5
 (Program 2 of 2: Number plate, 40 holes: drill 20)
 (MSG,Letter plate done. Clamp the number plate, 40 holes, origin at its centre, then cycle start)
 M0
 S1000 M3
+G4 P3 (the spindle up to speed)
+G0 Z5.0000
 G81 X0.0000 Y75.0000 Z-6.0000 R1.0000 F100.0 (number 1, 0.0000 deg)
 G81 X11.7326 Y74.0766 Z-6.0000 R1.0000 F100.0 (number 2, 9.0000 deg)
 G81 X23.1763 Y71.3292 Z-6.0000 R1.0000 F100.0 (number 3, 18.0000 deg)
@@ -56,7 +61,7 @@ G81 X34.0493 Y-66.8255 Z-6.0000 R1.0000 F100.0 (number 18, 153.0000 deg)
 G81 X23.1763 Y-71.3292 Z-6.0000 R1.0000 F100.0 (number 19, 162.0000 deg)
 G81 X11.7326 Y-74.0766 Z-6.0000 R1.0000 F100.0 (number 20, 171.0000 deg)
 G80
-G0 Z5.0000
+G0 Z50.0000
 M5
 M30
 %
