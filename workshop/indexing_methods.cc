@@ -47,6 +47,8 @@ const char* method_name(Method method) {
       return "differential";
     case Method::COMPOUND:
       return "compound";
+    case Method::DIAL:
+      return "dial";
     case Method::PLATE:
       return "plate";
     case Method::VERNIER:
@@ -99,6 +101,13 @@ MethodPlans make_method_plans(const MethodRequest& r) {
           o.crank = {c->circle, c->turns, c->holes};
           o.error = c->error;
           found = true;  // compound_indexing proved it
+        }
+        break;
+      case Method::DIAL:
+        if (auto d = dial_indexing(n, ratio, r.laps, r.head, request.tolerance)) {
+          o.dial = *d;
+          o.error = d->error;
+          found = true;  // dial_indexing proved it
         }
         break;
       case Method::PLATE:

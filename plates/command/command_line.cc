@@ -17,7 +17,8 @@ namespace plates::command {
 
 namespace {
 
-constexpr const char* METHOD_OPTIONS[] = {"--head", "--heads", "--gears", "--method", "--angle"};
+constexpr const char* METHOD_OPTIONS[] = {"--head",   "--heads", "--gears",
+                                          "--dial",   "--method", "--angle"};
 
 // N, the pitch circle and the lengths: what the plan is for.
 void add_plan_numbers(CLI::App* app, PlanArgs* args) {
@@ -190,10 +191,14 @@ void add_head_options(CLI::App* app, HeadArgs* a) {
                                     "the change gears you own, teeth comma-separated (a gear "
                                     "owned twice named twice), or none; overrides the head's")
                         ->type_name("LIST");
+  a->dial_option = app->add_option("--dial", a->dial,
+                                   "the crank's dial: its marks a turn, and after a / the lines of "
+                                   "its vernier (240/6), or none; overrides the head's")
+                       ->type_name("MARKS[/LINES]");
   a->method_option =
       app->add_option("--method", a->method,
-                      "the method of the plan: simple, differential, compound, plate or vernier "
-                      "(default: the first that serves, in that order)")
+                      "the method of the plan: simple, differential, compound, dial, plate or "
+                      "vernier (default: the first that serves, in that order)")
           ->type_name("M");
   a->angle_option = app->add_option("--angle", a->angle,
                                     "steps of an angle instead of N divisions: degrees (37.5), "
@@ -230,6 +235,7 @@ input::OptionTexts plan_option_texts(const PlanArgs& args) {
       {"head", h.head_option, &h.head},
       {"heads", h.heads_option, &h.heads_path},
       {"gears", h.gears_option, &h.gears},
+      {"dial", h.dial_option, &h.dial},
       {"method", h.method_option, &h.method},
       {"angle", h.angle_option, &h.angle}};
   for (const auto& [name, option, text] : given) {

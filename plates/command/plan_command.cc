@@ -86,6 +86,8 @@ std::string plan_without(const WorkshopPlan& plan, const MethodOption* undrilled
         return "differential indexing drills no holes";
       case Method::COMPOUND:
         return "compound indexing drills no holes";
+      case Method::DIAL:
+        return "the crank's dial drills no holes";
       case Method::PLATE:
       case Method::VERNIER:
         break;

@@ -282,7 +282,7 @@ std::vector<InputFault> read_plan_input(const OptionTexts& texts,
                                         PlanInput* input) {
   Reading r{texts, {}};
   input->methods = false;
-  for (const char* name : {"head", "heads", "gears", "method", "angle"}) {
+  for (const char* name : {"head", "heads", "gears", "dial", "method", "angle"}) {
     input->methods = input->methods || r.given(name);
   }
   input->json = r.given("json");

@@ -185,6 +185,36 @@ DivisionStep compound_step(uint64_t division, uint64_t divisions, const Compound
   return s;
 }
 
+DivisionStep dial_step(uint64_t division, uint64_t divisions, const DialMove& m) {
+  DivisionStep s{};
+  s.division = division;
+  s.position = division;
+  s.angle = division_angle_text(division, divisions);
+  const bool vernier = m.lines > 1;
+  s.figure = division_angle_text(m.place, m.readings_per_work_turn);
+  const std::string reading = "mark " + std::to_string(m.mark) +
+                              (vernier ? ", vernier line " + std::to_string(m.line) : "");
+  s.holes = std::to_string(m.mark) + (vernier ? ", " + std::to_string(m.line) : "");
+  if (division == 0) {
+    s.figure_note = "the dial at zero";
+    s.instruction = "Start: the dial at zero (" + reading +
+                    "), the crank at zero. Turn the crank forward only: come to each reading "
+                    "turning forward, and after an overshoot back off past the backlash and come "
+                    "to it forward again.";
+    return s;
+  }
+  s.turns = m.turns;
+  s.figure_note = reading + " on the dial";
+  const std::string on = "on to " + reading + ": " + s.figure + " on the dial.";
+  if (m.turns == 0) {
+    s.instruction = capitalized(on);
+  } else {
+    s.lead = whole_turns(m.turns) + ", then";
+    s.instruction = capitalized(whole_turns(m.turns)) + " of the crank, then " + on;
+  }
+  return s;
+}
+
 void step_in_laps(DivisionStep* s, uint64_t divisions, uint64_t laps) {
   if (laps <= 1 || s->division == 0) return;
   if (s->division == divisions) {

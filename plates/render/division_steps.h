@@ -112,6 +112,17 @@ struct CompoundMoves {
 };
 DivisionStep compound_step(uint64_t division, uint64_t divisions, const CompoundMoves& moves);
 
+// A step by the crank's dial: whole crank turns from the previous reading,
+// then on, turning forward, to the reading: mark of the dial, and line of
+// its vernier where it has one (lines > 1); the reading stands for
+// place/readings_per_work_turn of a turn of the work, the angle the key
+// figure gives. Step 0 is the dial at zero.
+struct DialMove {
+  uint64_t turns, place, mark, line, lines;
+  uint64_t readings_per_work_turn;  // R*U: the readings in one turn of the work
+};
+DivisionStep dial_step(uint64_t division, uint64_t divisions, const DialMove& move);
+
 // For the steps of an angle, k laps of N divisions: the step of division d
 // then puts the work at d * k mod N (N for the last step, k turns of the
 // work); sets the step's position and angle, and says so in its

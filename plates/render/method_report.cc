@@ -24,6 +24,7 @@ using workshop::ceil_scaled;
 using workshop::CompoundPlan;
 using workshop::crank_steps;
 using workshop::CrankSteps;
+using workshop::DialPlan;
 using workshop::DifferentialPlan;
 using workshop::DividingHead;
 using workshop::Fraction;
@@ -49,6 +50,8 @@ const char* kind_name(Method m) {
       return "differential";
     case Method::COMPOUND:
       return "compound";
+    case Method::DIAL:
+      return "dial";
     case Method::PLATE:
       return "single-plate";
     case Method::VERNIER:
@@ -81,6 +84,11 @@ std::string move_text(const SimpleIndexing& x) {
          std::to_string(x.circle);
 }
 
+// "dial 240/6": the dial as --dial names it.
+std::string dial_name(const DialPlan& d) {
+  return "dial " + input::dial_text(d.marks, d.lines);
+}
+
 // One line of the methods table: what a step is, and what must be set up.
 void method_cells(const MethodOption& o, std::string* step, std::string* setup) {
   switch (o.method) {
@@ -101,6 +109,10 @@ void method_cells(const MethodOption& o, std::string* step, std::string* setup) 
       if (c.laps > 1) *setup += ", " + std::to_string(c.laps) + " laps";
       return;
     }
+    case Method::DIAL:
+      *step = "a reading of " + dial_name(o.dial);
+      *setup = "nothing";
+      return;
     case Method::PLATE:
       *step = move_text(o.crank);
       *setup = plural(o.drilled.holes_to_drill, "hole", "holes") + " to drill";
@@ -265,6 +277,34 @@ std::string compound_text(const MethodOption& o, const MethodContext& c, uint64_
   return text;
 }
 
+std::string dial_plan_text(const MethodOption& o, const MethodContext& c, uint64_t n,
+                           uint64_t ratio, uint64_t laps) {
+  const DialPlan& d = o.dial;
+  const uint64_t readings = d.marks * d.lines;
+  std::string text = "Plan: the crank's dial, " + plural(d.marks, "mark", "marks") + " a turn" +
+                     (d.lines > 1 ? " and a vernier of " + plural(d.lines, "line", "lines") : "") +
+                     ": nothing to drill, no plate and no gears\n";
+  text += "  " + each(c) +
+          ": the whole turns of the crank and the reading the step list gives, each worked out "
+          "from division 0 so that the errors do not add up: step d at d*" +
+          fraction_text(laps * ratio, n) + " turns of the crank, read at the nearest of the " +
+          std::to_string(readings) + " readings a turn\n";
+  text += laps_text(laps, n);
+  text +=
+      "  Take up the backlash: turn the crank forward only, coming to each reading in that "
+      "direction; after an overshoot back off past the backlash and come to it forward again\n";
+  const uint64_t finest = ceil_scaled({workshop::ARCSEC_PER_TURN, ratio * readings}, 100);
+  if (method_option_exact(o)) {
+    text += "  Exact: every step's place is a reading of the dial\n";
+  } else {
+    text += "  Within " + centiarcsec_text(error_centiarcsec(o, ratio)) +
+            " seconds of arc at the work: each reading within half a reading of its place (a "
+            "reading is " +
+            centiarcsec_text(finest) + " seconds of arc at the work), not adding up\n";
+  }
+  return text;
+}
+
 Json method_json(const MethodOption& o, const MethodPlans& plans, const MethodContext& c) {
   const CrankSteps& s = plans.drilled.steps;
   if (o.method == Method::VERNIER) {
@@ -295,6 +335,13 @@ Json method_json(const MethodOption& o, const MethodPlans& plans, const MethodCo
     j["plate_direction"] = p.plate_with ? "with" : "against";
     j["laps"] = p.laps;
     j["plate"] = plates_text({c.head.plates[p.plate]});
+  }
+  if (o.method == Method::DIAL) {
+    j.erase("turns");
+    j.erase("circle");
+    j.erase("holes");
+    j["marks"] = o.dial.marks;
+    j["lines"] = o.dial.lines;
   }
   if (o.method == Method::PLATE) {
     j["holes_to_drill"] = o.drilled.holes_to_drill;
@@ -329,6 +376,12 @@ std::string why_none(const MethodContext& c) {
       return "No plan: no two circles of one plate give these steps" +
              std::string(c.plan.request.tolerance.num == 0 ? " exactly\n"
                                                            : " within the tolerance\n");
+    case Method::DIAL:
+      if (c.head.dial_marks == 0) return "No plan: the head has no dial (--dial)\n";
+      return "No plan: the dial's readings do not give these steps" +
+             std::string(c.plan.request.tolerance.num == 0
+                             ? ": a step is less than a reading\n"
+                             : " within the tolerance, or a step is less than a reading\n");
     case Method::PLATE:
     case Method::VERNIER:
       if (!c.drilled) return "No plan: give --diameter to plan plates to drill\n";
@@ -403,6 +456,9 @@ std::string method_plan_text(const MethodPlans& plans, const MethodContext& c) {
       case Method::COMPOUND:
         text += compound_text(o, c, n, ratio);
         break;
+      case Method::DIAL:
+        text += dial_plan_text(o, c, n, ratio, laps);
+        break;
       case Method::VERNIER:
         text += two_plate_plan_text(o.drilled, s, c.plan);
         text += laps_text(laps, n);
@@ -459,6 +515,13 @@ std::string heads_list_text(const std::vector<DividingHead>& heads) {
           " turns the plate with the crank\n";
     } else {
       text += "  no gear train to the plate\n";
+    }
+    if (h.dial_marks > 0) {
+      text += "  a dial of " + plural(h.dial_marks, "mark", "marks") + " a turn" +
+              (h.dial_lines > 1 ? ", a vernier of " + plural(h.dial_lines, "line", "lines") : "") +
+              " (--dial " + input::dial_text(h.dial_marks, h.dial_lines) + ")\n";
+    } else {
+      text += "  no dial (give one with --dial)\n";
     }
   }
   return text;

@@ -5,6 +5,9 @@
 
 using workshop::CompoundPlan;
 using workshop::CrankSteps;
+using workshop::dial_reading;
+using workshop::DialPlan;
+using workshop::DialReading;
 using workshop::HolePair;
 using workshop::Method;
 using workshop::MethodOption;
@@ -57,6 +60,9 @@ std::string undrilled_title(const MethodOption& o) {
     case Method::COMPOUND:
       return "compound indexing on the " + std::to_string(o.compound.circle) + "- and " +
              circle_text(o.compound.plate_circle) + "s of one plate";
+    case Method::DIAL:
+      return "the crank's dial of " + std::to_string(o.dial.marks) + " marks" +
+             (o.dial.lines > 1 ? ", a vernier of " + std::to_string(o.dial.lines) + " lines" : "");
     case Method::PLATE:
     case Method::VERNIER:
       break;
@@ -149,6 +155,7 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDri
   if (o.method == Method::COMPOUND && o.compound.laps > 1) laps = o.compound.laps;
   StepPlan p{o.method == Method::SIMPLE         ? "standard-circle"
              : o.method == Method::DIFFERENTIAL ? "differential"
+             : o.method == Method::DIAL         ? "dial"
                                                 : "compound",
              std::to_string(n) + " divisions" + head_text(steps) +
                  (laps > 1 ? ", " + std::to_string(laps) + " laps" : "") + ": " +
@@ -172,6 +179,20 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDri
                               c.plate_circle, c.plate_holes, c.plate_with};
     p.step = [n, moves, laps](uint64_t d) {
       DivisionStep s = compound_step(d, n, moves);
+      step_in_laps(&s, n, laps);
+      return s;
+    };
+    return p;
+  }
+  if (o.method == Method::DIAL) {
+    // Each step's reading worked out from division 0 (dial_indexing.h);
+    // no plate to draw.
+    const DialPlan dial = o.dial;
+    const uint64_t ratio = steps.ratio;
+    p.step = [n, dial, ratio, laps](uint64_t d) {
+      const DialReading r = dial_reading(dial, n, ratio, d);
+      DivisionStep s = dial_step(
+          d, n, {r.turns, r.place, r.mark, r.line, dial.lines, ratio * dial.marks * dial.lines});
       step_in_laps(&s, n, laps);
       return s;
     };
