@@ -208,4 +208,61 @@ bool oracle_simple_visits_all(uint64_t turns, uint64_t holes, uint64_t circle, u
   return steps_visit_all(travel, circle, divisions, ratio, EXACT_ONLY);
 }
 
+namespace {
+
+// The largest distance of a reading from its place over the N steps, in
+// 1/N of a reading, each reading the nearest found by comparing the
+// readings either side of the place (a half read at the later); fills
+// readings when given.
+i128 dial_walk(uint64_t divisions, i128 all, std::vector<i128>* readings) {
+  i128 farthest = 0;
+  const i128 n = divisions;
+  for (uint64_t d = 0; d <= divisions; ++d) {
+    const i128 place = all * static_cast<i128>(d);  // in 1/N of a reading
+    i128 j = place / n > 0 ? place / n - 1 : 0;     // a reading below it
+    // On while the next reading is as near or nearer.
+    while (abs128((j + 1) * n - place) <= abs128(j * n - place)) ++j;
+    farthest = std::max(farthest, abs128(j * n - place));
+    if (readings != nullptr) readings->push_back(j);
+  }
+  return farthest;
+}
+
+}  // namespace
+
+bool oracle_dial_steps_hold(const workshop::DialPlan& plan, uint64_t divisions, uint64_t ratio) {
+  const i128 u = static_cast<i128>(plan.marks) * plan.lines;
+  const i128 all = static_cast<i128>(plan.laps) * ratio * u;
+  std::vector<i128> nearest;
+  const i128 farthest = dial_walk(divisions, all, &nearest);
+  // The stated error, in crank turns, is farthest / (N*U).
+  if (static_cast<i128>(plan.error.num) * divisions * u != farthest * plan.error.den) return false;
+  i128 crank = 0;  // in readings from the start
+  for (uint64_t d = 1; d <= divisions; ++d) {
+    const workshop::DialReading r = workshop::dial_reading(plan, divisions, ratio, d);
+    if (r.mark >= plan.marks || r.line >= plan.lines) return false;
+    const i128 on = static_cast<i128>(r.mark) * plan.lines + r.line;
+    crank += static_cast<i128>(r.turns) * u + ((on - crank % u) + u) % u;
+    if (crank != nearest[d]) return false;
+  }
+  return crank == all;
+}
+
+bool oracle_dial_serves(uint64_t divisions, uint64_t ratio, uint64_t laps,
+                        const DividingHead& head, ArcSeconds tolerance) {
+  if (head.dial_marks == 0 || std::gcd(laps, divisions) != 1) return false;
+  const i128 u = static_cast<i128>(head.dial_marks) * std::max<uint64_t>(head.dial_lines, 1);
+  const i128 all = static_cast<i128>(laps) * ratio * u;
+  std::vector<i128> nearest;
+  const i128 farthest = dial_walk(divisions, all, &nearest);
+  for (uint64_t d = 1; d <= divisions; ++d) {
+    if (nearest[d] == nearest[d - 1]) return false;
+  }
+  if (tolerance.num == 0) return true;
+  // farthest/(N*U) crank turns, /R at the work, *1296000 seconds: at most
+  // num/den.
+  return farthest * ARCSEC_PER_TURN * tolerance.den <=
+         static_cast<i128>(tolerance.num) * divisions * u * ratio;
+}
+
 }  // namespace reference

@@ -10,6 +10,8 @@
 
 #include "plates/input/head_text.h"
 
+using workshop::DIAL_LINES_MAX;
+using workshop::DIAL_MARKS_MAX;
 using workshop::DividingHead;
 using workshop::GEAR_TEETH_MAX;
 using workshop::GEAR_TEETH_MIN;
@@ -119,6 +121,9 @@ std::optional<std::string> finish(std::optional<Pending>* pending, HeadsFile* fi
   if (!*pending) return std::nullopt;
   Pending& p = **pending;
   if (!p.has_ratio) return "head " + p.head.name + " has no ratio";
+  if (p.head.dial_lines != 0 && p.head.dial_marks == 0) {
+    return "head " + p.head.name + " has a vernier's lines but no dial's marks";
+  }
   if (!p.has_train) p.head.takes_train = !p.head.gears.empty();
   file->heads.push_back(std::move(p.head));
   pending->reset();
@@ -190,8 +195,17 @@ std::optional<std::string> read_value(const std::string& key, std::string_view v
     const auto v = integer(value, 0, HEAD_IDLERS_MAX);
     if (!v) return "idlers must be a whole number from 0 to " + std::to_string(HEAD_IDLERS_MAX);
     h.simple_with_idlers = *v;
+  } else if (key == "marks") {
+    const auto v = integer(value, 2, DIAL_MARKS_MAX);
+    if (!v) return "marks must be a whole number from 2 to " + std::to_string(DIAL_MARKS_MAX);
+    h.dial_marks = *v;
+  } else if (key == "lines") {
+    const auto v = integer(value, 2, DIAL_LINES_MAX);
+    if (!v) return "lines must be a whole number from 2 to " + std::to_string(DIAL_LINES_MAX);
+    h.dial_lines = *v;
   } else {
-    return "unknown key " + key + "; a head has ratio, plates, gears, train and idlers";
+    return "unknown key " + key +
+           "; a head has ratio, plates, gears, train, idlers, marks and lines";
   }
   return std::nullopt;
 }

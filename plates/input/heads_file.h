@@ -10,10 +10,13 @@
 //     train = true                        # takes a train from the spindle to the plate
 //     idlers = 1                          # idlers of a simple train that turn the plate with the
 //     crank
+//     marks = 240                         # the crank's dial: its marks a turn
+//     lines = 6                           # the lines of the dial's vernier
 //
 // A head is a table [heads.NAME] (NAME of a-z, 0-9, '-', '_'); ratio is
-// required, plates, gears, train (default true when gears are given) and
-// idlers (default 1) are optional. Comments begin with '#'; a value is one
+// required, plates, gears, train (default true when gears are given),
+// idlers (default 1), marks (no dial without) and lines (no vernier
+// without; only with marks) are optional. Comments begin with '#'; a value is one
 // line. Anything else (another key, a value of the wrong type, a name used
 // twice or a built-in head's name) is refused with its line.
 #ifndef PLATES_INPUT_HEADS_FILE_H_

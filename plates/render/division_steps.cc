@@ -194,7 +194,8 @@ DivisionStep dial_step(uint64_t division, uint64_t divisions, const DialMove& m)
   s.figure = division_angle_text(m.place, m.readings_per_work_turn);
   const std::string reading = "mark " + std::to_string(m.mark) +
                               (vernier ? ", vernier line " + std::to_string(m.line) : "");
-  s.holes = std::to_string(m.mark) + (vernier ? ", " + std::to_string(m.line) : "");
+  s.holes = s.figure + " (" + std::to_string(m.mark) +
+            (vernier ? ", " + std::to_string(m.line) : "") + ")";
   if (division == 0) {
     s.figure_note = "the dial at zero";
     s.instruction = "Start: the dial at zero (" + reading +

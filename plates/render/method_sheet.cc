@@ -79,9 +79,8 @@ StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& c,
   }
   if (o.method == Method::DIAL) {
     sheet.plan.push_back(
-        "Start with the dial at zero. Take up the backlash: come to each reading turning the "
-        "crank forward; after an overshoot back off past the backlash and come to it forward "
-        "again.");
+        "Start with the crank at zero and the dial set to zero: every reading is counted from "
+        "there, each step's from division 0.");
   } else {
     sheet.plan.push_back(
         "Start with the crank pin in a hole of its circle: that hole is hole 1, and each step "
@@ -101,7 +100,7 @@ StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& c,
   sheet.setup = c.plan.setup;
   // The crank pin's hole after the step, and for compound the plate's stop's.
   if (o.method == Method::COMPOUND) sheet.holes_header = "Pin, plate stop";
-  if (o.method == Method::DIAL) sheet.holes_header = o.dial.lines > 1 ? "Mark, line" : "Mark";
+  if (o.method == Method::DIAL) sheet.holes_header = o.dial.lines > 1 ? "Reading (mark, line)" : "Reading (mark)";
   if (o.method == Method::DIFFERENTIAL) {
     sheet.train = differential_train_picture(o.differential);
   }

@@ -134,7 +134,7 @@ TEST(PlatesMethods, ABadHeadsFileIsRefusedWithItsLineAndNothingWaitsOnAFifo) {
              "vernier-plates plan: --heads h.toml:3: a control character\n"},
         Case{"[heads.shop]\n\xff\xfe = 1\n",
              "vernier-plates plan: --heads h.toml:2: unknown key \\xff\\xfe; a head has ratio, "
-             "plates, gears, train and idlers\n"},
+             "plates, gears, train, idlers, marks and lines\n"},
         Case{std::string(2 << 20, '#'),
              "vernier-plates plan: --heads h.toml: cannot read it: more than 1048576 bytes: no "
              "heads file is so long\n"}}) {

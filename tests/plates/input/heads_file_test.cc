@@ -24,7 +24,9 @@ TEST(HeadsFile, ReadsAHeadAndRefusesWithTheLine) {
       "\n"
       "[heads.table_60]\n"
       "ratio = 60\n"
-      "train = false\n");
+      "train = false\n"
+      "marks = 360\n"
+      "lines = 10\n");
   ASSERT_TRUE(f.complaint.empty()) << f.complaint;
   ASSERT_EQ(f.heads.size(), 2u);
   EXPECT_EQ(f.heads[0].name, "shop-1");
@@ -34,6 +36,9 @@ TEST(HeadsFile, ReadsAHeadAndRefusesWithTheLine) {
   EXPECT_TRUE(f.heads[0].takes_train);
   EXPECT_FALSE(f.heads[1].takes_train);
   EXPECT_TRUE(f.heads[1].plates.empty());
+  EXPECT_EQ(f.heads[0].dial_marks, 0u);
+  EXPECT_EQ(f.heads[1].dial_marks, 360u);
+  EXPECT_EQ(f.heads[1].dial_lines, 10u);
 
   struct Bad {
     const char* text;
@@ -48,6 +53,9 @@ TEST(HeadsFile, ReadsAHeadAndRefusesWithTheLine) {
         Bad{"[heads.a]\nratio = 40\ncolour = red\n", 3},
         Bad{"[heads.a]\nratio = 40\ngears = [7]\n", 3},
         Bad{"[heads.a]\nratio = 40\ntrain = yes\n", 3},
+        Bad{"[heads.a]\nratio = 40\nmarks = 1\n", 3},
+        Bad{"[heads.a]\nratio = 40\nmarks = 240\nlines = 101\n", 4},
+        Bad{"[heads.a]\nratio = 40\nlines = 6\n", 1},
         Bad{"[heads.a]\nratio = 40\nplates = [[15, 16], [17]\n", 3},
         Bad{"[heads.a]\nratio = 40\nplates = [[1001]]\n", 3}, Bad{"[heads.a]\nratio = 4\x01\n", 2},
         Bad{"[heads.a]\nratio = 99999999999999999999999\n", 2}, Bad{"[heads.a]\nratio\n", 2}}) {
