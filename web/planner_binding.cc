@@ -96,8 +96,8 @@ enum WebText {
 constexpr int PLAN_OK = 0;
 constexpr int PLAN_BAD_INPUT = 2;
 // The page's fields, by the names of the options they stand for.
-constexpr const char* PAGE_FIELDS[] = {"n",    "ratio", "diameter", "drill",  "web",  "tolerance",
-                                       "have", "head",  "gears",    "method", "angle"};
+constexpr const char* PAGE_FIELDS[] = {"n",     "ratio", "diameter", "drill",  "web",  "tolerance",
+                                       "have",  "head",  "gears",    "dial",   "method", "angle"};
 // The largest table the page makes: it holds the table as bytes in the
 // module's memory and once more in the worker's, and a table of 10^7 rows,
 // 440 MB, is the largest measured to show smoothly. A larger one is left to
@@ -202,7 +202,7 @@ std::string table_command(const OptionTexts& given) {
     }
   }
   if (option_text(given, "inch") != nullptr) command += " --inch";
-  for (const char* name : {"head", "gears", "method", "angle"}) {
+  for (const char* name : {"head", "gears", "dial", "method", "angle"}) {
     if (const std::string* text = option_text(given, name)) {
       command += std::string(" --") + name + " " + shell_word(*text);
     }
