@@ -53,8 +53,8 @@ std::optional<DifferentialPlan> oracle_differential(uint64_t n, uint64_t laps,
   const auto R = static_cast<i128>(head.ratio);
   const size_t G = head.gears.size();
   std::optional<DifferentialPlan> best;
-  // A/gcd(A, R) cannot exceed the largest circle, so A <= R * that.
-  for (uint64_t a = 2; a <= head.ratio * circles.back(); ++a) {
+  // A/gcd(A, k*R) cannot exceed the largest circle, so A <= k*R * that.
+  for (uint64_t a = 2; a <= laps * head.ratio * circles.back(); ++a) {
     if (a == n) continue;
     // The crank's move on the largest circle that has one: every hole tried.
     std::optional<SimpleIndexing> move;
@@ -101,10 +101,19 @@ std::optional<DifferentialPlan> oracle_differential(uint64_t n, uint64_t laps,
     for (DifferentialPlan& f : found) {
       const i128 num = with ? p : -p;
       f.gear_ratio = *make_ratio(num, q);
+      f.laps = laps;
       if (!best || differential_key(f, n) < differential_key(*best, n)) best = f;
     }
   }
   return best;
+}
+
+std::optional<DifferentialPlan> oracle_differential_in_laps(uint64_t n, const DividingHead& head) {
+  for (uint64_t k = 1; k <= workshop::DIFFERENTIAL_LAPS_MAX; ++k) {
+    if (std::gcd(k, n) != 1) continue;
+    if (auto plan = oracle_differential(n, k, head)) return plan;
+  }
+  return std::nullopt;
 }
 
 std::optional<CompoundPlan> oracle_compound(uint64_t n, uint64_t ratio,

@@ -25,6 +25,11 @@ namespace reference {
 std::optional<workshop::DifferentialPlan> oracle_differential(uint64_t divisions, uint64_t laps,
                                                               const workshop::DividingHead& head);
 
+// For divisions: the fewest laps k from 1 to DIFFERENTIAL_LAPS_MAX, coprime
+// to N, that have a plan, and the oracle's plan of those laps.
+std::optional<workshop::DifferentialPlan> oracle_differential_in_laps(
+    uint64_t divisions, const workshop::DividingHead& head);
+
 std::optional<workshop::CompoundPlan> oracle_compound(
     uint64_t divisions, uint64_t ratio, const std::vector<std::vector<uint64_t>>& plates,
     workshop::ArcSeconds tolerance);

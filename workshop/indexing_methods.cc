@@ -87,7 +87,8 @@ MethodPlans make_method_plans(const MethodRequest& r) {
       case Method::DIFFERENTIAL: {
         DividingHead head = r.head;
         head.ratio = ratio;
-        if (auto d = differential_indexing(n, r.laps, head)) {
+        // For divisions in the laps it finds, as compound indexing does.
+        if (auto d = differential_indexing(n, r.angle ? r.laps : 0, head)) {
           o.differential = *d;
           o.crank = d->indexing;
           found = true;  // differential_indexing proved it

@@ -100,6 +100,7 @@ void method_cells(const MethodOption& o, std::string* step, std::string* setup) 
       *step = move_text(o.crank) + " as for " + std::to_string(o.differential.approximate);
       *setup = "gears " + train_text(o.differential) + ", " +
                plural(o.differential.idlers, "idler", "idlers");
+      if (o.differential.laps > 1) *setup += ", " + std::to_string(o.differential.laps) + " laps";
       return;
     case Method::COMPOUND: {
       const CompoundPlan& c = o.compound;
@@ -224,6 +225,7 @@ std::string differential_text(const MethodOption& o, const MethodContext& c, uin
                      " divisions, the plate geared to the spindle\n";
   text += "  " + each(c) + ": " + crank_move_text(o.crank) + "\n";
   text += sector_text(o.crank);
+  laps = d.laps;  // an angle's k, or the laps found for divisions
   text += laps_text(laps, n);
   std::string train;
   if (d.gears.size() == 1) {
@@ -327,6 +329,7 @@ Json method_json(const MethodOption& o, const MethodPlans& plans, const MethodCo
     j["gears"] = gears;
     j["plate_turns"] = d.plate_with_crank ? "with" : "against";
     j["idlers"] = d.idlers;
+    j["laps"] = d.laps;
   }
   if (o.method == Method::COMPOUND) {
     const CompoundPlan& p = o.compound;

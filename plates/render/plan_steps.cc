@@ -153,6 +153,7 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDri
   // divisions too): its moves are those of its own laps, an angle's k when
   // it steps an angle.
   if (o.method == Method::COMPOUND && o.compound.laps > 1) laps = o.compound.laps;
+  if (o.method == Method::DIFFERENTIAL && o.differential.laps > 1) laps = o.differential.laps;
   StepPlan p{o.method == Method::SIMPLE         ? "standard-circle"
              : o.method == Method::DIFFERENTIAL ? "differential"
              : o.method == Method::DIAL         ? "dial"

@@ -124,10 +124,10 @@ TEST(Dial, TheStepsOfAnAngle) {
 }
 
 TEST(Dial, RanksAfterTheExactUndrilledMethodsAndBeforeTheDrilled) {
-  // bs with a dial of 100: 383 has no exact undrilled method; the dial
+  // bs with a dial of 100: 701 has no exact undrilled method; the dial
   // comes first, before the drilled plates.
   const DividingHead head = with_dial("bs", 100, 0);
-  MethodRequest r{{383, 40, drill_spacing(150, 3, 1), EXACT_ONLY, workshop::head_circles(head)}, head, 1, {}};
+  MethodRequest r{{701, 40, drill_spacing(150, 3, 1), EXACT_ONLY, workshop::head_circles(head)}, head, 1, {}};
   MethodPlans plans = make_method_plans(r);
   ASSERT_TRUE(plans.chosen);
   std::vector<Method> methods;

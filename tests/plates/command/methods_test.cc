@@ -38,8 +38,9 @@ void expect_option_holds(const Json& o, uint64_t n, uint64_t ratio) {
   if (kind == "standard-circle") {
     EXPECT_EQ((turns * circle + holes) * n, static_cast<i128>(ratio) * circle);
   } else if (kind == "differential") {
-    const i128 a = o.at("approximate").get<uint64_t>();
-    EXPECT_EQ((turns * circle + holes) * a, static_cast<i128>(ratio) * circle);
+    // In k laps the crank moves k*R/A a step; the gears are those of one.
+    const i128 a = o.at("approximate").get<uint64_t>(), k = o.at("laps").get<uint64_t>();
+    EXPECT_EQ((turns * circle + holes) * a, k * ratio * circle);
     i128 up = 1, down = 1;
     for (const Json& mesh : o.at("gears")) {
       up *= mesh.at(0).get<uint64_t>();
@@ -62,20 +63,20 @@ void expect_option_holds(const Json& o, uint64_t n, uint64_t ratio) {
       EXPECT_EQ((turns * circle * c2 + holes * c2 + sign * y * circle) * n,
                 k * ratio * circle * c2);
     }
-  } else {
+  } else if (kind != "dial") {  // the dial has its own tests
     ADD_FAILURE() << "unknown kind";
   }
 }
 
 TEST(PlatesMethods, EveryOptionsClaimsHoldOnTheBrownAndSharpeHead) {
-  for (uint64_t n : {2, 7, 51, 69, 97, 127, 131, 211, 257, 360, 382, 383, 1000}) {
+  for (uint64_t n : {2, 7, 51, 69, 97, 127, 131, 211, 257, 360, 382, 383, 701, 1000}) {
     ProgramRun run = run_plates({"plan", std::to_string(n), "--head", "bs", "--json"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const Json j = Json::parse(run.output);
     EXPECT_EQ(j.at("divisions"), n);
-    if (n == 383) {
-      // Prime, past every circle and train, and no pitch circle given for
-      // plates to drill: no method.
+    if (n == 701) {
+      // Prime, past every circle and train in up to 10 laps, and no pitch
+      // circle given for plates to drill: no method.
       EXPECT_EQ(j.at("kind"), "none");
       EXPECT_TRUE(j.at("options").empty());
       continue;
