@@ -202,10 +202,14 @@ std::vector<DifferentialPlan> differential_plans(uint64_t divisions, uint64_t la
 
 std::optional<DifferentialPlan> differential_indexing(uint64_t divisions, uint64_t laps,
                                                       const DividingHead& head) {
-  std::vector<DifferentialPlan> plans = differential_plans(divisions, laps, head);
-  for (const DifferentialPlan& p : plans) {
-    if ((laps == 0 || p.laps == laps) && differential_plan_holds(p, divisions, p.laps, head)) {
-      return p;
+  // Fewer laps come first: the laps one at a time, the first that has a
+  // plan the last searched.
+  const uint64_t k_low = laps == 0 ? 1 : laps;
+  const uint64_t k_high = laps == 0 ? DIFFERENTIAL_LAPS_MAX : laps;
+  for (uint64_t k = k_low; k <= k_high; ++k) {
+    if (gcd_u64(k, divisions) != 1) continue;
+    for (const DifferentialPlan& p : differential_plans(divisions, k, head)) {
+      if (differential_plan_holds(p, divisions, k, head)) return p;
     }
   }
   return std::nullopt;
