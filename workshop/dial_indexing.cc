@@ -36,6 +36,25 @@ u128 distance_of(u128 reading, u128 all, uint64_t divisions, uint64_t step) {
   return at > place ? at - place : place - at;
 }
 
+
+// The largest distance of the first K steps' readings from their places,
+// in 1/N of a reading, walked.
+u128 farthest_of_first(u128 all, uint64_t divisions, uint64_t count) {
+  u128 farthest = 0;
+  for (uint64_t d = 1; d <= count; ++d) {
+    const u128 distance =
+        distance_of(reading_from_start(all, divisions, d), all, divisions, d);
+    if (distance > farthest) farthest = distance;
+  }
+  return farthest;
+}
+
+// Whether the first K steps are walked for their own largest error: fewer
+// than the places' offsets (else they take every offset), and few enough.
+bool walks_first(uint64_t count, uint64_t n_prime) {
+  return count != 0 && count < n_prime && count <= DIAL_WALK_MAX;
+}
+
 }  // namespace
 
 uint64_t dial_readings(const DividingHead& head) {
@@ -43,14 +62,23 @@ uint64_t dial_readings(const DividingHead& head) {
 }
 
 std::optional<DialPlan> dial_indexing(uint64_t divisions, uint64_t ratio, uint64_t laps,
-                                      const DividingHead& head, ArcSeconds tolerance) {
+                                      const DividingHead& head, ArcSeconds tolerance,
+                                      uint64_t count) {
   const uint64_t u = dial_readings(head);
-  if (u == 0 || divisions < 1 || laps < 1 || gcd_u64(laps, divisions) != 1) return std::nullopt;
+  if (u == 0 || divisions < 1 || laps < 1 || gcd_u64(laps, divisions) != 1 || count > divisions) {
+    return std::nullopt;
+  }
   const u128 all = readings_in_all(laps, ratio, u);
   if (all < divisions) return std::nullopt;  // two steps would share a reading
   const uint64_t n_prime = offsets(all, divisions);
   DialPlan plan{head.dial_marks, head.dial_lines > 1 ? head.dial_lines : 1, laps,
-                reduced(n_prime / 2, n_prime * u)};
+                reduced(n_prime / 2, n_prime * u), count};
+  if (walks_first(count, n_prime)) {
+    // farthest/(N*U) crank turns, which fits: farthest <= N/2.
+    const auto farthest = static_cast<uint64_t>(farthest_of_first(all, divisions, count));
+    plan.error = farthest == 0 ? Fraction{0, 1}
+                               : reduced(farthest, divisions * u);
+  }
   if (tolerance.num != 0 && !within_tolerance(plan.error, ratio, tolerance)) return std::nullopt;
   if (!dial_plan_holds(plan, divisions, ratio, head, tolerance)) return std::nullopt;
   return plan;
@@ -70,7 +98,8 @@ bool dial_plan_holds(const DialPlan& plan, uint64_t divisions, uint64_t ratio,
                      const DividingHead& head, ArcSeconds tolerance) {
   const uint64_t u = dial_readings(head);
   if (u == 0 || plan.marks != head.dial_marks || plan.marks * plan.lines != u ||
-      divisions < 1 || plan.laps < 1 || gcd_u64(plan.laps, divisions) != 1) {
+      divisions < 1 || plan.laps < 1 || gcd_u64(plan.laps, divisions) != 1 ||
+      plan.count > divisions) {
     return false;
   }
   const u128 all = readings_in_all(plan.laps, ratio, u);
@@ -90,19 +119,21 @@ bool dial_plan_holds(const DialPlan& plan, uint64_t divisions, uint64_t ratio,
   const u128 farthest = bound / plan.error.den;
   if (2 * farthest > divisions) return false;  // beyond half a reading
   u128 total = 0, seen = 0;
-  if (divisions <= DIAL_WALK_MAX) {
-    for (uint64_t d = 1; d <= divisions; ++d) {
+  const uint64_t n_prime = offsets(all, divisions), g = divisions / n_prime;
+  // The first K steps alone, or all of them.
+  const uint64_t walked = walks_first(plan.count, n_prime) ? plan.count : divisions;
+  if (walked <= DIAL_WALK_MAX) {
+    for (uint64_t d = 1; d <= walked; ++d) {
       if (!steps_read(d, &total)) return false;
       const u128 distance = distance_of(total, all, divisions, d);
       if (distance > farthest) return false;
       if (distance > seen) seen = distance;
     }
-    return seen == farthest && total == all;
+    return seen == farthest && (walked < divisions || total == all);
   }
   // Too many to walk: the offsets are the multiples of g = N/N', so none is
   // farther than floor(N'/2)*g, and the step d* with d*k*R*U = that (mod N)
   // attains it. Its reading, taken on its own, must be the nearest.
-  const uint64_t n_prime = offsets(all, divisions), g = divisions / n_prime;
   if (farthest != static_cast<u128>(n_prime / 2) * g) return false;
   const uint64_t s = static_cast<uint64_t>(all % divisions) / g;
   const uint64_t d_star =

@@ -19,6 +19,10 @@
 // crank is floor(N'/2)/N' of a reading, and the plan is exact where N' = 1.
 // At the work that is at most 1296000/(2*R*U) seconds of arc.
 //
+// For the first K steps only (count K below N), the largest error is that
+// of those steps, found by walking them where they are few enough, else
+// the whole turn's, which bounds it.
+//
 // A plan needs each step to move the crank on by a reading at least
 // (k*R*U >= N), so that no two divisions share a reading; within a
 // tolerance it must be within it, and with none it states its error.
@@ -39,6 +43,7 @@ struct DialPlan {
   uint64_t lines;  // L, the vernier's lines a mark; 1 without a vernier
   uint64_t laps;   // k: the work turns k/N a step
   Fraction error;  // the largest, in crank turns; 0/1 exact
+  uint64_t count = 0;  // K: the first K steps only; 0 for the whole turn
 };
 
 // One step's reading: the whole turns from the previous reading, then on to
@@ -57,7 +62,8 @@ uint64_t dial_readings(const DividingHead& head);
 // (gcd(k, N) = 1), on the head's dial; empty when the head has no dial, a
 // step is less than a reading, or the error is beyond a tolerance given.
 std::optional<DialPlan> dial_indexing(uint64_t divisions, uint64_t ratio, uint64_t laps,
-                                      const DividingHead& head, ArcSeconds tolerance);
+                                      const DividingHead& head, ArcSeconds tolerance,
+                                      uint64_t count = 0);
 
 // The reading of step d (0 to N) of the plan: step 0 is the dial at zero.
 DialReading dial_reading(const DialPlan& plan, uint64_t divisions, uint64_t ratio, uint64_t step);

@@ -30,6 +30,19 @@ bool simple_holds(const SimpleIndexing& x, uint64_t divisions, uint64_t ratio, u
   return owned && left == right;
 }
 
+// Whether a compound plan of K steps' error serves the whole turn too: N
+// steps' error, N/K times K's, within the tolerance.
+bool compound_whole_turn(const CompoundPlan& c, uint64_t n, uint64_t count, uint64_t ratio,
+                         const PlanRequest& request) {
+  if (c.error.num == 0) return true;
+  const uint64_t g = gcd_u64(n, count);
+  const u128 num = static_cast<u128>(c.error.num) * (n / g);
+  const u128 den = static_cast<u128>(c.error.den) * (count / g);
+  if (num > UINT64_MAX || den > UINT64_MAX) return false;
+  return within_tolerance({static_cast<uint64_t>(num), static_cast<uint64_t>(den)}, ratio,
+                          request.tolerance);
+}
+
 const PlanOption* first_of_kind(const WorkshopPlan& plan, PlanKind kind) {
   for (const PlanOption& o : plan.options) {
     if (o.kind == kind) return &o;
@@ -97,15 +110,16 @@ MethodPlans make_method_plans(const MethodRequest& r) {
       }
       case Method::COMPOUND:
         if (auto c = compound_indexing(n, ratio, r.head.plates, request.tolerance,
-                                       r.angle ? r.laps : 0)) {
+                                       r.angle ? r.laps : 0, r.count)) {
           o.compound = *c;
           o.crank = {c->circle, c->turns, c->holes};
           o.error = c->error;
+          o.whole_turn = r.count == 0 || compound_whole_turn(*c, n, r.count, ratio, request);
           found = true;  // compound_indexing proved it
         }
         break;
       case Method::DIAL:
-        if (auto d = dial_indexing(n, ratio, r.laps, r.head, request.tolerance)) {
+        if (auto d = dial_indexing(n, ratio, r.laps, r.head, request.tolerance, r.count)) {
           o.dial = *d;
           o.error = d->error;
           found = true;  // dial_indexing proved it

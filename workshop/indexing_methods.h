@@ -46,6 +46,9 @@ struct MethodOption {
   DialPlan dial;                  // DIAL
   PlanOption drilled;             // PLATE and VERNIER: the drilled plan
   Fraction error;                 // the largest, in crank turns; 0/1 exact
+  // Whether it serves the whole turn, not only the first K steps asked for
+  // (MethodRequest::count).
+  bool whole_turn = true;
 };
 
 struct MethodRequest {
@@ -57,6 +60,10 @@ struct MethodRequest {
   // Steps of an angle: every method turns the work by laps/N a step, compound
   // indexing too, which for divisions may go round any k times it finds.
   bool angle = false;
+  // K: the first K steps only (1 to N), 0 for the whole turn. A method
+  // need then reach only those: compound indexing within a tolerance is
+  // held to K steps' error, the dial to the error of those steps.
+  uint64_t count = 0;
 };
 
 struct MethodPlans {

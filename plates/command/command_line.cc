@@ -18,7 +18,7 @@ namespace plates::command {
 namespace {
 
 constexpr const char* METHOD_OPTIONS[] = {"--head",   "--heads", "--gears",
-                                          "--dial",   "--method", "--angle"};
+                                          "--dial",   "--method", "--angle", "--count"};
 
 // N, the pitch circle and the lengths: what the plan is for.
 void add_plan_numbers(CLI::App* app, PlanArgs* args) {
@@ -205,6 +205,11 @@ void add_head_options(CLI::App* app, HeadArgs* a) {
                                     "37d30m or 7d20m15s; its steps go in the order the work "
                                     "visits the divisions")
                         ->type_name("A");
+  a->count_option = app->add_option("--count", a->count,
+                                    "the first K steps only (1 to N), for every method and "
+                                    "output; a method that serves them but not a whole turn "
+                                    "is offered, and says so")
+                        ->type_name("K");
 }
 
 void add_plan_options(CLI::App* app, PlanArgs* args) {
@@ -237,7 +242,8 @@ input::OptionTexts plan_option_texts(const PlanArgs& args) {
       {"gears", h.gears_option, &h.gears},
       {"dial", h.dial_option, &h.dial},
       {"method", h.method_option, &h.method},
-      {"angle", h.angle_option, &h.angle}};
+      {"angle", h.angle_option, &h.angle},
+      {"count", h.count_option, &h.count}};
   for (const auto& [name, option, text] : given) {
     if (option->count() > 0) texts[name] = *text;
   }

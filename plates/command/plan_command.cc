@@ -133,7 +133,8 @@ struct PlanRun {
 
 render::MethodContext method_context(const input::PlanInput& input, const PlanRun& run) {
   const input::HeadChoice& choice = input.choice;
-  return {run.context, choice.head, choice.name, choice.angle, choice.forced, input.diameter_given};
+  return {run.context,  choice.head,          choice.name, choice.angle,
+          choice.forced, input.diameter_given, input.count};
 }
 
 // Before the search, which for a large N takes a while: a table too large
@@ -161,7 +162,8 @@ void run_plan(PlanInput* input, PlanRun* run) {
   if (input->methods) {
     run->method_plans =
         make_method_plans({run->context.request, choice.head, choice.angle ? choice.angle->laps : 1,
-                           choice.forced, input->diameter_given, choice.angle.has_value()});
+                           choice.forced, input->diameter_given, choice.angle.has_value(),
+                           input->count});
     run->plan = run->method_plans->drilled;
     const std::optional<MethodOption>& chosen = run->method_plans->chosen;
     if (chosen && (chosen->method == Method::VERNIER || chosen->method == Method::PLATE)) {
@@ -335,6 +337,7 @@ void add_outputs(const input::PlanInput& input, PlanRun* run) {
   run->steps = input.methods ? method_steps(*run->method_plans, run->drilling,
                                             choice.angle ? choice.angle->laps : 1)
                              : plan_steps(run->plan, run->drilling);
+  if (run->steps) run->steps->count = input.count;
   if (!input.steps_path.empty() && run->steps && none_refused) {
     const std::optional<render::StepPlan>* steps = &run->steps;
     run->outputs.push_back(

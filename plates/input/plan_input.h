@@ -30,6 +30,7 @@ struct PlanInput {
   DrillingSetup setup{};            // the lengths in the user's unit
   SheetProgramSettings settings{};
   StepRange range{};  // the steps of the sheet
+  uint64_t count = 0;  // --count K: the first K steps only; 0 for the whole turn
   HeadChoice choice;  // with a head: the head, the angle, the method forced
   bool diameter_given = false;
   bool json = false;

@@ -238,7 +238,8 @@ bool write_step_list(const StepPlan& plan, const std::function<bool(const std::s
   // Lines gathered into pieces of some kilobytes: a list can have millions.
   constexpr size_t PIECE_BYTES = 1 << 16;
   std::string piece;
-  for (uint64_t d = 0; d <= plan.divisions; ++d) {
+  const uint64_t last = plan.count != 0 ? plan.count : plan.divisions;
+  for (uint64_t d = 0; d <= last; ++d) {
     const DivisionStep s = plan.step(d);
     piece += std::to_string(s.division) + '\t' + s.angle + '\t' + std::to_string(s.turns) + '\t' +
              s.figure + '\t' + s.instruction + '\n';
@@ -246,6 +247,10 @@ bool write_step_list(const StepPlan& plan, const std::function<bool(const std::s
       if (!sink(piece)) return false;
       piece.clear();
     }
+  }
+  if (last < plan.divisions) {
+    return sink(piece + "= the first " + std::to_string(last) + " of " +
+                std::to_string(plan.divisions) + " steps\n");
   }
   return sink(piece + FULL_TURN_TEXT + "\n");
 }

@@ -73,6 +73,8 @@ struct StepPlan {
   // k: for the steps of an angle of k > 1 laps, step d stands at division
   // d*k mod N (DivisionStep::position); 1 for the divisions in order.
   uint64_t laps = 1;
+  // K: the first K steps only (--count), 0 for every step to N.
+  uint64_t count = 0;
 };
 
 // "7°30'00.00\"": the angle of division d of N at the work, the seconds
@@ -132,7 +134,8 @@ void step_in_laps(DivisionStep* step, uint64_t divisions, uint64_t laps);
 // The step list, as vernier-plates plan --steps writes it: the title, a line
 // of column names, a line a step (division, angle, turns, key figure and
 // instruction, separated by tabs; in laps the step's number first, its
-// column named Step) and the full-turn line. The sink takes it
+// column named Step) and the full-turn line; with a count K below N, steps 0
+// to K and a line that says they are the first K of N. The sink takes it
 // piece by piece; false when it refused one.
 bool write_step_list(const StepPlan& plan, const std::function<bool(const std::string&)>& sink);
 

@@ -134,6 +134,7 @@ std::string methods_table(const MethodPlans& plans, uint64_t ratio) {
   for (const MethodOption& o : plans.options) {
     std::string step, setup;
     method_cells(o, &step, &setup);
+    if (!o.whole_turn) setup += ", not a whole turn";
     std::snprintf(line, sizeof line, "  %-13s %-30s %-30s %s\n", method_name(o.method),
                   step.c_str(), setup.c_str(), error_text(o, ratio).c_str());
     text += line;
@@ -271,6 +272,16 @@ std::string compound_text(const MethodOption& o, const MethodContext& c, uint64_
   if (method_option_exact(o)) {
     text += "  Exact: " + sum + " = " + fraction_text(p.laps * ratio, n) +
             " turns of the crank a step\n";
+  } else if (c.count != 0) {
+    text += "  Within " + centiarcsec_text(error_centiarcsec(o, ratio)) +
+            " seconds of arc at the work over the first " + plural(c.count, "step", "steps") +
+            ": " + sum + " against " + fraction_text(p.laps * ratio, n) +
+            " turns of the crank a step, the error adding up to its largest at the last of them\n";
+    if (!o.whole_turn) {
+      text += "  Serves the first " + plural(c.count, "step", "steps") +
+              " only, not a whole turn: the error of " + std::to_string(n) +
+              " steps is beyond the tolerance\n";
+    }
   } else {
     text += "  Within " + centiarcsec_text(error_centiarcsec(o, ratio)) +
             " seconds of arc at the work: " + sum + " against " + fraction_text(p.laps * ratio, n) +
@@ -353,6 +364,7 @@ Json method_json(const MethodOption& o, const MethodPlans& plans, const MethodCo
   }
   j["exact"] = method_option_exact(o);
   j["max_error_arcsec"] = static_cast<double>(error_centiarcsec(o, s.ratio)) / 100;
+  if (c.count != 0) j["whole_turn"] = o.whole_turn;
   return j;
 }
 
@@ -424,6 +436,10 @@ std::string methods_console_text(const MethodPlans& plans, const MethodContext& 
   text += t.num == 0 ? "exact\n"
                      : "within " + centiarcsec_text(ceil_scaled({t.num, t.den}, 100)) +
                            " seconds of arc at the work\n";
+  if (c.count != 0) {
+    text += "The first " + plural(c.count, "step", "steps") + " only, of " + std::to_string(n) +
+            ": a method need reach only those\n";
+  }
   text += "\n";
   if (!plans.options.empty()) {
     text += "Methods, by the work at the machine:\n" + methods_table(plans, ratio) + "\n";
@@ -487,6 +503,7 @@ std::string methods_json_text(const MethodPlans& plans, const MethodContext& c) 
         static_cast<double>(c.angle->arcsec_num) / static_cast<double>(c.angle->arcsec_den);
     j["laps"] = c.angle->laps;
   }
+  if (c.count != 0) j["count"] = c.count;
   if (plans.chosen) {
     j.update(method_json(*plans.chosen, plans, c));
   } else {

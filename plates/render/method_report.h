@@ -22,6 +22,7 @@ struct MethodContext {
   std::optional<workshop::AngleStep> angle;
   std::optional<workshop::Method> forced;
   bool drilled;  // whether the drilled methods were planned (--diameter given)
+  uint64_t count = 0;  // --count K: the first K steps only; 0 for the whole turn
 };
 
 std::string methods_console_text(const workshop::MethodPlans& plans, const MethodContext& context);

@@ -4,6 +4,7 @@
 // ranking, and the proof refusing plans that are wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ using workshop::Method;
 using workshop::MethodOption;
 using workshop::MethodPlans;
 using workshop::MethodRequest;
+using workshop::within_tolerance;
 using workshop::work_error_centiarcsec;
 
 namespace {
@@ -183,6 +185,53 @@ TEST(Dial, TheProofRefusesWrongPlans) {
   DialPlan wrong = *plan;
   wrong.error.num += 1;
   EXPECT_FALSE(dial_plan_holds(wrong, big * 11, 90, fine, EXACT_ONLY));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Count, AMethodNeedReachOnlyTheFirstSteps) {
+  // 127 on bs within 5": compound indexing's step error adds up beyond 5"
+  // over 127 steps, not over the first 10, and says so.
+  const DividingHead bs = *find_head("bs");
+  MethodRequest r{{127, 40, drill_spacing(150, 3, 1), ArcSeconds{5, 1}, workshop::head_circles(bs)},
+                  bs,
+                  1,
+                  Method::COMPOUND,
+                  false};
+  EXPECT_FALSE(make_method_plans(r).chosen);
+  r.count = 10;
+  const MethodPlans ten = make_method_plans(r);
+  ASSERT_TRUE(ten.chosen);
+  EXPECT_FALSE(ten.chosen->whole_turn);
+  const workshop::CompoundPlan& c = ten.chosen->compound;
+  // Its error is 10 steps' and holds so; as the whole turn's it does not.
+  EXPECT_TRUE(workshop::compound_plan_holds(c, 127, 40, bs.plates, ArcSeconds{5, 1}, 10));
+  EXPECT_FALSE(workshop::compound_plan_holds(c, 127, 40, bs.plates, ArcSeconds{5, 1}, 0));
+  EXPECT_TRUE(within_tolerance(c.error, 40, ArcSeconds{5, 1}));
+  // Within 60" the same plan serves the whole turn.
+  r.request.tolerance = ArcSeconds{60, 1};
+  const MethodPlans wide = make_method_plans(r);
+  ASSERT_TRUE(wide.chosen);
+  EXPECT_TRUE(wide.chosen->whole_turn);
+
+  // The dial: the first K steps' own largest error, walked, for each K of
+  // 61 on the rotary table, against the places' offsets d*k*R*U mod N
+  // worked out here.
+  const DividingHead table = *find_head("rotary90");
+  for (uint64_t k = 1; k <= 61; ++k) {
+    const auto plan = dial_indexing(61, 90, 1, table, EXACT_ONLY, k == 61 ? 0 : k);
+    ASSERT_TRUE(plan);
+    uint64_t farthest = 0;  // in 1/61 of a reading
+    for (uint64_t d = 1; d <= k; ++d) {
+      const uint64_t r61 = d * 129600 % 61;
+      farthest = std::max(farthest, std::min(r61, 61 - r61));
+    }
+    // farthest/61 of a reading of 1/1440 turn.
+    EXPECT_EQ(plan->error.num * 61 * 1440, farthest * plan->error.den) << k;
+    EXPECT_TRUE(dial_plan_holds(*plan, 61, 90, table, EXACT_ONLY));
+  }
 }
 
 }  // namespace
