@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
   DividingHead table = *find_head("rotary90");
   DividingHead fine = table;
   fine.ratio = 10000;
-  fine.dial_marks = 10000;
-  fine.dial_lines = 100;
+  fine.dial_marks = workshop::DIAL_MARKS_MAX;
+  fine.dial_lines = workshop::DIAL_LINES_MAX;
   for (const DividingHead* head : {&table, &fine}) {
     Slowest few, many;
     for (uint64_t n = 2; n <= 1000; ++n) {
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
       const double ms = time_request(n, 0, 500, *head);
       if (ms > many.ms) many = {ms, n, 0};
     }
-    std::printf("%s:\n", head == &table ? "rotary90, dial 240/6" : "10000:1, dial 10000/100");
+    std::printf("%s:\n", head == &table ? "rotary90, dial 240/6" : "10000:1, dial 100000/1000");
     report("all methods, N 2..1000, 150 mm", few, "50 ms");
     report("all methods, a sample of N up to 10^7, 500 mm", many, "1 s");
   }

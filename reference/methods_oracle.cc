@@ -257,10 +257,11 @@ bool oracle_dial_steps_hold(const workshop::DialPlan& plan, uint64_t divisions, 
   return crank == all;
 }
 
-bool oracle_dial_serves(uint64_t divisions, uint64_t ratio, uint64_t laps,
-                        const DividingHead& head, ArcSeconds tolerance) {
-  if (head.dial_marks == 0 || std::gcd(laps, divisions) != 1) return false;
-  const i128 u = static_cast<i128>(head.dial_marks) * std::max<uint64_t>(head.dial_lines, 1);
+bool oracle_dial_serves(uint64_t divisions, uint64_t ratio, uint64_t laps, const DividingHead& head,
+                        ArcSeconds tolerance) {
+  const uint64_t marks = head.dial_marks.value_or(0), lines = head.dial_lines.value_or(1);
+  if (marks == 0 || std::gcd(laps, divisions) != 1) return false;
+  const i128 u = static_cast<i128>(marks) * std::max<uint64_t>(lines, 1);
   const i128 all = static_cast<i128>(laps) * ratio * u;
   std::vector<i128> nearest;
   const i128 farthest = dial_walk(divisions, all, &nearest);

@@ -21,7 +21,8 @@
 // The texts come from the planner's own functions (plates/render/plan_report.h,
 // plates/render/plan_table.h, the drilling list and the drawing); what is here is
 // only the gathering of the fields and the putting together that the
-// command does in plates/command/plan_command.cc.
+// command does in plates/command/plan_command.cc, and the console text said
+// with the page's fields for the command's options (page_words.h).
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -43,6 +44,7 @@
 #include "plates/render/plan_table.h"
 #include "plates/render/plate_drawing.h"
 #include "table/table_format.h"
+#include "web/page_words.h"
 #include "workshop/index_circles.h"
 #include "workshop/plan_search.h"
 #include "workshop/work_tolerance.h"
@@ -96,8 +98,8 @@ enum WebText {
 constexpr int PLAN_OK = 0;
 constexpr int PLAN_BAD_INPUT = 2;
 // The page's fields, by the names of the options they stand for.
-constexpr const char* PAGE_FIELDS[] = {"n",     "ratio", "diameter", "drill",  "web",  "tolerance",
-                                       "have",  "head",  "gears",    "dial",   "method", "angle"};
+constexpr const char* PAGE_FIELDS[] = {"n",    "ratio", "diameter", "drill", "web",    "tolerance",
+                                       "have", "head",  "gears",    "dial",  "method", "angle"};
 // The largest table the page makes: it holds the table as bytes in the
 // module's memory and once more in the worker's, and a table of 10^7 rows,
 // 440 MB, is the largest measured to show smoothly. A larger one is left to
@@ -245,8 +247,9 @@ void plan_plates(const PlanInput& input, const OptionTexts& given) {
   step_plan = plan_steps(plan, step_drilling);
   if (step_plan) texts[WEB_STEPS] = steps_json(*step_plan);
   // The console text without the command's "Wrote VERNIER.OUT": the page
-  // writes nothing, it offers the table for download.
-  texts[WEB_CONSOLE] = plan_console_text(plan, context);
+  // writes nothing, it offers the table for download. Its options are the
+  // page's fields.
+  texts[WEB_CONSOLE] = web::page_words(plan_console_text(plan, context));
   if (table_shown) context.table = TABLE_FILE_NAME;
   texts[WEB_JSON] = plan_json_text(plan, context);
 }
@@ -273,7 +276,7 @@ void plan_methods(const PlanInput& input, const OptionTexts& given) {
   if (step_plan) texts[WEB_STEPS] = steps_json(*step_plan);
   MethodContext method_context{context,      choice.head,   choice.name,
                                choice.angle, choice.forced, drilled};
-  texts[WEB_CONSOLE] = methods_console_text(plans, method_context);
+  texts[WEB_CONSOLE] = web::page_words(methods_console_text(plans, method_context));
   if (table_shown) method_context.plan.table = TABLE_FILE_NAME;
   texts[WEB_JSON] = methods_json_text(plans, method_context);
 }

@@ -107,8 +107,7 @@ std::vector<CompoundPlan> compound_plans(uint64_t divisions, uint64_t ratio,
 
 std::optional<CompoundPlan> compound_indexing(uint64_t divisions, uint64_t ratio,
                                               const std::vector<std::vector<uint64_t>>& plates,
-                                              ArcSeconds tolerance, uint64_t laps,
-                                              uint64_t count) {
+                                              ArcSeconds tolerance, uint64_t laps, uint64_t count) {
   // The best so far only: the plans can be many.
   std::optional<CompoundPlan> best;
   each_plan(divisions, ratio, plates, tolerance, laps, count, [&](const CompoundPlan& p) {
@@ -149,8 +148,8 @@ bool compound_plan_holds(const CompoundPlan& plan, uint64_t divisions, uint64_t 
   if (!travel || !wanted) return false;
   const auto step_error = ratio_sub(*wanted, *travel);
   if (!step_error) return false;
-  const auto largest = ratio_mul(
-      *step_error, Ratio{static_cast<int64_t>(count == 0 ? divisions : count), 1});
+  const auto largest =
+      ratio_mul(*step_error, Ratio{static_cast<int64_t>(count == 0 ? divisions : count), 1});
   if (!largest) return false;
   const Ratio magnitude{largest->num < 0 ? -largest->num : largest->num, largest->den};
   const auto stated = make_ratio(plan.error.num, plan.error.den);

@@ -36,14 +36,12 @@ u128 distance_of(u128 reading, u128 all, uint64_t divisions, uint64_t step) {
   return at > place ? at - place : place - at;
 }
 
-
 // The largest distance of the first K steps' readings from their places,
 // in 1/N of a reading, walked.
 u128 farthest_of_first(u128 all, uint64_t divisions, uint64_t count) {
   u128 farthest = 0;
   for (uint64_t d = 1; d <= count; ++d) {
-    const u128 distance =
-        distance_of(reading_from_start(all, divisions, d), all, divisions, d);
+    const u128 distance = distance_of(reading_from_start(all, divisions, d), all, divisions, d);
     if (distance > farthest) farthest = distance;
   }
   return farthest;
@@ -57,8 +55,16 @@ bool walks_first(uint64_t count, uint64_t n_prime) {
 
 }  // namespace
 
+uint64_t dial_marks_of(const DividingHead& head) {
+  return head.dial_marks.value_or(0);
+}
+
+uint64_t dial_lines_of(const DividingHead& head) {
+  return head.dial_lines.value_or(1) > 1 ? *head.dial_lines : 1;
+}
+
 uint64_t dial_readings(const DividingHead& head) {
-  return head.dial_marks * (head.dial_lines > 1 ? head.dial_lines : 1);
+  return dial_marks_of(head) * dial_lines_of(head);
 }
 
 std::optional<DialPlan> dial_indexing(uint64_t divisions, uint64_t ratio, uint64_t laps,
@@ -71,13 +77,12 @@ std::optional<DialPlan> dial_indexing(uint64_t divisions, uint64_t ratio, uint64
   const u128 all = readings_in_all(laps, ratio, u);
   if (all < divisions) return std::nullopt;  // two steps would share a reading
   const uint64_t n_prime = offsets(all, divisions);
-  DialPlan plan{head.dial_marks, head.dial_lines > 1 ? head.dial_lines : 1, laps,
-                reduced(n_prime / 2, n_prime * u), count};
+  DialPlan plan{dial_marks_of(head), dial_lines_of(head), laps, reduced(n_prime / 2, n_prime * u),
+                count};
   if (walks_first(count, n_prime)) {
     // farthest/(N*U) crank turns, which fits: farthest <= N/2.
     const auto farthest = static_cast<uint64_t>(farthest_of_first(all, divisions, count));
-    plan.error = farthest == 0 ? Fraction{0, 1}
-                               : reduced(farthest, divisions * u);
+    plan.error = farthest == 0 ? Fraction{0, 1} : reduced(farthest, divisions * u);
   }
   if (tolerance.num != 0 && !within_tolerance(plan.error, ratio, tolerance)) return std::nullopt;
   if (!dial_plan_holds(plan, divisions, ratio, head, tolerance)) return std::nullopt;
@@ -97,7 +102,7 @@ DialReading dial_reading(const DialPlan& plan, uint64_t divisions, uint64_t rati
 bool dial_plan_holds(const DialPlan& plan, uint64_t divisions, uint64_t ratio,
                      const DividingHead& head, ArcSeconds tolerance) {
   const uint64_t u = dial_readings(head);
-  if (u == 0 || plan.marks != head.dial_marks || plan.marks * plan.lines != u ||
+  if (u == 0 || plan.marks != dial_marks_of(head) || plan.marks * plan.lines != u ||
       divisions < 1 || plan.laps < 1 || gcd_u64(plan.laps, divisions) != 1 ||
       plan.count > divisions) {
     return false;
@@ -136,11 +141,9 @@ bool dial_plan_holds(const DialPlan& plan, uint64_t divisions, uint64_t ratio,
   // attains it. Its reading, taken on its own, must be the nearest.
   if (farthest != static_cast<u128>(n_prime / 2) * g) return false;
   const uint64_t s = static_cast<uint64_t>(all % divisions) / g;
-  const uint64_t d_star =
-      n_prime == 1
-          ? divisions
-          : static_cast<uint64_t>(static_cast<u128>(n_prime / 2) * inverse_mod(s, n_prime) %
-                                  n_prime);
+  const uint64_t d_star = n_prime == 1 ? divisions
+                                       : static_cast<uint64_t>(static_cast<u128>(n_prime / 2) *
+                                                               inverse_mod(s, n_prime) % n_prime);
   for (uint64_t d : {uint64_t{1}, d_star, divisions}) {
     const u128 q = reading_from_start(all, divisions, d);
     if (distance_of(q, all, divisions, d) > farthest) return false;

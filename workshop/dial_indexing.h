@@ -39,10 +39,10 @@
 namespace workshop {
 
 struct DialPlan {
-  uint64_t marks;  // M, the dial's marks a turn
-  uint64_t lines;  // L, the vernier's lines a mark; 1 without a vernier
-  uint64_t laps;   // k: the work turns k/N a step
-  Fraction error;  // the largest, in crank turns; 0/1 exact
+  uint64_t marks;      // M, the dial's marks a turn
+  uint64_t lines;      // L, the vernier's lines a mark; 1 without a vernier
+  uint64_t laps;       // k: the work turns k/N a step
+  Fraction error;      // the largest, in crank turns; 0/1 exact
   uint64_t count = 0;  // K: the first K steps only; 0 for the whole turn
 };
 
@@ -54,6 +54,11 @@ struct DialReading {
   uint64_t mark;
   uint64_t line;
 };
+
+// The head's dial's marks a turn, 0 when it has none; its vernier's lines,
+// 1 when it has none.
+uint64_t dial_marks_of(const DividingHead& head);
+uint64_t dial_lines_of(const DividingHead& head);
 
 // The readings a turn of the head's dial (U = M*L); 0 when it has none.
 uint64_t dial_readings(const DividingHead& head);

@@ -48,7 +48,7 @@ struct DifferentialPlan {
       gears;  // the first driver on the spindle, the last driven on the plate's shaft
   bool plate_with_crank;
   uint64_t idlers;
-  Ratio gear_ratio;  // g, plate turns per spindle turn, signed
+  Ratio gear_ratio;   // g, plate turns per spindle turn, signed
   uint64_t laps = 1;  // k: the work turns k/N a step
 };
 

@@ -66,18 +66,11 @@ struct HeadArgs {
   CLI::Option* count_option = nullptr;
 };
 
-// Whether the arguments name any of the methods' options, looked at before
-// the parse (so that N and --diameter can be left out in that mode only).
-bool wants_methods(int argc, char** argv);
-
 void add_head_options(CLI::App* app, HeadArgs* args);
 
 // The options as given: the texts and numbers the command line read into,
 // and the options themselves, to ask whether each was given.
 struct PlanArgs {
-  // With a head or a method named, every method is planned, and N (with
-  // --angle) and --diameter (for the drilled plates only) may be left out.
-  bool methods = false;
   std::string divisions_text, ratio_text = "1", tolerance_text, have_text, table_path;
   std::string csv_path, svg_path, steps_path;
   // The lengths are taken as text and read as decimal numbers only, as the
@@ -99,8 +92,7 @@ struct PlanArgs {
   HeadArgs head_args;
 };
 
-// Adds the plan's options to app, to be read into args; args->methods says
-// which mode (wants_methods) and so which options are required.
+// Adds the plan's options to app, to be read into args.
 void add_plan_options(CLI::App* app, PlanArgs* args);
 
 // The options args holds that were given, as named texts; the step sheet's
@@ -110,7 +102,10 @@ input::OptionTexts plan_option_texts(const PlanArgs& args);
 // Reads the arguments into app, as each command of vernier-plates does. A
 // call for --help (or --version) is answered here, and the run ends with the
 // status returned; a bad argument is told by refuse, whose status is
-// returned. Nothing when the command goes on.
+// returned, in the command's own words: an option that is none of app's
+// named with the nearest that is ("--hed: no such option; did you mean
+// --head?"), before anything else is said of the arguments. Nothing when
+// the command goes on.
 std::optional<int> parse_command_line(CLI::App& app, int argc, char** argv,
                                       const std::function<int(const std::string&)>& refuse);
 

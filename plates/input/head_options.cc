@@ -206,8 +206,10 @@ std::vector<InputFault> resolve_head(const OptionTexts& texts, HeadChoice* choic
     if (!read.complaint.empty()) {
       faults.push_back({"dial", printable_text(read.complaint)});
     } else {
-      choice->head.dial_marks = read.marks;
-      choice->head.dial_lines = read.lines;
+      choice->head.dial_marks =
+          read.marks == 0 ? std::nullopt : std::optional<uint64_t>(read.marks);
+      choice->head.dial_lines =
+          read.lines == 0 ? std::nullopt : std::optional<uint64_t>(read.lines);
     }
   }
   if (const std::string* method = option_text(texts, "method")) {

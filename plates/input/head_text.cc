@@ -135,15 +135,13 @@ DialText parse_dial(std::string_view text) {
   DialText dial;
   if (text == "none") return dial;
   const size_t slash = text.find('/');
-  const std::optional<uint64_t> marks =
-      number_in(text.substr(0, slash), 2, DIAL_MARKS_MAX);
+  const std::optional<uint64_t> marks = number_in(text.substr(0, slash), 2, DIAL_MARKS_MAX);
   std::optional<uint64_t> lines = 0;
   if (slash != std::string_view::npos) {
     lines = number_in(text.substr(slash + 1), 2, DIAL_LINES_MAX);
   }
   if (!marks || !lines) {
-    dial.complaint = "--dial " + std::string(text) +
-                     ": give the dial's marks a turn (2 to " +
+    dial.complaint = "--dial " + std::string(text) + ": give the dial's marks a turn (2 to " +
                      std::to_string(DIAL_MARKS_MAX) +
                      "), and after a / the lines of its vernier (2 to " +
                      std::to_string(DIAL_LINES_MAX) + "), as 240/6; or none";

@@ -24,6 +24,8 @@ using workshop::ceil_scaled;
 using workshop::CompoundPlan;
 using workshop::crank_steps;
 using workshop::CrankSteps;
+using workshop::dial_lines_of;
+using workshop::dial_marks_of;
 using workshop::DialPlan;
 using workshop::DifferentialPlan;
 using workshop::DividingHead;
@@ -392,7 +394,7 @@ std::string why_none(const MethodContext& c) {
              std::string(c.plan.request.tolerance.num == 0 ? " exactly\n"
                                                            : " within the tolerance\n");
     case Method::DIAL:
-      if (c.head.dial_marks == 0) return "No plan: the head has no dial (--dial)\n";
+      if (dial_marks_of(c.head) == 0) return "No plan: the head has no dial (--dial)\n";
       return "No plan: the dial's readings do not give these steps" +
              std::string(c.plan.request.tolerance.num == 0
                              ? ": a step is less than a reading\n"
@@ -494,6 +496,7 @@ std::string method_plan_text(const MethodPlans& plans, const MethodContext& c) {
 std::string methods_json_text(const MethodPlans& plans, const MethodContext& c) {
   const CrankSteps& s = plans.drilled.steps;
   Json j;
+  j["format"] = PLAN_JSON_FORMAT;
   j["divisions"] = s.divisions;
   j["ratio"] = s.ratio;
   j["positions"] = s.positions;
@@ -536,10 +539,11 @@ std::string heads_list_text(const std::vector<DividingHead>& heads) {
     } else {
       text += "  no gear train to the plate\n";
     }
-    if (h.dial_marks > 0) {
-      text += "  a dial of " + plural(h.dial_marks, "mark", "marks") + " a turn" +
-              (h.dial_lines > 1 ? ", a vernier of " + plural(h.dial_lines, "line", "lines") : "") +
-              " (--dial " + input::dial_text(h.dial_marks, h.dial_lines) + ")\n";
+    const uint64_t marks = dial_marks_of(h), lines = dial_lines_of(h);
+    if (marks > 0) {
+      text += "  a dial of " + plural(marks, "mark", "marks") + " a turn" +
+              (lines > 1 ? ", a vernier of " + plural(lines, "line", "lines") : "") + " (--dial " +
+              input::dial_text(marks, lines) + ")\n";
     } else {
       text += "  no dial (give one with --dial)\n";
     }

@@ -32,9 +32,9 @@ std::string title_of(const MethodPlans& plans, const MethodContext& c) {
 
 std::string summary_of(const MethodOption& o) {
   if (o.method == Method::DIAL) {
-    return "whole turns and a reading of the dial of " + std::to_string(o.dial.marks) +
-           " marks" +
-           (o.dial.lines > 1 ? " and a vernier of " + std::to_string(o.dial.lines) + " lines" : "") +
+    return "whole turns and a reading of the dial of " + std::to_string(o.dial.marks) + " marks" +
+           (o.dial.lines > 1 ? " and a vernier of " + std::to_string(o.dial.lines) + " lines"
+                             : "") +
            " a step, each from division 0, every step turned forward";
   }
   const SimpleIndexing& x = o.crank;
@@ -100,7 +100,8 @@ StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& c,
   sheet.setup = c.plan.setup;
   // The crank pin's hole after the step, and for compound the plate's stop's.
   if (o.method == Method::COMPOUND) sheet.holes_header = "Pin, plate stop";
-  if (o.method == Method::DIAL) sheet.holes_header = o.dial.lines > 1 ? "Reading (mark, line)" : "Reading (mark)";
+  if (o.method == Method::DIAL)
+    sheet.holes_header = o.dial.lines > 1 ? "Reading (mark, line)" : "Reading (mark)";
   if (o.method == Method::DIFFERENTIAL) {
     sheet.train = differential_train_picture(o.differential);
   }

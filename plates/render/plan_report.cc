@@ -292,6 +292,7 @@ std::string plan_console_text(const WorkshopPlan& plan, const PlanContext& c) {
 std::string plan_json_text(const WorkshopPlan& plan, const PlanContext& c) {
   const CrankSteps& s = plan.steps;
   Json j;
+  j["format"] = PLAN_JSON_FORMAT;
   j["divisions"] = s.divisions;
   j["ratio"] = s.ratio;
   j["positions"] = s.positions;
@@ -330,6 +331,18 @@ std::string plan_json_text(const WorkshopPlan& plan, const PlanContext& c) {
                                   : Json(nullptr);
     j["what_would_fit"] = fit;
   }
+  return j.dump(2) + "\n";
+}
+
+std::string refusal_json_text(const std::optional<std::string>& field, const std::string& message,
+                              int status) {
+  Json j;
+  j["format"] = REFUSAL_JSON_FORMAT;
+  j["field"] = field ? Json(*field) : Json(nullptr);
+  // As printable_text shows it on the terminal, and valid UTF-8 whatever
+  // the arguments held.
+  j["message"] = input::printable_text(message);
+  j["status"] = status;
   return j.dump(2) + "\n";
 }
 

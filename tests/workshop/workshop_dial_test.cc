@@ -41,7 +41,7 @@ namespace {
 DividingHead with_dial(const char* name, uint64_t marks, uint64_t lines) {
   DividingHead head = *find_head(name);
   head.dial_marks = marks;
-  head.dial_lines = lines;
+  head.dial_lines = lines == 0 ? std::nullopt : std::optional<uint64_t>(lines);
   return head;
 }
 
@@ -80,9 +80,9 @@ TEST(Dial, SevenOnTheRotaryTable) {
 }
 
 TEST(Dial, AgreesWithTheOracleOnSeveralHeadsAndDials) {
-  const std::vector<DividingHead> heads = {
-      *find_head("rotary90"), with_dial("bs", 100, 0), with_dial("bs", 50, 10),
-      with_dial("rotary90", 360, 0), with_dial("cincinnati", 7, 3)};
+  const std::vector<DividingHead> heads = {*find_head("rotary90"), with_dial("bs", 100, 0),
+                                           with_dial("bs", 50, 10), with_dial("rotary90", 360, 0),
+                                           with_dial("cincinnati", 7, 3)};
   const ArcSeconds tolerances[] = {EXACT_ONLY, ArcSeconds{5, 1}, ArcSeconds{1205, 10}};
   int plans = 0;
   for (const DividingHead& head : heads) {
@@ -93,12 +93,12 @@ TEST(Dial, AgreesWithTheOracleOnSeveralHeadsAndDials) {
           const auto plan = dial_indexing(n, head.ratio, laps, head, t);
           const bool served = oracle_dial_serves(n, head.ratio, laps, head, t);
           ASSERT_EQ(plan.has_value(), served)
-              << head.name << " " << head.dial_marks << "/" << head.dial_lines << " N " << n
-              << " laps " << laps << " tolerance " << t.num << "/" << t.den;
+              << head.name << " " << *head.dial_marks << "/" << head.dial_lines.value_or(0) << " N "
+              << n << " laps " << laps << " tolerance " << t.num << "/" << t.den;
           if (!plan) continue;
           ++plans;
           ASSERT_TRUE(oracle_dial_steps_hold(*plan, n, head.ratio))
-              << head.name << " " << head.dial_marks << " N " << n << " laps " << laps;
+              << head.name << " " << *head.dial_marks << " N " << n << " laps " << laps;
         }
       }
     }
@@ -114,8 +114,8 @@ TEST(Dial, TheStepsOfAnAngle) {
     const AngleStep step = *angle_step(num, den);
     SCOPED_TRACE(std::to_string(num) + "/" + std::to_string(den));
     const auto plan = dial_indexing(step.positions, 90, step.laps, table, EXACT_ONLY);
-    ASSERT_EQ(plan.has_value(), oracle_dial_serves(step.positions, 90, step.laps, table,
-                                                   EXACT_ONLY));
+    ASSERT_EQ(plan.has_value(),
+              oracle_dial_serves(step.positions, 90, step.laps, table, EXACT_ONLY));
     if (plan) {
       EXPECT_TRUE(oracle_dial_steps_hold(*plan, step.positions, 90));
     }
@@ -129,7 +129,8 @@ TEST(Dial, RanksAfterTheExactUndrilledMethodsAndBeforeTheDrilled) {
   // bs with a dial of 100: 701 has no exact undrilled method; the dial
   // comes first, before the drilled plates.
   const DividingHead head = with_dial("bs", 100, 0);
-  MethodRequest r{{701, 40, drill_spacing(150, 3, 1), EXACT_ONLY, workshop::head_circles(head)}, head, 1, {}};
+  MethodRequest r{
+      {701, 40, drill_spacing(150, 3, 1), EXACT_ONLY, workshop::head_circles(head)}, head, 1, {}};
   MethodPlans plans = make_method_plans(r);
   ASSERT_TRUE(plans.chosen);
   std::vector<Method> methods;
@@ -145,7 +146,8 @@ TEST(Dial, RanksAfterTheExactUndrilledMethodsAndBeforeTheDrilled) {
   ASSERT_TRUE(plans.chosen);
   EXPECT_EQ(plans.chosen->method, Method::SIMPLE);
   bool dial_offered = false;
-  for (const MethodOption& o : plans.options) dial_offered = dial_offered || o.method == Method::DIAL;
+  for (const MethodOption& o : plans.options)
+    dial_offered = dial_offered || o.method == Method::DIAL;
   EXPECT_TRUE(dial_offered);
   // Forced.
   r.forced = Method::DIAL;

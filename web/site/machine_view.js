@@ -6,7 +6,9 @@
 //
 // Next, Back and Jump move through the steps, and so do the keys a foot
 // pedal or a presenter clicker sends (Space, Enter, Page Down, Right arrow
-// forward; Page Up, Left arrow back). Each step passed with Next is ticked.
+// forward; Page Up, Left arrow back). Each step passed with Next is ticked,
+// and the ticks are counted as the heading counts: "Division 4 of 9", "3 of
+// 9 divisions ticked" (the start, step 0, is no division made).
 // The place and the ticks are kept in the browser's localStorage, one entry
 // per plan (its fields), so that a reload, a closed tab or a restarted
 // tablet comes back at the same step; Start again clears them. Which plan
@@ -65,8 +67,12 @@
     }
   }
 
+  // The divisions (or the steps of an angle) ticked, 1 to N, as the heading
+  // counts them: "Division 5 of 48" is the fifth of 48 moves. Step 0, the
+  // start, is ticked too, but is no division made.
   function doneCount() {
-    return done.reduce((sum, [first, last]) => sum + last - first + 1, 0);
+    return done.reduce((sum, [first, last]) =>
+      sum + Math.max(0, Math.min(last, outline.divisions) - Math.max(first, 1) + 1), 0);
   }
 
   // --- The place kept in the browser.
@@ -201,12 +207,19 @@
       (next.figure_note ? ` (${next.figure_note})` : '') + (next.then ? `, ${next.then}` : '');
   }
 
-  function showTicks() {
+  // "3 of 48 divisions ticked": the count of the heading's "Division 4 of 48".
+  function ticksText() {
     const count = doneCount();
-    const all = outline.divisions + 1;
-    $('step-ticked').textContent = count === all
-      ? `All ${all.toLocaleString('en')} steps ticked`
-      : `${count.toLocaleString('en')} of ${all.toLocaleString('en')} steps ticked`;
+    const all = outline.divisions;
+    const what = all === 1 ? noun() : noun() + 's';
+    return count === all
+      ? `all ${all.toLocaleString('en')} ${what} ticked`
+      : `${count.toLocaleString('en')} of ${all.toLocaleString('en')} ${what} ticked`;
+  }
+
+  function showTicks() {
+    const text = ticksText();
+    $('step-ticked').textContent = text[0].toUpperCase() + text.slice(1);
     $('step-tick').hidden = !isDone(division);
   }
 
@@ -296,7 +309,7 @@
     } catch (e) {
       // nothing kept
     }
-    resumed = 'Started again at division 0: the ticks are cleared.';
+    resumed = `Started again at ${noun()} 0: the ticks are cleared.`;
     $('step-resumed').textContent = resumed;
     $('step-resumed').hidden = false;
     show(0);
@@ -369,7 +382,7 @@
       division = saved.division;
       done = saved.done;
       resumed = `Back at ${noun()} ${division} of ${outline.divisions}, where this plan was ` +
-        `left, with ${doneCount().toLocaleString('en')} steps ticked. Start again clears it.`;
+        `left, with ${ticksText()}. Start again clears it.`;
     }
   }
 

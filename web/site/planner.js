@@ -17,6 +17,7 @@
   const FIELDS = ['n', 'ratio', 'diameter', 'drill', 'web', 'tolerance', 'have',
                   'head', 'gears', 'dial', 'method', 'angle'];
   const ROWS_PER_PAGE = 500;
+  const PAGE_TITLE = document.title;
 
   const $ = (id) => document.getElementById(id);
   const form = $('plan-form');
@@ -156,9 +157,19 @@
     if (low < lineCount()) showTablePage(Math.floor(low / ROWS_PER_PAGE));
   }
 
+  // What the plan is, for the page's title (and so for a bookmark): its
+  // steps' title ("127 divisions on a 40:1 dividing head: differential
+  // indexing ..."), else the console text's first line, the case that has
+  // no plan.
+  function planTitle(plan) {
+    if (plan.steps) return plan.steps.title;
+    return 'No plan: ' + plan.console.split('\n')[0].replace(/: [^:]*$/, '');
+  }
+
   function showPlan(plan) {
     while (downloadUrls.length) URL.revokeObjectURL(downloadUrls.pop());
     $('results').hidden = false;
+    document.title = `${planTitle(plan)} · ${PAGE_TITLE}`;
     $('console-text').textContent = plan.console;
     $('plan-json').textContent = plan.json;
     setDownload('download-table', plan.table, 'text/plain');
@@ -233,6 +244,7 @@
     document.body.dataset.plans = String(plansShown);
     $('plan').disabled = false;
     if (answer.errors) {
+      document.title = PAGE_TITLE;
       showErrors(answer.errors);
       setState('invalid', 'Check the marked field.', true);
     } else if (answer.failure) {

@@ -11,10 +11,16 @@
 // across a reload per plan, offline once served, and legible at phone and
 // tablet sizes in both orientations.
 //
+// Both views are laid out at every screen from a 320 px phone to a tablet,
+// both ways round: nothing may stand out of the screen or be cut off, every
+// drawing within its box, every box that scrolls reached by the keyboard
+// and named; and axe-core finds no fault of accessibility in either.
+//
 //   node page_test.js --site build-web/site --plates build/plates/vernier-plates
 //        [--out DIR] [--screenshot docs/web-page.png] [--machine-shots docs/]
-//        [--chromium PATH]
+//        [--chromium PATH] [--only TEXT]
 //
+// --only runs the tests whose names hold TEXT.
 // The browser is found from --chromium, else $VERNIER_CHROMIUM, else chromium
 // on the PATH.
 'use strict';
@@ -25,6 +31,7 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
+const axe = require('axe-core');
 const { inkPixels } = require('./png_ink');
 
 const PLAN_TIMEOUT_MS = 30000;
@@ -71,6 +78,32 @@ const DOWNLOAD_CASES = [
   { query: 'n=360&diameter=3.5&drill=0.125&inch=1' },
 ];
 
+// Cases whose console text names an option, which the page says as its
+// field: what the page says instead; none: no plan serves.
+const PAGE_WORDS_CASES = [
+  { query: 'n=127&head=bs', says: 'No plates to drill (no pitch circle given), exact' },
+  { query: 'n=127&head=rotary90', says: 'give a pitch circle to plan plates to drill', none: true },
+  { query: 'n=127&head=bs&method=vernier', says: 'No plan: give a pitch circle to plan plates to drill', none: true },
+  {
+    query: 'n=127&ratio=40&method=differential',
+    says: 'No plan: differential indexing needs a dividing head with change gears (bs, or change gears given)',
+    none: true,
+  },
+  {
+    query: 'n=127&head=bs&gears=none&method=differential',
+    says: 'No plan: no change gears (give them under Change gears)',
+    none: true,
+  },
+  { query: 'n=127&diameter=150&have=none', says: '  a tolerance of 47.37 seconds of arc\n', none: true },
+  { query: 'n=127&diameter=150&have=none', says: 'largest error (the tolerance it needs)\n', none: true },
+];
+
+// An option of the command named in a text, where it is not a whole
+// command to run ("To write it: vernier-plates plan ... --table").
+function namesAnOption(line) {
+  return /--[a-z]/.test(line) && !line.includes('vernier-plates ');
+}
+
 // How two texts differ: "same", else where they first differ.
 function compareTexts(got, want) {
   if (got.equals(want)) return 'same';
@@ -81,18 +114,18 @@ function compareTexts(got, want) {
   return `line ${line}: ${around(got)} where the command has ${around(want)}`;
 }
 
-// A phone-sized screen.
-const PHONE = { width: 375, height: 740, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+// The page's own name, which its title gives after what the plan is.
+const PAGE_NAME = 'Dividing head planner';
 
 function parseArguments(argv) {
   const options = { out: path.join(os.tmpdir(), 'vernier-web-test') };
   for (let i = 0; i < argv.length; i += 2) {
     const key = argv[i].replace(/^--/, '');
-    if (!['site', 'plates', 'out', 'screenshot', 'machine-shots', 'chromium'].includes(key) ||
+    if (!['site', 'plates', 'out', 'screenshot', 'machine-shots', 'chromium', 'only'].includes(key) ||
         i + 1 >= argv.length) {
       throw new Error(`unknown or incomplete option ${argv[i]}`);
     }
-    options[key] = path.resolve(argv[i + 1]);
+    options[key] = key === 'only' ? argv[i + 1] : path.resolve(argv[i + 1]);
   }
   if (!options.site || !options.plates) throw new Error('--site and --plates are needed');
   return options;
@@ -290,6 +323,121 @@ const MACHINE_SCREENS = [
   { name: 'tablet-landscape', width: 1180, height: 820 },
 ];
 
+// Every screen both views must fit: the smallest phone, the phone and the
+// tablet above, each both ways round.
+const FIT_SCREENS = [
+  { name: 'small-phone-portrait', width: 320, height: 568 },
+  { name: 'small-phone-landscape', width: 568, height: 320 },
+  ...MACHINE_SCREENS,
+];
+
+// What of the page does not fit its screen, as a list of faults: the page
+// wider than the screen; an element standing out of it or cutting off what
+// it holds; a drawing wider than its box, or drawn outside its own frame;
+// a box that scrolls but cannot be reached by the keyboard or has no name.
+// What a box that scrolls holds may lie outside the screen: it scrolls
+// there. The visually hidden text for screen readers is cut off by design.
+function misfits(page) {
+  return page.evaluate(() => {
+    const faults = [];
+    const screen = document.documentElement.clientWidth;
+    const what = (e) => e.tagName.toLowerCase() + (e.id ? '#' + e.id : '') +
+      (typeof e.className === 'string' && e.className ? '.' + e.className.split(' ')[0] : '');
+    const shown = (e) => {
+      const box = e.getBoundingClientRect();
+      return box.width > 0 && box.height > 0;
+    };
+    const scrolls = (e) => e instanceof HTMLElement &&
+      ['auto', 'scroll'].includes(getComputedStyle(e).overflowX);
+    if (document.documentElement.scrollWidth > screen) {
+      faults.push(`the page is ${document.documentElement.scrollWidth} px wide`);
+    }
+    for (const e of document.body.querySelectorAll('*')) {
+      if (!shown(e) || e.closest('.visually-hidden')) continue;
+      const box = e.getBoundingClientRect();
+      const within = [...ancestors(e)].some(scrolls);
+      if (!within && (box.left < -0.5 || box.right > screen + 0.5)) {
+        faults.push(`${what(e)} stands out of the screen (${box.left.toFixed(0)} to ${box.right.toFixed(0)} px)`);
+      }
+      if (e instanceof HTMLElement && e.scrollWidth > e.clientWidth + 1) {
+        const overflow = getComputedStyle(e).overflowX;
+        if (overflow === 'hidden' || overflow === 'clip') {
+          faults.push(`${what(e)} cuts off ${e.scrollWidth - e.clientWidth} px of what it holds`);
+        } else if (scrolls(e)) {
+          const label = e.getAttribute('aria-labelledby');
+          const named = e.getAttribute('aria-label') ||
+            (label && document.getElementById(label) && document.getElementById(label).textContent.trim());
+          if (e.tabIndex < 0) faults.push(`${what(e)} scrolls, out of the keyboard's reach`);
+          if (!named) faults.push(`${what(e)} scrolls, with no name`);
+        }
+      }
+      if (e instanceof SVGSVGElement) {
+        const room = e.parentElement.clientWidth;
+        if (box.width > room + 0.5) faults.push(`${what(e)} is ${box.width.toFixed(0)} px wide in a ${room} px box`);
+        for (const part of e.querySelectorAll('*')) {
+          if (!(part instanceof SVGGraphicsElement) || !shown(part)) continue;
+          const p = part.getBoundingClientRect();
+          if (p.left < box.left - 1 || p.right > box.right + 1 || p.top < box.top - 1 || p.bottom > box.bottom + 1) {
+            faults.push(`${what(e)}: ${part.tagName} ${JSON.stringify(part.textContent || '')} drawn outside the drawing`);
+          }
+        }
+      }
+    }
+    function* ancestors(e) {
+      for (let a = e.parentElement; a && a !== document.body; a = a.parentElement) yield a;
+    }
+    return faults;
+  });
+}
+
+// What axe-core finds wrong in the page as it stands: "rule (impact):
+// the elements" for each violation.
+async function axeViolations(page) {
+  if (!(await page.evaluate(() => Boolean(window.axe)))) await page.evaluate(axe.source);
+  const result = await page.evaluate(() => window.axe.run(document));
+  return result.violations.map((v) =>
+    `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+}
+
+// Lays the page out at each screen in turn (the same page: a change of
+// size lays it out again, as a tablet turned round does) and gathers what
+// does not fit and what axe-core finds, each named with the screen.
+async function screenFaults(page) {
+  const faults = [];
+  for (const screen of FIT_SCREENS) {
+    await page.setViewport({ width: screen.width, height: screen.height, deviceScaleFactor: 1,
+      isMobile: true, hasTouch: true });
+    // The layout of the new size, and the machine's figure fitted to it.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    for (const fault of await misfits(page)) faults.push(`${screen.name}: ${fault}`);
+    for (const fault of await axeViolations(page)) faults.push(`${screen.name}: axe: ${fault}`);
+  }
+  return faults;
+}
+
+// The planner with a plan shown, at every screen: a differential plan with
+// its train, every method side by side, two plates with their drawing and
+// table, no plan and what would fit, a table too large for the page, and
+// bad fields marked; each with its JSON opened.
+const FIT_PLANS = [
+  { name: 'the largest train (359 on the bs head)', query: 'n=359&head=bs' },
+  { name: 'every method side by side', query: 'n=127&head=bs&diameter=150&tolerance=10' },
+  { name: 'two plates, drawn and tabled', query: 'n=21600&ratio=40&diameter=150&drill=3&web=1' },
+  { name: 'no plan', query: 'n=127&diameter=150&have=none' },
+  { name: 'a table too large for the page', query: 'n=15000000&ratio=40&diameter=150&tolerance=10' },
+  { name: 'bad fields', query: 'n=12.5&ratio=0&diameter=abc&tolerance=x', state: 'invalid' },
+];
+
+// The view at the machine at every screen, at a step in the middle and at
+// the last: compound indexing's two moves, the steps of an angle, a pair of
+// holes of a long plan, differential indexing.
+const FIT_STEPS = [
+  { name: 'compound indexing', query: 'n=69&head=bs&method=compound', steps: [34, 69] },
+  { name: 'one plate for an angle, 5 laps', query: 'angle=37d30m&head=bs&diameter=150&method=plate', steps: [17, 48] },
+  { name: 'two plates, 21600 divisions', query: 'n=21600&ratio=40&diameter=150', steps: [12345, 21600] },
+  { name: 'differential indexing', query: 'n=127&head=bs', steps: [64, 127] },
+];
+
 function defineTests(harness) {
   const tests = [];
   const test = (name, body) => tests.push({ name, body });
@@ -301,6 +449,33 @@ function defineTests(harness) {
       assert.equal(cli.status, 0, cli.stderr);
       const page = await harness.open(c.query);
       assert.equal(await harness.planJson(page), cli.stdout);
+      const console = await Harness.text(page, '#console-text');
+      assert.deepEqual(console.split('\n').filter(namesAnOption), [], 'the page names its fields, not options');
+      await page.close();
+    });
+  }
+
+  // The console text is the command's, line for line, but where the
+  // command names an option the page names its field.
+  for (const c of PAGE_WORDS_CASES) {
+    test(`the plan speaks of the page's fields: "${c.says.trim()}" (${c.query})`, async () => {
+      const cli = runPlates(options, commandFor(c.query));
+      const want = cli.stdout.split('\n').filter((line) => !line.startsWith('Wrote '));
+      const page = await harness.open(c.query);
+      assert.equal(await Harness.answer(page, 1), 'done');
+      const got = (await Harness.text(page, '#console-text')).split('\n');
+      assert.equal(got.length, want.length, got.join('\n'));
+      got.forEach((line, i) => {
+        if (line === want[i]) return;
+        assert.ok(namesAnOption(want[i]) && !namesAnOption(line), `line ${i + 1}: "${line}" for "${want[i]}"`);
+      });
+      assert.ok(got.join('\n').includes(c.says), got.join('\n'));
+      // No plan is headed so; a plan by what it is (the steps' tests).
+      if (c.none) {
+        const first = got[0].replace(/: [^:]*$/, '');
+        assert.equal(await page.title(), `No plan: ${first} · ${PAGE_NAME}`);
+        assert.equal(await page.$eval('#machine-entry', (e) => e.hidden), true, 'no steps');
+      }
       await page.close();
     });
   }
@@ -508,13 +683,31 @@ function defineTests(harness) {
     await page.close();
   });
 
-  test('a phone-sized screen: no sideways scrolling', async () => {
-    const page = await harness.open('n=360&diameter=150', PHONE);
-    assert.equal(await Harness.answer(page, 1), 'done');
-    const widths = await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
-    assert.ok(widths[0] <= widths[1], `page ${widths[0]} px wide on a ${widths[1]} px screen`);
-    await page.close();
-  });
+  for (const c of FIT_PLANS) {
+    test(`every screen from a 320 px phone up: the planner fits, axe-core finds nothing (${c.name})`, async () => {
+      const page = await harness.open(c.query, { width: 320, height: 568, isMobile: true, hasTouch: true });
+      assert.equal(await Harness.answer(page, 1), c.state || 'done');
+      await page.$eval('#json-section', (details) => { details.open = true; });
+      const faults = await screenFaults(page);
+      assert.ok(faults.length === 0, `${c.query}:\n${faults.join('\n')}`);
+      await page.close();
+    });
+  }
+
+  for (const c of FIT_STEPS) {
+    test(`every screen from a 320 px phone up: the view at the machine fits, axe-core finds nothing (${c.name})`, async () => {
+      const page = await harness.openMachine(c.query, { width: 320, height: 568, isMobile: true, hasTouch: true });
+      const faults = [];
+      for (const d of c.steps) {
+        await page.$eval('#step-jump', (input, v) => { input.value = v; }, String(d));
+        await page.click('#step-jump-go');
+        await shownStep(page, d);
+        for (const fault of await screenFaults(page)) faults.push(`step ${d}, ${fault}`);
+      }
+      assert.ok(faults.length === 0, `${c.query}:\n${faults.join('\n')}`);
+      await page.close();
+    });
+  }
 
   test('printed, the drawing is at 1:1', async () => {
     const page = await harness.open('n=360&diameter=150');
@@ -569,7 +762,9 @@ function defineTests(harness) {
     let shown = await shownStep(page, 0);
     assertStep(shown, steps[0], 'opened');
     assert.equal(shown.confirm, null, 'no confirmation before the last step');
-    assert.equal(shown.ticked, '0 of 10 steps ticked');
+    // The ticks count the divisions as the heading does: 1 to 9, the start
+    // (division 0) aside.
+    assert.equal(shown.ticked, '0 of 9 divisions ticked');
     // The screen kept on, where the browser can.
     const wake = await page.evaluate(() => 'wakeLock' in navigator);
     if (wake) {
@@ -598,8 +793,9 @@ function defineTests(harness) {
     await page.keyboard.press('Enter');
     shown = await shownStep(page, 4);
     assertStep(shown, steps[4], 'Enter on the page');
-    // Steps 0 to 4 were passed with Next: ticked, and the screen reader told.
-    assert.equal(shown.ticked, '5 of 10 steps ticked');
+    // Steps 0 to 4 were passed with Next: ticked, the start and divisions 1
+    // to 4, and the screen reader told.
+    assert.equal(shown.ticked, '4 of 9 divisions ticked');
     assert.match(shown.announced, /^Division 4 of 9\. /);
     await page.click('#step-back');
     assert.equal((await shownStep(page, 3)).tick, true, 'step 3 shows its tick');
@@ -610,7 +806,7 @@ function defineTests(harness) {
     assertStep(shown, steps[9], 'Jump');
     assert.equal(shown.confirm, last);
     await page.click('#step-next');
-    await page.waitForFunction(() => /^6 of 10/.test(document.getElementById('step-ticked').textContent));
+    await page.waitForFunction(() => /^5 of 9 divisions/.test(document.getElementById('step-ticked').textContent));
     // A division that is not one is refused, and the step stays.
     await page.$eval('#step-jump', (input) => { input.value = '10'; });
     await page.click('#step-jump-go');
@@ -661,7 +857,10 @@ function defineTests(harness) {
       const page = await harness.openMachine(c.query);
       assert.equal(JSON.parse(await Harness.text(page, '#plan-json')).kind, c.method);
       assert.equal(await Harness.text(page, '#step-title'), title);
+      // The page's title says what the plan is, as the step list heads it.
+      assert.equal(await page.title(), `${title} · ${PAGE_NAME}`);
       const n = steps.length - 1;
+      const unit = c.query.includes('angle=') ? 'step' : 'division';
       for (let d = 0; d < steps.length; d++) {
         if (d > 0) await page.keyboard.press('ArrowRight');
         assertStep(await shownStep(page, d), steps[d], c.name);
@@ -680,7 +879,13 @@ function defineTests(harness) {
         } else {
           assert.equal(then, '', `${c.name}: one move at division ${d}`);
         }
+        // The ticks count what the heading counts: the moves 1 to N made.
+        assert.equal(await Harness.text(page, '#step-ticked'),
+          `${Math.max(d - 1, 0)} of ${n} ${unit}${n === 1 ? '' : 's'} ticked`, `${c.name}: at ${d}`);
       }
+      await page.keyboard.press('ArrowRight');
+      await page.waitForFunction((want) => document.getElementById('step-ticked').textContent === want,
+        { timeout: PLAN_TIMEOUT_MS }, `All ${n} ${unit}s ticked`);
       await page.close();
     });
   }
@@ -707,8 +912,8 @@ function defineTests(harness) {
     }
     await page.reload();
     let shown = await shownStep(page, 3);
-    assert.match(shown.resumed || '', /^Back at division 3 of 9, where this plan was left, with 3 steps ticked\./);
-    assert.equal(shown.ticked, '3 of 10 steps ticked');
+    assert.match(shown.resumed || '', /^Back at division 3 of 9, where this plan was left, with 2 of 9 divisions ticked\./);
+    assert.equal(shown.ticked, '2 of 9 divisions ticked');
     // Another plan has a place of its own.
     await page.goto(harness.pageUrl + '?' + second);
     shown = await shownStep(page, 0);
@@ -731,7 +936,7 @@ function defineTests(harness) {
     await blank.close();
     await again.click('#step-restart');
     shown = await shownStep(again, 0);
-    assert.equal(shown.ticked, '0 of 10 steps ticked');
+    assert.equal(shown.ticked, '0 of 9 divisions ticked');
     await again.reload();
     shown = await shownStep(again, 0);
     assert.equal(shown.resumed, null, 'nothing to come back to after Start again');
@@ -782,8 +987,8 @@ function defineTests(harness) {
     await page.close();
   });
 
-  for (const screen of MACHINE_SCREENS) {
-    test(`at the machine on a ${screen.name.replace('-', ' ')} screen: legible, not blank`, async () => {
+  for (const screen of FIT_SCREENS) {
+    test(`at the machine on a ${screen.name.replace(/-/g, ' ')} screen: legible, not blank`, async () => {
       const page = await harness.openMachine('n=21600&ratio=40&diameter=150',
         { width: screen.width, height: screen.height, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
       await page.$eval('#step-jump', (input) => { input.value = '12345'; });
@@ -812,7 +1017,7 @@ function defineTests(harness) {
       const png = await page.screenshot({ type: 'png' });
       const { width, height, ink } = inkPixels(png);
       assert.ok(ink > width * height * 0.05, `${ink} of ${width * height} pixels drawn`);
-      if (options['machine-shots']) {
+      if (options['machine-shots'] && MACHINE_SCREENS.includes(screen)) {
         fs.writeFileSync(path.join(options['machine-shots'], `machine-${screen.name}.png`), png);
       }
       assert.deepEqual(page.errors, []);
@@ -842,6 +1047,7 @@ async function main() {
   let failed = 0;
   try {
     for (const { name, body } of defineTests(harness)) {
+      if (options.only && !name.includes(options.only)) continue;
       try {
         await body();
         passed++;

@@ -128,14 +128,19 @@ TEST(PlatesMethods, ABadHeadsFileIsRefusedWithItsLineAndNothingWaitsOnAFifo) {
     std::string message;
   };
   for (const Case& c :
-       {Case{"[heads.shop]\nratio = 40\n\ngears = [24, 32\n",
-             "vernier-plates plan: --heads h.toml:4: gears must be a list of up to 32 gears of 8 "
-             "to 1000 teeth, as [24, 24, 28]\n"},
+       {Case{"[heads.shop]\nratio = 40\n\ngears = [24,\n  7]\n",
+             "vernier-plates plan: --heads h.toml:5: heads.shop.gears: must be a list of up to 32 "
+             "gears of 8 to 1000 teeth, as [24, 24, 28]\n"},
+        Case{"[heads.shop]\nratio = 40\n\ngears = [24, 32\n",
+             "vernier-plates plan: --heads h.toml:4: not TOML: Error while parsing array: "
+             "encountered end-of-file\n"},
         Case{"[heads.shop]\nratio = 40\nwheels\x1b[31m = 3\n",
              "vernier-plates plan: --heads h.toml:3: a control character\n"},
+        Case{"[heads.shop]\nratio = 40\nwheels = 3\n",
+             "vernier-plates plan: --heads h.toml:3: heads.shop.wheels: unknown key; a head has "
+             "ratio, plates, gears, train, idlers, marks, lines and description\n"},
         Case{"[heads.shop]\n\xff\xfe = 1\n",
-             "vernier-plates plan: --heads h.toml:2: unknown key \\xff\\xfe; a head has ratio, "
-             "plates, gears, train, idlers, marks and lines\n"},
+             "vernier-plates plan: --heads h.toml:2: bytes that are not UTF-8\n"},
         Case{std::string(2 << 20, '#'),
              "vernier-plates plan: --heads h.toml: cannot read it: more than 1048576 bytes: no "
              "heads file is so long\n"}}) {
@@ -169,7 +174,7 @@ TEST(PlatesMethods, WithoutAHeadTheOldCommandIsUnchangedAndItsFileIsNotRead) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.errors,
             "vernier-plates plan: " + (dir / "config" / "vernier" / "heads.toml").string() +
-                ":1: expected key = value\n");
+                ":1: not TOML: Error while parsing key-value pair: expected '=', saw 't'\n");
   fs::remove_all(dir);
 }
 
