@@ -141,6 +141,10 @@ std::optional<CompoundPlan> oracle_compound(uint64_t n, uint64_t ratio,
             for (uint64_t y = 1; y < c2; ++y) {
               for (int s : {1, -1}) {
                 const i128 part = static_cast<i128>(x) * c2 + s * static_cast<i128>(y) * c1;
+                // Two moves that one circle makes alone (or that cancel):
+                // their part of a turn, part/L mod 1, is h/c1 or h/c2.
+                const i128 rest = (part % L + L) % L;
+                if (rest * c1 % L == 0 || rest * c2 % L == 0) continue;
                 // Whole turns: each T from 0 while the travel is within a
                 // turn of kR/N.
                 for (i128 t = 0; (t * L + part) * static_cast<i128>(n) <= want + L * n; ++t) {

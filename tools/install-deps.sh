@@ -13,8 +13,8 @@ packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils
   clang-14 libclang-rt-14-dev llvm-14 clang-format-14 clang-tidy-14 python3 valgrind)
 # python3-jsonschema holds every JSON object the tests see vernier-plates
-# print to its schema in docs/; bash, zsh and fish load its completion
-# scripts in the tests.
+# print to its schema in docs/, the steps' JSON too (docs/steps.schema.json);
+# bash, zsh and fish load its completion scripts in the tests.
 packages+=(python3-jsonschema bash bash-completion zsh fish)
 # LinuxCNC's standalone G-code interpreter, rs274, runs vernier-plates'
 # drilling programs in the tests, as a control would.

@@ -133,6 +133,7 @@ std::string steps_json(const StepPlan& p) {
   j["show_turns"] = p.show_turns;
   j["laps"] = p.laps;
   j["full_turn"] = FULL_TURN_TEXT;
+  j["numbering"] = p.numbering;
   nlohmann::ordered_json plates = nlohmann::ordered_json::array();
   for (const StepPlate& plate : p.plates) {
     plates.push_back({{"name", plate.name},

@@ -74,19 +74,24 @@ void each_plan(uint64_t divisions, uint64_t ratio, const std::vector<std::vector
         const uint64_t L = c1 / gcd_u64(c1, c2) * c2;
         for (uint64_t k = k_low; k <= k_high; ++k) {
           if (gcd_u64(k, divisions) != 1) continue;
-          // The travel k*R/N over L: the nearest counts of 1/L either side.
+          // The travel k*R/N over L: the counts of 1/L within the tolerance,
+          // from the nearest either side outwards (the nearest may make
+          // only moves that are not both needed).
           const u128 q = static_cast<u128>(k) * ratio * L;
           const u128 below = q / divisions;
-          for (u128 total : {below, below + 1}) {
-            if (total == below + 1 && q % divisions == 0) break;
+          const auto try_total = [&](u128 total) {
             const u128 off = q > total * divisions ? q - total * divisions : total * divisions - q;
-            if (off > UINT64_MAX) continue;
+            if (off > UINT64_MAX) return false;
             const Fraction error = steps_error(off, steps, divisions, L);
-            if (!within_tolerance(error, ratio, tolerance)) continue;
+            if (!within_tolerance(error, ratio, tolerance)) return false;
             moves_of(c1, c2, total, [&](uint64_t turns, uint64_t x, uint64_t y, bool with) {
-              visit(CompoundPlan{turns, c1, x, c2, y, with, k, p, error});
+              const CompoundPlan plan{turns, c1, x, c2, y, with, k, p, error};
+              if (compound_moves_needed(plan)) visit(plan);
             });
-          }
+            return true;
+          };
+          for (u128 total = below; try_total(total) && total > 0;) --total;
+          for (u128 total = below + 1; try_total(total);) ++total;
         }
       }
     }
@@ -119,6 +124,20 @@ std::optional<CompoundPlan> compound_indexing(uint64_t divisions, uint64_t ratio
   return best;
 }
 
+bool compound_moves_needed(const CompoundPlan& plan) {
+  // The part of a turn the two moves make together, (x*u +- y*v)/L: over L
+  // reduced, its denominator must divide neither circle.
+  const uint64_t g = gcd_u64(plan.circle, plan.plate_circle);
+  const uint64_t L = plan.circle / g * plan.plate_circle;
+  const u128 first = static_cast<u128>(plan.holes) * (L / plan.circle) % L;
+  const u128 second = static_cast<u128>(plan.plate_holes % plan.plate_circle) *
+                      (L / plan.plate_circle) % L;
+  const auto part = static_cast<uint64_t>(plan.plate_with ? (first + second) % L
+                                                          : (first + L - second) % L);
+  const uint64_t den = L / gcd_u64(part, L);
+  return plan.circle % den != 0 && plan.plate_circle % den != 0;
+}
+
 bool compound_plan_holds(const CompoundPlan& plan, uint64_t divisions, uint64_t ratio,
                          const std::vector<std::vector<uint64_t>>& plates, ArcSeconds tolerance,
                          uint64_t count) {
@@ -133,7 +152,7 @@ bool compound_plan_holds(const CompoundPlan& plan, uint64_t divisions, uint64_t 
     return false;
   }
   if (plan.holes < 1 || plan.holes >= plan.circle || plan.plate_holes < 1 ||
-      plan.plate_holes >= plan.plate_circle) {
+      plan.plate_holes >= plan.plate_circle || !compound_moves_needed(plan)) {
     return false;
   }
   // The travel of one step, T + x/C1 +- y/C2, against k*R/N.

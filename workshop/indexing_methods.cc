@@ -9,9 +9,13 @@ namespace {
 // owned circle that the N/gcd(N, R) positions divide (as plan_search's).
 std::optional<SimpleIndexing> simple_for_laps(const CrankSteps& steps, uint64_t laps,
                                               const std::vector<uint64_t>& circles) {
+  const u128 travel = static_cast<u128>(laps) * steps.reduced_ratio;
+  // Whole crank turns: no circle at all.
+  if (steps.positions == 1) {
+    return SimpleIndexing{WHOLE_TURNS_CIRCLE, static_cast<uint64_t>(travel), 0};
+  }
   for (uint64_t c : circles) {
     if (c % steps.positions != 0) continue;
-    const u128 travel = static_cast<u128>(laps) * steps.reduced_ratio;
     return SimpleIndexing{c, static_cast<uint64_t>(travel / steps.positions),
                           static_cast<uint64_t>(travel % steps.positions) * (c / steps.positions)};
   }
@@ -23,7 +27,7 @@ std::optional<SimpleIndexing> simple_for_laps(const CrankSteps& steps, uint64_t 
 bool simple_holds(const SimpleIndexing& x, uint64_t divisions, uint64_t ratio, uint64_t laps,
                   const std::vector<uint64_t>& circles) {
   if (x.holes >= x.circle || gcd_u64(laps, divisions) != 1) return false;
-  bool owned = false;
+  bool owned = whole_turns_only(x);  // whole turns need no circle
   for (uint64_t c : circles) owned = owned || c == x.circle;
   const u128 left = (static_cast<u128>(x.turns) * x.circle + x.holes) * divisions;
   const u128 right = static_cast<u128>(laps) * ratio * x.circle;
@@ -84,6 +88,9 @@ MethodPlans make_method_plans(const MethodRequest& r) {
   }
   const CrankSteps& steps = plans.drilled.steps;
   const uint64_t n = request.divisions, ratio = request.ratio;
+  // Where simple indexing serves, differential indexing does nothing it
+  // cannot, and whole turns need no plate drilled.
+  bool simple = false;
   for (Method method : ALL_METHODS) {
     MethodOption o{};
     o.method = method;
@@ -94,10 +101,11 @@ MethodPlans make_method_plans(const MethodRequest& r) {
         if (auto x = simple_for_laps(steps, r.laps, request.circles);
             x && simple_holds(*x, n, ratio, r.laps, request.circles)) {
           o.crank = *x;
-          found = true;
+          found = simple = true;
         }
         break;
       case Method::DIFFERENTIAL: {
+        if (simple) break;
         DividingHead head = r.head;
         head.ratio = ratio;
         // For divisions in the laps it finds, as compound indexing does.
@@ -127,8 +135,8 @@ MethodPlans make_method_plans(const MethodRequest& r) {
         break;
       case Method::PLATE:
         // One plate of M holes, all drilled: simple indexing on it.
-        if (r.drilled &&
-            (steps.positions == 1 || least_drillable_gap(request.spacing, steps.positions) <= 1)) {
+        if (r.drilled && steps.positions > 1 &&
+            least_drillable_gap(request.spacing, steps.positions) <= 1) {
           const std::vector<uint64_t> own = {steps.positions};
           if (auto x = simple_for_laps(steps, r.laps, own);
               x && simple_holds(*x, n, ratio, r.laps, own)) {

@@ -75,8 +75,14 @@ void add_plan_outputs(CLI::App* app, PlanArgs* args) {
           ->type_name("FILE");
   args->steps_option =
       app->add_option("--steps", args->steps_path,
-                      "write the steps at the dividing head to FILE, one line a step (any method)")
+                      "write the steps at the dividing head to FILE, one line a step (any method); "
+                      "as one JSON object for a FILE named .json")
           ->type_name("FILE");
+  args->steps_format_option =
+      app->add_option("--steps-format", args->steps_format,
+                      "the steps file as text or json (default: json for a FILE named .json, "
+                      "else text)")
+          ->type_name("FORMAT");
   add_sheet_program_options(app, &args->sheet_program);
   app->add_flag("--json", args->json, "print the plan as one JSON object instead of the text");
   add_head_options(app, &args->head_args);
@@ -225,6 +231,7 @@ input::OptionTexts plan_option_texts(const PlanArgs& args) {
       {"csv", args.csv_option, &args.csv_path},
       {"svg", args.svg_option, &args.svg_path},
       {"steps", args.steps_option, &args.steps_path},
+      {"steps-format", args.steps_format_option, &args.steps_format},
       {"pdf", sheet.pdf_option, &sheet.pdf_path},
       {"gcode", sheet.gcode_option, &sheet.gcode_path},
       {"head", h.head_option, &h.head},

@@ -88,6 +88,8 @@ struct PlanArgs {
   CLI::Option* csv_option = nullptr;
   CLI::Option* svg_option = nullptr;
   CLI::Option* steps_option = nullptr;
+  std::string steps_format;
+  CLI::Option* steps_format_option = nullptr;
   SheetProgramArgs sheet_program;
   HeadArgs head_args;
 };

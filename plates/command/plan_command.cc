@@ -30,6 +30,7 @@
 #include "plates/render/plan_steps.h"
 #include "plates/render/plan_table.h"
 #include "plates/render/plate_drawing.h"
+#include "plates/render/steps_json.h"
 #include "table/table_format.h"
 #include "workshop/plan_search.h"
 
@@ -381,9 +382,11 @@ void add_outputs(const input::PlanInput& input, PlanRun* run) {
   if (!input.steps_path.empty() && run->steps && none_refused) {
     const std::optional<render::StepPlan>* steps = &run->steps;
     run->outputs.push_back(
-        {input.steps_path, {}, [steps](const render::PieceSink& sink, std::string*) {
-           return write_step_list(**steps,
-                                  [&sink](const std::string& piece) { return sink(piece); });
+        {input.steps_path,
+         {},
+         [steps, json = input.steps_json](const render::PieceSink& sink, std::string*) {
+           const auto piece = [&sink](const std::string& p) { return sink(p); };
+           return json ? write_steps_json(**steps, piece) : write_step_list(**steps, piece);
          }});
   }
 }

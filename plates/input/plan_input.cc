@@ -256,6 +256,26 @@ void read_sheet_program(Reading* r, const SheetProgramGiven* sheet_program,
   }
 }
 
+// The steps file's format: as --steps-format names it, else JSON for a
+// file named .json and text for any other.
+void read_steps_format(Reading* r, PlanInput* input) {
+  const std::string& path = input->steps_path;
+  constexpr std::string_view JSON_SUFFIX = ".json";
+  input->steps_json =
+      path.size() >= JSON_SUFFIX.size() &&
+      path.compare(path.size() - JSON_SUFFIX.size(), JSON_SUFFIX.size(), JSON_SUFFIX) == 0;
+  const std::string* format = r->text("steps-format");
+  if (format == nullptr) return;
+  if (!r->given("steps")) {
+    r->add("steps-format", "--steps-format " + shown(*format) + " needs --steps FILE", true);
+  } else if (*format == "json" || *format == "text") {
+    input->steps_json = *format == "json";
+  } else {
+    r->add("steps-format",
+           "--steps-format " + shown(*format) + ": the steps are written as text or json", true);
+  }
+}
+
 // The files to write: each a name that can be a file, and no two the same.
 void read_outputs(Reading* r, PlanInput* input) {
   constexpr size_t OUTPUTS = 6;
@@ -271,6 +291,7 @@ void read_outputs(Reading* r, PlanInput* input) {
     if (const std::string* path = r->text(fields[i])) *paths[i] = *path;
   }
   if (table == nullptr) input->table_path = r->given("no-table") ? "" : TABLE_FILE_NAME;
+  read_steps_format(r, input);
   for (size_t i = 0; i < OUTPUTS; ++i) {
     // Before the search, which can take a while: a name that cannot be a
     // file is bad input, not a failed write.

@@ -38,6 +38,9 @@ struct PlanInput {
   // unless given or left out with --no-table.
   std::string table_path, csv_path, svg_path, pdf_path, gcode_path, steps_path;
   bool table_given = false;
+  // The steps as one JSON object (--steps-format json, or a steps file
+  // named .json), else one line a step.
+  bool steps_json = false;
 };
 
 // Whether a request writes files: the command's does (a table by default),

@@ -37,6 +37,7 @@ using workshop::MethodOption;
 using workshop::MethodPlans;
 using workshop::SimpleIndexing;
 using workshop::u128;
+using workshop::whole_turns_only;
 
 namespace plates::render {
 
@@ -82,6 +83,8 @@ std::string train_text(const DifferentialPlan& d) {
 }
 
 std::string move_text(const SimpleIndexing& x) {
+  // A move of no holes is whole turns, on no circle or back in the same hole.
+  if (x.holes == 0) return plural(x.turns, "whole turn", "whole turns");
   return plural(x.turns, "turn", "turns") + " " + std::to_string(x.holes) + "/" +
          std::to_string(x.circle);
 }
@@ -145,6 +148,7 @@ std::string methods_table(const MethodPlans& plans, uint64_t ratio) {
 }
 
 std::string crank_move_text(const SimpleIndexing& x) {
+  if (whole_turns_only(x)) return plural(x.turns, "whole turn", "whole turns") + " of the crank";
   if (x.holes == 0) {
     return plural(x.turns, "whole turn", "whole turns") +
            " of the crank, the pin back in the same "
@@ -173,9 +177,10 @@ std::string laps_text(uint64_t laps, uint64_t positions) {
 }
 
 // A step of two plates in k > 1 laps: k*R/N turns of the crank, q + f/M,
-// and each pair within e of its place, so a step's whole turns lie within
-// q + f/M - 1 - 2e and q + f/M + 1 + 2e: q or q + 1 while 2e < f/M < 1 - 2e
-// (as the table's rows, plan_report.cc). Beyond that the steps say.
+// and each pair within e of its place, so the move from one step's pair to
+// the next is within 2e of q + f/M, and its whole turns are q while
+// 2e < f/M < 1 - 2e (as the table's rows, plan_report.cc). Beyond that the
+// steps say.
 std::string lap_turns_text(uint64_t n, uint64_t ratio, uint64_t laps, Fraction error) {
   if (laps <= 1) return "";
   const std::string which = "the pair of holes of the division it reaches, step d at division d*" +
@@ -192,8 +197,8 @@ std::string lap_turns_text(uint64_t n, uint64_t ratio, uint64_t laps, Fraction e
   if (f * error.den <= e2 || (m - f) * error.den <= e2) {
     return "  Each step: the whole turns of the crank the step list gives, then on to " + which;
   }
-  return "  Each step: " + std::to_string(q) + " or " + plural(q + 1, "whole turn", "whole turns") +
-         " of the crank, then on to " + which;
+  return "  Each step: " + plural(q, "whole turn", "whole turns") +
+         " of the crank, then on, less than a turn, to " + which;
 }
 
 std::string fraction_text(uint64_t num, uint64_t den) {
@@ -204,6 +209,14 @@ std::string fraction_text(uint64_t num, uint64_t den) {
 std::string simple_text(const MethodOption& o, const MethodContext& c, uint64_t n, uint64_t ratio,
                         uint64_t laps) {
   std::string text;
+  if (whole_turns_only(o.crank)) {
+    text = "Plan: simple indexing by whole turns: no circle, nothing to drill\n";
+    text += "  " + each(c) + ": " + crank_move_text(o.crank) + "\n";
+    text += laps_text(laps, n);
+    text += "  Exact: " + std::to_string(laps * ratio) + "/" + std::to_string(n) + " = " +
+            plural(o.crank.turns, "turn", "turns") + " of the crank a step\n";
+    return text;
+  }
   if (o.method == Method::SIMPLE) {
     text = "Plan: simple indexing on the " + std::to_string(o.crank.circle) +
            "-hole circle: nothing to drill\n";
@@ -330,10 +343,16 @@ Json method_json(const MethodOption& o, const MethodPlans& plans, const MethodCo
   }
   Json j;
   j["method"] = method_name(o.method);
-  j["kind"] = kind_name(o.method);
-  j["turns"] = o.crank.turns;
-  j["circle"] = o.crank.circle;
-  j["holes"] = o.crank.holes;
+  if (whole_turns_only(o.crank)) {
+    // Whole crank turns: no circle to name.
+    j["kind"] = "whole-turns";
+    j["turns"] = o.crank.turns;
+  } else {
+    j["kind"] = kind_name(o.method);
+    j["turns"] = o.crank.turns;
+    j["circle"] = o.crank.circle;
+    j["holes"] = o.crank.holes;
+  }
   if (o.method == Method::DIFFERENTIAL) {
     const DifferentialPlan& d = o.differential;
     j["approximate"] = d.approximate;

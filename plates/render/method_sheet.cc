@@ -12,6 +12,7 @@ using workshop::Method;
 using workshop::MethodOption;
 using workshop::MethodPlans;
 using workshop::SimpleIndexing;
+using workshop::whole_turns_only;
 
 namespace plates::render {
 
@@ -19,7 +20,8 @@ namespace {
 
 std::string title_of(const MethodPlans& plans, const MethodContext& c) {
   const MethodOption& o = *plans.chosen;
-  const char* what = o.method == Method::SIMPLE         ? "simple indexing"
+  const char* what = whole_turns_only(o.crank)          ? "simple indexing by whole turns"
+                     : o.method == Method::SIMPLE       ? "simple indexing"
                      : o.method == Method::DIFFERENTIAL ? "differential indexing"
                      : o.method == Method::DIAL         ? "the crank's dial"
                                                         : "compound indexing";
@@ -38,6 +40,9 @@ std::string summary_of(const MethodOption& o) {
            " a step, each from division 0, every step turned forward";
   }
   const SimpleIndexing& x = o.crank;
+  if (whole_turns_only(x)) {
+    return std::to_string(x.turns) + " whole turns of the crank a step, on no circle";
+  }
   std::string text = std::to_string(x.turns) + " turns and " + std::to_string(x.holes) +
                      " holes on the " + std::to_string(x.circle) + "-hole circle a step";
   if (o.method == Method::DIFFERENTIAL) {
@@ -81,12 +86,13 @@ StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& c,
     sheet.plan.push_back(
         "Start with the crank at zero and the dial set to zero: every reading is counted from "
         "there, each step's from division 0.");
-  } else {
+  } else if (whole_turns_only(o.crank)) {
     sheet.plan.push_back(
-        "Start with the crank pin in a hole of its circle: that hole is hole 1, and each step "
-        "says which hole the pin stands in after it, counted on from there" +
-        std::string(o.method == Method::COMPOUND ? "; the plate's stop likewise on its circle."
-                                                 : "."));
+        "Start with the crank at zero, marked where it stands: each step is whole turns of the "
+        "crank back to that mark, and no circle is needed.");
+  } else {
+    sheet.plan.push_back("Start with the crank pin in a hole of its circle: that hole is hole 1. " +
+                         circle_numbering_text(o.method == Method::COMPOUND));
   }
   if (o.method == Method::DIAL && !method_option_exact(o)) {
     sheet.warnings.push_back(

@@ -17,8 +17,10 @@ using workshop::PlanOption;
 using workshop::PlanRow;
 using workshop::PlanRows;
 using workshop::SimpleIndexing;
+using workshop::turns_between;
 using workshop::TwoPlates;
 using workshop::u128;
+using workshop::whole_turns_only;
 using workshop::WorkshopPlan;
 
 namespace plates::render {
@@ -36,17 +38,32 @@ std::string head_text(const CrankSteps& s) {
 struct LapPlace {
   HolePair pair;
   uint64_t whole_turns;
+  uint64_t place;
 };
 
 LapPlace lap_place(const PlanRows& rows, const CrankSteps& steps, uint64_t laps, uint64_t step) {
   const u128 reached = static_cast<u128>(step) * laps;
   const PlanRow row = rows.row(static_cast<uint64_t>(reached % steps.divisions));
   return {row.pair,
-          static_cast<uint64_t>(row.whole_turns + reached / steps.divisions * steps.ratio)};
+          static_cast<uint64_t>(row.whole_turns + reached / steps.divisions * steps.ratio),
+          row.place};
 }
 
 std::string circle_text(uint64_t holes) {
   return std::to_string(holes) + "-hole circle";
+}
+
+// The steps of whole crank turns alone, turns a step: no circle, no plate.
+StepPlan whole_turns_plan(const std::string& title, uint64_t n, bool on_head, uint64_t turns,
+                          uint64_t laps) {
+  StepPlan p{"whole-turns", title + ": simple indexing by whole turns of the crank", n, on_head,
+             {}, [n, turns, laps](uint64_t d) {
+               DivisionStep s = whole_turns_step(d, n, turns);
+               step_in_laps(&s, n, laps);
+               return s;
+             }};
+  p.laps = laps;
+  return p;
 }
 
 std::string undrilled_title(const MethodOption& o) {
@@ -83,6 +100,11 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill
     case PlanKind::STANDARD_CIRCLE:
     case PlanKind::SINGLE_PLATE: {
       const SimpleIndexing x = o.indexing;
+      if (whole_turns_only(x)) {
+        StepPlan p = whole_turns_plan(divisions, steps.divisions, on_head, x.turns, laps);
+        p.ratio = steps.ratio;
+        return p;
+      }
       const bool standard = o.kind == PlanKind::STANDARD_CIRCLE;
       const std::string circle = std::to_string(x.circle) + "-hole circle";
       StepPlan p{standard ? "standard-circle" : "single-plate",
@@ -101,6 +123,8 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill
                    return s;
                  }};
       p.laps = laps;
+      p.ratio = steps.ratio;
+      p.numbering = circle_numbering_text(false);
       return p;
     }
     case PlanKind::TWO_PLATE: {
@@ -120,16 +144,19 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill
               const PlanRow row = rows.row(d);
               return two_plate_step(d, steps.divisions, on_head, row.turns, row.pair, true);
             }
-            // The places only grow, as the rows' whole turns do, so
-            // the difference is never negative.
+            // The whole turns from the previous step's pair, then on, less
+            // than a turn, to this one's (plan_rows.h).
             const LapPlace here = lap_place(rows, steps, laps, d);
-            const uint64_t turns =
-                d == 0 ? 0 : here.whole_turns - lap_place(rows, steps, laps, d - 1).whole_turns;
+            const LapPlace before = d == 0 ? here : lap_place(rows, steps, laps, d - 1);
+            const uint64_t turns = turns_between(before.whole_turns, before.place,
+                                                 here.whole_turns, here.place);
             DivisionStep s = two_plate_step(d, steps.divisions, on_head, turns, here.pair, true);
             step_in_laps(&s, steps.divisions, laps);
             return s;
           }};
       p.laps = laps;
+      p.ratio = steps.ratio;
+      p.numbering = TWO_PLATE_NUMBERING_TEXT;
       return p;
     }
     case PlanKind::NONE:
@@ -154,6 +181,13 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDri
   // it steps an angle.
   if (o.method == Method::COMPOUND && o.compound.laps > 1) laps = o.compound.laps;
   if (o.method == Method::DIFFERENTIAL && o.differential.laps > 1) laps = o.differential.laps;
+  if (o.method == Method::SIMPLE && whole_turns_only(o.crank)) {
+    StepPlan p = whole_turns_plan(std::to_string(n) + " divisions" + head_text(steps) +
+                                      (laps > 1 ? ", " + std::to_string(laps) + " laps" : ""),
+                                  n, steps.ratio > 1, o.crank.turns, laps);
+    p.ratio = steps.ratio;
+    return p;
+  }
   StepPlan p{o.method == Method::SIMPLE         ? "standard-circle"
              : o.method == Method::DIFFERENTIAL ? "differential"
              : o.method == Method::DIAL         ? "dial"
@@ -166,6 +200,8 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDri
              {},
              {}};
   p.laps = laps;
+  p.ratio = steps.ratio;
+  p.numbering = circle_numbering_text(o.method == Method::COMPOUND);
   if (o.method == Method::COMPOUND) {
     const CompoundPlan& c = o.compound;
     p.plates = {{"Crank's circle of " + std::to_string(c.circle) + " holes",
@@ -190,6 +226,8 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDri
     // no plate to draw.
     const DialPlan dial = o.dial;
     const uint64_t ratio = steps.ratio;
+    p.dial_marks = dial.marks;
+    p.dial_lines = dial.lines;
     p.step = [n, dial, ratio, laps](uint64_t d) {
       const DialReading r = dial_reading(dial, n, ratio, d);
       DivisionStep s = dial_step(
@@ -204,6 +242,10 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDri
       {"Index circle of " + std::to_string(x.circle) + " holes", x.circle, HoleNames::COUNTED, {}}};
   const bool differential = o.method == Method::DIFFERENTIAL;
   const bool with = o.differential.plate_with_crank;
+  if (differential) {
+    p.gears = o.differential.gears;
+    p.plate_with_crank = with;
+  }
   p.step = [n, x, laps, differential, with](uint64_t d) {
     DivisionStep s = differential ? differential_step(d, n, x.circle, x.turns, x.holes, with)
                                   : circle_step(d, n, x.circle, x.turns, x.holes);

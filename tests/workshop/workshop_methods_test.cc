@@ -118,7 +118,7 @@ TEST(Methods, TheShareOfNEachMethodCoversOnBrownAndSharpe) {
   // The shares, as README gives them, of the 999 values of N.
   EXPECT_EQ(simple, 171u);
   EXPECT_EQ(differential, 910u);
-  EXPECT_EQ(compound, 249u);
+  EXPECT_EQ(compound, 182u);
   EXPECT_EQ(any, 913u);
 }
 

@@ -32,6 +32,12 @@ void expect_option_holds(const Json& o, uint64_t n, uint64_t ratio) {
   const std::string kind = o.at("kind");
   SCOPED_TRACE(kind + " for " + std::to_string(n));
   if (kind == "two-plate" || kind == "single-plate") return;  // the drilled plans' own tests
+  if (kind == "whole-turns") {
+    // Whole crank turns, on no circle.
+    EXPECT_FALSE(o.contains("circle"));
+    EXPECT_EQ(o.at("turns").get<uint64_t>() * n, ratio);
+    return;
+  }
   const i128 turns = o.at("turns").get<uint64_t>(), circle = o.at("circle").get<uint64_t>(),
              holes = o.at("holes").get<uint64_t>();
   ASSERT_LT(holes, circle);
@@ -86,6 +92,47 @@ TEST(PlatesMethods, EveryOptionsClaimsHoldOnTheBrownAndSharpeHead) {
     // The plan is the first option, in the same form.
     Json first = j.at("options").at(0);
     for (auto& [key, value] : first.items()) EXPECT_EQ(j.at(key), value) << key;
+  }
+}
+
+// The methods list shows only moves to make: whole turns first where R/N
+// is whole, a move of no holes as whole turns, differential indexing only
+// where simple indexing does not serve, and compound indexing only where
+// both its moves are needed.
+TEST(PlatesMethods, TheListShowsOnlyMovesToMake) {
+  for (uint64_t n = 2; n <= 120; ++n) {
+    SCOPED_TRACE(n);
+    ProgramRun text = run_plates({"plan", std::to_string(n), "--head", "bs"});
+    ASSERT_EQ(text.status, 0) << text.errors;
+    EXPECT_EQ(text.output.find(" 0/"), std::string::npos) << text.output;
+    ProgramRun run = run_plates({"plan", std::to_string(n), "--head", "bs", "--json"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const Json j = Json::parse(run.output);
+    bool simple = false;
+    for (const Json& o : j.at("options")) {
+      const std::string method = o.at("method");
+      if (method == "simple") simple = true;
+      if (method == "simple" && 40 % n == 0) {
+        EXPECT_EQ(o.at("kind"), "whole-turns");
+        EXPECT_EQ(o.at("turns").get<uint64_t>(), 40 / n);
+      }
+      if (method == "differential") {
+        EXPECT_FALSE(simple) << "simple indexing serves";
+      }
+      if (method == "compound") {
+        // The part of a turn of the two moves together, over C1*C2: not a
+        // whole number of holes of either circle.
+        const int64_t c1 = o.at("circle").get<int64_t>(), c2 = o.at("plate_circle").get<int64_t>();
+        const int64_t x = o.at("holes").get<int64_t>(), y = o.at("plate_holes").get<int64_t>();
+        const int64_t l = c1 * c2;
+        const int64_t part = ((x * c2 + (o.at("plate_direction") == "with" ? y : -y) * c1) % l + l) % l;
+        EXPECT_NE(part * c1 % l, 0) << o.dump();
+        EXPECT_NE(part * c2 % l, 0) << o.dump();
+      }
+    }
+    if (40 % n == 0) {
+      ASSERT_EQ(j.at("options").size(), 1u) << run.output;
+    }
   }
 }
 
@@ -239,6 +286,22 @@ TEST(PlatesMethods, TheStepSheetGivesEveryStepWhereTheCrankReallyStands) {
     fs::remove_all(dir);
     ASSERT_EQ(pdf_text.status, 0);
     text = pdf_text.output;
+    // Page one says how the circles are numbered, which the holes named
+    // depend on.
+    std::string page_one;
+    for (char ch : text.substr(0, text.find('\f'))) {
+      const bool space = ch == ' ' || ch == '\n';
+      if (!space || (!page_one.empty() && page_one.back() != ' ')) page_one += space ? ' ' : ch;
+    }
+    EXPECT_NE(page_one.find("Every circle is numbered from 1 at its start hole, the hole the crank "
+                            "pin is in at division 0, on round in the way the crank turns forward"),
+              std::string::npos)
+        << page_one;
+    if (c.args[3] == "bs" && c.args.size() > 5 && c.args[5] == "compound") {
+      EXPECT_NE(page_one.find("the plate turned back brings the higher numbers under it"),
+                std::string::npos)
+          << page_one;
+    }
     const std::map<uint64_t, ReadStep> steps = sheet_steps(text);
     const uint64_t x = plan.at("holes"), circle = plan.at("circle"), turns = plan.at("turns");
     ASSERT_EQ(steps.size(), c.n + 1) << "every step from 0 to N, both moves on each";
@@ -279,7 +342,10 @@ TEST(PlatesMethods, TheStepSheetGivesEveryStepWhereTheCrankReallyStands) {
         const uint64_t y = plan.at("plate_holes"), c2 = plan.at("plate_circle");
         const bool with = plan.at("plate_direction") == "with";
         ASSERT_TRUE(r.stop);
-        EXPECT_EQ(*r.stop, (with ? d * y % c2 : (c2 - d * y % c2) % c2) + 1);
+        // The stop is fixed to the head and the circle numbered in the way
+        // the crank turns forward: the plate turned back y holes brings the
+        // hole y further on under the stop, turned with the crank y before.
+        EXPECT_EQ(*r.stop, (with ? (c2 - d * y % c2) % c2 : d * y % c2) + 1);
         EXPECT_NE(line.find("then the plate, the crank pin in it, " + std::to_string(y) + " holes" +
                             (with ? " with the crank" : " back") + " on the " + std::to_string(c2) +
                             "-hole circle, its stop to hole " + std::to_string(*r.stop)),
