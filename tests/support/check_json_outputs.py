@@ -21,8 +21,10 @@ def schemas(folder):
     found = {}
     for path in sorted(pathlib.Path(folder).glob("*.schema.json")):
         schema = json.loads(path.read_text())
-        jsonschema.Draft202012Validator.check_schema(schema)
-        found[schema["$id"]] = jsonschema.Draft202012Validator(schema)
+        # Each schema by the draft it names (the steps' is draft-07).
+        validator = jsonschema.validators.validator_for(schema)
+        validator.check_schema(schema)
+        found[schema["$id"]] = validator(schema)
     return found
 
 
