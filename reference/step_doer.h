@@ -36,13 +36,13 @@ namespace reference {
 struct DoerMove {
   enum Kind { CRANK, PAIR, PLATE, DIAL } kind;
   uint64_t turns = 0;
-  std::optional<uint64_t> holes{};    // CRANK: none for whole turns alone
-  uint64_t circle = 0;                // CRANK, PLATE
-  std::optional<uint64_t> to_hole{};  // CRANK: the pin's hole, PLATE: the stop's
-  std::string letter{};               // PAIR
-  uint64_t number = 0;                // PAIR, from 1
-  bool back = false;                  // PLATE: against the crank's move
-  uint64_t mark = 0, line = 0;        // DIAL: the reading, then on to it
+  std::optional<uint64_t> holes{};                // CRANK: none for whole turns alone
+  uint64_t circle = 0;                            // CRANK, PLATE
+  std::optional<uint64_t> to_hole{};              // CRANK: the pin's hole, PLATE: the stop's
+  std::string letter{};                           // PAIR
+  uint64_t number = 0;                            // PAIR, from 1
+  bool back = false;                              // PLATE: against the crank's move
+  uint64_t mark = 0, line = 0;                    // DIAL: the reading, then on to it
   std::optional<uint64_t> reading_centiarcsec{};  // DIAL: the angle it stands for (JSON)
 
   bool operator==(const DoerMove&) const = default;
@@ -67,7 +67,7 @@ struct StepsToDo {
   std::string method;  // "two-plate", "standard-circle", "single-plate", ...
   uint64_t letter_holes = 0, number_holes = 0;  // two plates
   std::vector<DoerGear> gears;                  // differential
-  bool plate_with = false;  // differential: the gears turn the plate with the crank
+  bool plate_with = false;        // differential: the gears turn the plate with the crank
   uint64_t marks = 0, lines = 1;  // the dial: its marks a crank turn, its vernier's lines
   uint64_t count = 0;             // the first K steps only; 0 for all N
   std::vector<DoerStep> steps;

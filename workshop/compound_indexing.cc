@@ -130,10 +130,10 @@ bool compound_moves_needed(const CompoundPlan& plan) {
   const uint64_t g = gcd_u64(plan.circle, plan.plate_circle);
   const uint64_t L = plan.circle / g * plan.plate_circle;
   const u128 first = static_cast<u128>(plan.holes) * (L / plan.circle) % L;
-  const u128 second = static_cast<u128>(plan.plate_holes % plan.plate_circle) *
-                      (L / plan.plate_circle) % L;
-  const auto part = static_cast<uint64_t>(plan.plate_with ? (first + second) % L
-                                                          : (first + L - second) % L);
+  const u128 second =
+      static_cast<u128>(plan.plate_holes % plan.plate_circle) * (L / plan.plate_circle) % L;
+  const auto part =
+      static_cast<uint64_t>(plan.plate_with ? (first + second) % L : (first + L - second) % L);
   const uint64_t den = L / gcd_u64(part, L);
   return plan.circle % den != 0 && plan.plate_circle % den != 0;
 }

@@ -466,9 +466,9 @@ struct Parser {
     // at the division's own turn.
     const uint64_t place = pair_place(table->letter_holes, table->number_holes, pair);
     const u128 so_far = crank_turns + turns + (place < crank_place ? 1 : 0);
-    const Fraction off_place = planned_place_error(
-        table->divisions, table->ratio, table->letter_holes, table->number_holes, division, so_far,
-        pair);
+    const Fraction off_place =
+        planned_place_error(table->divisions, table->ratio, table->letter_holes,
+                            table->number_holes, division, so_far, pair);
     if (!planned_row_within(off_place, table->ratio, table->largest_error_centiarcsec)) {
       fail(at, "the table is damaged: done as its header says, its Turns up to division " +
                    std::to_string(division) + " and holes " + std::string(label) +

@@ -25,8 +25,8 @@ using workshop::PlanOption;
 using workshop::plate_lattice;
 using workshop::SimpleIndexing;
 using workshop::TwoPlates;
-using workshop::whole_turns_only;
 using workshop::u128;
+using workshop::whole_turns_only;
 using workshop::WorkshopPlan;
 
 namespace plates::render {

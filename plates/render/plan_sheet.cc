@@ -17,8 +17,8 @@ using workshop::AngleStep;
 using workshop::CrankSteps;
 using workshop::PlanOption;
 using workshop::SimpleIndexing;
-using workshop::whole_turns_only;
 using workshop::TwoPlates;
+using workshop::whole_turns_only;
 using workshop::WorkshopPlan;
 
 namespace plates::render {
@@ -203,20 +203,20 @@ StepSheet indexing_step_sheet(const WorkshopPlan& plan, const PlateDrilling* pla
       (head ? on + ": the crank has " + plural(s.positions, "position", "positions") +
                   " on the circle, and whole turns do the rest."
             : ".");
-  sheet.plan.push_back(
-      planned + " " +
-      (plate != nullptr ? "One index plate of " + c + " holes, numbered 1 to " + c +
-                              " round the circle from the starting hole in the way the crank "
-                              "turns forward: drill all " +
-                              c +
-                              ". Pitch circle " + format_length(setup.diameter_mm, setup.unit, 3) +
-                              ", drill " + format_length(setup.drill_mm, setup.unit, 3) + "."
-                        : "Simple indexing on the " + c +
-                              "-hole circle of an index plate you own: nothing to drill. "
-                              "Its holes are counted 1 to " +
-                              c +
-                              " from the hole the pin is in at division 0, on round in the way "
-                              "the crank turns forward."));
+  sheet.plan.push_back(planned + " " +
+                       (plate != nullptr
+                            ? "One index plate of " + c + " holes, numbered 1 to " + c +
+                                  " round the circle from the starting hole in the way the crank "
+                                  "turns forward: drill all " +
+                                  c + ". Pitch circle " +
+                                  format_length(setup.diameter_mm, setup.unit, 3) + ", drill " +
+                                  format_length(setup.drill_mm, setup.unit, 3) + "."
+                            : "Simple indexing on the " + c +
+                                  "-hole circle of an index plate you own: nothing to drill. "
+                                  "Its holes are counted 1 to " +
+                                  c +
+                                  " from the hole the pin is in at division 0, on round in the way "
+                                  "the crank turns forward."));
   if (s.positions == 1) {
     sheet.plan.push_back("Every " + every + " is " + plural(x.turns, "whole turn", "whole turns") +
                          " of the crank, the pin back in the hole it left.");

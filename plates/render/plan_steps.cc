@@ -56,8 +56,12 @@ std::string circle_text(uint64_t holes) {
 // The steps of whole crank turns alone, turns a step: no circle, no plate.
 StepPlan whole_turns_plan(const std::string& title, uint64_t n, bool on_head, uint64_t turns,
                           uint64_t laps) {
-  StepPlan p{"whole-turns", title + ": simple indexing by whole turns of the crank", n, on_head,
-             {}, [n, turns, laps](uint64_t d) {
+  StepPlan p{"whole-turns",
+             title + ": simple indexing by whole turns of the crank",
+             n,
+             on_head,
+             {},
+             [n, turns, laps](uint64_t d) {
                DivisionStep s = whole_turns_step(d, n, turns);
                step_in_laps(&s, n, laps);
                return s;
@@ -129,31 +133,31 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill
     }
     case PlanKind::TWO_PLATE: {
       const TwoPlates& t = o.plates;
-      StepPlan p{
-          "two-plate",
-          divisions + ": plates of " + std::to_string(t.letter_holes) + " and " +
-              std::to_string(t.number_holes) + " holes",
-          steps.divisions,
-          on_head,
-          {{"Letter plate, " + std::to_string(t.letter_holes) + " holes", t.letter_holes,
-            HoleNames::LETTERS, drilling.letter.drilled},
-           {"Number plate, " + std::to_string(t.number_holes) + " holes", t.number_holes,
-            HoleNames::NUMBERS, drilling.number.drilled}},
-          [rows = PlanRows(steps, t), steps, on_head, laps](uint64_t d) {
-            if (laps == 1) {
-              const PlanRow row = rows.row(d);
-              return two_plate_step(d, steps.divisions, on_head, row.turns, row.pair, true);
-            }
-            // The whole turns from the previous step's pair, then on, less
-            // than a turn, to this one's (plan_rows.h).
-            const LapPlace here = lap_place(rows, steps, laps, d);
-            const LapPlace before = d == 0 ? here : lap_place(rows, steps, laps, d - 1);
-            const uint64_t turns = turns_between(before.whole_turns, before.place,
-                                                 here.whole_turns, here.place);
-            DivisionStep s = two_plate_step(d, steps.divisions, on_head, turns, here.pair, true);
-            step_in_laps(&s, steps.divisions, laps);
-            return s;
-          }};
+      StepPlan p{"two-plate",
+                 divisions + ": plates of " + std::to_string(t.letter_holes) + " and " +
+                     std::to_string(t.number_holes) + " holes",
+                 steps.divisions,
+                 on_head,
+                 {{"Letter plate, " + std::to_string(t.letter_holes) + " holes", t.letter_holes,
+                   HoleNames::LETTERS, drilling.letter.drilled},
+                  {"Number plate, " + std::to_string(t.number_holes) + " holes", t.number_holes,
+                   HoleNames::NUMBERS, drilling.number.drilled}},
+                 [rows = PlanRows(steps, t), steps, on_head, laps](uint64_t d) {
+                   if (laps == 1) {
+                     const PlanRow row = rows.row(d);
+                     return two_plate_step(d, steps.divisions, on_head, row.turns, row.pair, true);
+                   }
+                   // The whole turns from the previous step's pair, then on, less
+                   // than a turn, to this one's (plan_rows.h).
+                   const LapPlace here = lap_place(rows, steps, laps, d);
+                   const LapPlace before = d == 0 ? here : lap_place(rows, steps, laps, d - 1);
+                   const uint64_t turns = turns_between(before.whole_turns, before.place,
+                                                        here.whole_turns, here.place);
+                   DivisionStep s =
+                       two_plate_step(d, steps.divisions, on_head, turns, here.pair, true);
+                   step_in_laps(&s, steps.divisions, laps);
+                   return s;
+                 }};
       p.laps = laps;
       p.ratio = steps.ratio;
       p.numbering = TWO_PLATE_NUMBERING_TEXT;

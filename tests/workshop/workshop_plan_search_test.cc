@@ -38,8 +38,8 @@ using workshop::PlanKind;
 using workshop::PlanOption;
 using workshop::PlanRequest;
 using workshop::SearchCount;
-using workshop::WorkshopPlan;
 using workshop::whole_turns_only;
+using workshop::WorkshopPlan;
 
 namespace {
 

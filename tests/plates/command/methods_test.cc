@@ -125,7 +125,8 @@ TEST(PlatesMethods, TheListShowsOnlyMovesToMake) {
         const int64_t c1 = o.at("circle").get<int64_t>(), c2 = o.at("plate_circle").get<int64_t>();
         const int64_t x = o.at("holes").get<int64_t>(), y = o.at("plate_holes").get<int64_t>();
         const int64_t l = c1 * c2;
-        const int64_t part = ((x * c2 + (o.at("plate_direction") == "with" ? y : -y) * c1) % l + l) % l;
+        const int64_t part =
+            ((x * c2 + (o.at("plate_direction") == "with" ? y : -y) * c1) % l + l) % l;
         EXPECT_NE(part * c1 % l, 0) << o.dump();
         EXPECT_NE(part * c2 % l, 0) << o.dump();
       }

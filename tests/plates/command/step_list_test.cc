@@ -157,8 +157,9 @@ TEST(WholeTurnSteps, AreSimpleIndexingOnNoCircle) {
     ProgramRun run = run_plates(with_steps(c.args));
     const StepList list = steps_of(run);
     EXPECT_EQ(files_in(run.directory), (std::vector<std::string>{"steps.txt"}));
-    EXPECT_NE(run.output.find("Plan: simple indexing by whole turns: no circle, nothing to drill\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.output.find("Plan: simple indexing by whole turns: no circle, nothing to drill\n"),
+        std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("hole circle"), std::string::npos) << run.output;
     ASSERT_EQ(list.steps.size(), c.divisions + 1);
@@ -169,7 +170,8 @@ TEST(WholeTurnSteps, AreSimpleIndexingOnNoCircle) {
       const ListedStep& s = list.steps[d];
       EXPECT_EQ(s.turns, c.turns) << d;
       EXPECT_EQ(s.figure, std::to_string(c.turns)) << d;
-      EXPECT_EQ(s.instruction, std::to_string(c.turns) + (c.turns == 1 ? " whole turn" : " whole turns") +
+      EXPECT_EQ(s.instruction, std::to_string(c.turns) +
+                                   (c.turns == 1 ? " whole turn" : " whole turns") +
                                    " of the crank.")
           << d;
       turns += s.turns;

@@ -482,15 +482,16 @@ TEST(StepSheet, APlanBySimpleIndexingGetsItsSheet) {
       {"plan", "10", "--ratio", "40", "-d", "150", "--have", "none", "--pdf", "sheet.pdf"});
   ASSERT_EQ(whole.status, 0) << whole.errors;
   EXPECT_EQ(files_in(whole.directory), (std::vector<std::string>{"sheet.pdf"}));
-  const std::string text = tool("/usr/bin/pdftotext", {"-layout", whole.directory + "/sheet.pdf", "-"});
+  const std::string text =
+      tool("/usr/bin/pdftotext", {"-layout", whole.directory + "/sheet.pdf", "-"});
   EXPECT_NE(text.find("10 divisions by whole turns of the crank on a 40:1 dividing head"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("Division 0: the crank at zero."), std::string::npos) << text;
   const std::regex step(R"((\d+) +\d+°\d\d'\d\d\.\d\d" +(\d+) +-)");
   std::vector<bool> seen(11);
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), step);
-       it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), step); it != std::sregex_iterator();
+       ++it) {
     const uint64_t d = std::stoull((*it)[1]);
     ASSERT_LE(d, 10u) << (*it)[0];
     EXPECT_EQ(std::stoull((*it)[2]), d == 0 ? 0u : 4u) << "division " << d;
