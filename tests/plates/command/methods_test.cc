@@ -170,6 +170,30 @@ TEST(PlatesMethods, HeadsFromAFileAndFromTheConfigurationFolder) {
   fs::remove_all(dir);
 }
 
+// A heads file's marks and lines are the head's dial: listed, planned with,
+// and overridden by --dial.
+TEST(PlatesMethods, AHeadsFilesDialIsPlannedWith) {
+  const std::string file = "[heads.table]\nratio = 72\nmarks = 360\nlines = 5\n";
+  const auto setup = [&](const std::string& dir) { put(fs::path(dir) / "h.toml", file); };
+  ProgramRun listed = run_plates({"heads", "--heads", "h.toml"}, setup);
+  EXPECT_NE(listed.output.find("  a dial of 360 marks a turn, a vernier of 5 lines (--dial 360/5)"),
+            std::string::npos)
+      << listed.output;
+  ProgramRun run =
+      run_plates({"plan", "7", "--head", "table", "--heads", "h.toml", "--json"}, setup);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  Json j = Json::parse(run.output);
+  EXPECT_EQ(j.at("method"), "dial");
+  EXPECT_EQ(j.at("marks"), 360);
+  EXPECT_EQ(j.at("lines"), 5);
+  // 72/7 turns read in 1800ths: at most 3/7 of 10 seconds of arc at the work.
+  EXPECT_EQ(j.at("max_error_arcsec"), 4.29);
+  ProgramRun none = run_plates(
+      {"plan", "7", "--head", "table", "--heads", "h.toml", "--dial", "none", "--json"}, setup);
+  ASSERT_EQ(none.status, 0) << none.errors;
+  EXPECT_EQ(Json::parse(none.output).at("kind"), "none");
+}
+
 TEST(PlatesMethods, ABadHeadsFileIsRefusedWithItsLineAndNothingWaitsOnAFifo) {
   struct Case {
     std::string text;
