@@ -47,6 +47,38 @@ bool compound_whole_turn(const CompoundPlan& c, uint64_t n, uint64_t count, uint
                           request.tolerance);
 }
 
+// Differential and compound indexing and the dial: the plan of the method,
+// each proved by its planner, into *o; false where it has none.
+bool plan_geared_or_read(Method method, const MethodRequest& r, MethodOption* o) {
+  const PlanRequest& request = r.request;
+  const uint64_t n = request.divisions, ratio = request.ratio;
+  if (method == Method::DIFFERENTIAL) {
+    DividingHead head = r.head;
+    head.ratio = ratio;
+    // For divisions in the laps it finds, as compound indexing does.
+    const auto d = differential_indexing(n, r.angle ? r.laps : 0, head);
+    if (!d) return false;
+    o->differential = *d;
+    o->crank = d->indexing;
+    return true;
+  }
+  if (method == Method::COMPOUND) {
+    const auto c = compound_indexing(n, ratio, r.head.plates, request.tolerance,
+                                     r.angle ? r.laps : 0, r.count);
+    if (!c) return false;
+    o->compound = *c;
+    o->crank = {c->circle, c->turns, c->holes};
+    o->error = c->error;
+    o->whole_turn = r.count == 0 || compound_whole_turn(*c, n, r.count, ratio, request);
+    return true;
+  }
+  const auto d = dial_indexing(n, ratio, r.laps, r.head, request.tolerance, r.count);
+  if (!d) return false;
+  o->dial = *d;
+  o->error = d->error;
+  return true;
+}
+
 const PlanOption* first_of_kind(const WorkshopPlan& plan, PlanKind kind) {
   for (const PlanOption& o : plan.options) {
     if (o.kind == kind) return &o;
@@ -104,34 +136,13 @@ MethodPlans make_method_plans(const MethodRequest& r) {
           found = simple = true;
         }
         break;
-      case Method::DIFFERENTIAL: {
+      case Method::DIFFERENTIAL:
         if (simple) break;
-        DividingHead head = r.head;
-        head.ratio = ratio;
-        // For divisions in the laps it finds, as compound indexing does.
-        if (auto d = differential_indexing(n, r.angle ? r.laps : 0, head)) {
-          o.differential = *d;
-          o.crank = d->indexing;
-          found = true;  // differential_indexing proved it
-        }
+        found = plan_geared_or_read(method, r, &o);
         break;
-      }
       case Method::COMPOUND:
-        if (auto c = compound_indexing(n, ratio, r.head.plates, request.tolerance,
-                                       r.angle ? r.laps : 0, r.count)) {
-          o.compound = *c;
-          o.crank = {c->circle, c->turns, c->holes};
-          o.error = c->error;
-          o.whole_turn = r.count == 0 || compound_whole_turn(*c, n, r.count, ratio, request);
-          found = true;  // compound_indexing proved it
-        }
-        break;
       case Method::DIAL:
-        if (auto d = dial_indexing(n, ratio, r.laps, r.head, request.tolerance, r.count)) {
-          o.dial = *d;
-          o.error = d->error;
-          found = true;  // dial_indexing proved it
-        }
+        found = plan_geared_or_read(method, r, &o);
         break;
       case Method::PLATE:
         // One plate of M holes, all drilled: simple indexing on it.

@@ -91,6 +91,40 @@ std::string undrilled_title(const MethodOption& o) {
   return "";
 }
 
+// Compound indexing's steps and circles, into *p.
+void compound_steps(const CompoundPlan& c, uint64_t n, uint64_t laps, StepPlan* p) {
+  p->plates = {{"Crank's circle of " + std::to_string(c.circle) + " holes",
+                c.circle,
+                HoleNames::COUNTED,
+                {}},
+               {"Plate's circle of " + std::to_string(c.plate_circle) + " holes",
+                c.plate_circle,
+                HoleNames::COUNTED,
+                {}}};
+  const CompoundMoves moves{c.turns,        c.circle,      c.holes,
+                            c.plate_circle, c.plate_holes, c.plate_with};
+  p->step = [n, moves, laps](uint64_t d) {
+    DivisionStep s = compound_step(d, n, moves);
+    step_in_laps(&s, n, laps);
+    return s;
+  };
+}
+
+// The dial's steps, each reading worked out from division 0
+// (dial_indexing.h), into *p; no plate to draw.
+void dial_steps(const DialPlan& dial, uint64_t n, uint64_t ratio, uint64_t laps, StepPlan* p) {
+  p->dial_marks = dial.marks;
+  p->dial_lines = dial.lines;
+  p->numbering.clear();  // no holes to number
+  p->step = [n, dial, ratio, laps](uint64_t d) {
+    const DialReading r = dial_reading(dial, n, ratio, d);
+    DivisionStep s = dial_step(
+        d, n, {r.turns, r.place, r.mark, r.line, dial.lines, ratio * dial.marks * dial.lines});
+    step_in_laps(&s, n, laps);
+    return s;
+  };
+}
+
 }  // namespace
 
 std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill& drilling,
@@ -207,38 +241,11 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDri
   p.ratio = steps.ratio;
   p.numbering = circle_numbering_text(o.method == Method::COMPOUND);
   if (o.method == Method::COMPOUND) {
-    const CompoundPlan& c = o.compound;
-    p.plates = {{"Crank's circle of " + std::to_string(c.circle) + " holes",
-                 c.circle,
-                 HoleNames::COUNTED,
-                 {}},
-                {"Plate's circle of " + std::to_string(c.plate_circle) + " holes",
-                 c.plate_circle,
-                 HoleNames::COUNTED,
-                 {}}};
-    const CompoundMoves moves{c.turns,        c.circle,      c.holes,
-                              c.plate_circle, c.plate_holes, c.plate_with};
-    p.step = [n, moves, laps](uint64_t d) {
-      DivisionStep s = compound_step(d, n, moves);
-      step_in_laps(&s, n, laps);
-      return s;
-    };
+    compound_steps(o.compound, n, laps, &p);
     return p;
   }
   if (o.method == Method::DIAL) {
-    // Each step's reading worked out from division 0 (dial_indexing.h);
-    // no plate to draw.
-    const DialPlan dial = o.dial;
-    const uint64_t ratio = steps.ratio;
-    p.dial_marks = dial.marks;
-    p.dial_lines = dial.lines;
-    p.step = [n, dial, ratio, laps](uint64_t d) {
-      const DialReading r = dial_reading(dial, n, ratio, d);
-      DivisionStep s = dial_step(
-          d, n, {r.turns, r.place, r.mark, r.line, dial.lines, ratio * dial.marks * dial.lines});
-      step_in_laps(&s, n, laps);
-      return s;
-    };
+    dial_steps(o.dial, n, steps.ratio, laps, &p);
     return p;
   }
   const SimpleIndexing x = o.crank;
