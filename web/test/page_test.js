@@ -153,7 +153,7 @@ function commandFor(query) {
   const q = new URLSearchParams(query);
   const args = q.has('n') ? ['plan', q.get('n')] : ['plan'];
   for (const name of ['ratio', 'diameter', 'drill', 'web', 'tolerance', 'have', 'head', 'gears',
-                      'dial', 'method', 'angle']) {
+                      'dial', 'method', 'angle', 'count']) {
     if (q.has(name)) args.push('--' + name, q.get(name));
   }
   if (q.has('inch')) args.push('--inch');
@@ -850,6 +850,8 @@ function defineTests(harness) {
     { name: 'one plate for an angle, 5 laps', query: 'angle=37d30m&head=bs&diameter=150&method=plate', method: 'single-plate' },
     { name: 'the dial of a 90:1 table', query: 'n=7&head=rotary90', method: 'dial' },
     { name: 'a dial given to the bs head, for an angle', query: 'angle=37.5&head=bs&dial=100/10&method=dial', method: 'dial' },
+    { name: 'the first 5 steps of an angle', query: 'angle=37.5&head=bs&count=5', method: 'standard-circle', of: 48 },
+    { name: 'the first 4 steps of the dial', query: 'n=61&head=rotary90&count=4', method: 'dial', of: 61 },
   ];
   for (const c of METHOD_CASES) {
     test(`at the machine: every step is the command's, ${c.name}`, async () => {
@@ -859,7 +861,8 @@ function defineTests(harness) {
       assert.equal(await Harness.text(page, '#step-title'), title);
       // The page's title says what the plan is, as the step list heads it.
       assert.equal(await page.title(), `${title} · ${PAGE_NAME}`);
-      const n = steps.length - 1;
+      // The heading counts of N, also where the steps are the first K only.
+      const n = c.of || steps.length - 1;
       const unit = c.query.includes('angle=') ? 'step' : 'division';
       for (let d = 0; d < steps.length; d++) {
         if (d > 0) await page.keyboard.press('ArrowRight');
@@ -880,12 +883,14 @@ function defineTests(harness) {
           assert.equal(then, '', `${c.name}: one move at division ${d}`);
         }
         // The ticks count what the heading counts: the moves 1 to N made.
+        // (of the K steps there are, with a count).
+        const k = steps.length - 1;
         assert.equal(await Harness.text(page, '#step-ticked'),
-          `${Math.max(d - 1, 0)} of ${n} ${unit}${n === 1 ? '' : 's'} ticked`, `${c.name}: at ${d}`);
+          `${Math.max(d - 1, 0)} of ${k} ${unit}${k === 1 ? '' : 's'} ticked`, `${c.name}: at ${d}`);
       }
       await page.keyboard.press('ArrowRight');
       await page.waitForFunction((want) => document.getElementById('step-ticked').textContent === want,
-        { timeout: PLAN_TIMEOUT_MS }, `All ${n} ${unit}s ticked`);
+        { timeout: PLAN_TIMEOUT_MS }, `All ${steps.length - 1} ${unit}s ticked`);
       await page.close();
     });
   }
