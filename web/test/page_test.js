@@ -82,8 +82,9 @@ const DOWNLOAD_CASES = [
 // field: what the page says instead; none: no plan serves.
 const PAGE_WORDS_CASES = [
   { query: 'n=127&head=bs', says: 'No plates to drill (no pitch circle given), exact' },
-  { query: 'n=127&head=rotary90', says: 'give a pitch circle to plan plates to drill', none: true },
+  { query: 'n=127&head=rotary90&dial=none', says: 'give a pitch circle to plan plates to drill', none: true },
   { query: 'n=127&head=bs&method=vernier', says: 'No plan: give a pitch circle to plan plates to drill', none: true },
+  { query: 'n=127&head=bs&method=dial', says: "No plan: the head has no dial (give one under Crank's dial)", none: true },
   {
     query: 'n=127&ratio=40&method=differential',
     says: 'No plan: differential indexing needs a dividing head with change gears (bs, or change gears given)',
