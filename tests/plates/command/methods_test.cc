@@ -204,8 +204,8 @@ TEST(PlatesMethods, ABadHeadsFileIsRefusedWithItsLineAndNothingWaitsOnAFifo) {
              "vernier-plates plan: --heads h.toml:5: heads.shop.gears: must be a list of up to 32 "
              "gears of 8 to 1000 teeth, as [24, 24, 28]\n"},
         Case{"[heads.shop]\nratio = 40\n\ngears = [24, 32\n",
-             "vernier-plates plan: --heads h.toml:4: not TOML: Error while parsing array: "
-             "encountered end-of-file\n"},
+             "vernier-plates plan: --heads h.toml:4: heads.shop.gears: not TOML: Error while "
+             "parsing array: encountered end-of-file\n"},
         Case{"[heads.shop]\nratio = 40\nwheels\x1b[31m = 3\n",
              "vernier-plates plan: --heads h.toml:3: a control character\n"},
         Case{"[heads.shop]\nratio = 40\nwheels = 3\n",
