@@ -853,7 +853,20 @@ function defineTests(harness) {
     { name: 'a dial given to the bs head, for an angle', query: 'angle=37.5&head=bs&dial=100/10&method=dial', method: 'dial' },
     { name: 'the first 5 steps of an angle', query: 'angle=37.5&head=bs&count=5', method: 'standard-circle', of: 48 },
     { name: 'the first 4 steps of the dial', query: 'n=61&head=rotary90&count=4', method: 'dial', of: 61 },
+    { name: 'whole turns on a 90:1 table', query: 'n=6&head=rotary90', method: 'whole-turns' },
+    { name: 'whole turns on a 40:1 head, no circle', query: 'n=20&ratio=40&diameter=150', method: 'whole-turns' },
   ];
+  // How the holes the steps name are numbered, as the view at the machine
+  // says it beside the plates.
+  const NUMBERING = {
+    'standard-circle': /^Every circle is numbered from 1 at its start hole, the hole the crank pin is in at division 0, on round in the way the crank turns forward/,
+    'single-plate': /^Every circle is numbered from 1 at its start hole/,
+    differential: /^Every circle is numbered from 1 at its start hole/,
+    compound: /the plate turned back brings the higher numbers under it, turned with the crank the lower\.$/,
+    'two-plate': /^The letter plate's holes are named A, B, C, \.\.\. and the number plate's 1, 2, 3, \.\.\./,
+    'whole-turns': /^$/,
+    dial: /^$/,
+  };
   for (const c of METHOD_CASES) {
     test(`at the machine: every step is the command's, ${c.name}`, async () => {
       const { title, steps } = commandSteps(options, c.query);
@@ -862,6 +875,8 @@ function defineTests(harness) {
       assert.equal(await Harness.text(page, '#step-title'), title);
       // The page's title says what the plan is, as the step list heads it.
       assert.equal(await page.title(), `${title} · ${PAGE_NAME}`);
+      const numbering = await page.$eval('#step-numbering', (e) => (e.hidden ? '' : e.textContent));
+      assert.match(numbering, NUMBERING[c.method], `${c.name}: ${numbering}`);
       // The heading counts of N, also where the steps are the first K only.
       const n = c.of || steps.length - 1;
       const unit = c.query.includes('angle=') ? 'step' : 'division';

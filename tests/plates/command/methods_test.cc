@@ -56,7 +56,7 @@ void expect_option_holds(const Json& o, uint64_t n, uint64_t ratio) {
     EXPECT_EQ(up * a, down * ratio * (diff < 0 ? -diff : diff));
     EXPECT_EQ(o.at("plate_turns"), diff > 0 ? "with" : "against");
     // bs: one idler for a simple train with the crank, two against; a
-    // compound train one fewer, or one where that is none.
+    // compound train one fewer: none with the crank, one against.
     const size_t meshes = o.at("gears").size();
     const uint64_t simple = diff > 0 ? 1 : 2;
     EXPECT_EQ(o.at("idlers").get<uint64_t>(), meshes == 1 ? simple : simple - 1);
