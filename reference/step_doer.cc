@@ -128,6 +128,7 @@ std::optional<std::vector<DoerMove>> moves_of_words(const std::string& words, st
       R"(the plate's stop in the start hole \(hole 1\) of the (\d+)-hole circle)");
   static const std::regex PLATE(
       R"(the plate, the crank pin in it, (\d+) holes? (back|with the crank) on the (\d+)-hole circle, its stop to hole (\d+))");
+  static const std::regex DIAL(R"([Oo]n to mark (\d+)(?:, vernier line (\d+))?: )");
   std::vector<DoerMove> moves;
   std::smatch m;
   // The crank's part of the words comes before the plate's.
@@ -135,6 +136,9 @@ std::optional<std::vector<DoerMove>> moves_of_words(const std::string& words, st
   const std::string crank = words.substr(0, semicolon);
   // The start moves nothing: it says where the pins stand, or the pair in
   // line, or only the crank at zero.
+  if (crank.rfind("Start: the dial at zero", 0) == 0) {
+    return std::vector<DoerMove>{{DoerMove::DIAL, 0}};
+  }
   if (crank.rfind("Start:", 0) == 0) {
     if (std::regex_search(crank, m, START_PIN)) {
       moves.push_back({DoerMove::CRANK, 0, 0, number(m[1]), 1});
@@ -157,6 +161,12 @@ std::optional<std::vector<DoerMove>> moves_of_words(const std::string& words, st
     DoerMove move{DoerMove::PAIR, turns};
     move.letter = m[1].str();
     move.number = number(m[2]);
+    return std::vector<DoerMove>{move};
+  }
+  if (std::regex_search(crank, m, DIAL)) {
+    DoerMove move{DoerMove::DIAL, turns};
+    move.mark = number(m[1]);
+    move.line = m[2].matched ? number(m[2]) : 0;
     return std::vector<DoerMove>{move};
   }
   if (std::regex_search(crank, m, CRANK)) {
@@ -187,6 +197,8 @@ bool read_title(const std::string& title, StepsToDo* steps, std::string* error) 
   static const std::regex PLATES(R"(^plates of (\d+) and (\d+) holes)");
   static const std::regex DIFFERENTIAL(
       R"(^differential indexing .*, the plate turning (with|against) the crank$)");
+  static const std::regex DIAL_TITLE(
+      R"(^the crank's dial of (\d+) marks(?:, a vernier of (\d+) lines)?$)");
   std::smatch m;
   if (!std::regex_match(title, m, TITLE)) {
     *error = "not a title of steps: " + title;
@@ -203,6 +215,10 @@ bool read_title(const std::string& title, StepsToDo* steps, std::string* error) 
   } else if (std::regex_match(plan, m, DIFFERENTIAL)) {
     steps->method = "differential";
     steps->plate_with = m[1].str() == "with";
+  } else if (std::regex_match(plan, m, DIAL_TITLE)) {
+    steps->method = "dial";
+    steps->marks = number(m[1]);
+    steps->lines = m[2].matched ? number(m[2]) : 1;
   } else if (plan.rfind("compound indexing", 0) == 0) {
     steps->method = "compound";
   } else if (plan.rfind("simple indexing by whole turns", 0) == 0) {
@@ -248,6 +264,13 @@ std::optional<StepsToDo> read_steps_text(const std::string& text,
       return std::nullopt;
     }
     if (line == "= division 0, full turn") {
+      full_turn = true;
+      continue;
+    }
+    // The first K steps only: the list says so where the full turn would be.
+    static const std::regex FIRST(R"(^= the first (\d+) of (\d+) steps$)");
+    if (std::regex_match(line, m, FIRST)) {
+      steps.count = number(m[1]);
       full_turn = true;
       continue;
     }
@@ -315,6 +338,21 @@ std::optional<DoerMove> move_of_json(const nlohmann::json& j, std::string* error
     m.back = direction == "back";
     return m;
   }
+  if (kind == "dial") {
+    DoerMove m{DoerMove::DIAL, f.at("turns").get<uint64_t>()};
+    m.mark = f.at("mark").get<uint64_t>();
+    m.line = f.at("line").get<uint64_t>();
+    // "12340.00": hundredths of a second of arc, as text.
+    const std::string text = f.at("reading_arcsec").get<std::string>();
+    static const std::regex CENTI(R"(^(\d+)\.(\d\d)$)");
+    std::smatch parts;
+    if (!std::regex_match(text, parts, CENTI)) {
+      *error = "a reading in seconds of arc to two decimals: " + j.dump();
+      return std::nullopt;
+    }
+    m.reading_centiarcsec = number(parts[1]) * 100 + number(parts[2]);
+    return m;
+  }
   *error = "no such move: " + kind;
   return std::nullopt;
 }
@@ -341,6 +379,8 @@ std::optional<DoerStep> step_of_json(const nlohmann::json& j, std::string* error
     if (field.kind == DoerMove::CRANK && !field.holes && (*said)[i].to_hole && !(*said)[i].holes) {
       field.to_hole = (*said)[i].to_hole;
     }
+    // The reading's angle is the fields' alone; the doer checks it.
+    if (field.kind == DoerMove::DIAL) (*said)[i].reading_centiarcsec = field.reading_centiarcsec;
   }
   if (*said != s.moves) {
     *error = "step " + std::to_string(s.step) +
@@ -363,6 +403,11 @@ std::optional<StepsToDo> read_steps_json(const std::string& text, std::string* e
     if (steps.method == "two-plate") {
       steps.letter_holes = j.at("letter_holes").get<uint64_t>();
       steps.number_holes = j.at("number_holes").get<uint64_t>();
+    }
+    if (j.contains("count")) steps.count = j.at("count").get<uint64_t>();
+    if (steps.method == "dial") {
+      steps.marks = j.at("marks").get<uint64_t>();
+      steps.lines = j.at("lines").get<uint64_t>();
     }
     if (steps.method == "differential") {
       for (const nlohmann::json& g : j.at("gears")) {
@@ -473,8 +518,37 @@ struct Head {
     return true;
   }
 
+  // Whole turns, then forward, less than a turn, to where the dial reads
+  // mark and line; the reading's angle at the work, where the file gives
+  // it, the reading's place over the ratio.
+  bool dial_move(const DoerMove& m) {
+    const uint64_t marks = steps.marks, lines = steps.lines;
+    if (marks == 0 || lines == 0 || m.mark >= marks || m.line >= lines) {
+      fault = "no reading " + std::to_string(m.mark) + "/" + std::to_string(m.line) +
+              " on a dial of " + std::to_string(marks) + " marks and " + std::to_string(lines) +
+              " lines";
+      return false;
+    }
+    const Q reading(static_cast<Int>(m.mark) * lines + m.line, static_cast<Int>(marks) * lines);
+    crank = crank + Q(m.turns);
+    crank = crank + part_turn(reading - crank);
+    if (m.reading_centiarcsec) {
+      const Q at_work = reading / Q(steps.ratio) * Q(CENTIARCSEC_PER_TURN);
+      const auto half_up = static_cast<uint64_t>((2 * at_work.n + at_work.d) / (2 * at_work.d));
+      if (half_up != *m.reading_centiarcsec) {
+        fault = "the reading stands for " + std::to_string(half_up) +
+                " hundredths of a second at the work, the step says " +
+                std::to_string(*m.reading_centiarcsec);
+        return false;
+      }
+    }
+    return true;
+  }
+
   bool move(const DoerMove& m) {
     switch (m.kind) {
+      case DoerMove::DIAL:
+        return dial_move(m);
       case DoerMove::CRANK:
         return crank_move(m);
       case DoerMove::PAIR:
@@ -574,9 +648,12 @@ DoneSteps do_steps(const StepsToDo& steps, uint64_t error_centiarcsec) {
     }
     ++done.steps;
   }
-  if (done.steps != n + 1) {
-    done.fault = std::to_string(done.steps) + " steps, not " + std::to_string(n + 1) +
-                 ": the last is not back at division 0";
+  // With a count, the first K steps; else all N, back at division 0.
+  const uint64_t last = steps.count != 0 ? steps.count : n;
+  if (done.steps != last + 1) {
+    done.fault = std::to_string(done.steps) + " steps, not " + std::to_string(last + 1) +
+                 (steps.count != 0 ? ": not the first " + std::to_string(last)
+                                   : std::string(": the last is not back at division 0"));
   }
   return done;
 }

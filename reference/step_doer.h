@@ -18,7 +18,9 @@
 // turned back y holes brings hole y + 1 under it; two plates' letter hole j
 // (A = 0) and number hole k (1 = 0) in line where the crank stands at
 // j/A - k/B of a turn, the crank moving on to the first place forward
-// where the step's pair comes into line.
+// where the step's pair comes into line; the dial's mark m and vernier line
+// l the reading (m*L + l)/(M*L) of a crank turn, the crank moving on,
+// forward, to the first place where the dial reads it.
 #ifndef REFERENCE_STEP_DOER_H_
 #define REFERENCE_STEP_DOER_H_
 
@@ -32,14 +34,16 @@ namespace reference {
 // A move of a step as the file gives it (the JSON's fields, or what the
 // words say).
 struct DoerMove {
-  enum Kind { CRANK, PAIR, PLATE } kind;
+  enum Kind { CRANK, PAIR, PLATE, DIAL } kind;
   uint64_t turns = 0;
-  std::optional<uint64_t> holes{};    // CRANK: none for whole turns alone
-  uint64_t circle = 0;                // CRANK, PLATE
-  std::optional<uint64_t> to_hole{};  // CRANK: the pin's hole, PLATE: the stop's
-  std::string letter{};               // PAIR
-  uint64_t number = 0;                // PAIR, from 1
-  bool back = false;                  // PLATE: against the crank's move
+  std::optional<uint64_t> holes{};                // CRANK: none for whole turns alone
+  uint64_t circle = 0;                            // CRANK, PLATE
+  std::optional<uint64_t> to_hole{};              // CRANK: the pin's hole, PLATE: the stop's
+  std::string letter{};                           // PAIR
+  uint64_t number = 0;                            // PAIR, from 1
+  bool back = false;                              // PLATE: against the crank's move
+  uint64_t mark = 0, line = 0;                    // DIAL: the reading, then on to it
+  std::optional<uint64_t> reading_centiarcsec{};  // DIAL: the angle it stands for (JSON)
 
   bool operator==(const DoerMove&) const = default;
 };
@@ -63,7 +67,9 @@ struct StepsToDo {
   std::string method;  // "two-plate", "standard-circle", "single-plate", ...
   uint64_t letter_holes = 0, number_holes = 0;  // two plates
   std::vector<DoerGear> gears;                  // differential
-  bool plate_with = false;  // differential: the gears turn the plate with the crank
+  bool plate_with = false;        // differential: the gears turn the plate with the crank
+  uint64_t marks = 0, lines = 1;  // the dial: its marks a crank turn, its vernier's lines
+  uint64_t count = 0;             // the first K steps only; 0 for all N
   std::vector<DoerStep> steps;
 };
 

@@ -49,7 +49,8 @@ struct DividingHead {
   uint64_t simple_with_idlers;
   // A dial on the crank, where the head has one: the marks of its turn,
   // and the lines of a vernier beside it that split one mark (only with
-  // marks). Neither is given by the heads built in.
+  // marks); rotary90's is 240 marks and 6 lines. The dial's method reads
+  // them (dial_indexing.h).
   std::optional<uint64_t> dial_marks = std::nullopt;
   std::optional<uint64_t> dial_lines = std::nullopt;
 };

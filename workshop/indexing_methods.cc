@@ -34,6 +34,51 @@ bool simple_holds(const SimpleIndexing& x, uint64_t divisions, uint64_t ratio, u
   return owned && left == right;
 }
 
+// Whether a compound plan of K steps' error serves the whole turn too: N
+// steps' error, N/K times K's, within the tolerance.
+bool compound_whole_turn(const CompoundPlan& c, uint64_t n, uint64_t count, uint64_t ratio,
+                         const PlanRequest& request) {
+  if (c.error.num == 0) return true;
+  const uint64_t g = gcd_u64(n, count);
+  const u128 num = static_cast<u128>(c.error.num) * (n / g);
+  const u128 den = static_cast<u128>(c.error.den) * (count / g);
+  if (num > UINT64_MAX || den > UINT64_MAX) return false;
+  return within_tolerance({static_cast<uint64_t>(num), static_cast<uint64_t>(den)}, ratio,
+                          request.tolerance);
+}
+
+// Differential and compound indexing and the dial: the plan of the method,
+// each proved by its planner, into *o; false where it has none.
+bool plan_geared_or_read(Method method, const MethodRequest& r, MethodOption* o) {
+  const PlanRequest& request = r.request;
+  const uint64_t n = request.divisions, ratio = request.ratio;
+  if (method == Method::DIFFERENTIAL) {
+    DividingHead head = r.head;
+    head.ratio = ratio;
+    // For divisions in the laps it finds, as compound indexing does.
+    const auto d = differential_indexing(n, r.angle ? r.laps : 0, head);
+    if (!d) return false;
+    o->differential = *d;
+    o->crank = d->indexing;
+    return true;
+  }
+  if (method == Method::COMPOUND) {
+    const auto c = compound_indexing(n, ratio, r.head.plates, request.tolerance,
+                                     r.angle ? r.laps : 0, r.count);
+    if (!c) return false;
+    o->compound = *c;
+    o->crank = {c->circle, c->turns, c->holes};
+    o->error = c->error;
+    o->whole_turn = r.count == 0 || compound_whole_turn(*c, n, r.count, ratio, request);
+    return true;
+  }
+  const auto d = dial_indexing(n, ratio, r.laps, r.head, request.tolerance, r.count);
+  if (!d) return false;
+  o->dial = *d;
+  o->error = d->error;
+  return true;
+}
+
 // One plate of M holes, all drilled: simple indexing on it. Not for whole
 // turns (M = 1), which need no plate.
 bool one_plate_option(const MethodRequest& r, const CrankSteps& steps, MethodOption* o) {
@@ -65,6 +110,8 @@ const char* method_name(Method method) {
       return "differential";
     case Method::COMPOUND:
       return "compound";
+    case Method::DIAL:
+      return "dial";
     case Method::PLATE:
       return "plate";
     case Method::VERNIER:
@@ -103,25 +150,13 @@ MethodPlans make_method_plans(const MethodRequest& r) {
           found = simple = true;
         }
         break;
-      case Method::DIFFERENTIAL: {
+      case Method::DIFFERENTIAL:
         if (simple) break;
-        DividingHead head = r.head;
-        head.ratio = ratio;
-        if (auto d = differential_indexing(n, r.laps, head)) {
-          o.differential = *d;
-          o.crank = d->indexing;
-          found = true;  // differential_indexing proved it
-        }
+        found = plan_geared_or_read(method, r, &o);
         break;
-      }
       case Method::COMPOUND:
-        if (auto c = compound_indexing(n, ratio, r.head.plates, request.tolerance,
-                                       r.angle ? r.laps : 0)) {
-          o.compound = *c;
-          o.crank = {c->circle, c->turns, c->holes};
-          o.error = c->error;
-          found = true;  // compound_indexing proved it
-        }
+      case Method::DIAL:
+        found = plan_geared_or_read(method, r, &o);
         break;
       case Method::PLATE:
         found = r.drilled && one_plate_option(r, steps, &o);

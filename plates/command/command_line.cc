@@ -192,16 +192,25 @@ void add_head_options(CLI::App* app, HeadArgs* a) {
                                     "the change gears you own, teeth comma-separated (a gear "
                                     "owned twice named twice), or none; overrides the head's")
                         ->type_name("LIST");
+  a->dial_option = app->add_option("--dial", a->dial,
+                                   "the crank's dial: its marks a turn, and after a / the lines of "
+                                   "its vernier (240/6), or none; overrides the head's")
+                       ->type_name("MARKS[/LINES]");
   a->method_option =
       app->add_option("--method", a->method,
-                      "the method of the plan: simple, differential, compound, plate or vernier "
-                      "(default: the first that serves, in that order)")
+                      "the method of the plan: simple, differential, compound, dial, plate or "
+                      "vernier (default: the first that serves, in that order)")
           ->type_name("M");
   a->angle_option = app->add_option("--angle", a->angle,
                                     "steps of an angle instead of N divisions: degrees (37.5), "
                                     "37d30m or 7d20m15s; its steps go in the order the work "
                                     "visits the divisions")
                         ->type_name("A");
+  a->count_option = app->add_option("--count", a->count,
+                                    "the first K steps only (1 to N), for every method and "
+                                    "output; a method that serves them but not a whole turn "
+                                    "is offered, and says so")
+                        ->type_name("K");
 }
 
 void add_plan_options(CLI::App* app, PlanArgs* args) {
@@ -233,8 +242,10 @@ input::OptionTexts plan_option_texts(const PlanArgs& args) {
       {"head", h.head_option, &h.head},
       {"heads", h.heads_option, &h.heads_path},
       {"gears", h.gears_option, &h.gears},
+      {"dial", h.dial_option, &h.dial},
       {"method", h.method_option, &h.method},
-      {"angle", h.angle_option, &h.angle}};
+      {"angle", h.angle_option, &h.angle},
+      {"count", h.count_option, &h.count}};
   for (const auto& [name, option, text] : given) {
     if (option->count() > 0) texts[name] = *text;
   }

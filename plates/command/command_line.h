@@ -56,12 +56,14 @@ std::optional<std::string> check_sheet_program_options(const SheetProgramArgs& a
 // The options of plan that name a dividing head and the methods
 // (input/head_options.h).
 struct HeadArgs {
-  std::string head, heads_path, gears, method, angle;
+  std::string head, heads_path, gears, dial, method, angle, count;
   CLI::Option* head_option = nullptr;
   CLI::Option* heads_option = nullptr;
   CLI::Option* gears_option = nullptr;
+  CLI::Option* dial_option = nullptr;
   CLI::Option* method_option = nullptr;
   CLI::Option* angle_option = nullptr;
+  CLI::Option* count_option = nullptr;
 };
 
 void add_head_options(CLI::App* app, HeadArgs* args);

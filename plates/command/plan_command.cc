@@ -132,6 +132,8 @@ std::string plan_without(const WorkshopPlan& plan, const MethodOption* undrilled
         return "differential indexing drills no holes";
       case Method::COMPOUND:
         return "compound indexing drills no holes";
+      case Method::DIAL:
+        return "the crank's dial drills no holes";
       case Method::PLATE:
       case Method::VERNIER:
         break;
@@ -177,7 +179,8 @@ struct PlanRun {
 
 render::MethodContext method_context(const input::PlanInput& input, const PlanRun& run) {
   const input::HeadChoice& choice = input.choice;
-  return {run.context, choice.head, choice.name, choice.angle, choice.forced, input.diameter_given};
+  return {run.context,   choice.head,          choice.name, choice.angle,
+          choice.forced, input.diameter_given, input.count};
 }
 
 // Before the search, which for a large N takes a while: a table not asked
@@ -231,9 +234,9 @@ std::optional<std::string> run_plan(PlanInput* input, PlanRun* run) {
   progress_begin_run();
   const input::HeadChoice& choice = input->choice;
   if (input->methods) {
-    run->method_plans =
-        make_method_plans({run->context.request, choice.head, choice.angle ? choice.angle->laps : 1,
-                           choice.forced, input->diameter_given, choice.angle.has_value()});
+    run->method_plans = make_method_plans(
+        {run->context.request, choice.head, choice.angle ? choice.angle->laps : 1, choice.forced,
+         input->diameter_given, choice.angle.has_value(), input->count});
     run->plan = run->method_plans->drilled;
     const std::optional<MethodOption>& chosen = run->method_plans->chosen;
     if (chosen && (chosen->method == Method::VERNIER || chosen->method == Method::PLATE)) {
@@ -409,6 +412,7 @@ void add_outputs(const input::PlanInput& input, PlanRun* run) {
   run->steps = input.methods ? method_steps(*run->method_plans, run->drilling,
                                             choice.angle ? choice.angle->laps : 1)
                              : plan_steps(run->plan, run->drilling);
+  if (run->steps) run->steps->count = input.count;
   if (!input.steps_path.empty() && run->steps && none_refused) {
     const std::optional<render::StepPlan>* steps = &run->steps;
     run->outputs.push_back(

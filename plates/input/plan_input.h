@@ -29,8 +29,9 @@ struct PlanInput {
   workshop::PlanRequest request{};  // N, the ratio, the lengths in mm, the tolerance, the circles
   DrillingSetup setup{};            // the lengths in the user's unit
   SheetProgramSettings settings{};
-  StepRange range{};  // the steps of the sheet
-  HeadChoice choice;  // with a head: the head, the angle, the method forced
+  StepRange range{};   // the steps of the sheet
+  uint64_t count = 0;  // --count K: the first K steps only; 0 for the whole turn
+  HeadChoice choice;   // with a head: the head, the angle, the method forced
   bool diameter_given = false;
   bool json = false;
   // The outputs, "" for those not asked for; the table's is its default

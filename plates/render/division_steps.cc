@@ -240,6 +240,43 @@ DivisionStep compound_step(uint64_t division, uint64_t divisions, const Compound
   return s;
 }
 
+DivisionStep dial_step(uint64_t division, uint64_t divisions, const DialMove& m) {
+  DivisionStep s{};
+  s.division = division;
+  s.position = division;
+  s.angle = division_angle_text(division, divisions);
+  const bool vernier = m.lines > 1;
+  s.figure = division_angle_text(m.place, m.readings_per_work_turn);
+  const std::string reading = "mark " + std::to_string(m.mark) +
+                              (vernier ? ", vernier line " + std::to_string(m.line) : "");
+  s.holes = s.figure + " (" + std::to_string(m.mark) +
+            (vernier ? ", " + std::to_string(m.line) : "") + ")";
+  StepMove move{MoveKind::DIAL, division == 0 ? 0 : m.turns};
+  move.mark = m.mark;
+  move.line = m.line;
+  move.place = m.place;
+  move.readings = m.readings_per_work_turn;
+  s.moves = {move};
+  if (division == 0) {
+    s.figure_note = "the dial at zero";
+    s.instruction = "Start: the dial at zero (" + reading +
+                    "), the crank at zero. Turn the crank forward only: come to each reading "
+                    "turning forward, and after an overshoot back off past the backlash and come "
+                    "to it forward again.";
+    return s;
+  }
+  s.turns = m.turns;
+  s.figure_note = reading + " on the dial";
+  const std::string on = "on to " + reading + ": " + s.figure + " on the dial.";
+  if (m.turns == 0) {
+    s.instruction = capitalized(on);
+  } else {
+    s.lead = whole_turns(m.turns) + ", then";
+    s.instruction = capitalized(whole_turns(m.turns)) + " of the crank, then " + on;
+  }
+  return s;
+}
+
 void step_in_laps(DivisionStep* s, uint64_t divisions, uint64_t laps) {
   if (laps <= 1 || s->division == 0) return;
   if (s->division == divisions) {
@@ -262,7 +299,8 @@ bool write_step_list(const StepPlan& plan, const std::function<bool(const std::s
   // Lines gathered into pieces of some kilobytes: a list can have millions.
   constexpr size_t PIECE_BYTES = 1 << 16;
   std::string piece;
-  for (uint64_t d = 0; d <= plan.divisions; ++d) {
+  const uint64_t last = plan.count != 0 ? plan.count : plan.divisions;
+  for (uint64_t d = 0; d <= last; ++d) {
     const DivisionStep s = plan.step(d);
     piece += std::to_string(s.division) + '\t' + s.angle + '\t' + std::to_string(s.turns) + '\t' +
              s.figure + '\t' + s.instruction + '\n';
@@ -270,6 +308,10 @@ bool write_step_list(const StepPlan& plan, const std::function<bool(const std::s
       if (!sink(piece)) return false;
       piece.clear();
     }
+  }
+  if (last < plan.divisions) {
+    return sink(piece + "= the first " + std::to_string(last) + " of " +
+                std::to_string(plan.divisions) + " steps\n");
   }
   return sink(piece + FULL_TURN_TEXT + "\n");
 }

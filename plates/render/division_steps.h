@@ -53,6 +53,7 @@ enum class MoveKind {
   CRANK,  // turns whole turns, then holes forward on circle, the pin to hole
   PAIR,   // turns whole turns, then on to the first place where pair is in line
   PLATE,  // compound: the plate, the pin in it, holes on circle, its stop to hole
+  DIAL,   // turns whole turns, then on to the dial's mark and vernier line
 };
 struct StepMove {
   MoveKind kind;
@@ -62,6 +63,9 @@ struct StepMove {
   uint64_t hole = 0;    // where the pin (CRANK) or the stop (PLATE) ends, named from 1
   workshop::HolePair pair{};
   bool with = true;  // PLATE: with the crank's move, or back
+  // DIAL: the reading, mark and vernier line, place/readings of a turn of
+  // the work (the angle at the table it stands for).
+  uint64_t mark = 0, line = 0, place = 0, readings = 0;
 };
 
 struct DivisionStep {
@@ -94,6 +98,10 @@ struct StepPlan {
   // k: for the steps of an angle of k > 1 laps, step d stands at division
   // d*k mod N (DivisionStep::position); 1 for the divisions in order.
   uint64_t laps = 1;
+  // K: the first K steps only (--count), 0 for every step to N.
+  uint64_t count = 0;
+  // The crank's dial: its marks a turn and its vernier's lines (1 for none).
+  uint64_t dial_marks = 0, dial_lines = 0;
   uint64_t ratio = 1;  // R: crank turns to one turn of the work, 1 on the spindle
   // Differential indexing: the gear train from the spindle to the plate
   // (the first driver on the spindle) and the way it turns the plate.
@@ -156,6 +164,17 @@ struct CompoundMoves {
 };
 DivisionStep compound_step(uint64_t division, uint64_t divisions, const CompoundMoves& moves);
 
+// A step by the crank's dial: whole crank turns from the previous reading,
+// then on, turning forward, to the reading: mark of the dial, and line of
+// its vernier where it has one (lines > 1); the reading stands for
+// place/readings_per_work_turn of a turn of the work, the angle the key
+// figure gives. Step 0 is the dial at zero.
+struct DialMove {
+  uint64_t turns, place, mark, line, lines;
+  uint64_t readings_per_work_turn;  // R*U: the readings in one turn of the work
+};
+DivisionStep dial_step(uint64_t division, uint64_t divisions, const DialMove& move);
+
 // For the steps of an angle, k laps of N divisions: the step of division d
 // then puts the work at d * k mod N (N for the last step, k turns of the
 // work); sets the step's position and angle, and says so in its
@@ -165,7 +184,8 @@ void step_in_laps(DivisionStep* step, uint64_t divisions, uint64_t laps);
 // The step list, as vernier-plates plan --steps writes it: the title, a line
 // of column names, a line a step (division, angle, turns, key figure and
 // instruction, separated by tabs; in laps the step's number first, its
-// column named Step) and the full-turn line. The sink takes it
+// column named Step) and the full-turn line; with a count K below N, steps 0
+// to K and a line that says they are the first K of N. The sink takes it
 // piece by piece; false when it refused one.
 bool write_step_list(const StepPlan& plan, const std::function<bool(const std::string&)>& sink);
 

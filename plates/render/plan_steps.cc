@@ -5,6 +5,9 @@
 
 using workshop::CompoundPlan;
 using workshop::CrankSteps;
+using workshop::dial_reading;
+using workshop::DialPlan;
+using workshop::DialReading;
 using workshop::HolePair;
 using workshop::Method;
 using workshop::MethodOption;
@@ -78,11 +81,48 @@ std::string undrilled_title(const MethodOption& o) {
     case Method::COMPOUND:
       return "compound indexing on the " + std::to_string(o.compound.circle) + "- and " +
              circle_text(o.compound.plate_circle) + "s of one plate";
+    case Method::DIAL:
+      return "the crank's dial of " + std::to_string(o.dial.marks) + " marks" +
+             (o.dial.lines > 1 ? ", a vernier of " + std::to_string(o.dial.lines) + " lines" : "");
     case Method::PLATE:
     case Method::VERNIER:
       break;
   }
   return "";
+}
+
+// Compound indexing's steps and circles, into *p.
+void compound_steps(const CompoundPlan& c, uint64_t n, uint64_t laps, StepPlan* p) {
+  p->plates = {{"Crank's circle of " + std::to_string(c.circle) + " holes",
+                c.circle,
+                HoleNames::COUNTED,
+                {}},
+               {"Plate's circle of " + std::to_string(c.plate_circle) + " holes",
+                c.plate_circle,
+                HoleNames::COUNTED,
+                {}}};
+  const CompoundMoves moves{c.turns,        c.circle,      c.holes,
+                            c.plate_circle, c.plate_holes, c.plate_with};
+  p->step = [n, moves, laps](uint64_t d) {
+    DivisionStep s = compound_step(d, n, moves);
+    step_in_laps(&s, n, laps);
+    return s;
+  };
+}
+
+// The dial's steps, each reading worked out from division 0
+// (dial_indexing.h), into *p; no plate to draw.
+void dial_steps(const DialPlan& dial, uint64_t n, uint64_t ratio, uint64_t laps, StepPlan* p) {
+  p->dial_marks = dial.marks;
+  p->dial_lines = dial.lines;
+  p->numbering.clear();  // no holes to number
+  p->step = [n, dial, ratio, laps](uint64_t d) {
+    const DialReading r = dial_reading(dial, n, ratio, d);
+    DivisionStep s = dial_step(
+        d, n, {r.turns, r.place, r.mark, r.line, dial.lines, ratio * dial.marks * dial.lines});
+    step_in_laps(&s, n, laps);
+    return s;
+  };
 }
 
 }  // namespace
@@ -178,6 +218,7 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDri
   // divisions too): its moves are those of its own laps, an angle's k when
   // it steps an angle.
   if (o.method == Method::COMPOUND && o.compound.laps > 1) laps = o.compound.laps;
+  if (o.method == Method::DIFFERENTIAL && o.differential.laps > 1) laps = o.differential.laps;
   if (o.method == Method::SIMPLE && whole_turns_only(o.crank)) {
     StepPlan p = whole_turns_plan(std::to_string(n) + " divisions" + head_text(steps) +
                                       (laps > 1 ? ", " + std::to_string(laps) + " laps" : ""),
@@ -187,6 +228,7 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDri
   }
   StepPlan p{o.method == Method::SIMPLE         ? "standard-circle"
              : o.method == Method::DIFFERENTIAL ? "differential"
+             : o.method == Method::DIAL         ? "dial"
                                                 : "compound",
              std::to_string(n) + " divisions" + head_text(steps) +
                  (laps > 1 ? ", " + std::to_string(laps) + " laps" : "") + ": " +
@@ -199,22 +241,11 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDri
   p.ratio = steps.ratio;
   p.numbering = circle_numbering_text(o.method == Method::COMPOUND);
   if (o.method == Method::COMPOUND) {
-    const CompoundPlan& c = o.compound;
-    p.plates = {{"Crank's circle of " + std::to_string(c.circle) + " holes",
-                 c.circle,
-                 HoleNames::COUNTED,
-                 {}},
-                {"Plate's circle of " + std::to_string(c.plate_circle) + " holes",
-                 c.plate_circle,
-                 HoleNames::COUNTED,
-                 {}}};
-    const CompoundMoves moves{c.turns,        c.circle,      c.holes,
-                              c.plate_circle, c.plate_holes, c.plate_with};
-    p.step = [n, moves, laps](uint64_t d) {
-      DivisionStep s = compound_step(d, n, moves);
-      step_in_laps(&s, n, laps);
-      return s;
-    };
+    compound_steps(o.compound, n, laps, &p);
+    return p;
+  }
+  if (o.method == Method::DIAL) {
+    dial_steps(o.dial, n, steps.ratio, laps, &p);
     return p;
   }
   const SimpleIndexing x = o.crank;

@@ -60,6 +60,13 @@ void append_move(const StepMove& m, std::string* out) {
       *out += m.with ? "\"direction\":\"with\"," : "\"direction\":\"back\",";
       field("stop_hole", m.hole, true);
       break;
+    case MoveKind::DIAL:
+      *out += "{\"dial\":{";
+      field("turns", m.turns);
+      field("mark", m.mark);
+      field("line", m.line);
+      *out += "\"reading_arcsec\":\"" + angle_arcsec(m.place, m.readings) + '"';
+      break;
   }
   *out += "}}";
 }
@@ -84,6 +91,11 @@ std::string head_text(const StepPlan& plan) {
     head["letter_holes"] = plan.plates[0].holes;
     head["number_holes"] = plan.plates[1].holes;
   }
+  if (plan.dial_marks != 0) {
+    head["marks"] = plan.dial_marks;
+    head["lines"] = plan.dial_lines;
+  }
+  if (plan.count != 0) head["count"] = plan.count;
   if (!plan.gears.empty()) {
     Json gears = Json::array();
     for (const workshop::GearMesh& g : plan.gears) gears.push_back({g.driver, g.driven});
@@ -102,9 +114,10 @@ bool write_steps_json(const StepPlan& plan, const std::function<bool(const std::
   // Steps gathered into pieces of some kilobytes: a plan can have millions.
   constexpr size_t PIECE_BYTES = 1 << 16;
   std::string piece;
-  for (uint64_t d = 0; d <= plan.divisions; ++d) {
+  const uint64_t last = plan.count != 0 ? plan.count : plan.divisions;
+  for (uint64_t d = 0; d <= last; ++d) {
     append_step(plan.step(d), plan.divisions, &piece);
-    piece += d < plan.divisions ? ",\n" : "\n";
+    piece += d < last ? ",\n" : "\n";
     if (piece.size() >= PIECE_BYTES) {
       if (!sink(piece)) return false;
       piece.clear();

@@ -21,9 +21,11 @@ def schemas(folder):
     found = {}
     for path in sorted(pathlib.Path(folder).glob("*.schema.json")):
         schema = json.loads(path.read_text())
-        jsonschema.Draft202012Validator.check_schema(schema)
-        # Each schema is of the objects whose "format" it fixes.
-        found[schema["properties"]["format"]["const"]] = jsonschema.Draft202012Validator(schema)
+        # Each schema by the draft it names, for the objects whose "format"
+        # it fixes.
+        validator = jsonschema.validators.validator_for(schema)
+        validator.check_schema(schema)
+        found[schema["properties"]["format"]["const"]] = validator(schema)
     return found
 
 

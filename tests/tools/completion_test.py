@@ -91,7 +91,7 @@ class Completion(unittest.TestCase):
             with self.subTest(shell=shell.__name__):
                 self.assertEqual(shell("vernier-plates plan --hea"), {"--head", "--heads"})
                 self.assertEqual(shell("vernier-plates pl"), {"plan"})
-                self.assertEqual(shell("vernier-plates plan --method d"), {"differential"})
+                self.assertEqual(shell("vernier-plates plan --method d"), {"differential", "dial"})
                 self.assertEqual(shell("vernier-plates --pap"), {"--paper"})
 
 

@@ -45,8 +45,9 @@ void expect_option_holds(const Json& o, uint64_t n, uint64_t ratio) {
   if (kind == "standard-circle") {
     EXPECT_EQ((turns * circle + holes) * n, static_cast<i128>(ratio) * circle);
   } else if (kind == "differential") {
-    const i128 a = o.at("approximate").get<uint64_t>();
-    EXPECT_EQ((turns * circle + holes) * a, static_cast<i128>(ratio) * circle);
+    // In k laps the crank moves k*R/A a step; the gears are those of one.
+    const i128 a = o.at("approximate").get<uint64_t>(), k = o.at("laps").get<uint64_t>();
+    EXPECT_EQ((turns * circle + holes) * a, k * ratio * circle);
     i128 up = 1, down = 1;
     for (const Json& mesh : o.at("gears")) {
       up *= mesh.at(0).get<uint64_t>();
@@ -69,20 +70,20 @@ void expect_option_holds(const Json& o, uint64_t n, uint64_t ratio) {
       EXPECT_EQ((turns * circle * c2 + holes * c2 + sign * y * circle) * n,
                 k * ratio * circle * c2);
     }
-  } else {
+  } else if (kind != "dial") {  // the dial has its own tests
     ADD_FAILURE() << "unknown kind";
   }
 }
 
 TEST(PlatesMethods, EveryOptionsClaimsHoldOnTheBrownAndSharpeHead) {
-  for (uint64_t n : {2, 7, 51, 69, 97, 127, 131, 211, 257, 360, 382, 383, 1000}) {
+  for (uint64_t n : {2, 7, 51, 69, 97, 127, 131, 211, 257, 360, 382, 383, 701, 1000}) {
     ProgramRun run = run_plates({"plan", std::to_string(n), "--head", "bs", "--json"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const Json j = Json::parse(run.output);
     EXPECT_EQ(j.at("divisions"), n);
-    if (n == 383) {
-      // Prime, past every circle and train, and no pitch circle given for
-      // plates to drill: no method.
+    if (n == 701) {
+      // Prime, past every circle and train in up to 10 laps, and no pitch
+      // circle given for plates to drill: no method.
       EXPECT_EQ(j.at("kind"), "none");
       EXPECT_TRUE(j.at("options").empty());
       continue;
@@ -168,6 +169,30 @@ TEST(PlatesMethods, HeadsFromAFileAndFromTheConfigurationFolder) {
   EXPECT_EQ(j.at("head"), "shop");
   EXPECT_EQ(j.at("kind"), "differential");  // 69 = A 70, 12 holes on 21
   fs::remove_all(dir);
+}
+
+// A heads file's marks and lines are the head's dial: listed, planned with,
+// and overridden by --dial.
+TEST(PlatesMethods, AHeadsFilesDialIsPlannedWith) {
+  const std::string file = "[heads.table]\nratio = 72\nmarks = 360\nlines = 5\n";
+  const auto setup = [&](const std::string& dir) { put(fs::path(dir) / "h.toml", file); };
+  ProgramRun listed = run_plates({"heads", "--heads", "h.toml"}, setup);
+  EXPECT_NE(listed.output.find("  a dial of 360 marks a turn, a vernier of 5 lines (--dial 360/5)"),
+            std::string::npos)
+      << listed.output;
+  ProgramRun run =
+      run_plates({"plan", "7", "--head", "table", "--heads", "h.toml", "--json"}, setup);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  Json j = Json::parse(run.output);
+  EXPECT_EQ(j.at("method"), "dial");
+  EXPECT_EQ(j.at("marks"), 360);
+  EXPECT_EQ(j.at("lines"), 5);
+  // 72/7 turns read in 1800ths: at most 3/7 of 10 seconds of arc at the work.
+  EXPECT_EQ(j.at("max_error_arcsec"), 4.29);
+  ProgramRun none = run_plates(
+      {"plan", "7", "--head", "table", "--heads", "h.toml", "--dial", "none", "--json"}, setup);
+  ASSERT_EQ(none.status, 0) << none.errors;
+  EXPECT_EQ(Json::parse(none.output).at("kind"), "none");
 }
 
 TEST(PlatesMethods, ABadHeadsFileIsRefusedWithItsLineAndNothingWaitsOnAFifo) {

@@ -95,7 +95,7 @@ TEST_P(StepsDone, EveryStepLandsOnItsDivision) {
   EXPECT_EQ(listed->method, c.method);
   const DoneSteps by_text = do_steps(*listed, stated.error_centiarcsec);
   EXPECT_EQ(by_text.fault, "") << "the step list";
-  EXPECT_EQ(by_text.steps, listed->divisions + 1);
+  EXPECT_EQ(by_text.steps, (listed->count != 0 ? listed->count : listed->divisions) + 1);
 
   ProgramRun json_run = run_plates(with(c.args, {"--no-table", "--steps", "steps.json"}));
   ASSERT_EQ(json_run.status, 0) << json_run.errors;
@@ -106,6 +106,7 @@ TEST_P(StepsDone, EveryStepLandsOnItsDivision) {
   EXPECT_EQ(data->divisions, listed->divisions);
   EXPECT_EQ(data->ratio, listed->ratio);
   EXPECT_EQ(data->laps, listed->laps);
+  EXPECT_EQ(data->count, listed->count);
   expect_schema_holds(json_run.directory + "/steps.json");
   const DoneSteps by_data = do_steps(*data, stated.error_centiarcsec);
   EXPECT_EQ(by_data.fault, "") << "the steps' JSON";
@@ -188,6 +189,30 @@ const DoneCase CASES[] = {
      "two-plate"},
     // Whole crank turns alone, on a head of 90.
     {"WholeTurns6Rotary90", {"6", "--head", "rotary90"}, "whole-turns"},
+    // The crank's dial: the rotary table's own, a dial given to bs with and
+    // without a vernier, for divisions and an angle, and within a tolerance.
+    {"Dial7Rotary90", {"7", "--head", "rotary90"}, "dial"},
+    {"Dial61Rotary90", {"61", "--head", "rotary90"}, "dial"},
+    {"Dial383Rotary90Within5", {"383", "--head", "rotary90", "--tolerance", "5"}, "dial"},
+    {"Dial127BsDial100", {"127", "--head", "bs", "--dial", "100", "--method", "dial"}, "dial"},
+    {"DialAngle37d40mBs",
+     {"--head", "bs", "--angle", "37d40m", "--dial", "100/10", "--method", "dial"},
+     "dial"},
+    {"DialAngle7d20m15sRotary90", {"--head", "rotary90", "--angle", "7d20m15s"}, "dial"},
+    // Differential indexing in laps, for divisions and an angle.
+    {"DifferentialLaps383Bs", {"383", "--head", "bs"}, "differential"},
+    {"DifferentialLaps401Cincinnati",
+     {"401", "--head", "cincinnati", "--gears", "24,24,28,32,40,44,48,56,64,72,86,100", "--method",
+      "differential"},
+     "differential"},
+    {"DifferentialAngle0d28mBs", {"--head", "bs", "--angle", "0d28m"}, "differential"},
+    // The first K steps only: of an angle, of compound indexing that serves
+    // them but not a whole turn, and of the dial.
+    {"Count5Angle37d30mBs", {"--head", "bs", "--angle", "37.5", "--count", "5"}, "standard-circle"},
+    {"Count10Compound127BsWithin5",
+     {"127", "--head", "bs", "--method", "compound", "--tolerance", "5", "--count", "10"},
+     "compound"},
+    {"Count4Dial61Rotary90", {"61", "--head", "rotary90", "--count", "4"}, "dial"},
 };
 
 // Every pair of plates of the sample: the table command's check of the

@@ -507,6 +507,42 @@ TEST(StepSheet, APlanBySimpleIndexingGetsItsSheet) {
   EXPECT_TRUE(files_in(bad.directory).empty());
 }
 
+// The dial's sheet, read back: every step's whole turns and reading, each
+// within 5" of its division at the work as worked out here from the
+// reading (4 degrees of the table a crank turn, 10" a reading), and with
+// --count only the first steps, no full turn.
+TEST(StepSheet, TheDialsSheetGivesEveryStepsReading) {
+  REQUIRE_POPPLER();
+  for (const uint64_t count : {uint64_t{0}, uint64_t{9}}) {
+    std::vector<std::string> args = {"plan", "61", "--head", "rotary90", "--pdf", "sheet.pdf"};
+    if (count != 0) args.insert(args.end(), {"--count", std::to_string(count)});
+    ProgramRun run = run_plates(args);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string text =
+        tool("/usr/bin/pdftotext", {"-layout", run.directory + "/sheet.pdf", "-"});
+    EXPECT_NE(text.find("Take up the backlash"), std::string::npos) << text;
+    const std::regex step(
+        R"((\d+) +\d+°\d\d'\d\d\.\d\d" +(\d+) +(\d+)°(\d\d)'(\d\d)\.00" \((\d+), (\d)\))");
+    int64_t crank = 0;  // in readings of 10" at the table, from the start
+    uint64_t last = 0, steps = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), step);
+         it != std::sregex_iterator(); ++it, ++steps) {
+      const auto at = [&](int i) { return static_cast<int64_t>(std::stoll((*it)[i])); };
+      const int64_t reading = (at(3) * 3600 + at(4) * 60 + at(5)) / 10;
+      EXPECT_EQ(reading, at(6) * 6 + at(7));  // mark and line say the same
+      crank += at(2) * 1440 + ((reading - crank % 1440) + 1440) % 1440;
+      // The work at crank/(90*1440) of a turn, division d at d/61: within
+      // 5" is within 61*90*1440*5/1296000 = 30.5 of 61*crank - 129600*d.
+      const int64_t off = 61 * crank - 129600 * at(1);
+      EXPECT_LE(2 * std::abs(off), 61) << (*it)[0];
+      last = static_cast<uint64_t>(at(1));
+    }
+    EXPECT_EQ(last, count == 0 ? 61u : count);
+    EXPECT_EQ(steps, last + 1);
+    EXPECT_EQ(text.find("full turn") != std::string::npos, count == 0);
+  }
+}
+
 // A sheet that cannot be written leaves nothing, and the other outputs of the
 // run are not left either.
 TEST(StepSheet, ASheetThatCannotBeWrittenLeavesNothingBehind) {
