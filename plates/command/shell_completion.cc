@@ -190,18 +190,18 @@ std::string zsh_arguments(const CommandWords& c) {
   std::string text = "_arguments -s -S";
   for (const OptionWords& o : c.options) {
     for (const std::string& n : o.names) {
-      std::string spec = n + "[" + zsh_escaped(o.description) + "]";
+      std::string argument = n + "[" + zsh_escaped(o.description) + "]";
       if (o.takes_value) {
-        spec += ":" + zsh_escaped(o.type.empty() ? "value" : o.type) + ":";
+        argument += ":" + zsh_escaped(o.type.empty() ? "value" : o.type) + ":";
         if (o.files) {
-          spec += "_files";
+          argument += "_files";
         } else if (!o.choices.empty()) {
-          spec += "(" + joined(o.choices) + ")";
+          argument += "(" + joined(o.choices) + ")";
         } else {
-          spec += " ";
+          argument += " ";
         }
       }
-      text += " \\\n        " + single_quoted(spec);
+      text += " \\\n        " + single_quoted(argument);
     }
   }
   return text;
