@@ -202,7 +202,13 @@ void check_command(uint8_t switches, const Texts& t) {
 
   FUZZ_CHECK(status == 0 || status == 1 || status == 2);
   if (status == 2) {
-    FUZZ_CHECK(output.empty());
+    // With --json the refusal is one object on standard output too.
+    if ((switches & JSON) != 0) {
+      const nlohmann::json refusal = nlohmann::json::parse(output);
+      FUZZ_CHECK(refusal["format"] == "vernier-plates-refusal/1" && refusal["status"] == 2);
+    } else {
+      FUZZ_CHECK(output.empty());
+    }
     FUZZ_CHECK(error.rfind("vernier-plates plan: ", 0) == 0);
     FUZZ_CHECK(error.size() > 21 && error.back() == '\n');
     return;

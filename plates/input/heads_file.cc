@@ -347,11 +347,11 @@ std::string key_at_line(std::string_view text, size_t line_number) {
     start = end + 1;
     l.remove_prefix(std::min(l.find_first_not_of(" \t"), l.size()));
     if (!l.empty() && l.front() == '[') {
-      const size_t close = l.find(']');
-      table =
-          std::string(l.substr(l.find_first_not_of('['), close == std::string_view::npos
-                                                             ? std::string_view::npos
-                                                             : close - l.find_first_not_of('[')));
+      // "[" or "[[" alone names no table, and a "]" may come before the name.
+      const size_t first = std::min(l.find_first_not_of('['), l.size());
+      const size_t close = l.find(']', first);
+      table = std::string(l.substr(
+          first, close == std::string_view::npos ? std::string_view::npos : close - first));
       key.clear();
       continue;
     }
