@@ -16,6 +16,7 @@
 
 #include "console/console_io.h"
 #include "io/progress.h"
+#include "plates/command/chart_command.h"
 #include "plates/command/command_line.h"
 #include "plates/command/heads_command.h"
 #include "plates/command/plan_command.h"
@@ -300,6 +301,8 @@ int main(int argc, char** argv) {
   try {
     if (argc >= 2 && std::string(argv[1]) == "plan")
       return plates::command::run_plan_command(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "chart")
+      return plates::command::run_chart_command(argc, argv);
     if (argc >= 2 && std::string(argv[1]) == "heads")
       return plates::command::run_heads_command(argc, argv);
     return run_table_command(argc, argv);
