@@ -103,12 +103,11 @@ int run_chart_command(int argc, char** argv) {
     outputs.push_back({chart_input.csv_path, render::index_chart_csv(chart, choice.head.ratio)});
   }
   if (!chart_input.pdf_path.empty()) {
-    outputs.push_back({chart_input.pdf_path,
-                       {},
-                       [&](const render::PieceSink& sink, std::string* why) {
-                         return pdf::write_index_chart_pdf(chart, choice.head, choice.name,
-                                                           chart_input.paper, sink, why);
-                       }});
+    outputs.push_back(
+        {chart_input.pdf_path, {}, [&](const render::PieceSink& sink, std::string* why) {
+           return pdf::write_index_chart_pdf(chart, choice.head, choice.name, chart_input.paper,
+                                             sink, why);
+         }});
   }
   if (auto failure = write_output_files(outputs)) {
     std::fprintf(stderr, "%s chart: cannot write %s: %s\n", PROGRAM,
@@ -118,9 +117,8 @@ int run_chart_command(int argc, char** argv) {
   }
   if (json) {
     const render::PlanContext plan{chart_input.request.base, chart_input.setup, {}, {}};
-    const render::MethodContext context{plan,          choice.head,
-                                        choice.name,   std::nullopt,
-                                        choice.forced, chart_input.request.drilled};
+    const render::MethodContext context{plan,         choice.head,   choice.name,
+                                        std::nullopt, choice.forced, chart_input.request.drilled};
     con_write(render::index_chart_json(chart, context).c_str());
   } else {
     con_write(render::index_chart_text(chart, choice.head, choice.name).c_str());

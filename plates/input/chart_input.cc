@@ -33,8 +33,8 @@ void read_chart_lengths(const OptionTexts& texts, ChartInput* input,
                         std::vector<InputFault>* faults) {
   const auto diameter = length(texts, "diameter", DEFAULT_DIAMETER_MM, faults);
   const std::string* drill_text = option_text(texts, "drill");
-  const auto drill = drill_text == nullptr ? std::optional<double>()
-                                           : length(texts, "drill", 0, faults);
+  const auto drill =
+      drill_text == nullptr ? std::optional<double>() : length(texts, "drill", 0, faults);
   const auto web = length(texts, "web", DEFAULT_WEB_MM, faults);
   if (!diameter || (drill_text != nullptr && !drill) || !web) return;
   if (auto complaint = make_drilling_setup(*diameter, drill, false, &input->setup)) {

@@ -42,7 +42,8 @@ DivisionList parse_division_list(std::string_view option, std::string_view text)
   for (const std::string_view item : items(text)) {
     const size_t dash = item.find('-');
     const std::string_view low_text = item.substr(0, dash);
-    const std::string_view high_text = dash == std::string_view::npos ? item : item.substr(dash + 1);
+    const std::string_view high_text =
+        dash == std::string_view::npos ? item : item.substr(dash + 1);
     const auto low = parse_whole_number(low_text, 2, DIVISIONS_MAX);
     const auto high = parse_whole_number(high_text, 2, DIVISIONS_MAX);
     if (!low || !high) return {{}, prefix + shown(item) + ": " + whole};

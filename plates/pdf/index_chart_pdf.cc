@@ -212,9 +212,9 @@ std::vector<std::string> heading_lines(const std::string& heading) {
 
 }  // namespace
 
-bool write_index_chart_pdf(const std::vector<ChartEntry>& chart,
-                           const workshop::DividingHead& head, const std::string& head_name,
-                           input::Paper paper, const render::PieceSink& sink, std::string* why) {
+bool write_index_chart_pdf(const std::vector<ChartEntry>& chart, const workshop::DividingHead& head,
+                           const std::string& head_name, input::Paper paper,
+                           const render::PieceSink& sink, std::string* why) {
   const double width = paper == input::Paper::A4 ? 210 * PT_PER_MM : 612;
   const double height = paper == input::Paper::A4 ? 297 * PT_PER_MM : 792;
   std::vector<std::string> lines;

@@ -122,8 +122,8 @@ std::string chart_heading(const std::vector<ChartEntry>& chart, const DividingHe
                      std::to_string(head.ratio) + ":1\n";
   text += "Plates " + (head.plates.empty() ? std::string("none") : plates_text(head.plates));
   if (head.takes_train) text += "; gears " + gears_text(head.gears);
-  text += "\n" + std::to_string(served) + " of " + plural(chart.size(), "line", "lines") +
-          " served";
+  text +=
+      "\n" + std::to_string(served) + " of " + plural(chart.size(), "line", "lines") + " served";
   if (served < chart.size()) text += ", " + std::to_string(chart.size() - served) + " by no method";
   return text + "\n";
 }
@@ -154,8 +154,8 @@ std::string index_chart_csv(const std::vector<ChartEntry>& chart, uint64_t ratio
   std::string text = "n,method,turns,holes,circle,sector,error,setting\n";
   for (const ChartEntry& e : chart) {
     const ChartLine l = chart_line(e, ratio);
-    for (const std::string* cell : {&l.label, &l.method, &l.turns, &l.holes, &l.circle, &l.sector,
-                                    &l.error}) {
+    for (const std::string* cell :
+         {&l.label, &l.method, &l.turns, &l.holes, &l.circle, &l.sector, &l.error}) {
       text += csv_field(*cell) + ",";
     }
     text += csv_field(l.setting) + "\n";

@@ -51,7 +51,8 @@ TEST_P(ChartAgainstPlan, EachRowIsThePlanOfItsN) {
     const Json& row = rows[i];
     std::vector<std::string> plan_args = {"plan"};
     if (row.contains("angle")) {
-      plan_args.insert(plan_args.end(), {"--angle", c.angles.at(i - (rows.size() - c.angles.size()))});
+      plan_args.insert(plan_args.end(),
+                       {"--angle", c.angles.at(i - (rows.size() - c.angles.size()))});
     } else {
       plan_args.push_back(std::to_string(row.at("n").get<uint64_t>()));
     }

@@ -16,11 +16,8 @@ TEST(DivisionList, ReadsCountsAndRangesAscendingEachOnce) {
     const char* text;
     std::vector<uint64_t> divisions;
   } cases[] = {
-      {"2-5", {2, 3, 4, 5}},
-      {"127,2-4,3", {2, 3, 4, 127}},
-      {"360", {360}},
-      {"7-7", {7}},
-      {"4294967295", {4294967295u}},
+      {"2-5", {2, 3, 4, 5}}, {"127,2-4,3", {2, 3, 4, 127}}, {"360", {360}},
+      {"7-7", {7}},          {"4294967295", {4294967295u}},
   };
   for (const auto& c : cases) {
     const auto list = parse_division_list("--divisions", c.text);
