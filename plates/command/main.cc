@@ -18,6 +18,7 @@
 #include "io/progress.h"
 #include "plates/command/chart_command.h"
 #include "plates/command/command_line.h"
+#include "plates/command/design_command.h"
 #include "plates/command/heads_command.h"
 #include "plates/command/plan_command.h"
 #include "plates/command/write_outputs.h"
@@ -303,6 +304,8 @@ int main(int argc, char** argv) {
       return plates::command::run_plan_command(argc, argv);
     if (argc >= 2 && std::string(argv[1]) == "chart")
       return plates::command::run_chart_command(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "design")
+      return plates::command::run_design_command(argc, argv);
     if (argc >= 2 && std::string(argv[1]) == "heads")
       return plates::command::run_heads_command(argc, argv);
     return run_table_command(argc, argv);

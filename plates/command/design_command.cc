@@ -1,0 +1,183 @@
+// vernier-plates design: see design_command.h.
+#include "plates/command/design_command.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "console/console_io.h"
+#include "plates/command/command_line.h"
+#include "plates/command/write_outputs.h"
+#include "plates/input/chart_input.h"
+#include "plates/input/design_input.h"
+#include "plates/input/outside_text.h"
+#include "plates/render/plate_design_report.h"
+#include "plates/render/plate_rings.h"
+#include "workshop/circle_cover.h"
+
+using console::con_output_failed;
+using console::con_printf;
+using console::con_write;
+using workshop::ChartEntry;
+
+namespace plates::command {
+
+namespace {
+
+constexpr int EXIT_BAD_INPUT = 2;
+constexpr const char* PROGRAM = "vernier-plates";
+
+int refuse(const std::string& message, bool help_hint) {
+  std::fprintf(stderr, "%s design: %s\n%s", PROGRAM, input::printable_text(message).c_str(),
+               help_hint ? "Run vernier-plates design --help for the options.\n" : "");
+  return EXIT_BAD_INPUT;
+}
+
+struct DesignOption {
+  const char* name;
+  const char* help;
+  const char* type;
+  bool chart;  // read as the chart reads it
+};
+
+constexpr DesignOption DESIGN_OPTIONS[] = {
+    {"diameter", "the plate's outside diameter in mm (required)", "FLOAT", false},
+    {"bore", "the plate's centre hole in mm (default 10)", "FLOAT", false},
+    {"drill", "the drill in mm (default 3)", "FLOAT", false},
+    {"web", "the least metal between two holes and at the edges, mm (default 1)", "FLOAT", false},
+    {"sides", "circles on one face of a plate, or on both: 1 or 2 (default 1)", "1|2", false},
+    {"methods", "the methods the new circles serve: simple (default; the only one offered)", "M",
+     false},
+    {"head", "the dividing head or rotary table: bs, cincinnati, rotary90 or one of your heads",
+     "NAME", true},
+    {"heads", "read your heads from FILE (default ~/.config/vernier/heads.toml)", "FILE", true},
+    {"ratio", "crank turns for one turn of the work; the head's unless given (default 1)", "R",
+     true},
+    {"have", "the plates you own already, 15,16,17/21,23,27, bs, cincinnati or none", "LIST", true},
+    {"gears", "the change gears you own, teeth comma-separated, or none", "LIST", true},
+    {"divisions", "the N to serve: counts and ranges, 2-100,127,360 (default 2-100)", "LIST", true},
+    {"angles", "the angles to serve too: 7.5,37d30m", "LIST", true},
+    {"svg", "write the 1:1 drawing of the plate (every face) to FILE", "FILE", false},
+    {"csv", "write the drilling list, one row a hole, to FILE", "FILE", false},
+    {"gcode", "write the drilling program (G-code) of every ring to FILE", "FILE", false},
+};
+
+// The positions each line no owned circle or method serves needs a new
+// circle for: M = N / gcd(N, R) (for an angle, its positions').
+std::vector<uint64_t> needs_of(const std::vector<ChartEntry>& owned, uint64_t ratio) {
+  std::vector<uint64_t> needs;
+  for (const ChartEntry& e : owned) {
+    if (!e.plans.chosen) needs.push_back(e.divisions / std::gcd(e.divisions, ratio));
+  }
+  return needs;
+}
+
+// The owned head with a plate for each face of the design.
+workshop::DividingHead head_with(workshop::DividingHead head,
+                                 const std::vector<render::Ring>& rings) {
+  std::vector<uint64_t> face;
+  for (size_t i = 0; i < rings.size(); ++i) {
+    face.push_back(rings[i].holes);
+    if (i + 1 == rings.size() || rings[i + 1].plate != rings[i].plate ||
+        rings[i + 1].side != rings[i].side) {
+      std::sort(face.begin(), face.end());
+      head.plates.push_back(face);
+      face.clear();
+    }
+  }
+  return head;
+}
+
+// The plate designed for the request, every line planned again on it.
+render::PlateDesign design_plate(const input::ChartInput& in, const input::DesignPlate& plate) {
+  render::PlateDesign d;
+  d.blank = {plate.outside_mm, plate.bore_mm, plate.drill_mm, plate.web_mm, plate.sides};
+  const std::vector<ChartEntry> owned = make_index_chart(in.request);
+  d.owned_served = static_cast<size_t>(std::count_if(
+      owned.begin(), owned.end(), [](const ChartEntry& e) { return e.plans.chosen.has_value(); }));
+  d.cover =
+      workshop::fewest_circles({needs_of(owned, in.choice.head.ratio), 2,
+                                render::ring_capacity(d.blank, 0), workshop::COVER_NODES_MAX});
+  d.rings = render::lay_out_rings(d.cover.circles, d.blank).value_or(std::vector<render::Ring>{});
+  d.head = head_with(in.choice.head, d.rings);
+  d.head_name = in.choice.name;
+  workshop::ChartRequest again = in.request;
+  again.head = d.head;
+  again.base.circles = head_circles(d.head);
+  d.on = make_index_chart(again);
+  return d;
+}
+
+}  // namespace
+
+int run_design_command(int argc, char** argv) {
+  CLI::App app{
+      "Designs the index plate you lack: the fewest new hole circles (then the fewest holes)\n"
+      "that give every N asked for a method on the circles you own and the new ones, proved\n"
+      "the fewest where the search finishes, laid out on concentric rings of the plate (both\n"
+      "faces with --sides 2, more plates where one is not enough), every N planned again on\n"
+      "the plate, and the plate's index chart.",
+      std::string(PROGRAM) + " design"};
+  std::vector<std::string> texts(std::size(DESIGN_OPTIONS));
+  std::vector<CLI::Option*> options;
+  for (size_t i = 0; i < std::size(DESIGN_OPTIONS); ++i) {
+    const DesignOption& o = DESIGN_OPTIONS[i];
+    options.push_back(
+        app.add_option(std::string("--") + o.name, texts[i], o.help)->type_name(o.type));
+  }
+  bool json = false;
+  app.add_flag("--json", json, "print the design as one JSON object instead of the text");
+  app.footer(
+      "Exit status: 0 the design (lines no circle the plate holds can serve say so), 1 an\n"
+      "output could not be written, 2 bad input.");
+  if (const std::optional<int> status = parse_command_line(
+          app, argc - 1, argv + 1, [](const std::string& why) { return refuse(why, true); })) {
+    return *status;
+  }
+  input::OptionTexts chart_texts, plate_texts;
+  for (size_t i = 0; i < options.size(); ++i) {
+    if (options[i]->count() == 0) continue;
+    (DESIGN_OPTIONS[i].chart ? chart_texts : plate_texts)[DESIGN_OPTIONS[i].name] = texts[i];
+  }
+  input::ChartInput in;
+  input::DesignPlate plate;
+  std::vector<input::InputFault> faults = read_design_plate(plate_texts, &plate);
+  for (input::InputFault& f : read_chart_input(chart_texts, &in)) faults.push_back(std::move(f));
+  if (!faults.empty()) return refuse(faults.front().message, faults.front().help_hint);
+
+  const render::PlateDesign d = design_plate(in, plate);
+  input::DrillingSetup setup = in.setup;
+  setup.drill_mm = plate.drill_mm;
+  std::vector<OutputText> outputs;
+  if (!plate.svg_path.empty()) outputs.push_back({plate.svg_path, plate_design_svg(d)});
+  if (!plate.csv_path.empty()) {
+    outputs.push_back({plate.csv_path, render::rings_list_csv(d.rings, setup)});
+  }
+  if (!plate.gcode_path.empty()) {
+    outputs.push_back(
+        {plate.gcode_path, render::rings_program_gcode(d.rings, setup, input::ProgramOptions{})});
+  }
+  if (auto failure = write_output_files(outputs)) {
+    std::fprintf(stderr, "%s design: cannot write %s: %s\n", PROGRAM,
+                 input::printable_text(outputs[failure->index].path).c_str(),
+                 input::printable_text(failure->why).c_str());
+    return EXIT_FAILURE;
+  }
+  if (json) {
+    const render::PlanContext context{in.request.base, in.setup, {}, {}};
+    con_write(plate_design_json(d, {context, d.head, d.head_name, std::nullopt, in.choice.forced,
+                                    false})
+                  .c_str());
+  } else {
+    con_write(plate_design_text(d).c_str());
+    for (const OutputText& out : outputs) {
+      con_printf("Wrote %s\n", input::printable_text(out.path).c_str());
+    }
+  }
+  return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+}
+
+}  // namespace plates::command
