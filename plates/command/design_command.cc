@@ -14,6 +14,7 @@
 #include "plates/input/chart_input.h"
 #include "plates/input/design_input.h"
 #include "plates/input/outside_text.h"
+#include "plates/pdf/index_chart_pdf.h"
 #include "plates/render/plate_design_report.h"
 #include "plates/render/plate_rings.h"
 #include "workshop/circle_cover.h"
@@ -62,7 +63,6 @@ constexpr DesignOption DESIGN_OPTIONS[] = {
     {"angles", "the angles to serve too: 7.5,37d30m", "LIST", true},
     {"svg", "write the 1:1 drawing of the plate (every face) to FILE", "FILE", false},
     {"csv", "write the drilling list, one row a hole, to FILE", "FILE", false},
-    {"gcode", "write the drilling program (G-code) of every ring to FILE", "FILE", false},
 };
 
 // The positions each line no owned circle or method serves needs a new
@@ -128,6 +128,17 @@ int run_design_command(int argc, char** argv) {
     options.push_back(
         app.add_option(std::string("--") + o.name, texts[i], o.help)->type_name(o.type));
   }
+  // The drilling program's settings as the table command and plan take
+  // them; --pdf here is the plate's index chart.
+  SheetProgramArgs sheet_program;
+  add_sheet_program_options(&app, &sheet_program);
+  sheet_program.pdf_option->description("write the plate's index chart to FILE as a printable PDF");
+  sheet_program.sheet_only.front()->description("the chart PDF's paper: a4 or letter");
+  sheet_program.gcode_option->description("write the drilling program (G-code) of every ring to FILE");
+  // The chart is printed whole: a step sheet's range means nothing here.
+  app.remove_option(sheet_program.sheet_only[1]);
+  app.remove_option(sheet_program.sheet_only[2]);
+  sheet_program.sheet_only.resize(1);
   bool json = false;
   app.add_flag("--json", json, "print the design as one JSON object instead of the text");
   app.footer(
@@ -141,6 +152,13 @@ int run_design_command(int argc, char** argv) {
   for (size_t i = 0; i < options.size(); ++i) {
     if (options[i]->count() == 0) continue;
     (DESIGN_OPTIONS[i].chart ? chart_texts : plate_texts)[DESIGN_OPTIONS[i].name] = texts[i];
+  }
+  if (*sheet_program.gcode_option) plate_texts["gcode"] = sheet_program.gcode_path;
+  if (*sheet_program.pdf_option) plate_texts["pdf"] = sheet_program.pdf_path;
+  input::SheetProgramSettings settings;
+  if (auto complaint =
+          check_sheet_program_options(sheet_program, input::LengthUnit::MM, &settings)) {
+    return refuse(*complaint, false);
   }
   input::ChartInput in;
   input::DesignPlate plate;
@@ -158,7 +176,15 @@ int run_design_command(int argc, char** argv) {
   }
   if (!plate.gcode_path.empty()) {
     outputs.push_back(
-        {plate.gcode_path, render::rings_program_gcode(d.rings, setup, input::ProgramOptions{})});
+        {plate.gcode_path, render::rings_program_gcode(d.rings, setup, settings.program)});
+  }
+  if (!plate.pdf_path.empty()) {
+    outputs.push_back({plate.pdf_path,
+                       {},
+                       [&](const render::PieceSink& sink, std::string* why) {
+                         return pdf::write_index_chart_pdf(d.on, d.head, d.head_name,
+                                                           settings.paper, sink, why);
+                       }});
   }
   if (auto failure = write_output_files(outputs)) {
     std::fprintf(stderr, "%s design: cannot write %s: %s\n", PROGRAM,

@@ -60,7 +60,10 @@ std::vector<InputFault> read_design_plate(const OptionTexts& texts, DesignPlate*
                                   ": the bore must be smaller than the plate"});
   }
   std::vector<std::pair<const char*, std::string*>> outputs = {
-      {"svg", &plate->svg_path}, {"csv", &plate->csv_path}, {"gcode", &plate->gcode_path}};
+      {"svg", &plate->svg_path},
+      {"csv", &plate->csv_path},
+      {"gcode", &plate->gcode_path},
+      {"pdf", &plate->pdf_path}};
   for (const auto& [field, out] : outputs) {
     const std::string* path = option_text(texts, field);
     if (path == nullptr) continue;
