@@ -99,6 +99,34 @@ class Search {
     return {count_needed, holes};
   }
 
+  // A cover to start from, so that a search stopped short still has one:
+  // each time the circle that serves most of what is left, the smaller of
+  // two that serve as many.
+  void seed_greedy() {
+    Bits covered = bits_of(n_);
+    std::vector<size_t> picked;
+    uint64_t holes = 0;
+    while (true) {
+      size_t take = cands_.size();
+      int most = 0;
+      for (size_t k = 0; k < cands_.size(); ++k) {
+        Bits fresh = cands_[k].serves;
+        for (size_t w = 0; w < fresh.size(); ++w) fresh[w] &= ~covered[w];
+        const int c = count(fresh);
+        if (c > most) {
+          most = c;
+          take = k;
+        }
+      }
+      if (take == cands_.size()) break;
+      for (size_t w = 0; w < covered.size(); ++w) covered[w] |= cands_[take].serves[w];
+      picked.push_back(take);
+      holes += cands_[take].holes;
+    }
+    best = picked;
+    best_holes = holes;
+  }
+
   void run(Bits covered) {
     chosen_.clear();
     go(covered, 0);
@@ -187,6 +215,7 @@ CoverResult fewest_circles(const CoverRequest& request) {
                 request.node_limit);
   const Bits none = bits_of(servable.size());
   result.lower_bound = search.bound(none).first;
+  search.seed_greedy();
   search.run(none);
   for (const size_t k : search.best) result.circles.push_back(search.cands()[k].holes);
   std::sort(result.circles.rbegin(), result.circles.rend());
