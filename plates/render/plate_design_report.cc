@@ -79,7 +79,7 @@ std::string plate_design_text(const PlateDesign& d) {
   const size_t lines = d.on.size();
   std::string text = "Plate design: " + plural(lines, "line", "lines") + " asked for, " +
                      std::to_string(d.owned_served) + " served by what you own, " +
-                     std::to_string(lines - d.owned_served) + " by new circles\n";
+                     std::to_string(lines - d.owned_served) + " need new circles\n";
   text += cover_text(d);
   text += rings_text(d);
   const size_t unserved = design_unserved(d);
