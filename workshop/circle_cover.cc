@@ -10,9 +10,15 @@ namespace {
 
 using Bits = std::vector<uint64_t>;
 
-Bits bits_of(size_t size) { return Bits((size + 63) / 64, 0); }
-void set_bit(Bits* b, size_t i) { (*b)[i / 64] |= uint64_t{1} << (i % 64); }
-bool bit(const Bits& b, size_t i) { return ((b[i / 64] >> (i % 64)) & 1) != 0; }
+Bits bits_of(size_t size) {
+  return Bits((size + 63) / 64, 0);
+}
+void set_bit(Bits* b, size_t i) {
+  (*b)[i / 64] |= uint64_t{1} << (i % 64);
+}
+bool bit(const Bits& b, size_t i) {
+  return ((b[i / 64] >> (i % 64)) & 1) != 0;
+}
 bool subset(const Bits& a, const Bits& b) {
   for (size_t w = 0; w < a.size(); ++w) {
     if ((a[w] & ~b[w]) != 0) return false;

@@ -7,8 +7,9 @@
 // The search is exact: branch and bound over the circles that serve the
 // element with the fewest circles left to serve it, bounded below by the
 // elements no two of which one circle serves (each needs a circle of its
-// own). A circle whose every M a smaller circle serves too is never tried. Where the search stops at its limit of nodes, the best cover
-// found is given with the proved lower bound, and said to be unproved.
+// own). A circle whose every M a smaller circle serves too is never tried. Where the search stops
+// at its limit of nodes, the best cover found is given with the proved lower bound, and said to be
+// unproved.
 #ifndef WORKSHOP_CIRCLE_COVER_H_
 #define WORKSHOP_CIRCLE_COVER_H_
 
@@ -30,8 +31,8 @@ struct CoverRequest {
 };
 
 struct CoverResult {
-  std::vector<uint64_t> circles;  // descending; empty when nothing is needed
-  bool covered = false;  // every M is served (false: some M has no circle in range)
+  std::vector<uint64_t> circles;   // descending; empty when nothing is needed
+  bool covered = false;            // every M is served (false: some M has no circle in range)
   std::vector<uint64_t> unserved;  // the M no circle in range serves
   bool proved = false;             // circles.size() is the fewest there are
   uint64_t lower_bound = 0;        // no cover has fewer circles

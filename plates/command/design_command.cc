@@ -134,7 +134,8 @@ int run_design_command(int argc, char** argv) {
   add_sheet_program_options(&app, &sheet_program);
   sheet_program.pdf_option->description("write the plate's index chart to FILE as a printable PDF");
   sheet_program.sheet_only.front()->description("the chart PDF's paper: a4 or letter");
-  sheet_program.gcode_option->description("write the drilling program (G-code) of every ring to FILE");
+  sheet_program.gcode_option->description(
+      "write the drilling program (G-code) of every ring to FILE");
   // The chart is printed whole: a step sheet's range means nothing here.
   app.remove_option(sheet_program.sheet_only[1]);
   app.remove_option(sheet_program.sheet_only[2]);
@@ -179,9 +180,7 @@ int run_design_command(int argc, char** argv) {
         {plate.gcode_path, render::rings_program_gcode(d.rings, setup, settings.program)});
   }
   if (!plate.pdf_path.empty()) {
-    outputs.push_back({plate.pdf_path,
-                       {},
-                       [&](const render::PieceSink& sink, std::string* why) {
+    outputs.push_back({plate.pdf_path, {}, [&](const render::PieceSink& sink, std::string* why) {
                          return pdf::write_index_chart_pdf(d.on, d.head, d.head_name,
                                                            settings.paper, sink, why);
                        }});
@@ -194,9 +193,9 @@ int run_design_command(int argc, char** argv) {
   }
   if (json) {
     const render::PlanContext context{in.request.base, in.setup, {}, {}};
-    con_write(plate_design_json(d, {context, d.head, d.head_name, std::nullopt, in.choice.forced,
-                                    false})
-                  .c_str());
+    con_write(
+        plate_design_json(d, {context, d.head, d.head_name, std::nullopt, in.choice.forced, false})
+            .c_str());
   } else {
     con_write(plate_design_text(d).c_str());
     for (const OutputText& out : outputs) {

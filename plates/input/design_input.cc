@@ -59,11 +59,10 @@ std::vector<InputFault> read_design_plate(const OptionTexts& texts, DesignPlate*
     faults.push_back({"bore", "--bore " + fixed_text(plate->bore_mm, 3) +
                                   ": the bore must be smaller than the plate"});
   }
-  std::vector<std::pair<const char*, std::string*>> outputs = {
-      {"svg", &plate->svg_path},
-      {"csv", &plate->csv_path},
-      {"gcode", &plate->gcode_path},
-      {"pdf", &plate->pdf_path}};
+  std::vector<std::pair<const char*, std::string*>> outputs = {{"svg", &plate->svg_path},
+                                                               {"csv", &plate->csv_path},
+                                                               {"gcode", &plate->gcode_path},
+                                                               {"pdf", &plate->pdf_path}};
   for (const auto& [field, out] : outputs) {
     const std::string* path = option_text(texts, field);
     if (path == nullptr) continue;
@@ -76,10 +75,9 @@ std::vector<InputFault> read_design_plate(const OptionTexts& texts, DesignPlate*
     for (size_t k = i + 1; k < outputs.size(); ++k) {
       if (!outputs[i].second->empty() && !outputs[k].second->empty() &&
           same_output_file(*outputs[i].second, *outputs[k].second)) {
-        faults.push_back({outputs[k].first,
-                          same_output_fault(std::string("--") + outputs[i].first,
-                                            std::string("--") + outputs[k].first,
-                                            *outputs[i].second)});
+        faults.push_back({outputs[k].first, same_output_fault(std::string("--") + outputs[i].first,
+                                                              std::string("--") + outputs[k].first,
+                                                              *outputs[i].second)});
       }
     }
   }

@@ -1,8 +1,8 @@
 // What vernier-plates design is asked about the plate, read and checked
 // from its options as named texts: --diameter (the plate's outside, in mm,
 // required), --bore, --drill, --web, --sides, --methods, and the files to
-// write (--svg, --csv, --gcode, and --pdf the plate's chart). The head and the lines are read as the
-// chart reads them (chart_input.h).
+// write (--svg, --csv, --gcode, and --pdf the plate's chart). The head and the lines are read as
+// the chart reads them (chart_input.h).
 #ifndef PLATES_INPUT_DESIGN_INPUT_H_
 #define PLATES_INPUT_DESIGN_INPUT_H_
 

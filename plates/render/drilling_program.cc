@@ -167,8 +167,9 @@ std::string program_header(const ProgramJob& job, const input::DrillingSetup& se
   const std::string& axis = w.axis;
   std::string g = "%\n";
   for (const std::string& line : job.about) g += comment(line);
-  g += comment((job.diameters_mm.empty() ? "Pitch circle " + format_length(setup.diameter_mm, unit, 3)
-                                          : std::string("Each ring on its own pitch circle")) +
+  g += comment((job.diameters_mm.empty()
+                    ? "Pitch circle " + format_length(setup.diameter_mm, unit, 3)
+                    : std::string("Each ring on its own pitch circle")) +
                ", drill " + format_length(setup.drill_mm, unit, 3));
   if (options.rotary) {
     g += comment("Rotary axis " + axis +

@@ -19,7 +19,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string mm(double length) { return fixed_text(length, 3); }
+std::string mm(double length) {
+  return fixed_text(length, 3);
+}
 
 uint64_t plates_used(const PlateDesign& d) {
   return d.rings.empty() ? 0 : d.rings.back().plate;
@@ -129,7 +131,8 @@ std::string plate_design_svg(const PlateDesign& d) {
     const double cx = size * static_cast<double>(f) + size / 2, cy = size / 2;
     const std::string x = mm(cx), y = mm(cy);
     svg += "<g id=\"plate" + std::to_string(f / b.sides + 1) + "-side" +
-           std::to_string(f % b.sides + 1) + "\" fill=\"none\" stroke=\"black\" stroke-width=\"0.2\">\n";
+           std::to_string(f % b.sides + 1) +
+           "\" fill=\"none\" stroke=\"black\" stroke-width=\"0.2\">\n";
     svg += "<circle cx=\"" + x + "\" cy=\"" + y + "\" r=\"" + mm(b.outside_mm / 2) + "\"/>\n";
     svg += "<circle cx=\"" + x + "\" cy=\"" + y + "\" r=\"" + mm(b.bore_mm / 2) + "\"/>\n";
     svg += "<text x=\"" + x + "\" y=\"" + mm(cy + b.bore_mm / 2 + 4) +
@@ -148,8 +151,8 @@ std::string plate_design_svg(const PlateDesign& d) {
       // The count, engraved in the web inside the ring, under its start hole.
       svg += "<text x=\"" + x + "\" y=\"" + mm(cy - radius + b.drill_mm / 2 + b.web_mm * 0.85) +
              "\" font-size=\"" + mm(std::max(b.web_mm * 0.9, 0.5)) +
-             "\" text-anchor=\"middle\" fill=\"black\" stroke=\"none\">" +
-             std::to_string(r.holes) + "</text>\n";
+             "\" text-anchor=\"middle\" fill=\"black\" stroke=\"none\">" + std::to_string(r.holes) +
+             "</text>\n";
     }
     svg += "</g>\n";
   }

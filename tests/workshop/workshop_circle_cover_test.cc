@@ -17,7 +17,9 @@ using workshop::fewest_circles;
 
 namespace {
 
-uint64_t sum(const std::vector<uint64_t>& v) { return std::accumulate(v.begin(), v.end(), 0ULL); }
+uint64_t sum(const std::vector<uint64_t>& v) {
+  return std::accumulate(v.begin(), v.end(), 0ULL);
+}
 
 TEST(CircleCover, FewestCirclesThenFewestHolesAsTheOracleFinds) {
   std::mt19937_64 random(20270104);

@@ -32,9 +32,10 @@ ProgramRun plates(const std::vector<std::string>& args) {
 class DesignedPlate : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    run_ = new ProgramRun(plates({"design", "--ratio", "90", "--have", "none", "--gears", "none",
-                                  "--divisions", "2-100", "--diameter", "150", "--drill", "3",
-                                  "--web", "1", "--sides", "2", "--json", "--csv", "plate.csv"}));
+    run_ = new ProgramRun(
+        plates({"design",      "--ratio", "90",         "--have", "none",    "--gears",  "none",
+                "--divisions", "2-100",   "--diameter", "150",    "--drill", "3",        "--web",
+                "1",           "--sides", "2",          "--json", "--csv",   "plate.csv"}));
     ASSERT_EQ(run_->status, 0) << run_->errors;
     design_ = new Json(Json::parse(run_->output));
   }
@@ -121,8 +122,8 @@ TEST_F(DesignedPlate, PlanOnTheDesignedPlatesAgreesForEveryN) {
   }
   for (const Json& row : design_->at("divisions")) {
     const std::string n = std::to_string(row.at("n").get<int>());
-    const ProgramRun plan = plates({"plan", n, "--ratio", "90", "--have", have, "--gears", "none",
-                                    "--json", "--no-table"});
+    const ProgramRun plan = plates(
+        {"plan", n, "--ratio", "90", "--have", have, "--gears", "none", "--json", "--no-table"});
     ASSERT_EQ(plan.status, 0) << plan.errors;
     EXPECT_EQ(row.at("plan"), Json::parse(plan.output)) << "N " << n;
   }
