@@ -111,6 +111,48 @@ render::PlateDesign design_plate(const input::ChartInput& in, const input::Desig
   return d;
 }
 
+// Writes the files asked for, then prints the design or its JSON. Returns
+// the status.
+int report_design(const render::PlateDesign& d, const input::ChartInput& in,
+                  const input::DesignPlate& plate, const input::SheetProgramSettings& settings,
+                  bool json) {
+  input::DrillingSetup setup = in.setup;
+  setup.drill_mm = plate.drill_mm;
+  std::vector<OutputText> outputs;
+  if (!plate.svg_path.empty()) outputs.push_back({plate.svg_path, plate_design_svg(d)});
+  if (!plate.csv_path.empty()) {
+    outputs.push_back({plate.csv_path, render::rings_list_csv(d.rings, setup)});
+  }
+  if (!plate.gcode_path.empty()) {
+    outputs.push_back(
+        {plate.gcode_path, render::rings_program_gcode(d.rings, setup, settings.program)});
+  }
+  if (!plate.pdf_path.empty()) {
+    outputs.push_back({plate.pdf_path, {}, [&](const render::PieceSink& sink, std::string* why) {
+                         return pdf::write_index_chart_pdf(d.on, d.head, d.head_name,
+                                                           settings.paper, sink, why);
+                       }});
+  }
+  if (auto failure = write_output_files(outputs)) {
+    std::fprintf(stderr, "%s design: cannot write %s: %s\n", PROGRAM,
+                 input::printable_text(outputs[failure->index].path).c_str(),
+                 input::printable_text(failure->why).c_str());
+    return EXIT_FAILURE;
+  }
+  if (json) {
+    const render::PlanContext context{in.request.base, in.setup, {}, {}};
+    con_write(
+        plate_design_json(d, {context, d.head, d.head_name, std::nullopt, in.choice.forced, false})
+            .c_str());
+  } else {
+    con_write(plate_design_text(d).c_str());
+    for (const OutputText& out : outputs) {
+      con_printf("Wrote %s\n", input::printable_text(out.path).c_str());
+    }
+  }
+  return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+}
+
 }  // namespace
 
 int run_design_command(int argc, char** argv) {
@@ -167,42 +209,7 @@ int run_design_command(int argc, char** argv) {
   for (input::InputFault& f : read_chart_input(chart_texts, &in)) faults.push_back(std::move(f));
   if (!faults.empty()) return refuse(faults.front().message, faults.front().help_hint);
 
-  const render::PlateDesign d = design_plate(in, plate);
-  input::DrillingSetup setup = in.setup;
-  setup.drill_mm = plate.drill_mm;
-  std::vector<OutputText> outputs;
-  if (!plate.svg_path.empty()) outputs.push_back({plate.svg_path, plate_design_svg(d)});
-  if (!plate.csv_path.empty()) {
-    outputs.push_back({plate.csv_path, render::rings_list_csv(d.rings, setup)});
-  }
-  if (!plate.gcode_path.empty()) {
-    outputs.push_back(
-        {plate.gcode_path, render::rings_program_gcode(d.rings, setup, settings.program)});
-  }
-  if (!plate.pdf_path.empty()) {
-    outputs.push_back({plate.pdf_path, {}, [&](const render::PieceSink& sink, std::string* why) {
-                         return pdf::write_index_chart_pdf(d.on, d.head, d.head_name,
-                                                           settings.paper, sink, why);
-                       }});
-  }
-  if (auto failure = write_output_files(outputs)) {
-    std::fprintf(stderr, "%s design: cannot write %s: %s\n", PROGRAM,
-                 input::printable_text(outputs[failure->index].path).c_str(),
-                 input::printable_text(failure->why).c_str());
-    return EXIT_FAILURE;
-  }
-  if (json) {
-    const render::PlanContext context{in.request.base, in.setup, {}, {}};
-    con_write(
-        plate_design_json(d, {context, d.head, d.head_name, std::nullopt, in.choice.forced, false})
-            .c_str());
-  } else {
-    con_write(plate_design_text(d).c_str());
-    for (const OutputText& out : outputs) {
-      con_printf("Wrote %s\n", input::printable_text(out.path).c_str());
-    }
-  }
-  return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+  return report_design(design_plate(in, plate), in, plate, settings, json);
 }
 
 }  // namespace plates::command
