@@ -2,7 +2,7 @@
 //
 // Input: the bytes of a heads file. The reader either refuses it, with a
 // line within the file and a message, and no heads; or it gives heads that
-// keep every limit (ratio, plates, circles, gears, names), and then the
+// keep every limit (ratio, plates, circles, gears, names, a dial), and then the
 // first head plans a few N by differential and compound indexing, each plan
 // proved by its own check, so that a head the file allows can never make
 // the planner misbehave.
@@ -19,6 +19,8 @@ using plates::input::HeadsFile;
 using plates::input::parse_heads_file;
 using plates::input::valid_head_name;
 using workshop::compound_indexing;
+using workshop::DIAL_LINES_MAX;
+using workshop::DIAL_MARKS_MAX;
 using workshop::DividingHead;
 using workshop::HEAD_CIRCLE_MAX;
 using workshop::HEAD_CIRCLE_MIN;
@@ -40,6 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const DividingHead& h : file.heads) {
     if (!valid_head_name(h.name) || h.ratio < 1 || h.ratio > HEAD_RATIO_MAX ||
         h.plates.size() > HEAD_PLATES_MAX || h.gears.size() > HEAD_GEARS_MAX) {
+      std::abort();
+    }
+    // A dial's marks and its vernier's lines, the lines only with marks.
+    if ((h.dial_marks && (*h.dial_marks < 1 || *h.dial_marks > DIAL_MARKS_MAX)) ||
+        (h.dial_lines && (!h.dial_marks || *h.dial_lines < 1 || *h.dial_lines > DIAL_LINES_MAX))) {
       std::abort();
     }
     for (const auto& plate : h.plates) {

@@ -53,8 +53,8 @@ std::optional<DifferentialPlan> oracle_differential(uint64_t n, uint64_t laps,
   const auto R = static_cast<i128>(head.ratio);
   const size_t G = head.gears.size();
   std::optional<DifferentialPlan> best;
-  // A/gcd(A, R) cannot exceed the largest circle, so A <= R * that.
-  for (uint64_t a = 2; a <= head.ratio * circles.back(); ++a) {
+  // A/gcd(A, k*R) cannot exceed the largest circle, so A <= k*R * that.
+  for (uint64_t a = 2; a <= laps * head.ratio * circles.back(); ++a) {
     if (a == n) continue;
     // The crank's move on the largest circle that has one: every hole tried.
     std::optional<SimpleIndexing> move;
@@ -101,10 +101,19 @@ std::optional<DifferentialPlan> oracle_differential(uint64_t n, uint64_t laps,
     for (DifferentialPlan& f : found) {
       const i128 num = with ? p : -p;
       f.gear_ratio = *make_ratio(num, q);
+      f.laps = laps;
       if (!best || differential_key(f, n) < differential_key(*best, n)) best = f;
     }
   }
   return best;
+}
+
+std::optional<DifferentialPlan> oracle_differential_in_laps(uint64_t n, const DividingHead& head) {
+  for (uint64_t k = 1; k <= workshop::DIFFERENTIAL_LAPS_MAX; ++k) {
+    if (std::gcd(k, n) != 1) continue;
+    if (auto plan = oracle_differential(n, k, head)) return plan;
+  }
+  return std::nullopt;
 }
 
 std::optional<CompoundPlan> oracle_compound(uint64_t n, uint64_t ratio,
@@ -132,6 +141,10 @@ std::optional<CompoundPlan> oracle_compound(uint64_t n, uint64_t ratio,
             for (uint64_t y = 1; y < c2; ++y) {
               for (int s : {1, -1}) {
                 const i128 part = static_cast<i128>(x) * c2 + s * static_cast<i128>(y) * c1;
+                // Two moves that one circle makes alone (or that cancel):
+                // their part of a turn, part/L mod 1, is h/c1 or h/c2.
+                const i128 rest = (part % L + L) % L;
+                if (rest * c1 % L == 0 || rest * c2 % L == 0) continue;
                 // Whole turns: each T from 0 while the travel is within a
                 // turn of kR/N.
                 for (i128 t = 0; (t * L + part) * static_cast<i128>(n) <= want + L * n; ++t) {
@@ -206,6 +219,64 @@ bool oracle_simple_visits_all(uint64_t turns, uint64_t holes, uint64_t circle, u
     return false;
   }
   return steps_visit_all(travel, circle, divisions, ratio, EXACT_ONLY);
+}
+
+namespace {
+
+// The largest distance of a reading from its place over the N steps, in
+// 1/N of a reading, each reading the nearest found by comparing the
+// readings either side of the place (a half read at the later); fills
+// readings when given.
+i128 dial_walk(uint64_t divisions, i128 all, std::vector<i128>* readings) {
+  i128 farthest = 0;
+  const i128 n = divisions;
+  for (uint64_t d = 0; d <= divisions; ++d) {
+    const i128 place = all * static_cast<i128>(d);  // in 1/N of a reading
+    i128 j = place / n > 0 ? place / n - 1 : 0;     // a reading below it
+    // On while the next reading is as near or nearer.
+    while (abs128((j + 1) * n - place) <= abs128(j * n - place)) ++j;
+    farthest = std::max(farthest, abs128(j * n - place));
+    if (readings != nullptr) readings->push_back(j);
+  }
+  return farthest;
+}
+
+}  // namespace
+
+bool oracle_dial_steps_hold(const workshop::DialPlan& plan, uint64_t divisions, uint64_t ratio) {
+  const i128 u = static_cast<i128>(plan.marks) * plan.lines;
+  const i128 all = static_cast<i128>(plan.laps) * ratio * u;
+  std::vector<i128> nearest;
+  const i128 farthest = dial_walk(divisions, all, &nearest);
+  // The stated error, in crank turns, is farthest / (N*U).
+  if (static_cast<i128>(plan.error.num) * divisions * u != farthest * plan.error.den) return false;
+  i128 crank = 0;  // in readings from the start
+  for (uint64_t d = 1; d <= divisions; ++d) {
+    const workshop::DialReading r = workshop::dial_reading(plan, divisions, ratio, d);
+    if (r.mark >= plan.marks || r.line >= plan.lines) return false;
+    const i128 on = static_cast<i128>(r.mark) * plan.lines + r.line;
+    crank += static_cast<i128>(r.turns) * u + ((on - crank % u) + u) % u;
+    if (crank != nearest[d]) return false;
+  }
+  return crank == all;
+}
+
+bool oracle_dial_serves(uint64_t divisions, uint64_t ratio, uint64_t laps, const DividingHead& head,
+                        ArcSeconds tolerance) {
+  const uint64_t marks = head.dial_marks.value_or(0), lines = head.dial_lines.value_or(1);
+  if (marks == 0 || std::gcd(laps, divisions) != 1) return false;
+  const i128 u = static_cast<i128>(marks) * std::max<uint64_t>(lines, 1);
+  const i128 all = static_cast<i128>(laps) * ratio * u;
+  std::vector<i128> nearest;
+  const i128 farthest = dial_walk(divisions, all, &nearest);
+  for (uint64_t d = 1; d <= divisions; ++d) {
+    if (nearest[d] == nearest[d - 1]) return false;
+  }
+  if (tolerance.num == 0) return true;
+  // farthest/(N*U) crank turns, /R at the work, *1296000 seconds: at most
+  // num/den.
+  return farthest * ARCSEC_PER_TURN * tolerance.den <=
+         static_cast<i128>(tolerance.num) * divisions * u * ratio;
 }
 
 }  // namespace reference

@@ -339,7 +339,8 @@ std::string oracle_check_table(const std::string& text, uint64_t N, uint64_t R,
   if (A == 0 || B == 0 || total != A + B) return "the plates are not stated right";
   const bool turns_column = R != 1 || text.find("Turns") != std::string::npos;
   std::set<uint64_t> letters, numbers;
-  u128 crank_turns = 0;
+  // Where the crank stands, over A*B*N of a turn from division 0.
+  u128 crank = 0;
   for (uint64_t d = 0; d <= N; ++d) {
     if (first_row + d >= lines.size()) return "the table ends before division " + std::to_string(d);
     const std::string& row = lines[first_row + d];
@@ -350,8 +351,7 @@ std::string oracle_check_table(const std::string& text, uint64_t N, uint64_t R,
     const double angle = std::stod(w[1]);
     const double exact = 360.0 * static_cast<double>(d) / static_cast<double>(N);
     if (std::fabs(angle - exact) > 0.00005 + 1e-9) return "row " + row + ": wrong angle";
-    // The Turns column summed so far: the crank's whole turns from division 0.
-    if (turns_column) crank_turns += std::stoull(w[2]);
+    const uint64_t row_turns = turns_column ? std::stoull(w[2]) : 0;
     // The label: a letter, apostrophes, a number.
     const std::string& label = w.back();
     const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
@@ -364,14 +364,21 @@ std::string oracle_check_table(const std::string& text, uint64_t N, uint64_t R,
     if (j >= A || k >= B) return "row " + row + ": a hole beyond its plate";
     letters.insert(j);
     numbers.insert(k);
-    // Where the crank stands, the whole turns so far and then the pair's
-    // angle j/A - k/B, against where division d lies, d*R/N turns: over
-    // A*B*N, as numbers, so that a row a whole turn out is found. (On the
-    // spindle with no Turns column the crank makes no whole turns, and the
-    // last division, a full turn, is taken as division 0.)
+    // Done as the header says: the row's whole turns from where the crank
+    // stands, then on, less than a turn, to the first place where the
+    // pair's angle j/A - k/B comes round; that against where division d
+    // lies, d*R/N turns: over A*B*N, as numbers, so that a row a whole turn
+    // out is found. (On the spindle with no Turns column the crank makes no
+    // whole turns, and the last division, a full turn, is taken as
+    // division 0.)
     const u128 turn = static_cast<u128>(A) * B * N;
     const u128 pair = (static_cast<u128>(j) * B * N + turn - static_cast<u128>(k) * A * N) % turn;
-    const u128 crank = turns_column ? crank_turns * turn + pair : pair;
+    if (turns_column) {
+      crank += row_turns * turn;
+      crank += (pair + turn - crank % turn) % turn;
+    } else {
+      crank = pair;
+    }
     const u128 work =
         turns_column ? static_cast<u128>(d) * R * A * B : static_cast<u128>(d % N) * A * B;
     const u128 diff = crank > work ? crank - work : work - crank;

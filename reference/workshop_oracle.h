@@ -102,10 +102,12 @@ std::optional<OraclePlan> oracle_fewest_holes(uint64_t divisions, uint64_t ratio
 // Checks a division table's text row by row, from its own words: every
 // division 0 to N once and in order, its angle d*360/N to four decimals,
 // the pair of holes in line within max_error_centiarcsec hundredths of a
-// second of arc at the work: for a table with a Turns column, the column
-// summed so far plus the pair's place against d*R/N crank turns as numbers
-// (so that no row is a whole turn out), else the pair's place against
-// d/N of a turn; and the totals. Returns what is wrong, or an empty string.
+// second of arc at the work: for a table with a Turns column, the crank
+// stepped as its header says (each row's whole turns from the previous
+// row's pair, then on, less than a turn, to the first place this row's pair
+// comes into line) against d*R/N crank turns as numbers (so that no row is a
+// whole turn out), else the pair's place against d/N of a turn; and the
+// totals. Returns what is wrong, or an empty string.
 std::string oracle_check_table(const std::string& text, uint64_t divisions, uint64_t ratio,
                                uint64_t max_error_centiarcsec);
 

@@ -103,6 +103,12 @@ constexpr std::string_view COLUMN_GAP = "  ";
 // header and the step sheet say it.
 constexpr size_t TURNS_WIDTH = 5;
 constexpr std::string_view TURNS_MEANING =
+    "Turns: the whole turns the crank makes from the previous row's pair, after which it turns "
+    "on, less than one more turn, to the first place where this row's pair comes into line.";
+// The line that stood there in tables of earlier versions, whose Turns
+// counted how often the crank passes its zero: such a table is not read as
+// one of today's, and the planner is asked for it again.
+constexpr std::string_view EARLIER_TURNS_MEANING =
     "Turns counts the whole crank turns from the previous row's pair before turning on to "
     "this row's pair.";
 

@@ -6,11 +6,16 @@ set -euo pipefail
 # llvm-14 symbolizes their reports; valgrind serves tools/valgrind.sh.
 # cairo and pango make vernier-plates' step sheet, in the DejaVu fonts;
 # poppler-utils reads it back in the tests. clang-format and clang-tidy
-# check the code (tools/lint.sh), python3 runs its layer check.
+# check the code (tools/lint.sh), python3 runs its layer check. toml++ reads
+# the heads file (headers alone, for the page too).
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev nlohmann-json3-dev libtinyxml2-dev libpng-dev librsvg2-bin
+  libcli11-dev nlohmann-json3-dev libtomlplusplus-dev libtinyxml2-dev libpng-dev librsvg2-bin
   libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils
   clang-14 libclang-rt-14-dev llvm-14 clang-format-14 clang-tidy-14 python3 valgrind)
+# python3-jsonschema holds every JSON object the tests see vernier-plates
+# print to its schema in docs/, the steps' JSON too (docs/steps.schema.json);
+# bash, zsh and fish load its completion scripts in the tests.
+packages+=(python3-jsonschema bash bash-completion zsh fish)
 # LinuxCNC's standalone G-code interpreter, rs274, runs vernier-plates'
 # drilling programs in the tests, as a control would.
 packages+=(linuxcnc-uspace)

@@ -98,8 +98,8 @@ enum WebText {
 constexpr int PLAN_OK = 0;
 constexpr int PLAN_BAD_INPUT = 2;
 // The page's fields, by the names of the options they stand for.
-constexpr const char* PAGE_FIELDS[] = {"n",    "ratio", "diameter", "drill",  "web",  "tolerance",
-                                       "have", "head",  "gears",    "method", "angle"};
+constexpr const char* PAGE_FIELDS[] = {"n",    "ratio", "diameter", "drill", "web",    "tolerance",
+                                       "have", "head",  "gears",    "dial",  "method", "angle"};
 // The largest table the page makes: it holds the table as bytes in the
 // module's memory and once more in the worker's, and a table of 10^7 rows,
 // 440 MB, is the largest measured to show smoothly. A larger one is left to
@@ -133,6 +133,7 @@ std::string steps_json(const StepPlan& p) {
   j["show_turns"] = p.show_turns;
   j["laps"] = p.laps;
   j["full_turn"] = FULL_TURN_TEXT;
+  j["numbering"] = p.numbering;
   nlohmann::ordered_json plates = nlohmann::ordered_json::array();
   for (const StepPlate& plate : p.plates) {
     plates.push_back({{"name", plate.name},
@@ -204,7 +205,7 @@ std::string table_command(const OptionTexts& given) {
     }
   }
   if (option_text(given, "inch") != nullptr) command += " --inch";
-  for (const char* name : {"head", "gears", "method", "angle"}) {
+  for (const char* name : {"head", "gears", "dial", "method", "angle"}) {
     if (const std::string* text = option_text(given, name)) {
       command += std::string(" --") + name + " " + shell_word(*text);
     }

@@ -45,10 +45,27 @@ void moves_of(uint64_t c1, uint64_t c2, u128 total, Visit&& visit) {
   }
 }
 
+// The largest error of K steps, off*K/(N*L) turns (off/L for N steps):
+// in lowest terms, which fit 64 bits since off < N and K <= N are below
+// 2^32 and L below 2^20.
+Fraction steps_error(u128 off, uint64_t steps, uint64_t divisions, uint64_t L) {
+  if (off == 0) return {0, 1};
+  if (steps == divisions) return {static_cast<uint64_t>(off), L};
+  const u128 top = off * steps, bottom = static_cast<u128>(L) * divisions;
+  u128 a = top, b = bottom;
+  while (b != 0) {
+    const u128 r = a % b;
+    a = b;
+    b = r;
+  }
+  return {static_cast<uint64_t>(top / a), static_cast<uint64_t>(bottom / a)};
+}
+
 // Every plan within the tolerance, each given to visit.
 template <typename Visit>
 void each_plan(uint64_t divisions, uint64_t ratio, const std::vector<std::vector<uint64_t>>& plates,
-               ArcSeconds tolerance, uint64_t laps, Visit&& visit) {
+               ArcSeconds tolerance, uint64_t laps, uint64_t count, Visit&& visit) {
+  const uint64_t steps = count == 0 ? divisions : count;
   const uint64_t k_low = laps == 0 ? 1 : laps, k_high = laps == 0 ? COMPOUND_LAPS_MAX : laps;
   for (uint64_t p = 0; p < plates.size(); ++p) {
     for (uint64_t c1 : plates[p]) {
@@ -57,20 +74,24 @@ void each_plan(uint64_t divisions, uint64_t ratio, const std::vector<std::vector
         const uint64_t L = c1 / gcd_u64(c1, c2) * c2;
         for (uint64_t k = k_low; k <= k_high; ++k) {
           if (gcd_u64(k, divisions) != 1) continue;
-          // The travel k*R/N over L: the nearest counts of 1/L either side.
+          // The travel k*R/N over L: the counts of 1/L within the tolerance,
+          // from the nearest either side outwards (the nearest may make
+          // only moves that are not both needed).
           const u128 q = static_cast<u128>(k) * ratio * L;
           const u128 below = q / divisions;
-          for (u128 total : {below, below + 1}) {
-            if (total == below + 1 && q % divisions == 0) break;
+          const auto try_total = [&](u128 total) {
             const u128 off = q > total * divisions ? q - total * divisions : total * divisions - q;
-            if (off > UINT64_MAX) continue;
-            const Fraction error =
-                off == 0 ? Fraction{0, 1} : Fraction{static_cast<uint64_t>(off), L};
-            if (!within_tolerance(error, ratio, tolerance)) continue;
+            if (off > UINT64_MAX) return false;
+            const Fraction error = steps_error(off, steps, divisions, L);
+            if (!within_tolerance(error, ratio, tolerance)) return false;
             moves_of(c1, c2, total, [&](uint64_t turns, uint64_t x, uint64_t y, bool with) {
-              visit(CompoundPlan{turns, c1, x, c2, y, with, k, p, error});
+              const CompoundPlan plan{turns, c1, x, c2, y, with, k, p, error};
+              if (compound_moves_needed(plan)) visit(plan);
             });
-          }
+            return true;
+          };
+          for (u128 total = below; try_total(total) && total > 0;) --total;
+          for (u128 total = below + 1; try_total(total);) ++total;
         }
       }
     }
@@ -81,9 +102,9 @@ void each_plan(uint64_t divisions, uint64_t ratio, const std::vector<std::vector
 
 std::vector<CompoundPlan> compound_plans(uint64_t divisions, uint64_t ratio,
                                          const std::vector<std::vector<uint64_t>>& plates,
-                                         ArcSeconds tolerance, uint64_t laps) {
+                                         ArcSeconds tolerance, uint64_t laps, uint64_t count) {
   std::vector<CompoundPlan> plans;
-  each_plan(divisions, ratio, plates, tolerance, laps,
+  each_plan(divisions, ratio, plates, tolerance, laps, count,
             [&](const CompoundPlan& p) { plans.push_back(p); });
   std::stable_sort(plans.begin(), plans.end(), precedes);
   return plans;
@@ -91,20 +112,36 @@ std::vector<CompoundPlan> compound_plans(uint64_t divisions, uint64_t ratio,
 
 std::optional<CompoundPlan> compound_indexing(uint64_t divisions, uint64_t ratio,
                                               const std::vector<std::vector<uint64_t>>& plates,
-                                              ArcSeconds tolerance, uint64_t laps) {
+                                              ArcSeconds tolerance, uint64_t laps, uint64_t count) {
   // The best so far only: the plans can be many.
   std::optional<CompoundPlan> best;
-  each_plan(divisions, ratio, plates, tolerance, laps, [&](const CompoundPlan& p) {
+  each_plan(divisions, ratio, plates, tolerance, laps, count, [&](const CompoundPlan& p) {
     if ((!best || precedes(p, *best)) &&
-        compound_plan_holds(p, divisions, ratio, plates, tolerance)) {
+        compound_plan_holds(p, divisions, ratio, plates, tolerance, count)) {
       best = p;
     }
   });
   return best;
 }
 
+bool compound_moves_needed(const CompoundPlan& plan) {
+  // The part of a turn the two moves make together, (x*u +- y*v)/L: over L
+  // reduced, its denominator must divide neither circle.
+  const uint64_t g = gcd_u64(plan.circle, plan.plate_circle);
+  const uint64_t L = plan.circle / g * plan.plate_circle;
+  const u128 first = static_cast<u128>(plan.holes) * (L / plan.circle) % L;
+  const u128 second =
+      static_cast<u128>(plan.plate_holes % plan.plate_circle) * (L / plan.plate_circle) % L;
+  const auto part =
+      static_cast<uint64_t>(plan.plate_with ? (first + second) % L : (first + L - second) % L);
+  const uint64_t den = L / gcd_u64(part, L);
+  return plan.circle % den != 0 && plan.plate_circle % den != 0;
+}
+
 bool compound_plan_holds(const CompoundPlan& plan, uint64_t divisions, uint64_t ratio,
-                         const std::vector<std::vector<uint64_t>>& plates, ArcSeconds tolerance) {
+                         const std::vector<std::vector<uint64_t>>& plates, ArcSeconds tolerance,
+                         uint64_t count) {
+  if (count > divisions) return false;
   if (plan.plate >= plates.size() || plan.circle == plan.plate_circle || divisions < 2 ||
       plan.laps < 1 || gcd_u64(plan.laps, divisions) != 1) {
     return false;
@@ -115,7 +152,7 @@ bool compound_plan_holds(const CompoundPlan& plan, uint64_t divisions, uint64_t 
     return false;
   }
   if (plan.holes < 1 || plan.holes >= plan.circle || plan.plate_holes < 1 ||
-      plan.plate_holes >= plan.plate_circle) {
+      plan.plate_holes >= plan.plate_circle || !compound_moves_needed(plan)) {
     return false;
   }
   // The travel of one step, T + x/C1 +- y/C2, against k*R/N.
@@ -130,7 +167,8 @@ bool compound_plan_holds(const CompoundPlan& plan, uint64_t divisions, uint64_t 
   if (!travel || !wanted) return false;
   const auto step_error = ratio_sub(*wanted, *travel);
   if (!step_error) return false;
-  const auto largest = ratio_mul(*step_error, Ratio{static_cast<int64_t>(divisions), 1});
+  const auto largest =
+      ratio_mul(*step_error, Ratio{static_cast<int64_t>(count == 0 ? divisions : count), 1});
   if (!largest) return false;
   const Ratio magnitude{largest->num < 0 ? -largest->num : largest->num, largest->den};
   const auto stated = make_ratio(plan.error.num, plan.error.den);

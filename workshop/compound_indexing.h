@@ -6,13 +6,15 @@
 // turned y holes on circle C2 of the same plate, with the crank's move or
 // back: T + x/C1 +- y/C2 = k*R/N, with 1 <= x < C1, 1 <= y < C2 and
 // gcd(k, N) = 1. Then the work turns k/N a step and goes round k times in N
-// steps, at every division once.
+// steps, at every division once. Both moves must be needed: a plan whose
+// moves cancel, or make together a part of a turn that one of its circles
+// makes alone, is simple indexing and not offered as compound.
 //
 // Exactly when N / gcd(N, R) divides lcm(C1, C2) for some k; otherwise
 // within the tolerance. The error of a step adds up: after d steps the work
 // is d times a step's error off, so a plan's largest error is N times its
 // step's (the last step, back at division 0), and that is what must be
-// within the tolerance.
+// within the tolerance; for the first K steps only (count K), K times.
 //
 // Preferred: the smaller largest error, then fewer laps, then fewer holes to
 // count (x + y), then fewer whole turns, then the plate's move with the
@@ -49,18 +51,27 @@ struct CompoundPlan {
 // steps of an angle); empty when none is within the tolerance.
 std::optional<CompoundPlan> compound_indexing(uint64_t divisions, uint64_t ratio,
                                               const std::vector<std::vector<uint64_t>>& plates,
-                                              ArcSeconds tolerance, uint64_t laps = 0);
+                                              ArcSeconds tolerance, uint64_t laps = 0,
+                                              uint64_t count = 0);
+
+// Whether the plan's two moves are both needed: not so where together they
+// make no part of a turn (they cancel) or a part that one of its circles
+// makes alone (simple indexing on that circle). Such plans are not offered.
+bool compound_moves_needed(const CompoundPlan& plan);
 
 // Every plan within the tolerance, preferred first: for the tests.
 std::vector<CompoundPlan> compound_plans(uint64_t divisions, uint64_t ratio,
                                          const std::vector<std::vector<uint64_t>>& plates,
-                                         ArcSeconds tolerance, uint64_t laps = 0);
+                                         ArcSeconds tolerance, uint64_t laps = 0,
+                                         uint64_t count = 0);
 
-// The exact proof: both circles on the named plate, the moves in range,
-// gcd(k, N) = 1, and N*|k*R/N - (T + x/C1 +- y/C2)| is the stated error,
-// within the tolerance at the work.
+// The exact proof: both circles on the named plate, the moves in range and
+// both needed, gcd(k, N) = 1, and K*|k*R/N - (T + x/C1 +- y/C2)| is the
+// stated error (K = N, or the count of steps 1 to N), within the tolerance
+// at the work.
 bool compound_plan_holds(const CompoundPlan& plan, uint64_t divisions, uint64_t ratio,
-                         const std::vector<std::vector<uint64_t>>& plates, ArcSeconds tolerance);
+                         const std::vector<std::vector<uint64_t>>& plates, ArcSeconds tolerance,
+                         uint64_t count = 0);
 
 }  // namespace workshop
 

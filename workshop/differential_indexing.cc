@@ -12,38 +12,53 @@ namespace workshop {
 namespace {
 
 // The crank's move k*R/A on the largest circle c of the head with
-// A / gcd(A, R) dividing c; empty when none.
-std::optional<SimpleIndexing> approximate_indexing(uint64_t approximate, uint64_t laps,
-                                                   uint64_t ratio,
+// A / gcd(A, k*R) dividing c; empty when none. travel is k*R.
+std::optional<SimpleIndexing> approximate_indexing(uint64_t approximate, uint64_t travel,
                                                    const std::vector<uint64_t>& circles) {
-  const uint64_t g = gcd_u64(approximate, ratio);
+  const uint64_t g = gcd_u64(approximate, travel);
   const uint64_t positions = approximate / g;
-  const uint64_t reduced = ratio / g;
+  const uint64_t reduced = travel / g;
   for (auto it = circles.rbegin(); it != circles.rend(); ++it) {
     if (*it % positions != 0) continue;
-    const u128 step = static_cast<u128>(laps) * reduced;
-    return SimpleIndexing{*it, static_cast<uint64_t>(step / positions),
-                          static_cast<uint64_t>(step % positions) * (*it / positions)};
+    return SimpleIndexing{*it, reduced / positions, reduced % positions * (*it / positions)};
   }
   return std::nullopt;
 }
 
-// Every A whose k*R/A some circle reaches: A = m*e with m dividing a circle
-// and e dividing R. A finite set whatever N, so the search costs the same
-// for any N.
-std::vector<uint64_t> approximate_counts(uint64_t ratio, const std::vector<uint64_t>& circles) {
-  std::vector<uint64_t> counts;
-  std::vector<uint64_t> ratio_divisors;
-  for (uint64_t e = 1; e <= ratio; ++e) {
-    if (ratio % e == 0) ratio_divisors.push_back(e);
+std::vector<uint64_t> divisors_of(uint64_t v) {
+  std::vector<uint64_t> low, high;
+  for (uint64_t e = 1; e <= v / e; ++e) {
+    if (v % e != 0) continue;
+    low.push_back(e);
+    if (e != v / e) high.push_back(v / e);
   }
+  low.insert(low.end(), high.rbegin(), high.rend());
+  return low;
+}
+
+// Every A whose k*R/A some circle reaches: A = m*e with m dividing a circle
+// and e dividing k*R (travel), and within the reach of the gears: |g| =
+// R*|A - N|/A at most (largest/smallest)^2, the most a compound train of
+// the owned gears turns the plate. A finite set whatever N.
+std::vector<uint64_t> approximate_counts(uint64_t travel, uint64_t divisions, uint64_t ratio,
+                                         const std::vector<uint64_t>& circles,
+                                         const std::vector<uint64_t>& gears) {
+  std::vector<uint64_t> counts;
+  const std::vector<uint64_t> travel_divisors = divisors_of(travel);
+  const u128 low = gears.front(), high = gears.back();
+  const auto reached = [&](uint64_t a) {
+    const u128 off = a > divisions ? a - divisions : divisions - a;
+    return off * ratio * low * low <= static_cast<u128>(a) * high * high;
+  };
   for (uint64_t c : circles) {
     for (uint64_t d = 1; d * d <= c; ++d) {
       if (c % d != 0) continue;
       for (uint64_t m : {d, c / d}) {
-        for (uint64_t e : ratio_divisors) {
-          const uint64_t a = m * e;
-          if (a >= 2 && (a / gcd_u64(a, ratio)) == m) counts.push_back(a);
+        for (uint64_t e : travel_divisors) {
+          const u128 wide = static_cast<u128>(m) * e;
+          if (wide > UINT64_MAX) break;
+          const auto a = static_cast<uint64_t>(wide);
+          if (a >= 2 && (a / gcd_u64(a, travel)) == m && reached(a)) counts.push_back(a);
         }
       }
     }
@@ -75,6 +90,35 @@ std::map<Key, std::vector<std::pair<size_t, size_t>>> simple_trains(
   return trains;
 }
 
+using TrainTable = std::map<Key, std::vector<std::pair<size_t, size_t>>>;
+
+// (a*c)/(b*d) = p/q: for each first pair (a, b), the second is c/d =
+// p*b/(q*a), looked up among the simple trains, of other gears; the teeth
+// a, b, c, d of the train whose teeth come first, or none.
+std::optional<std::vector<uint64_t>> compound_train(Key magnitude,
+                                                    const std::vector<uint64_t>& gears,
+                                                    const TrainTable& trains) {
+  std::optional<std::vector<uint64_t>> best;
+  for (size_t i = 0; i < gears.size(); ++i) {
+    for (size_t j = 0; j < gears.size(); ++j) {
+      if (i == j) continue;
+      const std::optional<Ratio> rest =
+          make_ratio(static_cast<i128>(magnitude.first) * static_cast<i128>(gears[j]),
+                     static_cast<i128>(magnitude.second) * static_cast<i128>(gears[i]));
+      if (!rest) continue;
+      const auto it = trains.find({rest->num, rest->den});
+      if (it == trains.end()) continue;
+      for (const auto& [k, l] : it->second) {
+        if (k == i || k == j || l == i || l == j) continue;
+        std::vector<uint64_t> teeth = {gears[i], gears[j], gears[k], gears[l]};
+        if (!best || teeth < *best) best = teeth;
+        break;  // the first of this list has the fewest teeth
+      }
+    }
+  }
+  return best;
+}
+
 bool precedes(const DifferentialPlan& x, const DifferentialPlan& y, uint64_t divisions) {
   const auto key = [divisions](const DifferentialPlan& p) {
     const uint64_t distance =
@@ -84,8 +128,8 @@ bool precedes(const DifferentialPlan& x, const DifferentialPlan& y, uint64_t div
       teeth.push_back(m.driver);
       teeth.push_back(m.driven);
     }
-    return std::make_tuple(p.gears.size(), 2 * p.gears.size() + p.idlers, distance, p.approximate,
-                           teeth);
+    return std::make_tuple(p.laps, p.gears.size(), 2 * p.gears.size() + p.idlers, distance,
+                           p.approximate, teeth);
   };
   return key(x) < key(y);
 }
@@ -100,17 +144,17 @@ uint64_t train_idlers(const DividingHead& head, size_t meshes, bool with_crank) 
   return simple > 0 ? simple - 1 : 1;
 }
 
-std::vector<DifferentialPlan> differential_plans(uint64_t divisions, uint64_t laps,
-                                                 const DividingHead& head) {
-  std::vector<DifferentialPlan> plans;
-  if (!head.takes_train || head.gears.size() < 2) return plans;
-  const std::vector<uint64_t> circles = head_circles(head);
-  const auto trains = simple_trains(head.gears);
+namespace {
+
+// The plans of k laps, added to plans.
+void plans_of_laps(uint64_t divisions, uint64_t laps, const DividingHead& head,
+                   const std::vector<uint64_t>& circles, const TrainTable& trains,
+                   std::vector<DifferentialPlan>* plans) {
   const auto R = static_cast<i128>(head.ratio);
-  for (uint64_t a : approximate_counts(head.ratio, circles)) {
+  const uint64_t travel = laps * head.ratio;
+  for (uint64_t a : approximate_counts(travel, divisions, head.ratio, circles, head.gears)) {
     if (a == divisions) continue;
-    const std::optional<SimpleIndexing> indexing =
-        approximate_indexing(a, laps, head.ratio, circles);
+    const std::optional<SimpleIndexing> indexing = approximate_indexing(a, travel, circles);
     if (!indexing) continue;
     // g = R*(A - N)/A.
     const std::optional<Ratio> g =
@@ -118,45 +162,36 @@ std::vector<DifferentialPlan> differential_plans(uint64_t divisions, uint64_t la
     if (!g) continue;
     const bool with = g->num > 0;
     const Key magnitude{with ? g->num : -g->num, g->den};
-    DifferentialPlan plan{a, *indexing, {}, with, 0, *g};
-    bool simple_found = false;
+    DifferentialPlan plan{a, *indexing, {}, with, 0, *g, laps};
     if (auto it = trains.find(magnitude); it != trains.end()) {
       const auto [i, j] = it->second.front();
       plan.gears = {{head.gears[i], head.gears[j]}};
       plan.idlers = train_idlers(head, 1, with);
-      plans.push_back(plan);
-      simple_found = true;
+      plans->push_back(plan);
+      continue;  // a compound train for this A can only come after
     }
-    if (simple_found) continue;  // a compound train for this A can only come after
-    // (a*c)/(b*d) = p/q: for each first pair (a, b), the second is c/d =
-    // p*b/(q*a), looked up among the simple trains, of other gears.
-    std::optional<std::vector<size_t>> best;
-    std::vector<uint64_t> best_teeth;
-    for (size_t i = 0; i < head.gears.size(); ++i) {
-      for (size_t j = 0; j < head.gears.size(); ++j) {
-        if (i == j) continue;
-        const std::optional<Ratio> rest =
-            make_ratio(static_cast<i128>(magnitude.first) * static_cast<i128>(head.gears[j]),
-                       static_cast<i128>(magnitude.second) * static_cast<i128>(head.gears[i]));
-        if (!rest) continue;
-        const auto it = trains.find({rest->num, rest->den});
-        if (it == trains.end()) continue;
-        for (const auto& [k, l] : it->second) {
-          if (k == i || k == j || l == i || l == j) continue;
-          std::vector<uint64_t> teeth = {head.gears[i], head.gears[j], head.gears[k],
-                                         head.gears[l]};
-          if (!best || teeth < best_teeth) {
-            best = std::vector<size_t>{i, j, k, l};
-            best_teeth = teeth;
-          }
-          break;  // the first of this list has the fewest teeth
-        }
-      }
+    if (auto teeth = compound_train(magnitude, head.gears, trains)) {
+      plan.gears = {{(*teeth)[0], (*teeth)[1]}, {(*teeth)[2], (*teeth)[3]}};
+      plan.idlers = train_idlers(head, 2, with);
+      plans->push_back(plan);
     }
-    if (!best) continue;
-    plan.gears = {{best_teeth[0], best_teeth[1]}, {best_teeth[2], best_teeth[3]}};
-    plan.idlers = train_idlers(head, 2, with);
-    plans.push_back(plan);
+  }
+}
+
+}  // namespace
+
+std::vector<DifferentialPlan> differential_plans(uint64_t divisions, uint64_t laps,
+                                                 const DividingHead& head) {
+  std::vector<DifferentialPlan> plans;
+  const std::vector<uint64_t> circles = head_circles(head);
+  if (!head.takes_train || head.gears.size() < 2 || circles.empty() || divisions < 2) {
+    return plans;
+  }
+  const auto trains = simple_trains(head.gears);
+  const uint64_t k_low = laps == 0 ? 1 : laps;
+  const uint64_t k_high = laps == 0 ? DIFFERENTIAL_LAPS_MAX : laps;
+  for (uint64_t k = k_low; k <= k_high; ++k) {
+    if (gcd_u64(k, divisions) == 1) plans_of_laps(divisions, k, head, circles, trains, &plans);
   }
   std::stable_sort(plans.begin(), plans.end(),
                    [divisions](const DifferentialPlan& x, const DifferentialPlan& y) {
@@ -167,9 +202,15 @@ std::vector<DifferentialPlan> differential_plans(uint64_t divisions, uint64_t la
 
 std::optional<DifferentialPlan> differential_indexing(uint64_t divisions, uint64_t laps,
                                                       const DividingHead& head) {
-  std::vector<DifferentialPlan> plans = differential_plans(divisions, laps, head);
-  for (const DifferentialPlan& p : plans) {
-    if (differential_plan_holds(p, divisions, laps, head)) return p;
+  // Fewer laps come first: the laps one at a time, the first that has a
+  // plan the last searched.
+  const uint64_t k_low = laps == 0 ? 1 : laps;
+  const uint64_t k_high = laps == 0 ? DIFFERENTIAL_LAPS_MAX : laps;
+  for (uint64_t k = k_low; k <= k_high; ++k) {
+    if (gcd_u64(k, divisions) != 1) continue;
+    for (const DifferentialPlan& p : differential_plans(divisions, k, head)) {
+      if (differential_plan_holds(p, divisions, k, head)) return p;
+    }
   }
   return std::nullopt;
 }
@@ -177,7 +218,7 @@ std::optional<DifferentialPlan> differential_indexing(uint64_t divisions, uint64
 bool differential_plan_holds(const DifferentialPlan& plan, uint64_t divisions, uint64_t laps,
                              const DividingHead& head) {
   if (!head.takes_train || plan.gears.empty() || plan.gears.size() > 2 || divisions < 2 ||
-      laps < 1 || gcd_u64(laps, divisions) != 1) {
+      laps < 1 || plan.laps != laps || gcd_u64(laps, divisions) != 1) {
     return false;
   }
   const SimpleIndexing& x = plan.indexing;

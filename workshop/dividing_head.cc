@@ -33,7 +33,7 @@ const std::vector<DividingHead>& builtin_heads() {
   static const std::vector<DividingHead> heads = {
       {"bs", 40, bs_plates(), {24, 24, 28, 32, 40, 44, 48, 56, 64, 72, 86, 100}, true, 1},
       {"cincinnati", 40, cincinnati_plates(), {}, true, 1},
-      {"rotary90", 90, {}, {}, false, 1},
+      {"rotary90", 90, {}, {}, false, 1, 240, 6},
   };
   return heads;
 }

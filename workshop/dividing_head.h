@@ -31,6 +31,10 @@ constexpr uint64_t HEAD_GEARS_MAX = 32;
 constexpr uint64_t GEAR_TEETH_MIN = 8;
 constexpr uint64_t GEAR_TEETH_MAX = 1000;
 constexpr uint64_t HEAD_IDLERS_MAX = 3;
+// A dial on the crank: its graduations a turn, and a vernier's lines that
+// split one graduation.
+constexpr uint64_t DIAL_MARKS_MAX = 100000;
+constexpr uint64_t DIAL_LINES_MAX = 1000;
 
 struct DividingHead {
   std::string name;
@@ -43,6 +47,12 @@ struct DividingHead {
   // middle pair turns together, needs one idler fewer for the same way
   // (or one more where that would be none less than none).
   uint64_t simple_with_idlers;
+  // A dial on the crank, where the head has one: the marks of its turn,
+  // and the lines of a vernier beside it that split one mark (only with
+  // marks); rotary90's is 240 marks and 6 lines. The dial's method reads
+  // them (dial_indexing.h).
+  std::optional<uint64_t> dial_marks = std::nullopt;
+  std::optional<uint64_t> dial_lines = std::nullopt;
 };
 
 // The heads built in, in the order `vernier-plates heads` lists them.

@@ -28,6 +28,7 @@ std::vector<uint64_t> default_index_circles() {
 
 std::optional<SimpleIndexing> simple_indexing(const CrankSteps& steps,
                                               const std::vector<uint64_t>& circles) {
+  if (steps.positions == 1) return SimpleIndexing{WHOLE_TURNS_CIRCLE, steps.turns_per_step, 0};
   for (uint64_t circle : circles) {  // ascending: the smallest that serves
     if (circle % steps.positions != 0) continue;
     return SimpleIndexing{circle, steps.turns_per_step,

@@ -4,6 +4,10 @@
 // every division is q = floor(R/N) whole crank turns and r = (R mod N)*C/N
 // holes on that circle: no plate needs drilling at all. The sector arms are
 // set to take in r spaces, r + 1 holes counting the one the pin is in.
+//
+// When M = 1 (R/N whole) a division is q whole crank turns and no circle is
+// needed at all, on any head: simple indexing by whole turns, given as the
+// circle WHOLE_TURNS_CIRCLE of one hole, the pin back where it was.
 #ifndef WORKSHOP_INDEX_CIRCLES_H_
 #define WORKSHOP_INDEX_CIRCLES_H_
 
@@ -32,8 +36,17 @@ struct SimpleIndexing {
   uint64_t holes;   // r, holes on the circle per division
 };
 
+// The "circle" of whole crank turns alone: no circle is used.
+constexpr uint64_t WHOLE_TURNS_CIRCLE = 1;
+
+// Whether the steps are whole crank turns alone, on no circle.
+inline bool whole_turns_only(const SimpleIndexing& x) {
+  return x.circle == WHOLE_TURNS_CIRCLE;
+}
+
 // The smallest owned circle that the M positions divide, and the crank's
-// steps on it; empty when none does. For M = 1 any circle serves with r = 0.
+// steps on it; empty when none does. For M = 1 whole turns, on no circle
+// (whatever circles are owned).
 std::optional<SimpleIndexing> simple_indexing(const CrankSteps& steps,
                                               const std::vector<uint64_t>& circles);
 

@@ -9,9 +9,13 @@ namespace {
 // owned circle that the N/gcd(N, R) positions divide (as plan_search's).
 std::optional<SimpleIndexing> simple_for_laps(const CrankSteps& steps, uint64_t laps,
                                               const std::vector<uint64_t>& circles) {
+  const u128 travel = static_cast<u128>(laps) * steps.reduced_ratio;
+  // Whole crank turns: no circle at all.
+  if (steps.positions == 1) {
+    return SimpleIndexing{WHOLE_TURNS_CIRCLE, static_cast<uint64_t>(travel), 0};
+  }
   for (uint64_t c : circles) {
     if (c % steps.positions != 0) continue;
-    const u128 travel = static_cast<u128>(laps) * steps.reduced_ratio;
     return SimpleIndexing{c, static_cast<uint64_t>(travel / steps.positions),
                           static_cast<uint64_t>(travel % steps.positions) * (c / steps.positions)};
   }
@@ -23,11 +27,56 @@ std::optional<SimpleIndexing> simple_for_laps(const CrankSteps& steps, uint64_t 
 bool simple_holds(const SimpleIndexing& x, uint64_t divisions, uint64_t ratio, uint64_t laps,
                   const std::vector<uint64_t>& circles) {
   if (x.holes >= x.circle || gcd_u64(laps, divisions) != 1) return false;
-  bool owned = false;
+  bool owned = whole_turns_only(x);  // whole turns need no circle
   for (uint64_t c : circles) owned = owned || c == x.circle;
   const u128 left = (static_cast<u128>(x.turns) * x.circle + x.holes) * divisions;
   const u128 right = static_cast<u128>(laps) * ratio * x.circle;
   return owned && left == right;
+}
+
+// Whether a compound plan of K steps' error serves the whole turn too: N
+// steps' error, N/K times K's, within the tolerance.
+bool compound_whole_turn(const CompoundPlan& c, uint64_t n, uint64_t count, uint64_t ratio,
+                         const PlanRequest& request) {
+  if (c.error.num == 0) return true;
+  const uint64_t g = gcd_u64(n, count);
+  const u128 num = static_cast<u128>(c.error.num) * (n / g);
+  const u128 den = static_cast<u128>(c.error.den) * (count / g);
+  if (num > UINT64_MAX || den > UINT64_MAX) return false;
+  return within_tolerance({static_cast<uint64_t>(num), static_cast<uint64_t>(den)}, ratio,
+                          request.tolerance);
+}
+
+// Differential and compound indexing and the dial: the plan of the method,
+// each proved by its planner, into *o; false where it has none.
+bool plan_geared_or_read(Method method, const MethodRequest& r, MethodOption* o) {
+  const PlanRequest& request = r.request;
+  const uint64_t n = request.divisions, ratio = request.ratio;
+  if (method == Method::DIFFERENTIAL) {
+    DividingHead head = r.head;
+    head.ratio = ratio;
+    // For divisions in the laps it finds, as compound indexing does.
+    const auto d = differential_indexing(n, r.angle ? r.laps : 0, head);
+    if (!d) return false;
+    o->differential = *d;
+    o->crank = d->indexing;
+    return true;
+  }
+  if (method == Method::COMPOUND) {
+    const auto c = compound_indexing(n, ratio, r.head.plates, request.tolerance,
+                                     r.angle ? r.laps : 0, r.count);
+    if (!c) return false;
+    o->compound = *c;
+    o->crank = {c->circle, c->turns, c->holes};
+    o->error = c->error;
+    o->whole_turn = r.count == 0 || compound_whole_turn(*c, n, r.count, ratio, request);
+    return true;
+  }
+  const auto d = dial_indexing(n, ratio, r.laps, r.head, request.tolerance, r.count);
+  if (!d) return false;
+  o->dial = *d;
+  o->error = d->error;
+  return true;
 }
 
 const PlanOption* first_of_kind(const WorkshopPlan& plan, PlanKind kind) {
@@ -47,6 +96,8 @@ const char* method_name(Method method) {
       return "differential";
     case Method::COMPOUND:
       return "compound";
+    case Method::DIAL:
+      return "dial";
     case Method::PLATE:
       return "plate";
     case Method::VERNIER:
@@ -69,6 +120,9 @@ MethodPlans make_method_plans(const MethodRequest& r) {
   }
   const CrankSteps& steps = plans.drilled.steps;
   const uint64_t n = request.divisions, ratio = request.ratio;
+  // Where simple indexing serves, differential indexing does nothing it
+  // cannot, and whole turns need no plate drilled.
+  bool simple = false;
   for (Method method : ALL_METHODS) {
     MethodOption o{};
     o.method = method;
@@ -79,32 +133,21 @@ MethodPlans make_method_plans(const MethodRequest& r) {
         if (auto x = simple_for_laps(steps, r.laps, request.circles);
             x && simple_holds(*x, n, ratio, r.laps, request.circles)) {
           o.crank = *x;
-          found = true;
+          found = simple = true;
         }
         break;
-      case Method::DIFFERENTIAL: {
-        DividingHead head = r.head;
-        head.ratio = ratio;
-        if (auto d = differential_indexing(n, r.laps, head)) {
-          o.differential = *d;
-          o.crank = d->indexing;
-          found = true;  // differential_indexing proved it
-        }
+      case Method::DIFFERENTIAL:
+        if (simple) break;
+        found = plan_geared_or_read(method, r, &o);
         break;
-      }
       case Method::COMPOUND:
-        if (auto c = compound_indexing(n, ratio, r.head.plates, request.tolerance,
-                                       r.angle ? r.laps : 0)) {
-          o.compound = *c;
-          o.crank = {c->circle, c->turns, c->holes};
-          o.error = c->error;
-          found = true;  // compound_indexing proved it
-        }
+      case Method::DIAL:
+        found = plan_geared_or_read(method, r, &o);
         break;
       case Method::PLATE:
         // One plate of M holes, all drilled: simple indexing on it.
-        if (r.drilled &&
-            (steps.positions == 1 || least_drillable_gap(request.spacing, steps.positions) <= 1)) {
+        if (r.drilled && steps.positions > 1 &&
+            least_drillable_gap(request.spacing, steps.positions) <= 1) {
           const std::vector<uint64_t> own = {steps.positions};
           if (auto x = simple_for_laps(steps, r.laps, own);
               x && simple_holds(*x, n, ratio, r.laps, own)) {

@@ -3,7 +3,9 @@
 // 1. simple indexing on an owned circle (nothing to set up),
 // 2. differential indexing (gears to set; differential_indexing.h),
 // 3. compound indexing (two moves a step; compound_indexing.h),
-// 4. one drilled plate of M holes, 5. two drilled plates, a vernier
+// 4. the crank's dial, on a head that has one (a reading a step, within
+//    its stated error; dial_indexing.h),
+// 5. one drilled plate of M holes, 6. two drilled plates, a vernier
 //    (holes to drill; plan_search.h).
 // The plan is the first, or the one method asked for. For the steps of an
 // angle (angle_steps.h) N is the positions the steps visit and every method
@@ -17,17 +19,18 @@
 #include <vector>
 
 #include "workshop/compound_indexing.h"
+#include "workshop/dial_indexing.h"
 #include "workshop/differential_indexing.h"
 #include "workshop/dividing_head.h"
 #include "workshop/plan_search.h"
 
 namespace workshop {
 
-enum class Method { SIMPLE, DIFFERENTIAL, COMPOUND, PLATE, VERNIER };
+enum class Method { SIMPLE, DIFFERENTIAL, COMPOUND, DIAL, PLATE, VERNIER };
 constexpr Method ALL_METHODS[] = {Method::SIMPLE, Method::DIFFERENTIAL, Method::COMPOUND,
-                                  Method::PLATE, Method::VERNIER};
+                                  Method::DIAL,   Method::PLATE,        Method::VERNIER};
 
-// "simple", "differential", "compound", "plate", "vernier": the names the
+// "simple", "differential", "compound", "dial", "plate", "vernier": the names the
 // report, the JSON and --method give the methods (--method is read by
 // plates/input/head_options.h).
 const char* method_name(Method method);
@@ -40,8 +43,12 @@ struct MethodOption {
   SimpleIndexing crank;
   DifferentialPlan differential;  // DIFFERENTIAL
   CompoundPlan compound;          // COMPOUND
+  DialPlan dial;                  // DIAL
   PlanOption drilled;             // PLATE and VERNIER: the drilled plan
   Fraction error;                 // the largest, in crank turns; 0/1 exact
+  // Whether it serves the whole turn, not only the first K steps asked for
+  // (MethodRequest::count).
+  bool whole_turn = true;
 };
 
 struct MethodRequest {
@@ -53,6 +60,10 @@ struct MethodRequest {
   // Steps of an angle: every method turns the work by laps/N a step, compound
   // indexing too, which for divisions may go round any k times it finds.
   bool angle = false;
+  // K: the first K steps only (1 to N), 0 for the whole turn. A method
+  // need then reach only those: compound indexing within a tolerance is
+  // held to K steps' error, the dial to the error of those steps.
+  uint64_t count = 0;
 };
 
 struct MethodPlans {

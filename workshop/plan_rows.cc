@@ -15,6 +15,14 @@ PlanRows::PlanRows(const CrankSteps& steps, const TwoPlates& plates)
 }
 
 PlanRow PlanRows::row(uint64_t division) const {
+  PlanRow here = placed(division);
+  if (division == 0) return here;
+  const PlanRow before = placed(division - 1);
+  here.turns = turns_between(before.whole_turns, before.place, here.whole_turns, here.place);
+  return here;
+}
+
+PlanRow PlanRows::placed(uint64_t division) const {
   if (within_) {
     // The pair lies within the division's own crank turn (the windows of
     // tolerance_drilling.h stop at the whole turns), so W(d) is the whole
@@ -23,17 +31,14 @@ PlanRow PlanRows::row(uint64_t division) const {
     // otherwise.
     const uint64_t p = division_position(steps_, division);
     const std::optional<HolePair> pair = within_->pair_at(p);
-    return {division, turns_from_previous(steps_, division), turns_to_division(steps_, division),
-            pair ? *pair
-                 : pair_at_multiple(
-                       lattice_, nearest_multiple(p, steps_.positions, lattice_.multiples), rule_)};
+    const HolePair at =
+        pair ? *pair
+             : pair_at_multiple(lattice_, nearest_multiple(p, steps_.positions, lattice_.multiples),
+                                rule_);
+    return {division, 0, turns_to_division(steps_, division), at, multiple_of_pair(lattice_, at)};
   }
   const uint64_t m = multiple(division);
-  const uint64_t w = whole_turns(division, m);
-  // The previous row's pair never stands ahead of this one's, so the
-  // difference is never negative.
-  const uint64_t before = division == 0 ? 0 : whole_turns(division - 1, multiple(division - 1));
-  return {division, w - before, w, pair_at_multiple(lattice_, m, rule_)};
+  return {division, 0, whole_turns(division, m), pair_at_multiple(lattice_, m, rule_), m};
 }
 
 uint64_t PlanRows::multiple(uint64_t division) const {
@@ -55,6 +60,21 @@ uint64_t PlanRows::whole_turns(uint64_t division, uint64_t m) const {
   // place the crank has not yet reached.)
   if (y > x && 2 * (y - x) > turn && t > 0) return t - 1;
   return t;
+}
+
+uint64_t turns_between(uint64_t whole_before, uint64_t place_before, uint64_t whole,
+                       uint64_t place) {
+  // The plans' places only grow, so the move is never negative: a place
+  // earlier in the turn than the one before lies in a later turn.
+  const uint64_t passed = whole - whole_before;
+  return place < place_before && passed > 0 ? passed - 1 : passed;
+}
+
+uint64_t pair_place(uint64_t letter_holes, uint64_t number_holes, HolePair pair) {
+  const u128 ab = static_cast<u128>(letter_holes) * number_holes;
+  return static_cast<uint64_t>((static_cast<u128>(pair.letter % letter_holes) * number_holes + ab -
+                                static_cast<u128>(pair.number % number_holes) * letter_holes) %
+                               ab);
 }
 
 Fraction planned_row_error(uint64_t divisions, uint64_t ratio, uint64_t letter_holes,

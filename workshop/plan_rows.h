@@ -10,15 +10,22 @@
 // the crank then stands at W + q, W whole turns from division 0. Near a
 // whole turn the two can fall on either side of it (the place just below a
 // turn, its pair just past it), and W is then one more or one less than the
-// whole part of d*R/N. The Turns column is W(d) - W(d-1): the whole turns to
-// make from the previous row's pair before turning on to this row's pair.
+// whole part of d*R/N.
+//
+// A row's Turns are the whole turns the crank makes from the previous row's
+// pair, after which it turns on, less than one more turn, to the first place
+// where this row's pair comes into line: the whole part of the move from
+// W(d-1) + q(d-1) to W(d) + q(d), that is W(d) - W(d-1), one fewer where
+// this row's pair lies earlier in the turn than the previous row's. (How
+// often the crank passes its zero is another count, and not what a person
+// at the crank can follow.)
 //
 // The rule that a planned table's rows are checked by is here too: the pair
 // named for division d must be in line at the crank's position
 // (d*R mod N)/N of a turn within the table's largest error at the work, and
-// the Turns column summed up to the row, plus the pair's place, must be
-// within that error of d*R/N turns as a number, not modulo a turn; both
-// worked out with integers.
+// the crank's place that the rows' Turns and pairs give, done as that
+// sentence says, must be within that error of d*R/N turns as a number, not
+// modulo a turn; both worked out with integers.
 #ifndef WORKSHOP_PLAN_ROWS_H_
 #define WORKSHOP_PLAN_ROWS_H_
 
@@ -39,7 +46,13 @@ struct PlanRow {
   uint64_t turns;        // whole crank turns from the previous row's pair
   uint64_t whole_turns;  // W: the whole crank turns from division 0
   HolePair pair;
+  uint64_t place;  // the multiple of 1/L at which the pair is in line
 };
+
+// The whole turns the crank makes from place W0 + m0/L before it turns on,
+// less than one more turn, to place W1 + m1/L (not before the first).
+uint64_t turns_between(uint64_t whole_before, uint64_t place_before, uint64_t whole,
+                       uint64_t place);
 
 // The rows of the plan's two plates, divisions 0 to N in order. An exact
 // plan names the labelling rule's pair of each position's multiple; a plan
@@ -53,6 +66,9 @@ class PlanRows {
   PlanRow row(uint64_t division) const;
 
  private:
+  // Division d's row but for its turns (0), which come from the row
+  // before.
+  PlanRow placed(uint64_t division) const;
   // The multiple of 1/L chosen for division d, and W(d).
   uint64_t multiple(uint64_t division) const;
   uint64_t whole_turns(uint64_t division, uint64_t multiple) const;
@@ -69,6 +85,10 @@ class PlanRows {
 // it within 64 bits.
 Fraction planned_row_error(uint64_t divisions, uint64_t ratio, uint64_t letter_holes,
                            uint64_t number_holes, uint64_t division, HolePair pair);
+
+// The place of pair (j, k) in a turn of plates of A and B holes, in 1/(A*B)
+// of a turn: (j*B - k*A) mod A*B.
+uint64_t pair_place(uint64_t letter_holes, uint64_t number_holes, HolePair pair);
 
 // How far the crank stands from division d's place, d*R/N turns, when it has
 // made whole_turns turns from division 0 and then brought pair (j, k) into

@@ -856,6 +856,12 @@ WorkshopPlan make_workshop_plan(const PlanRequest& request, const SearchProgress
   OptionList options;
   if (auto indexing = simple_indexing(plan.steps, request.circles)) {
     options.offer({PlanKind::STANDARD_CIRCLE, 0, *indexing, {}, NO_ERROR, WHOLE_TURN});
+    // Whole crank turns need no circle: no plate is drilled for them.
+    if (whole_turns_only(*indexing)) {
+      plan.options = options.options();
+      plan.chosen = plan.options.front();
+      return plan;
+    }
   }
   if (search.single_plate_drillable()) options.offer(search.single_plate());
   // The exact pairs first: few, and they settle whether suggestions are due.

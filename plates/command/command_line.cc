@@ -1,9 +1,12 @@
 // The command line's options: see command_line.h.
 #include "plates/command/command_line.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "console/console_io.h"
 #include "table/table_format.h"
@@ -17,25 +20,27 @@ namespace plates::command {
 
 namespace {
 
-constexpr const char* METHOD_OPTIONS[] = {"--head", "--heads", "--gears", "--method", "--angle"};
-
 // N, the pitch circle and the lengths: what the plan is for.
 void add_plan_numbers(CLI::App* app, PlanArgs* args) {
-  args->divisions_option = app->add_option("N", args->divisions_text,
-                                           "the divisions of a turn of the work, 2 to 4294967295");
+  // Neither is marked required: each is, but with --head and the like, as
+  // its help says, and the plan's reader says which is missing
+  // (plan_input.h).
+  args->divisions_option =
+      app->add_option("N", args->divisions_text,
+                      "the divisions of a turn of the work, 2 to 4294967295: required, but for "
+                      "--angle with --head and the like")
+          ->type_name("");
   args->diameter_option =
       app->add_option("-d,--diameter", args->diameter_text,
-                      "pitch-circle diameter of both plates, in mm (in inches with --inch); with "
-                      "--head and the like, leaving it out leaves out the drilled plates")
+                      "pitch-circle diameter of both plates, in mm (in inches with --inch): "
+                      "required, but with --head and the like, where leaving it out leaves out "
+                      "the drilled plates")
           ->type_name("FLOAT");
-  if (!args->methods) {
-    args->divisions_option->required();
-    args->diameter_option->required();
-  }
   args->ratio_option =
       app->add_option("--ratio", args->ratio_text,
                       "crank turns for one turn of the work (40 on most heads); 1 puts the plates "
                       "on the spindle; with --head, the head's unless given")
+          ->type_name("R")
           ->capture_default_str();
   args->drill_option =
       app->add_option("--drill", args->drill_text, "the drill, default 3 mm")->type_name("FLOAT");
@@ -70,8 +75,14 @@ void add_plan_outputs(CLI::App* app, PlanArgs* args) {
           ->type_name("FILE");
   args->steps_option =
       app->add_option("--steps", args->steps_path,
-                      "write the steps at the dividing head to FILE, one line a step (any method)")
+                      "write the steps at the dividing head to FILE, one line a step (any method); "
+                      "as one JSON object for a FILE named .json")
           ->type_name("FILE");
+  args->steps_format_option =
+      app->add_option("--steps-format", args->steps_format,
+                      "the steps file as text or json (default: json for a FILE named .json, "
+                      "else text)")
+          ->type_name("FORMAT");
   add_sheet_program_options(app, &args->sheet_program);
   app->add_flag("--json", args->json, "print the plan as one JSON object instead of the text");
   add_head_options(app, &args->head_args);
@@ -89,6 +100,7 @@ void add_sheet_program_options(CLI::App* app, SheetProgramArgs* args) {
   // would say so on every line of --help, so the check is below.
   args->sheet_only = {
       app->add_option("--paper", args->paper, "the step sheet's paper: a4 or letter")
+          ->type_name("a4|letter")
           ->capture_default_str(),
       app->add_option("--from", args->from, "the first step the step sheet prints (default 0)")
           ->type_name("FIRST"),
@@ -161,21 +173,6 @@ std::optional<std::string> check_sheet_program_options(const SheetProgramArgs& a
   return check_sheet_program_options(sheet_program_given(args), unit, settings);
 }
 
-bool wants_methods(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--") break;
-    for (const char* o : METHOD_OPTIONS) {
-      const std::string_view name = o;
-      if (arg == name || (arg.size() > name.size() && arg.substr(0, name.size()) == name &&
-                          arg[name.size()] == '=')) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
 void add_head_options(CLI::App* app, HeadArgs* a) {
   a->head_option = app->add_option("--head", a->head,
                                    "plan with every method this dividing head allows: bs, "
@@ -190,16 +187,25 @@ void add_head_options(CLI::App* app, HeadArgs* a) {
                                     "the change gears you own, teeth comma-separated (a gear "
                                     "owned twice named twice), or none; overrides the head's")
                         ->type_name("LIST");
+  a->dial_option = app->add_option("--dial", a->dial,
+                                   "the crank's dial: its marks a turn, and after a / the lines of "
+                                   "its vernier (240/6), or none; overrides the head's")
+                       ->type_name("MARKS[/LINES]");
   a->method_option =
       app->add_option("--method", a->method,
-                      "the method of the plan: simple, differential, compound, plate or vernier "
-                      "(default: the first that serves, in that order)")
+                      "the method of the plan: simple, differential, compound, dial, plate or "
+                      "vernier (default: the first that serves, in that order)")
           ->type_name("M");
   a->angle_option = app->add_option("--angle", a->angle,
                                     "steps of an angle instead of N divisions: degrees (37.5), "
                                     "37d30m or 7d20m15s; its steps go in the order the work "
                                     "visits the divisions")
                         ->type_name("A");
+  a->count_option = app->add_option("--count", a->count,
+                                    "the first K steps only (1 to N), for every method and "
+                                    "output; a method that serves them but not a whole turn "
+                                    "is offered, and says so")
+                        ->type_name("K");
 }
 
 void add_plan_options(CLI::App* app, PlanArgs* args) {
@@ -225,13 +231,16 @@ input::OptionTexts plan_option_texts(const PlanArgs& args) {
       {"csv", args.csv_option, &args.csv_path},
       {"svg", args.svg_option, &args.svg_path},
       {"steps", args.steps_option, &args.steps_path},
+      {"steps-format", args.steps_format_option, &args.steps_format},
       {"pdf", sheet.pdf_option, &sheet.pdf_path},
       {"gcode", sheet.gcode_option, &sheet.gcode_path},
       {"head", h.head_option, &h.head},
       {"heads", h.heads_option, &h.heads_path},
       {"gears", h.gears_option, &h.gears},
+      {"dial", h.dial_option, &h.dial},
       {"method", h.method_option, &h.method},
-      {"angle", h.angle_option, &h.angle}};
+      {"angle", h.angle_option, &h.angle},
+      {"count", h.count_option, &h.count}};
   for (const auto& [name, option, text] : given) {
     if (option->count() > 0) texts[name] = *text;
   }
@@ -243,8 +252,118 @@ input::OptionTexts plan_option_texts(const PlanArgs& args) {
   return texts;
 }
 
+namespace {
+
+// The edits (a letter added, dropped, changed, or two swapped) from one
+// name to another.
+size_t edit_distance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+// The option of app nearest to the name typed: one it begins, else the
+// fewest edits away, if that is few for the name's length.
+std::optional<std::string> nearest_option(const CLI::App& app, std::string_view typed) {
+  const std::string_view bare = typed.substr(std::min(typed.find_first_not_of('-'), typed.size()));
+  std::optional<std::string> best;
+  // A letter or two is too little to guess from.
+  size_t best_distance = bare.size() < 3 ? 0 : std::max<size_t>(2, bare.size() / 3) + 1;
+  for (const CLI::Option* option : app.get_options()) {
+    if (option == app.get_help_ptr()) continue;  // --help is no option mistyped
+    for (const std::string& name : option->get_lnames()) {
+      if (bare.size() >= 3 && name.compare(0, bare.size(), bare) == 0) return "--" + name;
+      const size_t distance = edit_distance(bare, name);
+      if (distance < best_distance) {
+        best_distance = distance;
+        best = "--" + name;
+      }
+    }
+  }
+  return best;
+}
+
+bool looks_like_number(std::string_view arg) {
+  return arg.size() >= 2 && (std::isdigit(static_cast<unsigned char>(arg[1])) || arg[1] == '.');
+}
+
+// The first argument that names no option of app, and what to say of it.
+// The values of the options that take one are skipped, so that a value
+// such as --web -1 is not taken for an option.
+std::optional<std::string> unknown_option(const CLI::App& app, int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    if (arg.size() < 2 || arg[0] != '-' || looks_like_number(arg)) continue;
+    const bool long_name = arg[1] == '-';
+    const std::string_view name = long_name ? arg.substr(0, arg.find('=')) : arg.substr(0, 2);
+    // -diameter, a long name after one dash, would be -d with iameter.
+    if (!long_name && arg.size() > 2 &&
+        app.get_option_no_throw("--" + std::string(arg.substr(1))) != nullptr) {
+      return std::string(arg) + ": an option of one dash is one letter; did you mean -" +
+             std::string(arg) + "?";
+    }
+    const CLI::Option* option = app.get_option_no_throw(std::string(name));
+    if (option == nullptr) {
+      const std::optional<std::string> nearest = nearest_option(app, name);
+      return std::string(name) + ": no such option" +
+             (nearest ? "; did you mean " + *nearest + "?" : std::string());
+    }
+    const bool value_attached = long_name ? name.size() < arg.size() : arg.size() > 2;
+    if (option->get_expected_min() > 0 && !value_attached) ++i;
+  }
+  return std::nullopt;
+}
+
+// What CLI11 found wrong, in the command's words.
+std::string parse_fault(const CLI::App& app, const CLI::ParseError& e) {
+  if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
+    const std::vector<std::string> extra = app.remaining();
+    std::string takes;
+    for (const CLI::Option* option : app.get_options()) {
+      if (option->get_positional()) takes += (takes.empty() ? "" : " and ") + option->get_name();
+    }
+    return (extra.empty() ? std::string("an argument") : extra.front()) +
+           ": one argument too many; " +
+           (takes.empty() ? std::string("the command takes options only")
+                          : "the command takes " + takes + " once, and options");
+  }
+  if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
+    for (const CLI::Option* option : app.get_options()) {
+      if (option->get_required() && option->count() == 0) {
+        return option->get_name() + " is required";
+      }
+    }
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
+    const std::string what = e.what();
+    const std::string name = what.substr(0, what.find(':'));
+    const CLI::Option* option = app.get_option_no_throw(name);
+    if (option != nullptr && option->get_expected_min() > 0) {
+      return name + ": no value given, as " + name + " " + option->get_type_name();
+    }
+    if (option != nullptr) return name + ": takes no value";
+  }
+  return e.what();
+}
+
+}  // namespace
+
 std::optional<int> parse_command_line(CLI::App& app, int argc, char** argv,
                                       const std::function<int(const std::string&)>& refuse) {
+  // An option mistyped is said first, whatever else its absence leaves
+  // missing: "--hed bs" is not "--diameter is required".
+  if (auto fault = unknown_option(app, argc, argv)) return refuse(*fault);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -254,7 +373,7 @@ std::optional<int> parse_command_line(CLI::App& app, int argc, char** argv,
     con_write_line(version.what());
     return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
   } catch (const CLI::ParseError& e) {
-    return refuse(e.what());
+    return refuse(parse_fault(app, e));
   }
   return std::nullopt;
 }

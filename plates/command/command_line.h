@@ -56,26 +56,21 @@ std::optional<std::string> check_sheet_program_options(const SheetProgramArgs& a
 // The options of plan that name a dividing head and the methods
 // (input/head_options.h).
 struct HeadArgs {
-  std::string head, heads_path, gears, method, angle;
+  std::string head, heads_path, gears, dial, method, angle, count;
   CLI::Option* head_option = nullptr;
   CLI::Option* heads_option = nullptr;
   CLI::Option* gears_option = nullptr;
+  CLI::Option* dial_option = nullptr;
   CLI::Option* method_option = nullptr;
   CLI::Option* angle_option = nullptr;
+  CLI::Option* count_option = nullptr;
 };
-
-// Whether the arguments name any of the methods' options, looked at before
-// the parse (so that N and --diameter can be left out in that mode only).
-bool wants_methods(int argc, char** argv);
 
 void add_head_options(CLI::App* app, HeadArgs* args);
 
 // The options as given: the texts and numbers the command line read into,
 // and the options themselves, to ask whether each was given.
 struct PlanArgs {
-  // With a head or a method named, every method is planned, and N (with
-  // --angle) and --diameter (for the drilled plates only) may be left out.
-  bool methods = false;
   std::string divisions_text, ratio_text = "1", tolerance_text, have_text, table_path;
   std::string csv_path, svg_path, steps_path;
   // The lengths are taken as text and read as decimal numbers only, as the
@@ -93,12 +88,13 @@ struct PlanArgs {
   CLI::Option* csv_option = nullptr;
   CLI::Option* svg_option = nullptr;
   CLI::Option* steps_option = nullptr;
+  std::string steps_format;
+  CLI::Option* steps_format_option = nullptr;
   SheetProgramArgs sheet_program;
   HeadArgs head_args;
 };
 
-// Adds the plan's options to app, to be read into args; args->methods says
-// which mode (wants_methods) and so which options are required.
+// Adds the plan's options to app, to be read into args.
 void add_plan_options(CLI::App* app, PlanArgs* args);
 
 // The options args holds that were given, as named texts; the step sheet's
@@ -108,7 +104,10 @@ input::OptionTexts plan_option_texts(const PlanArgs& args);
 // Reads the arguments into app, as each command of vernier-plates does. A
 // call for --help (or --version) is answered here, and the run ends with the
 // status returned; a bad argument is told by refuse, whose status is
-// returned. Nothing when the command goes on.
+// returned, in the command's own words: an option that is none of app's
+// named with the nearest that is ("--hed: no such option; did you mean
+// --head?"), before anything else is said of the arguments. Nothing when
+// the command goes on.
 std::optional<int> parse_command_line(CLI::App& app, int argc, char** argv,
                                       const std::function<int(const std::string&)>& refuse);
 

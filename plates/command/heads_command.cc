@@ -29,17 +29,21 @@ int refuse(const std::string& message) {
 
 }  // namespace
 
-int run_heads_command(int argc, char** argv) {
-  CLI::App app{
+CLI::Option* declare_heads_command(CLI::App* app, std::string* heads_path) {
+  app->description(
       "Lists the dividing heads that vernier-plates plan --head can name: those built in "
-      "and those of\nyour heads file, each with its ratio, plates and change gears.",
-      "vernier-plates heads"};
+      "and those of\nyour heads file, each with its ratio, plates and change gears.");
+  app->footer("Exit status: 0 listed, 2 bad input (a heads file that cannot be read).");
+  return app
+      ->add_option("--heads", *heads_path,
+                   "read your heads from FILE (default ~/.config/vernier/heads.toml)")
+      ->type_name("FILE");
+}
+
+int run_heads_command(int argc, char** argv) {
+  CLI::App app{"", "vernier-plates heads"};
   std::string heads_path;
-  CLI::Option* heads_option =
-      app.add_option("--heads", heads_path,
-                     "read your heads from FILE (default ~/.config/vernier/heads.toml)")
-          ->type_name("FILE");
-  app.footer("Exit status: 0 listed, 2 bad input (a heads file that cannot be read).");
+  CLI::Option* heads_option = declare_heads_command(&app, &heads_path);
   if (const std::optional<int> status =
           parse_command_line(app, argc - 1, argv + 1, [](const std::string& why) {
             return refuse(why + "\nRun vernier-plates heads --help for the options.");

@@ -21,6 +21,7 @@
 #include "plates/command/design_command.h"
 #include "plates/command/heads_command.h"
 #include "plates/command/plan_command.h"
+#include "plates/command/shell_completion.h"
 #include "plates/command/write_outputs.h"
 #include "plates/input/drilling_setup.h"
 #include "plates/input/output_file.h"
@@ -177,8 +178,16 @@ struct TableArgs {
   plates::command::SheetProgramArgs sheet_program;
 };
 
-void add_table_options(CLI::App* app, TableArgs* a) {
-  app->add_option("TABLE", a->table_path, "the division table to read")->capture_default_str();
+// The table command as CLI11 declares it: what the run parses and the
+// shells' completion is made from.
+void declare_table_command(CLI::App* app, TableArgs* a) {
+  app->description(
+      "Reads the division table that vernier wrote (VERNIER.OUT), checks it, and gives the\n"
+      "drilling summary of both plates, a drilling list, a 1:1 drawing, a step sheet to print\n"
+      "and a drilling program.");
+  app->add_option("TABLE", a->table_path, "the division table to read")
+      ->type_name("FILE")
+      ->capture_default_str();
   app->add_option("-d,--diameter", a->diameter_text,
                   "pitch-circle diameter of both plates, in mm (in inches with --inch)")
       ->type_name("FLOAT")
@@ -221,13 +230,9 @@ std::vector<Output> outputs_asked(const TableArgs& args) {
 
 // The table command: read, check, summarise and write what was asked.
 int run_table_command(int argc, char** argv) {
-  CLI::App app{
-      "Reads the division table that vernier wrote (VERNIER.OUT), checks it, and gives the\n"
-      "drilling summary of both plates, a drilling list, a 1:1 drawing, a step sheet to print\n"
-      "and a drilling program.",
-      PROGRAM};
+  CLI::App app{"", PROGRAM};
   TableArgs args;
-  add_table_options(&app, &args);
+  declare_table_command(&app, &args);
   std::string& table_path = args.table_path;
   plates::command::SheetProgramArgs& sheet_program = args.sheet_program;
 
@@ -294,6 +299,29 @@ int run_table_command(int argc, char** argv) {
   for (const Output& out : outputs) con_printf("Wrote %s\n", printable_text(out.path).c_str());
   return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
 }
+// vernier-plates completion bash|zsh|fish: the shell's completion script,
+// made from the commands' own declarations. Not in --help: the build makes
+// the scripts and cmake --install puts each where its shell looks.
+int run_completion_command(int argc, char** argv) {
+  CLI::App table{"", PROGRAM}, plan{"", PROGRAM}, heads{"", PROGRAM};
+  TableArgs table_args;
+  plates::command::PlanArgs plan_args;
+  std::string heads_path;
+  declare_table_command(&table, &table_args);
+  plates::command::declare_plan_command(&plan, &plan_args);
+  plates::command::declare_heads_command(&heads, &heads_path);
+  const std::optional<std::string> script =
+      argc == 3 ? plates::command::completion_script(
+                      argv[2], PROGRAM, {{"", &table}, {"plan", &plan}, {"heads", &heads}})
+                : std::nullopt;
+  if (!script) {
+    std::fprintf(stderr, "%s completion: give the shell: bash, zsh or fish\n", PROGRAM);
+    return EXIT_BAD_INPUT;
+  }
+  con_write(script->c_str());
+  return con_output_failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -308,6 +336,8 @@ int main(int argc, char** argv) {
       return plates::command::run_design_command(argc, argv);
     if (argc >= 2 && std::string(argv[1]) == "heads")
       return plates::command::run_heads_command(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "completion")
+      return run_completion_command(argc, argv);
     return run_table_command(argc, argv);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "%s: insufficient memory\n", PROGRAM);

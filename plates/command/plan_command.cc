@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console_io.h"
@@ -28,6 +30,7 @@
 #include "plates/render/plan_steps.h"
 #include "plates/render/plan_table.h"
 #include "plates/render/plate_drawing.h"
+#include "plates/render/steps_json.h"
 #include "table/table_format.h"
 #include "workshop/plan_search.h"
 
@@ -63,14 +66,53 @@ namespace {
 constexpr int EXIT_BAD_INPUT = 2;
 constexpr const char* PROGRAM = "vernier-plates";
 
-// One message on standard error, status 2, and for a mistake in the
-// options themselves a pointer to --help after it. What the user gave in it
-// is shown as printable text, so that no byte of it reaches the terminal
-// raw (the reader's messages are so already; CLI11's are made so here).
-int refuse(const std::string& message, bool help_hint) {
+// Whether the plan is asked for as JSON, and so a refusal too: looked at
+// before the arguments are read, which may be what is refused.
+bool json_asked(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    if (arg == "--json" || arg.substr(0, 7) == "--json=") return true;
+  }
+  return false;
+}
+
+bool json_refusals = false;
+
+// A refusal: one message on standard error and, with --json, the same as
+// one JSON object on standard output, naming the field; the status.
+int refuse_with(const std::optional<std::string>& field, const std::string& message, int status,
+                bool help_hint) {
   std::fprintf(stderr, "%s plan: %s\n%s", PROGRAM, input::printable_text(message).c_str(),
                help_hint ? "Run vernier-plates plan --help for the options.\n" : "");
-  return EXIT_BAD_INPUT;
+  if (json_refusals) con_write(render::refusal_json_text(field, message, status).c_str());
+  return status;
+}
+
+// Bad input: status 2, and for a mistake in the options themselves a
+// pointer to --help after it. What the user gave in it is shown as
+// printable text, so that no byte of it reaches the terminal raw (the
+// reader's messages are so already; CLI11's are made so here).
+int refuse(const std::optional<std::string>& field, const std::string& message, bool help_hint) {
+  return refuse_with(field, message, EXIT_BAD_INPUT, help_hint);
+}
+
+// The field of the output written to path ("table", "csv", ...).
+std::optional<std::string> output_field(const input::PlanInput& input, const std::string& path) {
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"table", &input.table_path}, {"csv", &input.csv_path},     {"svg", &input.svg_path},
+      {"pdf", &input.pdf_path},     {"gcode", &input.gcode_path}, {"steps", &input.steps_path}};
+  for (const auto& [field, name] : outputs) {
+    if (!name->empty() && *name == path) return field;
+  }
+  return std::nullopt;
+}
+
+// The output an outputs_cannot() message is about: it begins with its
+// option.
+std::optional<std::string> cannot_field(const std::string& message) {
+  if (message.rfind("--", 0) != 0) return std::nullopt;
+  return message.substr(2, message.find(' ') - 2);
 }
 
 // What the plan is, for a message on what it cannot give: "simple
@@ -86,6 +128,8 @@ std::string plan_without(const WorkshopPlan& plan, const MethodOption* undrilled
         return "differential indexing drills no holes";
       case Method::COMPOUND:
         return "compound indexing drills no holes";
+      case Method::DIAL:
+        return "the crank's dial drills no holes";
       case Method::PLATE:
       case Method::VERNIER:
         break;
@@ -131,7 +175,8 @@ struct PlanRun {
 
 render::MethodContext method_context(const input::PlanInput& input, const PlanRun& run) {
   const input::HeadChoice& choice = input.choice;
-  return {run.context, choice.head, choice.name, choice.angle, choice.forced, input.diameter_given};
+  return {run.context,   choice.head,          choice.name, choice.angle,
+          choice.forced, input.diameter_given, input.count};
 }
 
 // Before the search, which for a large N takes a while: a table too large
@@ -157,9 +202,9 @@ void run_plan(PlanInput* input, PlanRun* run) {
   progress_begin_run();
   const input::HeadChoice& choice = input->choice;
   if (input->methods) {
-    run->method_plans =
-        make_method_plans({run->context.request, choice.head, choice.angle ? choice.angle->laps : 1,
-                           choice.forced, input->diameter_given, choice.angle.has_value()});
+    run->method_plans = make_method_plans(
+        {run->context.request, choice.head, choice.angle ? choice.angle->laps : 1, choice.forced,
+         input->diameter_given, choice.angle.has_value(), input->count});
     run->plan = run->method_plans->drilled;
     const std::optional<MethodOption>& chosen = run->method_plans->chosen;
     if (chosen && (chosen->method == Method::VERNIER || chosen->method == Method::PLATE)) {
@@ -333,12 +378,15 @@ void add_outputs(const input::PlanInput& input, PlanRun* run) {
   run->steps = input.methods ? method_steps(*run->method_plans, run->drilling,
                                             choice.angle ? choice.angle->laps : 1)
                              : plan_steps(run->plan, run->drilling);
+  if (run->steps) run->steps->count = input.count;
   if (!input.steps_path.empty() && run->steps && none_refused) {
     const std::optional<render::StepPlan>* steps = &run->steps;
     run->outputs.push_back(
-        {input.steps_path, {}, [steps](const render::PieceSink& sink, std::string*) {
-           return write_step_list(**steps,
-                                  [&sink](const std::string& piece) { return sink(piece); });
+        {input.steps_path,
+         {},
+         [steps, json = input.steps_json](const render::PieceSink& sink, std::string*) {
+           const auto piece = [&sink](const std::string& p) { return sink(p); };
+           return json ? write_steps_json(**steps, piece) : write_step_list(**steps, piece);
          }});
   }
 }
@@ -349,12 +397,16 @@ int report(const input::PlanInput& input, const PlanRun& run) {
   const std::optional<OutputFailure> failure = write_output_files(run.outputs);
   progress_end();  // the search's line, where no output came after it
   if (failure) {
-    std::fprintf(stderr, "%s plan: cannot write %s: %s\n", PROGRAM,
-                 input::printable_text(run.outputs[failure->index].path).c_str(),
-                 input::printable_text(failure->why).c_str());
-    return EXIT_FAILURE;
+    const std::string& path = run.outputs[failure->index].path;
+    return refuse_with(output_field(input, path), "cannot write " + path + ": " + failure->why,
+                       EXIT_FAILURE, false);
   }
-  if (input.json) {
+  if (input.json && !run.cannot.empty()) {
+    // One object on standard output: the refusal, in place of the plan.
+    con_write(render::refusal_json_text(cannot_field(run.cannot.front()), run.cannot.front(),
+                                        EXIT_FAILURE)
+                  .c_str());
+  } else if (input.json) {
     con_write((input.methods ? methods_json_text(*run.method_plans, method_context(input, run))
                              : plan_json_text(run.plan, run.context))
                   .c_str());
@@ -380,24 +432,29 @@ int report(const input::PlanInput& input, const PlanRun& run) {
 
 }  // namespace
 
-int run_plan_command(int argc, char** argv) {
-  CLI::App app{
+void declare_plan_command(CLI::App* app, PlanArgs* args) {
+  app->description(
       "Plans the plates for N divisions on a dividing head: simple indexing on a circle you\n"
       "own, else the pair of plates (or the one plate) with the fewest holes to drill that\n"
       "the pitch circle allows, exact or within the tolerance. Writes the division table of\n"
       "a pair of plates, and its drilling list, drawing, step sheet and drilling program\n"
       "when asked. With --head (or --method, --angle, --gears), every method the head allows,\n"
       "ranked by the work at the machine: simple, differential and compound indexing, one\n"
-      "drilled plate, two drilled plates.",
-      std::string(PROGRAM) + " plan"};
-  PlanArgs args;
-  args.methods = wants_methods(argc, argv);
-  add_plan_options(&app, &args);
-  app.footer(
+      "drilled plate, two drilled plates.");
+  add_plan_options(app, args);
+  app->footer(
       "Exit status: 0 a plan or none, 1 an output could not be written or the plan has none of\n"
       "that kind (a drilling program where nothing is drilled), 2 bad input.");
+}
+
+int run_plan_command(int argc, char** argv) {
+  CLI::App app{"", std::string(PROGRAM) + " plan"};
+  json_refusals = json_asked(argc, argv);
+  PlanArgs args;
+  declare_plan_command(&app, &args);
   if (const std::optional<int> status = parse_command_line(
-          app, argc - 1, argv + 1, [](const std::string& why) { return refuse(why, true); })) {
+          app, argc - 1, argv + 1,
+          [](const std::string& why) { return refuse(std::nullopt, why, true); })) {
     return *status;
   }
   input::PlanInput input;
@@ -405,7 +462,9 @@ int run_plan_command(int argc, char** argv) {
   const std::vector<input::InputFault> faults =
       read_plan_input(plan_option_texts(args), &sheet_program, input::PlanOutputs::FILES, &input);
   // The first, as the command says one thing at a time; the page shows all.
-  if (!faults.empty()) return refuse(faults.front().message, faults.front().help_hint);
+  if (!faults.empty()) {
+    return refuse(faults.front().field, faults.front().message, faults.front().help_hint);
+  }
   PlanRun run;
   run_plan(&input, &run);
   run.cannot = outputs_cannot(input, run);

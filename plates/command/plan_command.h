@@ -13,7 +13,15 @@
 #ifndef PLATES_COMMAND_PLAN_COMMAND_H_
 #define PLATES_COMMAND_PLAN_COMMAND_H_
 
+#include <CLI/CLI.hpp>
+
+#include "plates/command/command_line.h"
+
 namespace plates::command {
+
+// The command as CLI11 declares it, its words and its options read into
+// args: what the run parses and the shells' completion is made from.
+void declare_plan_command(CLI::App* app, PlanArgs* args);
 
 // argv[0] is the program, argv[1] "plan".
 int run_plan_command(int argc, char** argv);

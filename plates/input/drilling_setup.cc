@@ -53,7 +53,43 @@ std::optional<double> parse_length(std::string_view text) {
 }
 
 std::string not_a_length(std::string_view option, std::string_view text) {
-  return "Could not convert: " + std::string(option) + " = " + printable_text(text);
+  const std::string given = std::string(option) + " " + printable_text(text) + ": ";
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) {
+    return std::string(option) + " " + (text.empty() ? "\"\"" : printable_text(text)) +
+           ": no number given; give a decimal number, as 80, 3.5 or 1e2";
+  }
+  std::string_view number = text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+  // A decimal comma, as much of Europe writes 150,5: said as such, with the
+  // number it would be.
+  const size_t comma = number.find(',');
+  if (comma != std::string_view::npos && number.find(',', comma + 1) == std::string_view::npos) {
+    std::string pointed(number);
+    pointed[comma] = '.';
+    if (comma > 0 && comma + 1 < number.size() &&
+        std::isdigit(static_cast<unsigned char>(number[comma - 1])) &&
+        std::isdigit(static_cast<unsigned char>(number[comma + 1])) && parse_length(pointed)) {
+      return given + "a decimal comma; give a decimal point, as " + pointed;
+    }
+  }
+  // The next option, taken for the value of one left without it.
+  if (number.size() > 1 && number[0] == '-' &&
+      std::isalpha(static_cast<unsigned char>(number[1]))) {
+    return given + "a number, not an option, was expected";
+  }
+  if (number.size() > 2 && number.substr(0, 2) == "--")
+    return given + "a number, not an option, was expected";
+  if (!number.empty() && (number[0] == '+' || number[0] == '-')) number.remove_prefix(1);
+  if (number.size() > 1 && number[0] == '0' && (number[1] == 'x' || number[1] == 'X')) {
+    return given + "not a decimal number; give one as 80, 3.5 or 1e2, never hexadecimal";
+  }
+  double value = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                            std::chars_format::general);
+  if (error == std::errc::result_out_of_range && end == number.data() + number.size()) {
+    return given + "a number out of range";
+  }
+  return given + "not a decimal number; give one as 80, 3.5 or 1e2";
 }
 
 std::string fixed_text(long double value, int decimals) {

@@ -33,7 +33,9 @@ constexpr long double MAX_DRILL_MM = 100.0L;
 std::optional<double> parse_length(std::string_view text);
 
 // What every command says of a length that parse_length refuses, the text
-// as given escaped (outside_text.h): "Could not convert: --drill = 0x3".
+// as given escaped (outside_text.h), and what is wrong with it: a decimal
+// comma named as such ("--diameter 150,5: a decimal comma; give a decimal
+// point, as 150.5"), hexadecimal, a number out of range, no number.
 std::string not_a_length(std::string_view option, std::string_view text);
 
 // Checks the lengths as the user gave them (in inches when inch is set; no

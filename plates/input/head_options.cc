@@ -201,12 +201,23 @@ std::vector<InputFault> resolve_head(const OptionTexts& texts, HeadChoice* choic
       choice->head.takes_train = true;
     }
   }
+  if (const std::string* dial = option_text(texts, "dial")) {
+    const DialText read = parse_dial(*dial);
+    if (!read.complaint.empty()) {
+      faults.push_back({"dial", printable_text(read.complaint)});
+    } else {
+      choice->head.dial_marks =
+          read.marks == 0 ? std::nullopt : std::optional<uint64_t>(read.marks);
+      choice->head.dial_lines =
+          read.lines == 0 ? std::nullopt : std::optional<uint64_t>(read.lines);
+    }
+  }
   if (const std::string* method = option_text(texts, "method")) {
     choice->forced = method_named(*method);
     if (!choice->forced) {
       faults.push_back({"method", "--method " + printable_text(*method) +
-                                      ": the methods are simple, differential, compound, plate "
-                                      "and vernier"});
+                                      ": the methods are simple, differential, compound, dial, "
+                                      "plate and vernier"});
     }
   }
   if (const std::string* angle = option_text(texts, "angle")) {

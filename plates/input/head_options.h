@@ -1,7 +1,7 @@
 // The options of vernier-plates plan that name a dividing head and the
-// methods to plan with: --head, --heads, --gears, --method and --angle, and
-// --ratio and --have as they read with a head (plates as groups). Any of
-// the first five puts the command in the methods' mode (method_report.h);
+// methods to plan with: --head, --heads, --gears, --dial, --method and
+// --angle, and --ratio and --have as they read with a head (plates as
+// groups). Any of the first six puts the command in the methods' mode (method_report.h);
 // without them the command is as it always was.
 //
 // The user's heads come from --heads FILE, else, when --head names a head
@@ -31,7 +31,7 @@ struct HeadChoice {
 };
 
 // The head's options among the options given ("head", "heads", "gears",
-// "method", "angle", and "ratio" and "have" as they read with a head), read
+// "dial", "method", "angle", and "ratio" and "have" as they read with a head), read
 // and checked, each on its own. Returns what is wrong with each, in the
 // order the command checks them; *choice is whole only when nothing is.
 std::vector<InputFault> resolve_head(const OptionTexts& texts, HeadChoice* choice);

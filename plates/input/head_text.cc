@@ -7,6 +7,8 @@
 
 #include "workshop/dividing_head.h"
 
+using workshop::DIAL_LINES_MAX;
+using workshop::DIAL_MARKS_MAX;
 using workshop::find_head;
 using workshop::GEAR_TEETH_MAX;
 using workshop::GEAR_TEETH_MIN;
@@ -127,6 +129,32 @@ GearList parse_gear_list(std::string_view text) {
   }
   std::sort(list.gears.begin(), list.gears.end());
   return list;
+}
+
+DialText parse_dial(std::string_view text) {
+  DialText dial;
+  if (text == "none") return dial;
+  const size_t slash = text.find('/');
+  const std::optional<uint64_t> marks = number_in(text.substr(0, slash), 2, DIAL_MARKS_MAX);
+  std::optional<uint64_t> lines = 0;
+  if (slash != std::string_view::npos) {
+    lines = number_in(text.substr(slash + 1), 2, DIAL_LINES_MAX);
+  }
+  if (!marks || !lines) {
+    dial.complaint = "--dial " + std::string(text) + ": give the dial's marks a turn (2 to " +
+                     std::to_string(DIAL_MARKS_MAX) +
+                     "), and after a / the lines of its vernier (2 to " +
+                     std::to_string(DIAL_LINES_MAX) + "), as 240/6; or none";
+    return dial;
+  }
+  dial.marks = *marks;
+  dial.lines = *lines;
+  return dial;
+}
+
+std::string dial_text(uint64_t marks, uint64_t lines) {
+  if (marks == 0) return "none";
+  return std::to_string(marks) + (lines > 1 ? "/" + std::to_string(lines) : "");
 }
 
 std::string plates_text(const std::vector<std::vector<uint64_t>>& plates) {

@@ -38,6 +38,19 @@ struct GearList {
 };
 GearList parse_gear_list(std::string_view text);
 
+// Reads a --dial: MARKS, or MARKS/LINES for a vernier of LINES lines to a
+// mark (MARKS 2 to DIAL_MARKS_MAX, LINES 2 to DIAL_LINES_MAX); "none" for no
+// dial (marks 0).
+struct DialText {
+  uint64_t marks = 0;
+  uint64_t lines = 0;  // 0 without a vernier
+  std::string complaint;
+};
+DialText parse_dial(std::string_view text);
+
+// "240/6", "100" or "none": the form a dial is read in.
+std::string dial_text(uint64_t marks, uint64_t lines);
+
 // "15,16,17/21,23,27" and "24,24,28": the forms the lists are read in.
 std::string plates_text(const std::vector<std::vector<uint64_t>>& plates);
 std::string gears_text(const std::vector<uint64_t>& gears);

@@ -1,16 +1,29 @@
 // A user's heads file: see heads_file.h.
 #include "plates/input/heads_file.h"
 
+// toml++ as headers alone, in this one file, and without exceptions: a
+// file that is not TOML is a result to report, as every other fault here
+// is, alike in the command and in the page's build.
+#define TOML_HEADER_ONLY 1
+#define TOML_EXCEPTIONS 0
+#define TOML_ENABLE_FORMATTERS 0
+#include <toml++/toml.h>
+
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "plates/input/head_text.h"
+#include "plates/input/outside_text.h"
 
+using workshop::DIAL_LINES_MAX;
+using workshop::DIAL_MARKS_MAX;
 using workshop::DividingHead;
+using workshop::find_head;
 using workshop::GEAR_TEETH_MAX;
 using workshop::GEAR_TEETH_MIN;
 using workshop::HEAD_CIRCLE_MAX;
@@ -25,188 +38,299 @@ namespace plates::input {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-    s.remove_suffix(1);
-  }
-  return s;
+constexpr const char* HEAD_KEYS =
+    "a head has ratio, plates, gears, train, idlers, marks, lines and description";
+
+// A fault and the line it is on.
+struct Fault {
+  size_t line;
+  std::string why;
+};
+
+size_t line_of(const toml::node& node) {
+  return node.source().begin.line;
 }
 
-// The line without its comment. No value of this subset holds a '#' or a
-// string, so the first '#' begins the comment.
-std::string_view uncommented(std::string_view line) {
-  const size_t hash = line.find('#');
-  return trim(hash == std::string_view::npos ? line : line.substr(0, hash));
+// A key as TOML would write it in a dotted path: bare where it can be.
+std::string key_text(std::string_view key) {
+  const bool bare = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_';
+  });
+  return bare ? std::string(key) : "\"" + std::string(key) + "\"";
 }
 
-std::optional<uint64_t> integer(std::string_view s, uint64_t low, uint64_t high) {
-  s = trim(s);
-  uint64_t v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < low || v > high) {
-    return std::nullopt;
+// The text's own limits, before TOML is read: each line bounded, text
+// without control characters, and UTF-8.
+std::optional<Fault> text_fault(std::string_view text) {
+  size_t line_number = 0, start = 0;
+  while (start < text.size()) {
+    ++line_number;
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    if (line.size() > HEADS_FILE_MAX_LINE) {
+      return Fault{line_number,
+                   "a line of more than " + std::to_string(HEADS_FILE_MAX_LINE) + " bytes"};
+    }
+    for (char c : line) {
+      if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r') || c == 0x7f) {
+        return Fault{line_number, "a control character"};
+      }
+    }
+    if (valid_utf8(line) != line) return Fault{line_number, "bytes that are not UTF-8"};
   }
+  return std::nullopt;
+}
+
+// The first byte of a line, for each line.
+std::vector<size_t> line_starts(std::string_view text) {
+  std::vector<size_t> starts{0};
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') starts.push_back(i + 1);
+  }
+  return starts;
+}
+
+// The text of a number where toml++ found it: its line and column (in
+// characters, not bytes), then the characters a TOML number is made of.
+std::string_view number_text(std::string_view text, const std::vector<size_t>& starts,
+                             const toml::node& node) {
+  const toml::source_position at = node.source().begin;
+  if (at.line == 0 || at.line > starts.size()) return {};
+  size_t i = starts[at.line - 1];
+  for (size_t column = 1; column < at.column && i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xc0) != 0x80) ++column;
+  }
+  while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xc0) == 0x80) ++i;
+  const size_t begin = i;
+  while (i < text.size() && std::string_view("0123456789+-._eE").find(text[i]) != std::string::npos)
+    ++i;
+  return text.substr(begin, i - begin);
+}
+
+// The whole number a TOML float's text stands for exactly (90.0, 9e1,
+// 1_000.0); nothing where it is not whole, not exactly, or is too large.
+std::optional<uint64_t> exact_whole(std::string_view text) {
+  std::string digits;
+  int64_t point = -1, exponent = 0;
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+    if (text[i] == '.') {
+      point = static_cast<int64_t>(digits.size());
+    } else if (text[i] >= '0' && text[i] <= '9') {
+      digits += text[i];
+    }
+  }
+  if (point < 0) point = static_cast<int64_t>(digits.size());
+  if (i < text.size()) {
+    const std::string_view e = text.substr(i + 1);
+    const char* first = e.data() + (!e.empty() && e[0] == '+' ? 1 : 0);
+    std::string plain;
+    for (const char* p = first; p < e.data() + e.size(); ++p) {
+      if (*p != '_') plain += *p;
+    }
+    const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), exponent);
+    if (ec != std::errc() || end != plain.data() + plain.size() || exponent > 100 ||
+        exponent < -100) {
+      return std::nullopt;
+    }
+  }
+  const int64_t whole = point + exponent;  // digits before the point, scaled
+  if (whole < 0)
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c == '0'; })
+               ? std::optional<uint64_t>(0)
+               : std::nullopt;
+  for (size_t k = static_cast<size_t>(whole); k < digits.size(); ++k) {
+    if (digits[k] != '0') return std::nullopt;
+  }
+  std::string integer = digits.substr(0, std::min(digits.size(), static_cast<size_t>(whole)));
+  integer.append(static_cast<size_t>(whole) - integer.size(), '0');
+  integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size()));
+  if (integer.empty()) return 0;
+  uint64_t value = 0;
+  const auto [end, ec] = std::from_chars(integer.data(), integer.data() + integer.size(), value);
+  if (ec != std::errc() || end != integer.data() + integer.size()) return std::nullopt;
+  return value;
+}
+
+// What a head's values are read against: the file's text, for the floats
+// that stand for whole numbers.
+struct Source {
+  std::string_view text;
+  std::vector<size_t> starts;
+};
+
+// A whole number from low to high: a TOML integer, or a float that is one
+// exactly.
+std::optional<uint64_t> whole_number(const toml::node& node, const Source& source, uint64_t low,
+                                     uint64_t high) {
+  std::optional<uint64_t> v;
+  if (const auto* i = node.as_integer()) {
+    if (i->get() >= 0) v = static_cast<uint64_t>(i->get());
+  } else if (const auto* f = node.as_floating_point()) {
+    if (std::isfinite(f->get())) v = exact_whole(number_text(source.text, source.starts, node));
+  }
+  if (!v || *v < low || *v > high) return std::nullopt;
   return v;
 }
 
-// [a, b, c] of integers in [low, high]; at most max_items.
-std::optional<std::vector<uint64_t>> integer_array(std::string_view s, uint64_t low, uint64_t high,
-                                                   size_t max_items) {
-  s = trim(s);
-  if (s.size() < 2 || s.front() != '[' || s.back() != ']') return std::nullopt;
-  s = trim(s.substr(1, s.size() - 2));
+// An array of whole numbers from low to high, from 1 to max_items of them;
+// the line of the first that is not.
+std::optional<std::vector<uint64_t>> whole_numbers(const toml::node& node, const Source& source,
+                                                   uint64_t low, uint64_t high, size_t min_items,
+                                                   size_t max_items, size_t* line) {
+  *line = line_of(node);
+  const toml::array* array = node.as_array();
+  if (array == nullptr || array->size() < min_items || array->size() > max_items) {
+    return std::nullopt;
+  }
   std::vector<uint64_t> items;
-  if (s.empty()) return items;
-  if (s.back() == ',') s.remove_suffix(1);  // TOML allows a trailing comma
-  while (true) {
-    const size_t comma = s.find(',');
-    const auto v = integer(s.substr(0, comma), low, high);
-    if (!v || items.size() == max_items) return std::nullopt;
+  for (const toml::node& item : *array) {
+    const auto v = whole_number(item, source, low, high);
+    if (!v) {
+      *line = line_of(item);
+      return std::nullopt;
+    }
     items.push_back(*v);
-    if (comma == std::string_view::npos) return items;
-    s.remove_prefix(comma + 1);
   }
+  return items;
 }
 
-// [[a, b], [c]]: plates of circles.
-std::optional<std::vector<std::vector<uint64_t>>> plate_array(std::string_view s) {
-  s = trim(s);
-  if (s.size() < 2 || s.front() != '[' || s.back() != ']') return std::nullopt;
-  s = trim(s.substr(1, s.size() - 2));
-  std::vector<std::vector<uint64_t>> plates;
-  while (!s.empty()) {
-    if (s.front() != '[') return std::nullopt;
-    const size_t close = s.find(']');
-    if (close == std::string_view::npos || plates.size() == HEAD_PLATES_MAX) return std::nullopt;
-    auto plate =
-        integer_array(s.substr(0, close + 1), HEAD_CIRCLE_MIN, HEAD_CIRCLE_MAX, PLATE_CIRCLES_MAX);
-    if (!plate || plate->empty()) return std::nullopt;
-    std::sort(plate->begin(), plate->end());
-    plate->erase(std::unique(plate->begin(), plate->end()), plate->end());
-    plates.push_back(std::move(*plate));
-    s = trim(s.substr(close + 1));
-    if (s.empty()) break;
-    if (s.front() != ',') return std::nullopt;
-    s = trim(s.substr(1));
-  }
-  return plates;
+std::string range_text(uint64_t low, uint64_t high) {
+  return std::to_string(low) + " to " + std::to_string(high);
 }
 
-struct Pending {
-  DividingHead head;
-  size_t line;
-  bool has_ratio = false;
-  bool has_train = false;
-  std::vector<std::string> keys;
-};
-
-// A line's own bytes: bounded, and text.
-std::optional<std::string> line_fault(std::string_view raw) {
-  if (raw.size() > HEADS_FILE_MAX_LINE) {
-    return "a line of more than " + std::to_string(HEADS_FILE_MAX_LINE) + " bytes";
-  }
-  for (char c : raw) {
-    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r') || c == 0x7f) {
-      return "a control character";
-    }
+// plates = [[15, 16], [21]]: each plate's circles, ascending, each once.
+std::optional<Fault> read_plates(const toml::node& node, const Source& source, DividingHead* h) {
+  const std::string why = "must be a list of up to " + std::to_string(HEAD_PLATES_MAX) +
+                          " plates, each a list of 1 to " + std::to_string(PLATE_CIRCLES_MAX) +
+                          " circles of " + range_text(HEAD_CIRCLE_MIN, HEAD_CIRCLE_MAX) +
+                          " holes, as [[15, 16], [21]]";
+  const toml::array* plates = node.as_array();
+  if (plates == nullptr || plates->size() > HEAD_PLATES_MAX) return Fault{line_of(node), why};
+  h->plates.clear();
+  for (const toml::node& plate : *plates) {
+    size_t line = 0;
+    auto circles =
+        whole_numbers(plate, source, HEAD_CIRCLE_MIN, HEAD_CIRCLE_MAX, 1, PLATE_CIRCLES_MAX, &line);
+    if (!circles) return Fault{line, why};
+    std::sort(circles->begin(), circles->end());
+    circles->erase(std::unique(circles->begin(), circles->end()), circles->end());
+    h->plates.push_back(std::move(*circles));
   }
   return std::nullopt;
 }
 
-// The head being read, complete, added to the file's heads.
-std::optional<std::string> finish(std::optional<Pending>* pending, HeadsFile* file) {
-  if (!*pending) return std::nullopt;
-  Pending& p = **pending;
-  if (!p.has_ratio) return "head " + p.head.name + " has no ratio";
-  if (!p.has_train) p.head.takes_train = !p.head.gears.empty();
-  file->heads.push_back(std::move(p.head));
-  pending->reset();
-  return std::nullopt;
-}
-
-// A table's line, [heads.NAME]: the head before it finished, and the one it
-// names begun. The complaint is for *error_line: the line of the head
-// before where that head is not complete.
-std::optional<std::string> begin_head(std::string_view line, size_t line_number,
-                                      std::optional<Pending>* pending, HeadsFile* file,
-                                      size_t* error_line) {
-  *error_line = line_number;
-  constexpr std::string_view PREFIX = "[heads.";
-  if (line.size() < PREFIX.size() + 2 || line.substr(0, PREFIX.size()) != PREFIX ||
-      line.back() != ']') {
-    return "a table must be [heads.NAME]";
-  }
-  const std::string_view name = line.substr(PREFIX.size(), line.size() - PREFIX.size() - 1);
-  if (!valid_head_name(name)) {
-    return "a head's name is 1 to " + std::to_string(HEAD_NAME_MAX) + " of a-z, 0-9, - and _";
-  }
-  if (auto why = finish(pending, file)) {
-    if (*pending) *error_line = (*pending)->line;
-    return why;
-  }
-  if (find_head(name, file->heads)) {
-    return "head " + std::string(name) + " is named twice or is built in";
-  }
-  if (file->heads.size() == HEADS_FILE_MAX_HEADS) {
-    return "more than " + std::to_string(HEADS_FILE_MAX_HEADS) + " heads";
-  }
-  *pending =
-      Pending{DividingHead{std::string(name), 0, {}, {}, false, 1}, line_number, false, false, {}};
-  return std::nullopt;
-}
-
-// One key's value, set on the head being read.
-std::optional<std::string> read_value(const std::string& key, std::string_view value,
-                                      Pending* pending) {
-  DividingHead& h = pending->head;
+// One key of a head, set on it. The message says the key's path.
+std::optional<Fault> read_key(std::string_view key, const toml::node& node, const Source& source,
+                              DividingHead* h) {
+  const size_t line = line_of(node);
+  const auto number = [&](uint64_t low, uint64_t high, std::optional<uint64_t>* into,
+                          const char* what) -> std::optional<Fault> {
+    *into = whole_number(node, source, low, high);
+    if (*into) return std::nullopt;
+    return Fault{line, std::string("must be ") + what + " from " + range_text(low, high)};
+  };
+  std::optional<uint64_t> v;
   if (key == "ratio") {
-    const auto v = integer(value, 1, HEAD_RATIO_MAX);
-    if (!v) return "ratio must be a whole number from 1 to " + std::to_string(HEAD_RATIO_MAX);
-    h.ratio = *v;
-    pending->has_ratio = true;
+    if (auto f = number(1, HEAD_RATIO_MAX, &v, "a whole number")) return f;
+    h->ratio = *v;
   } else if (key == "plates") {
-    const auto v = plate_array(value);
-    if (!v) {
-      return "plates must be a list of up to " + std::to_string(HEAD_PLATES_MAX) +
-             " plates, each a list of circles of " + std::to_string(HEAD_CIRCLE_MIN) + " to " +
-             std::to_string(HEAD_CIRCLE_MAX) + " holes, as [[15, 16], [21]]";
-    }
-    h.plates = *v;
+    return read_plates(node, source, h);
   } else if (key == "gears") {
-    auto v = integer_array(value, GEAR_TEETH_MIN, GEAR_TEETH_MAX, HEAD_GEARS_MAX);
-    if (!v) {
-      return "gears must be a list of up to " + std::to_string(HEAD_GEARS_MAX) + " gears of " +
-             std::to_string(GEAR_TEETH_MIN) + " to " + std::to_string(GEAR_TEETH_MAX) +
-             " teeth, as [24, 24, 28]";
+    size_t at = 0;
+    auto gears =
+        whole_numbers(node, source, GEAR_TEETH_MIN, GEAR_TEETH_MAX, 0, HEAD_GEARS_MAX, &at);
+    if (!gears) {
+      return Fault{at, "must be a list of up to " + std::to_string(HEAD_GEARS_MAX) + " gears of " +
+                           range_text(GEAR_TEETH_MIN, GEAR_TEETH_MAX) + " teeth, as [24, 24, 28]"};
     }
-    std::sort(v->begin(), v->end());
-    h.gears = *v;
+    std::sort(gears->begin(), gears->end());
+    h->gears = std::move(*gears);
   } else if (key == "train") {
-    if (value != "true" && value != "false") return "train must be true or false";
-    h.takes_train = value == "true";
-    pending->has_train = true;
+    const auto* b = node.as_boolean();
+    if (b == nullptr) return Fault{line, "must be true or false"};
+    h->takes_train = b->get();
   } else if (key == "idlers") {
-    const auto v = integer(value, 0, HEAD_IDLERS_MAX);
-    if (!v) return "idlers must be a whole number from 0 to " + std::to_string(HEAD_IDLERS_MAX);
-    h.simple_with_idlers = *v;
+    if (auto f = number(0, HEAD_IDLERS_MAX, &v, "a whole number")) return f;
+    h->simple_with_idlers = *v;
+  } else if (key == "marks") {
+    return number(1, DIAL_MARKS_MAX, &h->dial_marks, "the dial's marks a turn, a whole number");
+  } else if (key == "lines") {
+    return number(1, DIAL_LINES_MAX, &h->dial_lines, "the vernier's lines, a whole number");
+  } else if (key == "description") {
+    if (!node.is_string()) return Fault{line, "must be a string, as \"the head in the back shop\""};
   } else {
-    return "unknown key " + key + "; a head has ratio, plates, gears, train and idlers";
+    return Fault{line, "unknown key; " + std::string(HEAD_KEYS)};
   }
   return std::nullopt;
 }
 
-// A line of key = value in the head being read.
-std::optional<std::string> read_key_line(std::string_view line, std::optional<Pending>* pending) {
-  const size_t equals = line.find('=');
-  if (equals == std::string_view::npos) return "expected key = value";
-  if (!*pending) return "a key before the first [heads.NAME]";
-  const std::string key(trim(line.substr(0, equals)));
-  const std::string_view value = trim(line.substr(equals + 1));
-  std::vector<std::string>& keys = (*pending)->keys;
-  if (std::find(keys.begin(), keys.end(), key) != keys.end()) return key + " is given twice";
-  keys.push_back(key);
-  return read_value(key, value, &**pending);
+// A table's entries in the order of the file.
+std::vector<std::pair<std::string, const toml::node*>> in_file_order(const toml::table& table) {
+  std::vector<std::pair<std::string, const toml::node*>> entries;
+  for (const auto& [key, node] : table) entries.emplace_back(std::string(key.str()), &node);
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    const toml::source_position pa = a.second->source().begin, pb = b.second->source().begin;
+    return pa.line != pb.line ? pa.line < pb.line : pa.column < pb.column;
+  });
+  return entries;
+}
+
+// The head heads.NAME, its keys read in the order of the file.
+std::optional<Fault> read_head(const std::string& name, const toml::node& node,
+                               const Source& source, DividingHead* head) {
+  const std::string path = "heads." + key_text(name);
+  const auto fault = [&](size_t line, const std::string& why) {
+    return Fault{line, path + ": " + why};
+  };
+  const toml::table* table = node.as_table();
+  if (table == nullptr) return fault(line_of(node), "a head is a table, [" + path + "]");
+  if (!valid_head_name(name)) {
+    return fault(line_of(node), "a head's name is 1 to " + std::to_string(HEAD_NAME_MAX) +
+                                    " of a-z, 0-9, - and _");
+  }
+  if (find_head(name)) return fault(line_of(node), "that is the name of a head built in");
+  *head = DividingHead{name, 0, {}, {}, false, 1};
+  for (const auto& [key, value] : in_file_order(*table)) {
+    if (auto f = read_key(key, *value, source, head)) {
+      return Fault{f->line, path + "." + key_text(key) + ": " + f->why};
+    }
+  }
+  if (!table->contains("ratio")) return fault(line_of(node), "no ratio; every head has one");
+  if (head->dial_lines && !head->dial_marks) {
+    return Fault{line_of(*table->get("lines")),
+                 path + ".lines: a vernier splits a mark of the dial: give marks too"};
+  }
+  head->takes_train = table->contains("train") ? head->takes_train : !head->gears.empty();
+  return std::nullopt;
+}
+
+// The heads of a document read: the table heads, each of its keys a head.
+std::optional<Fault> read_heads(const toml::table& root, const Source& source,
+                                std::vector<DividingHead>* heads) {
+  for (const auto& [key, node] : in_file_order(root)) {
+    if (key != "heads") {
+      return Fault{line_of(*node), key_text(key) +
+                                       ": unknown key; the file holds heads, as "
+                                       "[heads.NAME]"};
+    }
+    const toml::table* table = node->as_table();
+    if (table == nullptr) return Fault{line_of(*node), "heads: must be tables, as [heads.NAME]"};
+    for (const auto& [name, head_node] : in_file_order(*table)) {
+      if (heads->size() == HEADS_FILE_MAX_HEADS) {
+        return Fault{line_of(*head_node),
+                     "more than " + std::to_string(HEADS_FILE_MAX_HEADS) + " heads"};
+      }
+      DividingHead head;
+      if (auto f = read_head(name, *head_node, source, &head)) return f;
+      heads->push_back(std::move(head));
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -222,30 +346,14 @@ HeadsFile parse_heads_file(std::string_view text) {
   if (text.size() > HEADS_FILE_MAX_BYTES) {
     return fail(0, "more than " + std::to_string(HEADS_FILE_MAX_BYTES) + " bytes");
   }
-  std::optional<Pending> pending;
-  size_t line_number = 0, start = 0;
-  while (start < text.size()) {
-    ++line_number;
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view raw = text.substr(start, end - start);
-    start = end + 1;
-    if (auto why = line_fault(raw)) return fail(line_number, *why);
-    const std::string_view line = uncommented(raw);
-    if (line.empty()) continue;
-    if (line.front() == '[') {
-      size_t error_line = 0;
-      if (auto why = begin_head(line, line_number, &pending, &file, &error_line)) {
-        return fail(error_line, *why);
-      }
-      continue;
-    }
-    if (auto why = read_key_line(line, &pending)) return fail(line_number, *why);
+  if (auto f = text_fault(text)) return fail(f->line, f->why);
+  toml::parse_result parsed = toml::parse(text);
+  if (!parsed) {
+    const toml::parse_error& error = parsed.error();
+    return fail(error.source().begin.line, "not TOML: " + std::string(error.description()));
   }
-  if (pending) {
-    const size_t line = pending->line;
-    if (auto why = finish(&pending, &file)) return fail(line, *why);
-  }
+  const Source source{text, line_starts(text)};
+  if (auto f = read_heads(parsed.table(), source, &file.heads)) return fail(f->line, f->why);
   return file;
 }
 

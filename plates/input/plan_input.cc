@@ -218,6 +218,21 @@ void read_circles(Reading* r, PlanInput* input) {
   }
 }
 
+// --count K: the first K steps, 1 to N, where N was read.
+void read_count(Reading* r, bool divisions_read, PlanInput* input) {
+  input->count = 0;
+  const std::string* text = r->text("count");
+  if (text == nullptr || !divisions_read) return;
+  const uint64_t n = input->request.divisions;
+  const std::optional<uint64_t> count = parse_whole_number(*text, 1, n);
+  if (!count) {
+    r->add("count", "--count " + shown(*text) + ": the steps must be a whole number from 1 to " +
+                        std::to_string(n) + ", the steps of a whole turn");
+    return;
+  }
+  input->count = *count == n ? 0 : *count;
+}
+
 // The step sheet's and the programs' settings, and the range of steps,
 // which needs N (null when it is bad).
 void read_sheet_program(Reading* r, const SheetProgramGiven* sheet_program,
@@ -225,7 +240,7 @@ void read_sheet_program(Reading* r, const SheetProgramGiven* sheet_program,
   if (sheet_program == nullptr) {
     parse_paper("a4", &input->settings.paper);
     input->settings.program = ProgramOptions{};
-    input->range = {0, divisions.value_or(0)};
+    input->range = {0, input->count != 0 ? input->count : divisions.value_or(0)};
     return;
   }
   if (auto complaint =
@@ -233,9 +248,31 @@ void read_sheet_program(Reading* r, const SheetProgramGiven* sheet_program,
     r->add("sheet", printable_text(*complaint));
   }
   if (!divisions) return;
+  // With --count K the steps end at K.
+  const uint64_t last = input->count != 0 ? input->count : *divisions;
   if (auto complaint =
-          make_step_range(sheet_program->from, sheet_program->to, *divisions, &input->range)) {
+          make_step_range(sheet_program->from, sheet_program->to, last, &input->range)) {
     r->add(complaint->rfind("--to", 0) == 0 ? "to" : "from", printable_text(*complaint));
+  }
+}
+
+// The steps file's format: as --steps-format names it, else JSON for a
+// file named .json and text for any other.
+void read_steps_format(Reading* r, PlanInput* input) {
+  const std::string& path = input->steps_path;
+  constexpr std::string_view JSON_SUFFIX = ".json";
+  input->steps_json =
+      path.size() >= JSON_SUFFIX.size() &&
+      path.compare(path.size() - JSON_SUFFIX.size(), JSON_SUFFIX.size(), JSON_SUFFIX) == 0;
+  const std::string* format = r->text("steps-format");
+  if (format == nullptr) return;
+  if (!r->given("steps")) {
+    r->add("steps-format", "--steps-format " + shown(*format) + " needs --steps FILE", true);
+  } else if (*format == "json" || *format == "text") {
+    input->steps_json = *format == "json";
+  } else {
+    r->add("steps-format",
+           "--steps-format " + shown(*format) + ": the steps are written as text or json", true);
   }
 }
 
@@ -254,6 +291,7 @@ void read_outputs(Reading* r, PlanInput* input) {
     if (const std::string* path = r->text(fields[i])) *paths[i] = *path;
   }
   if (table == nullptr) input->table_path = r->given("no-table") ? "" : TABLE_FILE_NAME;
+  read_steps_format(r, input);
   for (size_t i = 0; i < OUTPUTS; ++i) {
     // Before the search, which can take a while: a name that cannot be a
     // file is bad input, not a failed write.
@@ -282,7 +320,7 @@ std::vector<InputFault> read_plan_input(const OptionTexts& texts,
                                         PlanInput* input) {
   Reading r{texts, {}};
   input->methods = false;
-  for (const char* name : {"head", "heads", "gears", "method", "angle"}) {
+  for (const char* name : {"head", "heads", "gears", "dial", "method", "angle", "count"}) {
     input->methods = input->methods || r.given(name);
   }
   input->json = r.given("json");
@@ -311,6 +349,7 @@ std::vector<InputFault> read_plan_input(const OptionTexts& texts,
     ratio_text = ratio != nullptr ? *ratio : "1";
   }
   const bool divisions_read = read_counts(&r, divisions_text, ratio_text, input);
+  read_count(&r, divisions_read, input);
   read_lengths(&r, diameter, inch, input);
   read_tolerance(&r, input);
   read_circles(&r, input);

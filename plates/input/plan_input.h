@@ -29,14 +29,18 @@ struct PlanInput {
   workshop::PlanRequest request{};  // N, the ratio, the lengths in mm, the tolerance, the circles
   DrillingSetup setup{};            // the lengths in the user's unit
   SheetProgramSettings settings{};
-  StepRange range{};  // the steps of the sheet
-  HeadChoice choice;  // with a head: the head, the angle, the method forced
+  StepRange range{};   // the steps of the sheet
+  uint64_t count = 0;  // --count K: the first K steps only; 0 for the whole turn
+  HeadChoice choice;   // with a head: the head, the angle, the method forced
   bool diameter_given = false;
   bool json = false;
   // The outputs, "" for those not asked for; the table's is its default
   // unless given or left out with --no-table.
   std::string table_path, csv_path, svg_path, pdf_path, gcode_path, steps_path;
   bool table_given = false;
+  // The steps as one JSON object (--steps-format json, or a steps file
+  // named .json), else one line a step.
+  bool steps_json = false;
 };
 
 // Whether a request writes files: the command's does (a table by default),

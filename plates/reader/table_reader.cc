@@ -21,6 +21,7 @@
 using io::progress_rows;
 using io::PROGRESS_STRIDE;
 using table::ANGLE_TEXT_CAPACITY;
+using table::EARLIER_TURNS_MEANING;
 using table::format_angle;
 using table::letter_label;
 using table::number_label;
@@ -34,6 +35,7 @@ using table::TABLE_HEADER;
 using table::TableCounts;
 using table::TableField;
 using table::TableLine;
+using table::TURNS_MEANING;
 using vernier::DivisionCursor;
 using vernier::HoleLattice;
 using vernier::make_hole_lattice;
@@ -43,6 +45,7 @@ using workshop::Fraction;
 using workshop::HolePair;
 using workshop::Labelling;
 using workshop::nearest_multiple;
+using workshop::pair_place;
 using workshop::PLANNED_PLATE_MAX;
 using workshop::plate_lattice;
 using workshop::PlateLattice;
@@ -210,8 +213,11 @@ struct Parser {
   TableCounts counts = {};
   // The line of the header or footer that stated each count, 0 before then.
   TableCounts count_lines = {};
-  // A planned table's Turns column summed over the rows so far.
+  // Where a planned table's rows have put the crank so far: its whole turns
+  // from division 0 and the place in the turn of the last row's pair, in
+  // 1/(A*B) of a turn.
   u128 crank_turns = 0;
+  uint64_t crank_place = 0;
 
   bool fail(uint64_t at, std::string message) {
     // A faulty last line that the file cuts off before its line end is most
@@ -254,6 +260,12 @@ struct Parser {
     for (const TableLine& format : expected) {
       if (!next(format.part)) return false;
       const std::optional<uint64_t> count = match_table_line(format, line);
+      if (!count && format.before == TURNS_MEANING && line == EARLIER_TURNS_MEANING) {
+        return fail(lines.number(),
+                    "this table was written by an earlier version of vernier-plates, whose Turns "
+                    "column counted how often the crank passes its zero, not the turns to make: "
+                    "plan it again with vernier-plates plan");
+      }
       if (!count) {
         return fail(lines.number(),
                     "not a division table: " +
@@ -448,18 +460,24 @@ struct Parser {
                    " seconds of arc at the work)");
       return false;
     }
-    // In line modulo a turn is not enough: the turns so far must bring
-    // the crank to this pair at the division's own turn.
-    const u128 so_far = crank_turns + turns;
-    const Fraction place = planned_place_error(table->divisions, table->ratio, table->letter_holes,
-                                               table->number_holes, division, so_far, pair);
-    if (!planned_row_within(place, table->ratio, table->largest_error_centiarcsec)) {
-      fail(at, "the table is damaged: the crank turns up to division " + std::to_string(division) +
-                   " (" + turns_text(so_far) + " in all) and holes " + std::string(label) +
-                   " put the crank " + turn_distance_text(place) + " from where division " +
-                   std::to_string(division) + " lies");
+    // In line modulo a turn is not enough: done as the header says (the
+    // row's whole turns from the previous row's pair, then on, less than a
+    // turn, to this row's pair), the rows must bring the crank to this pair
+    // at the division's own turn.
+    const uint64_t place = pair_place(table->letter_holes, table->number_holes, pair);
+    const u128 so_far = crank_turns + turns + (place < crank_place ? 1 : 0);
+    const Fraction off_place =
+        planned_place_error(table->divisions, table->ratio, table->letter_holes,
+                            table->number_holes, division, so_far, pair);
+    if (!planned_row_within(off_place, table->ratio, table->largest_error_centiarcsec)) {
+      fail(at, "the table is damaged: done as its header says, its Turns up to division " +
+                   std::to_string(division) + " and holes " + std::string(label) +
+                   " put the crank " + turn_distance_text(off_place) + " from where division " +
+                   std::to_string(division) + " lies (" + turns_text(so_far) +
+                   (so_far == 1 ? " whole turn" : " whole turns") + " from division 0)");
       return false;
     }
+    crank_place = place;
     crank_turns = so_far;
     return true;
   }

@@ -24,6 +24,9 @@ using workshop::ceil_scaled;
 using workshop::CompoundPlan;
 using workshop::crank_steps;
 using workshop::CrankSteps;
+using workshop::dial_lines_of;
+using workshop::dial_marks_of;
+using workshop::DialPlan;
 using workshop::DifferentialPlan;
 using workshop::DividingHead;
 using workshop::Fraction;
@@ -34,6 +37,7 @@ using workshop::MethodOption;
 using workshop::MethodPlans;
 using workshop::SimpleIndexing;
 using workshop::u128;
+using workshop::whole_turns_only;
 
 namespace plates::render {
 
@@ -49,6 +53,8 @@ const char* kind_name(Method m) {
       return "differential";
     case Method::COMPOUND:
       return "compound";
+    case Method::DIAL:
+      return "dial";
     case Method::PLATE:
       return "single-plate";
     case Method::VERNIER:
@@ -77,8 +83,15 @@ std::string train_text(const DifferentialPlan& d) {
 }
 
 std::string move_text(const SimpleIndexing& x) {
+  // A move of no holes is whole turns, on no circle or back in the same hole.
+  if (x.holes == 0) return plural(x.turns, "whole turn", "whole turns");
   return plural(x.turns, "turn", "turns") + " " + std::to_string(x.holes) + "/" +
          std::to_string(x.circle);
+}
+
+// "dial 240/6": the dial as --dial names it.
+std::string dial_name(const DialPlan& d) {
+  return "dial " + input::dial_text(d.marks, d.lines);
 }
 
 // One line of the methods table: what a step is, and what must be set up.
@@ -92,6 +105,7 @@ void method_cells(const MethodOption& o, std::string* step, std::string* setup) 
       *step = move_text(o.crank) + " as for " + std::to_string(o.differential.approximate);
       *setup = "gears " + train_text(o.differential) + ", " +
                plural(o.differential.idlers, "idler", "idlers");
+      if (o.differential.laps > 1) *setup += ", " + std::to_string(o.differential.laps) + " laps";
       return;
     case Method::COMPOUND: {
       const CompoundPlan& c = o.compound;
@@ -101,6 +115,10 @@ void method_cells(const MethodOption& o, std::string* step, std::string* setup) 
       if (c.laps > 1) *setup += ", " + std::to_string(c.laps) + " laps";
       return;
     }
+    case Method::DIAL:
+      *step = "a reading of " + dial_name(o.dial);
+      *setup = "nothing";
+      return;
     case Method::PLATE:
       *step = move_text(o.crank);
       *setup = plural(o.drilled.holes_to_drill, "hole", "holes") + " to drill";
@@ -121,6 +139,7 @@ std::string methods_table(const MethodPlans& plans, uint64_t ratio) {
   for (const MethodOption& o : plans.options) {
     std::string step, setup;
     method_cells(o, &step, &setup);
+    if (!o.whole_turn) setup += ", not a whole turn";
     std::snprintf(line, sizeof line, "  %-13s %-30s %-30s %s\n", method_name(o.method),
                   step.c_str(), setup.c_str(), error_text(o, ratio).c_str());
     text += line;
@@ -129,6 +148,7 @@ std::string methods_table(const MethodPlans& plans, uint64_t ratio) {
 }
 
 std::string crank_move_text(const SimpleIndexing& x) {
+  if (whole_turns_only(x)) return plural(x.turns, "whole turn", "whole turns") + " of the crank";
   if (x.holes == 0) {
     return plural(x.turns, "whole turn", "whole turns") +
            " of the crank, the pin back in the same "
@@ -157,9 +177,10 @@ std::string laps_text(uint64_t laps, uint64_t positions) {
 }
 
 // A step of two plates in k > 1 laps: k*R/N turns of the crank, q + f/M,
-// and each pair within e of its place, so a step's whole turns lie within
-// q + f/M - 1 - 2e and q + f/M + 1 + 2e: q or q + 1 while 2e < f/M < 1 - 2e
-// (as the table's rows, plan_report.cc). Beyond that the steps say.
+// and each pair within e of its place, so the move from one step's pair to
+// the next is within 2e of q + f/M, and its whole turns are q while
+// 2e < f/M < 1 - 2e (as the table's rows, plan_report.cc). Beyond that the
+// steps say.
 std::string lap_turns_text(uint64_t n, uint64_t ratio, uint64_t laps, Fraction error) {
   if (laps <= 1) return "";
   const std::string which = "the pair of holes of the division it reaches, step d at division d*" +
@@ -176,8 +197,8 @@ std::string lap_turns_text(uint64_t n, uint64_t ratio, uint64_t laps, Fraction e
   if (f * error.den <= e2 || (m - f) * error.den <= e2) {
     return "  Each step: the whole turns of the crank the step list gives, then on to " + which;
   }
-  return "  Each step: " + std::to_string(q) + " or " + plural(q + 1, "whole turn", "whole turns") +
-         " of the crank, then on to " + which;
+  return "  Each step: " + plural(q, "whole turn", "whole turns") +
+         " of the crank, then on, less than a turn, to " + which;
 }
 
 std::string fraction_text(uint64_t num, uint64_t den) {
@@ -188,6 +209,14 @@ std::string fraction_text(uint64_t num, uint64_t den) {
 std::string simple_text(const MethodOption& o, const MethodContext& c, uint64_t n, uint64_t ratio,
                         uint64_t laps) {
   std::string text;
+  if (whole_turns_only(o.crank)) {
+    text = "Plan: simple indexing by whole turns: no circle, nothing to drill\n";
+    text += "  " + each(c) + ": " + crank_move_text(o.crank) + "\n";
+    text += laps_text(laps, n);
+    text += "  Exact: " + std::to_string(laps * ratio) + "/" + std::to_string(n) + " = " +
+            plural(o.crank.turns, "turn", "turns") + " of the crank a step\n";
+    return text;
+  }
   if (o.method == Method::SIMPLE) {
     text = "Plan: simple indexing on the " + std::to_string(o.crank.circle) +
            "-hole circle: nothing to drill\n";
@@ -212,6 +241,7 @@ std::string differential_text(const MethodOption& o, const MethodContext& c, uin
                      " divisions, the plate geared to the spindle\n";
   text += "  " + each(c) + ": " + crank_move_text(o.crank) + "\n";
   text += sector_text(o.crank);
+  laps = d.laps;  // an angle's k, or the laps found for divisions
   text += laps_text(laps, n);
   std::string train;
   if (d.gears.size() == 1) {
@@ -257,10 +287,48 @@ std::string compound_text(const MethodOption& o, const MethodContext& c, uint64_
   if (method_option_exact(o)) {
     text += "  Exact: " + sum + " = " + fraction_text(p.laps * ratio, n) +
             " turns of the crank a step\n";
+  } else if (c.count != 0) {
+    text += "  Within " + centiarcsec_text(error_centiarcsec(o, ratio)) +
+            " seconds of arc at the work over the first " + plural(c.count, "step", "steps") +
+            ": " + sum + " against " + fraction_text(p.laps * ratio, n) +
+            " turns of the crank a step, the error adding up to its largest at the last of them\n";
+    if (!o.whole_turn) {
+      text += "  Serves the first " + plural(c.count, "step", "steps") +
+              " only, not a whole turn: the error of " + std::to_string(n) +
+              " steps is beyond the tolerance\n";
+    }
   } else {
     text += "  Within " + centiarcsec_text(error_centiarcsec(o, ratio)) +
             " seconds of arc at the work: " + sum + " against " + fraction_text(p.laps * ratio, n) +
             " turns of the crank a step, the error adding up to its largest at the last step\n";
+  }
+  return text;
+}
+
+std::string dial_plan_text(const MethodOption& o, const MethodContext& c, uint64_t n,
+                           uint64_t ratio, uint64_t laps) {
+  const DialPlan& d = o.dial;
+  const uint64_t readings = d.marks * d.lines;
+  std::string text = "Plan: the crank's dial, " + plural(d.marks, "mark", "marks") + " a turn" +
+                     (d.lines > 1 ? " and a vernier of " + plural(d.lines, "line", "lines") : "") +
+                     ": nothing to drill, no plate and no gears\n";
+  text += "  " + each(c) +
+          ": the whole turns of the crank and the reading the step list gives, each worked out "
+          "from division 0 so that the errors do not add up: step d at d*" +
+          fraction_text(laps * ratio, n) + " turns of the crank, read at the nearest of the " +
+          std::to_string(readings) + " readings a turn\n";
+  text += laps_text(laps, n);
+  text +=
+      "  Take up the backlash: turn the crank forward only, coming to each reading in that "
+      "direction; after an overshoot back off past the backlash and come to it forward again\n";
+  const uint64_t finest = ceil_scaled({workshop::ARCSEC_PER_TURN, ratio * readings}, 100);
+  if (method_option_exact(o)) {
+    text += "  Exact: every step's place is a reading of the dial\n";
+  } else {
+    text += "  Within " + centiarcsec_text(error_centiarcsec(o, ratio)) +
+            " seconds of arc at the work: each reading within half a reading of its place (a "
+            "reading is " +
+            centiarcsec_text(finest) + " seconds of arc at the work), not adding up\n";
   }
   return text;
 }
@@ -275,10 +343,16 @@ Json method_json(const MethodOption& o, const MethodPlans& plans, const MethodCo
   }
   Json j;
   j["method"] = method_name(o.method);
-  j["kind"] = kind_name(o.method);
-  j["turns"] = o.crank.turns;
-  j["circle"] = o.crank.circle;
-  j["holes"] = o.crank.holes;
+  if (whole_turns_only(o.crank)) {
+    // Whole crank turns: no circle to name.
+    j["kind"] = "whole-turns";
+    j["turns"] = o.crank.turns;
+  } else {
+    j["kind"] = kind_name(o.method);
+    j["turns"] = o.crank.turns;
+    j["circle"] = o.crank.circle;
+    j["holes"] = o.crank.holes;
+  }
   if (o.method == Method::DIFFERENTIAL) {
     const DifferentialPlan& d = o.differential;
     j["approximate"] = d.approximate;
@@ -287,6 +361,7 @@ Json method_json(const MethodOption& o, const MethodPlans& plans, const MethodCo
     j["gears"] = gears;
     j["plate_turns"] = d.plate_with_crank ? "with" : "against";
     j["idlers"] = d.idlers;
+    j["laps"] = d.laps;
   }
   if (o.method == Method::COMPOUND) {
     const CompoundPlan& p = o.compound;
@@ -296,6 +371,13 @@ Json method_json(const MethodOption& o, const MethodPlans& plans, const MethodCo
     j["laps"] = p.laps;
     j["plate"] = plates_text({c.head.plates[p.plate]});
   }
+  if (o.method == Method::DIAL) {
+    j.erase("turns");
+    j.erase("circle");
+    j.erase("holes");
+    j["marks"] = o.dial.marks;
+    j["lines"] = o.dial.lines;
+  }
   if (o.method == Method::PLATE) {
     j["holes_to_drill"] = o.drilled.holes_to_drill;
     const double mm = input::nearest_spacing_mm(o.drilled, c.plan.request.spacing.diameter_mm);
@@ -303,6 +385,7 @@ Json method_json(const MethodOption& o, const MethodPlans& plans, const MethodCo
   }
   j["exact"] = method_option_exact(o);
   j["max_error_arcsec"] = static_cast<double>(error_centiarcsec(o, s.ratio)) / 100;
+  if (c.count != 0) j["whole_turn"] = o.whole_turn;
   return j;
 }
 
@@ -329,6 +412,12 @@ std::string why_none(const MethodContext& c) {
       return "No plan: no two circles of one plate give these steps" +
              std::string(c.plan.request.tolerance.num == 0 ? " exactly\n"
                                                            : " within the tolerance\n");
+    case Method::DIAL:
+      if (dial_marks_of(c.head) == 0) return "No plan: the head has no dial (--dial)\n";
+      return "No plan: the dial's readings do not give these steps" +
+             std::string(c.plan.request.tolerance.num == 0
+                             ? ": a step is less than a reading\n"
+                             : " within the tolerance, or a step is less than a reading\n");
     case Method::PLATE:
     case Method::VERNIER:
       if (!c.drilled) return "No plan: give --diameter to plan plates to drill\n";
@@ -368,6 +457,10 @@ std::string methods_console_text(const MethodPlans& plans, const MethodContext& 
   text += t.num == 0 ? "exact\n"
                      : "within " + centiarcsec_text(ceil_scaled({t.num, t.den}, 100)) +
                            " seconds of arc at the work\n";
+  if (c.count != 0) {
+    text += "The first " + plural(c.count, "step", "steps") + " only, of " + std::to_string(n) +
+            ": a method need reach only those\n";
+  }
   text += "\n";
   if (!plans.options.empty()) {
     text += "Methods, by the work at the machine:\n" + methods_table(plans, ratio) + "\n";
@@ -403,6 +496,9 @@ std::string method_plan_text(const MethodPlans& plans, const MethodContext& c) {
       case Method::COMPOUND:
         text += compound_text(o, c, n, ratio);
         break;
+      case Method::DIAL:
+        text += dial_plan_text(o, c, n, ratio, laps);
+        break;
       case Method::VERNIER:
         text += two_plate_plan_text(o.drilled, s, c.plan);
         text += laps_text(laps, n);
@@ -419,6 +515,7 @@ std::string method_plan_text(const MethodPlans& plans, const MethodContext& c) {
 std::string methods_json_text(const MethodPlans& plans, const MethodContext& c) {
   const CrankSteps& s = plans.drilled.steps;
   Json j;
+  j["format"] = PLAN_JSON_FORMAT;
   j["divisions"] = s.divisions;
   j["ratio"] = s.ratio;
   j["positions"] = s.positions;
@@ -428,6 +525,7 @@ std::string methods_json_text(const MethodPlans& plans, const MethodContext& c) 
         static_cast<double>(c.angle->arcsec_num) / static_cast<double>(c.angle->arcsec_den);
     j["laps"] = c.angle->laps;
   }
+  if (c.count != 0) j["count"] = c.count;
   if (plans.chosen) {
     j.update(method_json(*plans.chosen, plans, c));
   } else {
@@ -459,6 +557,14 @@ std::string heads_list_text(const std::vector<DividingHead>& heads) {
           " turns the plate with the crank\n";
     } else {
       text += "  no gear train to the plate\n";
+    }
+    const uint64_t marks = dial_marks_of(h), lines = dial_lines_of(h);
+    if (marks > 0) {
+      text += "  a dial of " + plural(marks, "mark", "marks") + " a turn" +
+              (lines > 1 ? ", a vernier of " + plural(lines, "line", "lines") : "") + " (--dial " +
+              input::dial_text(marks, lines) + ")\n";
+    } else {
+      text += "  no dial (give one with --dial)\n";
     }
   }
   return text;

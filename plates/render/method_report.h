@@ -21,7 +21,8 @@ struct MethodContext {
   std::string head_name;        // "" when no head was named
   std::optional<workshop::AngleStep> angle;
   std::optional<workshop::Method> forced;
-  bool drilled;  // whether the drilled methods were planned (--diameter given)
+  bool drilled;        // whether the drilled methods were planned (--diameter given)
+  uint64_t count = 0;  // --count K: the first K steps only; 0 for the whole turn
 };
 
 std::string methods_console_text(const workshop::MethodPlans& plans, const MethodContext& context);

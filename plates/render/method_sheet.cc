@@ -12,6 +12,7 @@ using workshop::Method;
 using workshop::MethodOption;
 using workshop::MethodPlans;
 using workshop::SimpleIndexing;
+using workshop::whole_turns_only;
 
 namespace plates::render {
 
@@ -19,8 +20,10 @@ namespace {
 
 std::string title_of(const MethodPlans& plans, const MethodContext& c) {
   const MethodOption& o = *plans.chosen;
-  const char* what = o.method == Method::SIMPLE         ? "simple indexing"
+  const char* what = whole_turns_only(o.crank)          ? "simple indexing by whole turns"
+                     : o.method == Method::SIMPLE       ? "simple indexing"
                      : o.method == Method::DIFFERENTIAL ? "differential indexing"
+                     : o.method == Method::DIAL         ? "the crank's dial"
                                                         : "compound indexing";
   std::string text = c.angle ? "Steps of " + angle_dms_text(*c.angle)
                              : std::to_string(plans.drilled.steps.divisions) + " divisions";
@@ -30,7 +33,16 @@ std::string title_of(const MethodPlans& plans, const MethodContext& c) {
 }
 
 std::string summary_of(const MethodOption& o) {
+  if (o.method == Method::DIAL) {
+    return "whole turns and a reading of the dial of " + std::to_string(o.dial.marks) + " marks" +
+           (o.dial.lines > 1 ? " and a vernier of " + std::to_string(o.dial.lines) + " lines"
+                             : "") +
+           " a step, each from division 0, every step turned forward";
+  }
   const SimpleIndexing& x = o.crank;
+  if (whole_turns_only(x)) {
+    return std::to_string(x.turns) + " whole turns of the crank a step, on no circle";
+  }
   std::string text = std::to_string(x.turns) + " turns and " + std::to_string(x.holes) +
                      " holes on the " + std::to_string(x.circle) + "-hole circle a step";
   if (o.method == Method::DIFFERENTIAL) {
@@ -70,12 +82,22 @@ StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& c,
     if (end == std::string::npos) break;
     start = end + 1;
   }
-  sheet.plan.push_back(
-      "Start with the crank pin in a hole of its circle: that hole is hole 1, and each step "
-      "says which hole the pin stands in after it, counted on from there" +
-      std::string(o.method == Method::COMPOUND ? "; the plate's stop likewise on its circle."
-                                               : "."));
-  if (!method_option_exact(o)) {
+  if (o.method == Method::DIAL) {
+    sheet.plan.push_back(
+        "Start with the crank at zero and the dial set to zero: every reading is counted from "
+        "there, each step's from division 0.");
+  } else if (whole_turns_only(o.crank)) {
+    sheet.plan.push_back(
+        "Start with the crank at zero, marked where it stands: each step is whole turns of the "
+        "crank back to that mark, and no circle is needed.");
+  } else {
+    sheet.plan.push_back("Start with the crank pin in a hole of its circle: that hole is hole 1. " +
+                         circle_numbering_text(o.method == Method::COMPOUND));
+  }
+  if (o.method == Method::DIAL && !method_option_exact(o)) {
+    sheet.warnings.push_back(
+        "Not exact: each reading is the dial's nearest to its place, the error not adding up.");
+  } else if (!method_option_exact(o)) {
     sheet.warnings.push_back(
         "Not exact: the error adds up step by step, to its largest at the last step.");
   }
@@ -84,6 +106,8 @@ StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& c,
   sheet.setup = c.plan.setup;
   // The crank pin's hole after the step, and for compound the plate's stop's.
   if (o.method == Method::COMPOUND) sheet.holes_header = "Pin, plate stop";
+  if (o.method == Method::DIAL)
+    sheet.holes_header = o.dial.lines > 1 ? "Reading (mark, line)" : "Reading (mark)";
   if (o.method == Method::DIFFERENTIAL) {
     sheet.train = differential_train_picture(o.differential);
   }

@@ -26,6 +26,7 @@ using workshop::plate_lattice;
 using workshop::SimpleIndexing;
 using workshop::TwoPlates;
 using workshop::u128;
+using workshop::whole_turns_only;
 using workshop::WorkshopPlan;
 
 namespace plates::render {
@@ -51,6 +52,7 @@ const char* kind_name(PlanKind kind) {
 std::string option_name(const PlanOption& o) {
   switch (o.kind) {
     case PlanKind::STANDARD_CIRCLE:
+      if (whole_turns_only(o.indexing)) return "whole turns, no circle";
       return "index circle of " + std::to_string(o.indexing.circle);
     case PlanKind::SINGLE_PLATE:
       return "one plate of " + std::to_string(o.indexing.circle);
@@ -102,24 +104,28 @@ std::string crank_steps_text(const CrankSteps& s, Fraction error) {
     return "  Each division: " + plural(q, "whole turn", "whole turns") +
            " of the crank, the pin back in the same hole\n";
   }
-  // A step is q + f turns and each pair is within e of its division, so a
-  // row's whole turns lie within q + f - 1 - 2e and q + f + 1 + 2e: q or
-  // q + 1 while 2e < f < 1 - 2e. Beyond that (an error near the step
-  // itself) the table says what each row takes.
+  // A step is q + f turns and each pair is within e of its division, so the
+  // move from one row's pair to the next is within 2e of q + f, and its
+  // whole turns (the Turns column) are q while 2e < f < 1 - 2e. Beyond that
+  // (an error near the step itself) the table says what each row takes.
   const u128 f = s.step_position, m = s.positions;
   const u128 e2 = static_cast<u128>(error.num) * 2 * m;
   if (f * error.den <= e2 || (m - f) * error.den <= e2) {
     return "  Each division: the whole turns of the crank the table's Turns column gives, then "
            "on to the division's pair of holes\n";
   }
-  return "  Each division: " + std::to_string(q) + " or " +
-         plural(q + 1, "whole turn", "whole turns") +
-         " of the crank (the table's Turns column), then on to the division's pair of holes\n";
+  return "  Each division: " + plural(q, "whole turn", "whole turns") +
+         " of the crank (the table's Turns column), then on, less than a turn, to the "
+         "division's pair of holes\n";
 }
 
 std::string indexing_text(const PlanOption& o, const CrankSteps& s) {
   const SimpleIndexing& x = o.indexing;
   std::string text;
+  if (whole_turns_only(x)) {
+    return "Plan: simple indexing by whole turns: no circle, nothing to drill\n  Each division: " +
+           plural(x.turns, "whole turn", "whole turns") + " of the crank\n";
+  }
   if (o.kind == PlanKind::STANDARD_CIRCLE) {
     text = "Plan: simple indexing on the " + std::to_string(x.circle) +
            "-hole circle: nothing to drill\n";
@@ -196,8 +202,15 @@ std::string hint_text(const WorkshopPlan& plan, const PlanContext& c) {
 
 Json option_json(const PlanOption& o, const CrankSteps& s, const PlanContext& c) {
   Json j;
-  j["kind"] = kind_name(o.kind);
-  if (o.kind == PlanKind::STANDARD_CIRCLE || o.kind == PlanKind::SINGLE_PLATE) {
+  if (o.kind == PlanKind::STANDARD_CIRCLE && whole_turns_only(o.indexing)) {
+    // Whole crank turns: no circle to name.
+    j["kind"] = "whole-turns";
+    j["turns"] = o.indexing.turns;
+  } else {
+    j["kind"] = kind_name(o.kind);
+  }
+  if ((o.kind == PlanKind::STANDARD_CIRCLE && !whole_turns_only(o.indexing)) ||
+      o.kind == PlanKind::SINGLE_PLATE) {
     j["circle"] = o.indexing.circle;
     j["turns"] = o.indexing.turns;
     j["holes"] = o.indexing.holes;
@@ -292,6 +305,7 @@ std::string plan_console_text(const WorkshopPlan& plan, const PlanContext& c) {
 std::string plan_json_text(const WorkshopPlan& plan, const PlanContext& c) {
   const CrankSteps& s = plan.steps;
   Json j;
+  j["format"] = PLAN_JSON_FORMAT;
   j["divisions"] = s.divisions;
   j["ratio"] = s.ratio;
   j["positions"] = s.positions;
@@ -330,6 +344,18 @@ std::string plan_json_text(const WorkshopPlan& plan, const PlanContext& c) {
                                   : Json(nullptr);
     j["what_would_fit"] = fit;
   }
+  return j.dump(2) + "\n";
+}
+
+std::string refusal_json_text(const std::optional<std::string>& field, const std::string& message,
+                              int status) {
+  Json j;
+  j["format"] = REFUSAL_JSON_FORMAT;
+  j["field"] = field ? Json(*field) : Json(nullptr);
+  // As printable_text shows it on the terminal, and valid UTF-8 whatever
+  // the arguments held.
+  j["message"] = input::printable_text(message);
+  j["status"] = status;
   return j.dump(2) + "\n";
 }
 

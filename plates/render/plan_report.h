@@ -30,7 +30,22 @@ PlatesToDrill plan_drilling(const workshop::PlanOption& option, const workshop::
 
 std::string plan_console_text(const workshop::WorkshopPlan& plan, const PlanContext& context);
 
+// The formats of the JSON objects vernier-plates plan prints, each named in
+// the object's "format" field with its version, which changes when a field
+// changes meaning or goes: the plan (with a head, methods_json_text's too)
+// and a refusal. docs/plan.schema.json and docs/refusal.schema.json
+// describe them.
+constexpr const char* PLAN_JSON_FORMAT = "vernier-plates-plan/1";
+constexpr const char* REFUSAL_JSON_FORMAT = "vernier-plates-refusal/1";
+
 std::string plan_json_text(const workshop::WorkshopPlan& plan, const PlanContext& context);
+
+// A refusal as one JSON object: the field refused (as the page names its
+// fields: "n", "diameter", "csv"; null where it is no field, such as an
+// option that does not exist), the message as the command says it, and the
+// exit status.
+std::string refusal_json_text(const std::optional<std::string>& field, const std::string& message,
+                              int status);
 
 // Pieces of the report for the methods' report (method_report.h), which
 // shows a drilled plan among the others: a two-plate plan's own lines, the

@@ -18,6 +18,7 @@ using workshop::CrankSteps;
 using workshop::PlanOption;
 using workshop::SimpleIndexing;
 using workshop::TwoPlates;
+using workshop::whole_turns_only;
 using workshop::WorkshopPlan;
 
 namespace plates::render {
@@ -56,6 +57,38 @@ void say_laps(const AngleStep& angle, const CrankSteps& s, StepSheet* sheet) {
       k + " mod " + n + ", which the Division column gives, and in " + n +
       " steps the work goes round " + k + " times and stops at every division once.";
   sheet->plan.insert(sheet->plan.end() - 1, words);
+}
+
+// The sheet of whole crank turns alone: no circle, nothing drilled.
+StepSheet whole_turns_step_sheet(const WorkshopPlan& plan, const input::DrillingSetup& setup,
+                                 input::StepRange range, const AngleStep* angle) {
+  const CrankSteps& s = plan.steps;
+  const uint64_t turns = plan.chosen.indexing.turns;
+  const std::string n = std::to_string(s.divisions);
+  const std::string on = " on a " + std::to_string(s.ratio) + ":1 dividing head";
+  StepSheet sheet{};
+  sheet.divisions = s.divisions;
+  sheet.show_turns = true;
+  sheet.setup = setup;
+  sheet.title = (angle == nullptr ? n + " divisions" : "Steps of " + angle_dms_text(*angle)) +
+                " by whole turns of the crank" + on;
+  const std::string every = angle == nullptr ? "division" : "step";
+  sheet.summary = "Each " + every + ": " + plural(turns, "whole turn", "whole turns") +
+                  " of the crank, on no circle. Exact. Division 0: the crank at zero.";
+  sheet.plan.push_back("Planned by vernier-plates plan for " + n + " divisions" + on + ": " +
+                       fraction_text(s.ratio, s.divisions) + " turns of the crank a division, " +
+                       "whole turns, so no circle is needed and nothing is drilled.");
+  sheet.plan.push_back(
+      "To start: the crank at zero, marked where it stands; that is division 0. Each step gives "
+      "the whole turns of the crank (" +
+      std::to_string(turns) + " at every step), back to the mark; tick its box. Division " + n +
+      " is the full turn, back at division 0.");
+  if (angle != nullptr) say_laps(*angle, s, &sheet);
+  sheet.range = range;
+  sheet.steps = plan_step_source(
+      *plan_steps(plan, PlatesToDrill{}, angle != nullptr ? angle->laps : 1), range);
+  measure_steps(&sheet);
+  return sheet;
 }
 
 }  // namespace
@@ -135,6 +168,7 @@ StepSheet indexing_step_sheet(const WorkshopPlan& plan, const PlateDrilling* pla
                               const AngleStep* angle) {
   const CrankSteps& s = plan.steps;
   const SimpleIndexing& x = plan.chosen.indexing;
+  if (whole_turns_only(x)) return whole_turns_step_sheet(plan, setup, range, angle);
   const std::string n = std::to_string(s.divisions);
   const std::string c = std::to_string(x.circle);
   const bool head = s.ratio > 1;
@@ -169,16 +203,20 @@ StepSheet indexing_step_sheet(const WorkshopPlan& plan, const PlateDrilling* pla
       (head ? on + ": the crank has " + plural(s.positions, "position", "positions") +
                   " on the circle, and whole turns do the rest."
             : ".");
-  sheet.plan.push_back(
-      planned + " " +
-      (plate != nullptr ? "One index plate of " + c + " holes, numbered 1 to " + c +
-                              " round the circle from the starting hole: drill all " + c +
-                              ". Pitch circle " + format_length(setup.diameter_mm, setup.unit, 3) +
-                              ", drill " + format_length(setup.drill_mm, setup.unit, 3) + "."
-                        : "Simple indexing on the " + c +
-                              "-hole circle of an index plate you own: nothing to drill. "
-                              "Its holes are counted 1 to " +
-                              c + " from the hole the pin is in at division 0."));
+  sheet.plan.push_back(planned + " " +
+                       (plate != nullptr
+                            ? "One index plate of " + c + " holes, numbered 1 to " + c +
+                                  " round the circle from the starting hole in the way the crank "
+                                  "turns forward: drill all " +
+                                  c + ". Pitch circle " +
+                                  format_length(setup.diameter_mm, setup.unit, 3) + ", drill " +
+                                  format_length(setup.drill_mm, setup.unit, 3) + "."
+                            : "Simple indexing on the " + c +
+                                  "-hole circle of an index plate you own: nothing to drill. "
+                                  "Its holes are counted 1 to " +
+                                  c +
+                                  " from the hole the pin is in at division 0, on round in the way "
+                                  "the crank turns forward."));
   if (s.positions == 1) {
     sheet.plan.push_back("Every " + every + " is " + plural(x.turns, "whole turn", "whole turns") +
                          " of the crank, the pin back in the hole it left.");

@@ -76,9 +76,10 @@ StepSheet step_sheet_words(const SheetPlan& p) {
       " in all. " + plate_line(*p.letter) + " " + plate_line(*p.number));
   if (head) {
     s.plan.push_back("Ratio " + r + ": the plates sit on the crank of the dividing head, and " + r +
-                     " turns of the crank make one turn of the work. Each step's Turns counts the "
-                     "whole crank turns from the previous step's pair before turning on to "
-                     "this step's pair.");
+                     " turns of the crank make one turn of the work. Each step's Turns are the "
+                     "whole turns the crank makes from the previous step's pair, after which it "
+                     "turns on, less than one more turn, to the first place where this step's "
+                     "pair comes into line.");
   } else {
     s.plan.push_back(
         "Ratio 1: the plates sit on the spindle and turn with the work, so no crank turns are "

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "tests/support/file_contents.h"
+#include "tests/support/json_outputs.h"
 
 namespace fs = std::filesystem;
 
@@ -231,7 +232,8 @@ RunningProgram::RunningProgram(RunningProgram&& other) noexcept
       errors_(other.errors_),
       reaped_(other.reaped_),
       wait_status_(other.wait_status_),
-      terminal_(std::move(other.terminal_)) {
+      terminal_(std::move(other.terminal_)),
+      json_args_(std::move(other.json_args_)) {
   other.pid_ = -1;
   other.output_ = -1;
   other.errors_ = -1;
@@ -281,6 +283,7 @@ ProgramRun RunningProgram::wait() {
     run_.output = std::move(terminal_->screen);
     terminal_.reset();
   }
+  if (!json_args_.empty()) record_json_output(json_args_, run_);
   return std::move(run_);
 }
 
@@ -345,6 +348,10 @@ RunningProgram start_command(const Command& command) {
   if (child == 0) exec_child(command, run.directory, in, out, err, argv.data(), envp.data());
   close(in);
   program.pid_ = child;
+  if (command.program == PLATES_BINARY && command.standard_output == StandardOutput::CAPTURED &&
+      asks_json(command.args)) {
+    program.json_args_ = command.args;
+  }
   if (program.terminal_) {
     RunningProgram::Terminal* screen = program.terminal_.get();
     screen->thread = std::thread([screen] { screen->run(); });

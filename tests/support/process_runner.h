@@ -131,6 +131,9 @@ class RunningProgram {
   bool reaped_ = false;
   int wait_status_ = 0;
   std::unique_ptr<Terminal> terminal_;
+  // The arguments of a run of vernier-plates with --json, whose output is
+  // kept for the check against its schema (json_outputs.h).
+  std::vector<std::string> json_args_;
 };
 
 // Starts the program (while_running is not used) and returns at once.

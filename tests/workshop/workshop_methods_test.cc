@@ -17,6 +17,7 @@ using plates::input::drill_spacing;
 using reference::oracle_compound;
 using reference::oracle_compound_visits_all;
 using reference::oracle_differential;
+using reference::oracle_differential_in_laps;
 using reference::oracle_simple_visits_all;
 using workshop::angle_step;
 using workshop::AngleStep;
@@ -117,7 +118,7 @@ TEST(Methods, TheShareOfNEachMethodCoversOnBrownAndSharpe) {
   // The shares, as README gives them, of the 999 values of N.
   EXPECT_EQ(simple, 171u);
   EXPECT_EQ(differential, 910u);
-  EXPECT_EQ(compound, 249u);
+  EXPECT_EQ(compound, 182u);
   EXPECT_EQ(any, 913u);
 }
 
@@ -147,6 +148,57 @@ TEST(Differential, AgreesWithTheOracle) {
       EXPECT_EQ(teeth_of(*plan), teeth_of(*oracle));
       EXPECT_EQ(plan->plate_with_crank, oracle->plate_with_crank);
       EXPECT_EQ(plan->idlers, oracle->idlers);
+    }
+  }
+}
+
+TEST(Differential, InLaps) {
+  // 383: as for 375 in 5 laps, 5*40/375 = 8/15, the plate against the crank
+  // by 40*8/375 = 64/75 = (32*64)/(24*100).
+  const auto plan = differential_indexing(383, 0, bs());
+  ASSERT_TRUE(plan);
+  EXPECT_EQ(plan->laps, 5u);
+  EXPECT_EQ(plan->approximate, 375u);
+  EXPECT_EQ(plan->indexing.circle, 15u);
+  EXPECT_EQ(plan->indexing.holes, 8u);
+  EXPECT_EQ(teeth_of(*plan), (std::vector<uint64_t>{32, 24, 64, 100}));
+  EXPECT_FALSE(plan->plate_with_crank);
+  EXPECT_TRUE(differential_plan_holds(*plan, 383, 5, bs()));
+  EXPECT_FALSE(differential_plan_holds(*plan, 383, 1, bs()));  // not a plan of one lap
+  // One lap where one serves: 127 as today.
+  EXPECT_EQ(differential_indexing(127, 0, bs())->laps, 1u);
+  // The steps of 0d28m: 5400 positions in 7 laps, as for 5600 divisions,
+  // 1 hole on the 20-hole circle, 40/28 with the crank.
+  const auto angle = differential_indexing(5400, 7, bs());
+  ASSERT_TRUE(angle);
+  EXPECT_EQ(angle->approximate, 5600u);
+  EXPECT_EQ(angle->indexing.circle, 20u);
+  EXPECT_EQ(angle->indexing.holes, 1u);
+  EXPECT_EQ(teeth_of(*angle), (std::vector<uint64_t>{40, 28}));
+  EXPECT_TRUE(angle->plate_with_crank);
+  // The oracle on the N up to 1000 that one lap does not reach on bs (a
+  // sample), and on a smaller box of gears: the same laps and plan.
+  DividingHead few = bs();
+  few.gears = {24, 32, 40, 48, 56, 72};
+  std::vector<uint64_t> gaps;
+  for (uint64_t n = 383; n <= 1000 && gaps.size() < 10; n += 7) {
+    if (!differential_indexing(n, 1, bs())) gaps.push_back(n);
+  }
+  for (uint64_t n : {383, 701, 787}) gaps.push_back(n);
+  for (const DividingHead* head : {&bs(), static_cast<const DividingHead*>(&few)}) {
+    for (uint64_t n : gaps) {
+      SCOPED_TRACE(std::to_string(n) + " with " + std::to_string(head->gears.size()) + " gears");
+      const auto mine = differential_indexing(n, 0, *head);
+      const auto oracle = oracle_differential_in_laps(n, *head);
+      ASSERT_EQ(mine.has_value(), oracle.has_value());
+      if (!mine) continue;
+      EXPECT_EQ(mine->laps, oracle->laps);
+      EXPECT_EQ(mine->approximate, oracle->approximate);
+      EXPECT_EQ(mine->indexing.circle, oracle->indexing.circle);
+      EXPECT_EQ(mine->indexing.holes, oracle->indexing.holes);
+      EXPECT_EQ(teeth_of(*mine), teeth_of(*oracle));
+      EXPECT_EQ(mine->plate_with_crank, oracle->plate_with_crank);
+      EXPECT_TRUE(differential_plan_holds(*mine, n, mine->laps, *head));
     }
   }
 }

@@ -38,6 +38,7 @@ using workshop::PlanKind;
 using workshop::PlanOption;
 using workshop::PlanRequest;
 using workshop::SearchCount;
+using workshop::whole_turns_only;
 using workshop::WorkshopPlan;
 
 namespace {
@@ -209,11 +210,15 @@ TEST(PlanSearch, WholeTurnsOnly) {
   ASSERT_EQ(plan.chosen.kind, PlanKind::STANDARD_CIRCLE);
   EXPECT_EQ(plan.chosen.indexing.turns, 2u);
   EXPECT_EQ(plan.chosen.indexing.holes, 0u);
-  // Without circles, one plate of one hole.
+  EXPECT_TRUE(whole_turns_only(plan.chosen.indexing));
+  // Whole turns need no circle: without circles too, and nothing else is
+  // offered, no plate being drilled for them.
   plan = make_workshop_plan(request(20, 40));
-  ASSERT_EQ(plan.chosen.kind, PlanKind::SINGLE_PLATE);
-  EXPECT_EQ(plan.chosen.holes_to_drill, 1u);
-  EXPECT_EQ(plan.chosen.indexing.circle, 1u);
+  ASSERT_EQ(plan.chosen.kind, PlanKind::STANDARD_CIRCLE);
+  EXPECT_EQ(plan.chosen.holes_to_drill, 0u);
+  EXPECT_TRUE(whole_turns_only(plan.chosen.indexing));
+  EXPECT_EQ(plan.chosen.indexing.turns, 2u);
+  EXPECT_EQ(plan.options.size(), 1u);
 }
 
 TEST(PlanSearch, NothingFitsSaysWhatWould) {

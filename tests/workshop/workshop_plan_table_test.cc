@@ -202,29 +202,44 @@ TEST(PlanTable, NoRowOfAnyPlannedTableIsATurnOut) {
 
 // The row a whole turn out that such a table once had: 1844 of 73778 on a
 // 40:1 head lies 0.99976 of a crank turn from division 0, and its pair, A1,
-// a whole turn on. Its turn counted a row late is refused as damage.
+// a whole turn on. The crank passes its zero there, but the move from
+// 1843's pair to A1 is less than a turn: no whole turn to make. The turn
+// counted there, as for the crank's passing zero, is refused as damage,
+// and so is the same turn counted a row late.
 TEST(PlanTable, ARowATurnOutIsDamage) {
   const CrankSteps s = crank_steps(73778, 40);
   const std::string good =
       plan_table_text(s, forced(73778, 40, 40, 41, Labelling::FIRST_LETTER_HOLE));
-  std::string late = good;
-  for (auto [was, now] : {std::pair{"\n    1844      8.9978      1              A1\n",
-                                    "\n    1844      8.9978      0              A1\n"},
-                          std::pair{"\n    1845      9.0027      0              A1\n",
-                                    "\n    1845      9.0027      1              A1\n"}}) {
-    const size_t row = late.find(was);
-    ASSERT_NE(row, std::string::npos) << was;
-    late.replace(row, std::string_view(was).size(), now);
+  ASSERT_NE(good.find("\n    1844      8.9978      0              A1\n"), std::string::npos);
+  EXPECT_EQ(oracle_check_table(good, 73778, 40, 988), "");
+  struct Damage {
+    const char* was;
+    const char* now;
+    const char* message;
+  };
+  for (const Damage& d :
+       {Damage{"\n    1844      8.9978      0              A1\n",
+               "\n    1844      8.9978      1              A1\n",
+               "the table is damaged: done as its header says, its Turns up to division 1844 and "
+               "holes A1 put the crank a whole turn or more from where division 1844 lies (2 whole "
+               "turns from division 0)"},
+        Damage{"\n    1845      9.0027      0              A1\n",
+               "\n    1845      9.0027      1              A1\n",
+               "the table is damaged: done as its header says, its Turns up to division 1845 and "
+               "holes A1 put the crank 0.99970 of a turn from where division 1845 lies (2 whole "
+               "turns from division 0)"}}) {
+    std::string bad = good;
+    const size_t row = bad.find(d.was);
+    ASSERT_NE(row, std::string::npos) << d.was;
+    bad.replace(row, std::string_view(d.was).size(), d.now);
+    EXPECT_NE(oracle_check_table(bad, 73778, 40, 988), "");
+    std::FILE* in = fmemopen(bad.data(), bad.size(), "rb");
+    DivisionTable table;
+    const auto error = parse_division_table(in, "table", &table);
+    std::fclose(in);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->message, d.message);
   }
-  EXPECT_NE(oracle_check_table(late, 73778, 40, 988), "");
-  std::FILE* in = fmemopen(late.data(), late.size(), "rb");
-  DivisionTable table;
-  const auto error = parse_division_table(in, "table", &table);
-  std::fclose(in);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->message,
-            "the table is damaged: the crank turns up to division 1844 (0 in all) and holes A1 "
-            "put the crank 0.99976 of a turn from where division 1844 lies");
 }
 
 TEST(PlanTable, ASinkThatRefusesEndsTheTable) {

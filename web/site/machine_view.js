@@ -39,7 +39,7 @@
 
   const $ = (id) => document.getElementById(id);
 
-  let outline = null;   // method, title, divisions, show_turns, full_turn, plates
+  let outline = null;   // method, title, divisions, show_turns, full_turn, numbering, plates
   let planKey = '';
   let askStep = null;   // division => Promise of {step, next}
   let division = 0;
@@ -348,6 +348,8 @@
     document.body.classList.add('at-machine');
     $('machine').hidden = false;
     $('step-title').textContent = outline.title;
+    // How the holes the steps name are numbered on their circles.
+    setText('step-numbering', outline.numbering || '');
     $('step-jump-label').textContent = inLaps() ? 'Jump to step' : 'Jump to division';
     $('step-resumed').textContent = resumed;
     $('step-resumed').hidden = resumed === '';

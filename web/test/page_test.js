@@ -153,7 +153,7 @@ function commandFor(query) {
   const q = new URLSearchParams(query);
   const args = q.has('n') ? ['plan', q.get('n')] : ['plan'];
   for (const name of ['ratio', 'diameter', 'drill', 'web', 'tolerance', 'have', 'head', 'gears',
-                      'method', 'angle']) {
+                      'dial', 'method', 'angle']) {
     if (q.has(name)) args.push('--' + name, q.get(name));
   }
   if (q.has('inch')) args.push('--inch');
@@ -848,6 +848,8 @@ function defineTests(harness) {
     { name: 'simple indexing of an angle, 5 laps', query: 'angle=37d30m&head=bs', method: 'standard-circle' },
     { name: 'two plates for an angle on a 90:1 table', query: 'angle=10d30m&head=rotary90&diameter=150&method=vernier', method: 'two-plate' },
     { name: 'one plate for an angle, 5 laps', query: 'angle=37d30m&head=bs&diameter=150&method=plate', method: 'single-plate' },
+    { name: 'the dial of a 90:1 table', query: 'n=7&head=rotary90', method: 'dial' },
+    { name: 'a dial given to the bs head, for an angle', query: 'angle=37.5&head=bs&dial=100/10&method=dial', method: 'dial' },
   ];
   for (const c of METHOD_CASES) {
     test(`at the machine: every step is the command's, ${c.name}`, async () => {

@@ -32,14 +32,21 @@ void expect_option_holds(const Json& o, uint64_t n, uint64_t ratio) {
   const std::string kind = o.at("kind");
   SCOPED_TRACE(kind + " for " + std::to_string(n));
   if (kind == "two-plate" || kind == "single-plate") return;  // the drilled plans' own tests
+  if (kind == "whole-turns") {
+    // Whole crank turns, on no circle.
+    EXPECT_FALSE(o.contains("circle"));
+    EXPECT_EQ(o.at("turns").get<uint64_t>() * n, ratio);
+    return;
+  }
   const i128 turns = o.at("turns").get<uint64_t>(), circle = o.at("circle").get<uint64_t>(),
              holes = o.at("holes").get<uint64_t>();
   ASSERT_LT(holes, circle);
   if (kind == "standard-circle") {
     EXPECT_EQ((turns * circle + holes) * n, static_cast<i128>(ratio) * circle);
   } else if (kind == "differential") {
-    const i128 a = o.at("approximate").get<uint64_t>();
-    EXPECT_EQ((turns * circle + holes) * a, static_cast<i128>(ratio) * circle);
+    // In k laps the crank moves k*R/A a step; the gears are those of one.
+    const i128 a = o.at("approximate").get<uint64_t>(), k = o.at("laps").get<uint64_t>();
+    EXPECT_EQ((turns * circle + holes) * a, k * ratio * circle);
     i128 up = 1, down = 1;
     for (const Json& mesh : o.at("gears")) {
       up *= mesh.at(0).get<uint64_t>();
@@ -62,20 +69,20 @@ void expect_option_holds(const Json& o, uint64_t n, uint64_t ratio) {
       EXPECT_EQ((turns * circle * c2 + holes * c2 + sign * y * circle) * n,
                 k * ratio * circle * c2);
     }
-  } else {
+  } else if (kind != "dial") {  // the dial has its own tests
     ADD_FAILURE() << "unknown kind";
   }
 }
 
 TEST(PlatesMethods, EveryOptionsClaimsHoldOnTheBrownAndSharpeHead) {
-  for (uint64_t n : {2, 7, 51, 69, 97, 127, 131, 211, 257, 360, 382, 383, 1000}) {
+  for (uint64_t n : {2, 7, 51, 69, 97, 127, 131, 211, 257, 360, 382, 383, 701, 1000}) {
     ProgramRun run = run_plates({"plan", std::to_string(n), "--head", "bs", "--json"});
     ASSERT_EQ(run.status, 0) << run.errors;
     const Json j = Json::parse(run.output);
     EXPECT_EQ(j.at("divisions"), n);
-    if (n == 383) {
-      // Prime, past every circle and train, and no pitch circle given for
-      // plates to drill: no method.
+    if (n == 701) {
+      // Prime, past every circle and train in up to 10 laps, and no pitch
+      // circle given for plates to drill: no method.
       EXPECT_EQ(j.at("kind"), "none");
       EXPECT_TRUE(j.at("options").empty());
       continue;
@@ -85,6 +92,48 @@ TEST(PlatesMethods, EveryOptionsClaimsHoldOnTheBrownAndSharpeHead) {
     // The plan is the first option, in the same form.
     Json first = j.at("options").at(0);
     for (auto& [key, value] : first.items()) EXPECT_EQ(j.at(key), value) << key;
+  }
+}
+
+// The methods list shows only moves to make: whole turns first where R/N
+// is whole, a move of no holes as whole turns, differential indexing only
+// where simple indexing does not serve, and compound indexing only where
+// both its moves are needed.
+TEST(PlatesMethods, TheListShowsOnlyMovesToMake) {
+  for (uint64_t n = 2; n <= 120; ++n) {
+    SCOPED_TRACE(n);
+    ProgramRun text = run_plates({"plan", std::to_string(n), "--head", "bs"});
+    ASSERT_EQ(text.status, 0) << text.errors;
+    EXPECT_EQ(text.output.find(" 0/"), std::string::npos) << text.output;
+    ProgramRun run = run_plates({"plan", std::to_string(n), "--head", "bs", "--json"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const Json j = Json::parse(run.output);
+    bool simple = false;
+    for (const Json& o : j.at("options")) {
+      const std::string method = o.at("method");
+      if (method == "simple") simple = true;
+      if (method == "simple" && 40 % n == 0) {
+        EXPECT_EQ(o.at("kind"), "whole-turns");
+        EXPECT_EQ(o.at("turns").get<uint64_t>(), 40 / n);
+      }
+      if (method == "differential") {
+        EXPECT_FALSE(simple) << "simple indexing serves";
+      }
+      if (method == "compound") {
+        // The part of a turn of the two moves together, over C1*C2: not a
+        // whole number of holes of either circle.
+        const int64_t c1 = o.at("circle").get<int64_t>(), c2 = o.at("plate_circle").get<int64_t>();
+        const int64_t x = o.at("holes").get<int64_t>(), y = o.at("plate_holes").get<int64_t>();
+        const int64_t l = c1 * c2;
+        const int64_t part =
+            ((x * c2 + (o.at("plate_direction") == "with" ? y : -y) * c1) % l + l) % l;
+        EXPECT_NE(part * c1 % l, 0) << o.dump();
+        EXPECT_NE(part * c2 % l, 0) << o.dump();
+      }
+    }
+    if (40 % n == 0) {
+      ASSERT_EQ(j.at("options").size(), 1u) << run.output;
+    }
   }
 }
 
@@ -121,20 +170,49 @@ TEST(PlatesMethods, HeadsFromAFileAndFromTheConfigurationFolder) {
   fs::remove_all(dir);
 }
 
+// A heads file's marks and lines are the head's dial: listed, planned with,
+// and overridden by --dial.
+TEST(PlatesMethods, AHeadsFilesDialIsPlannedWith) {
+  const std::string file = "[heads.table]\nratio = 72\nmarks = 360\nlines = 5\n";
+  const auto setup = [&](const std::string& dir) { put(fs::path(dir) / "h.toml", file); };
+  ProgramRun listed = run_plates({"heads", "--heads", "h.toml"}, setup);
+  EXPECT_NE(listed.output.find("  a dial of 360 marks a turn, a vernier of 5 lines (--dial 360/5)"),
+            std::string::npos)
+      << listed.output;
+  ProgramRun run =
+      run_plates({"plan", "7", "--head", "table", "--heads", "h.toml", "--json"}, setup);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  Json j = Json::parse(run.output);
+  EXPECT_EQ(j.at("method"), "dial");
+  EXPECT_EQ(j.at("marks"), 360);
+  EXPECT_EQ(j.at("lines"), 5);
+  // 72/7 turns read in 1800ths: at most 3/7 of 10 seconds of arc at the work.
+  EXPECT_EQ(j.at("max_error_arcsec"), 4.29);
+  ProgramRun none = run_plates(
+      {"plan", "7", "--head", "table", "--heads", "h.toml", "--dial", "none", "--json"}, setup);
+  ASSERT_EQ(none.status, 0) << none.errors;
+  EXPECT_EQ(Json::parse(none.output).at("kind"), "none");
+}
+
 TEST(PlatesMethods, ABadHeadsFileIsRefusedWithItsLineAndNothingWaitsOnAFifo) {
   struct Case {
     std::string text;
     std::string message;
   };
   for (const Case& c :
-       {Case{"[heads.shop]\nratio = 40\n\ngears = [24, 32\n",
-             "vernier-plates plan: --heads h.toml:4: gears must be a list of up to 32 gears of 8 "
-             "to 1000 teeth, as [24, 24, 28]\n"},
+       {Case{"[heads.shop]\nratio = 40\n\ngears = [24,\n  7]\n",
+             "vernier-plates plan: --heads h.toml:5: heads.shop.gears: must be a list of up to 32 "
+             "gears of 8 to 1000 teeth, as [24, 24, 28]\n"},
+        Case{"[heads.shop]\nratio = 40\n\ngears = [24, 32\n",
+             "vernier-plates plan: --heads h.toml:4: not TOML: Error while parsing array: "
+             "encountered end-of-file\n"},
         Case{"[heads.shop]\nratio = 40\nwheels\x1b[31m = 3\n",
              "vernier-plates plan: --heads h.toml:3: a control character\n"},
+        Case{"[heads.shop]\nratio = 40\nwheels = 3\n",
+             "vernier-plates plan: --heads h.toml:3: heads.shop.wheels: unknown key; a head has "
+             "ratio, plates, gears, train, idlers, marks, lines and description\n"},
         Case{"[heads.shop]\n\xff\xfe = 1\n",
-             "vernier-plates plan: --heads h.toml:2: unknown key \\xff\\xfe; a head has ratio, "
-             "plates, gears, train and idlers\n"},
+             "vernier-plates plan: --heads h.toml:2: bytes that are not UTF-8\n"},
         Case{std::string(2 << 20, '#'),
              "vernier-plates plan: --heads h.toml: cannot read it: more than 1048576 bytes: no "
              "heads file is so long\n"}}) {
@@ -168,7 +246,7 @@ TEST(PlatesMethods, WithoutAHeadTheOldCommandIsUnchangedAndItsFileIsNotRead) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.errors,
             "vernier-plates plan: " + (dir / "config" / "vernier" / "heads.toml").string() +
-                ":1: expected key = value\n");
+                ":1: not TOML: Error while parsing key-value pair: expected '=', saw 't'\n");
   fs::remove_all(dir);
 }
 
@@ -233,6 +311,22 @@ TEST(PlatesMethods, TheStepSheetGivesEveryStepWhereTheCrankReallyStands) {
     fs::remove_all(dir);
     ASSERT_EQ(pdf_text.status, 0);
     text = pdf_text.output;
+    // Page one says how the circles are numbered, which the holes named
+    // depend on.
+    std::string page_one;
+    for (char ch : text.substr(0, text.find('\f'))) {
+      const bool space = ch == ' ' || ch == '\n';
+      if (!space || (!page_one.empty() && page_one.back() != ' ')) page_one += space ? ' ' : ch;
+    }
+    EXPECT_NE(page_one.find("Every circle is numbered from 1 at its start hole, the hole the crank "
+                            "pin is in at division 0, on round in the way the crank turns forward"),
+              std::string::npos)
+        << page_one;
+    if (c.args[3] == "bs" && c.args.size() > 5 && c.args[5] == "compound") {
+      EXPECT_NE(page_one.find("the plate turned back brings the higher numbers under it"),
+                std::string::npos)
+          << page_one;
+    }
     const std::map<uint64_t, ReadStep> steps = sheet_steps(text);
     const uint64_t x = plan.at("holes"), circle = plan.at("circle"), turns = plan.at("turns");
     ASSERT_EQ(steps.size(), c.n + 1) << "every step from 0 to N, both moves on each";
@@ -273,7 +367,10 @@ TEST(PlatesMethods, TheStepSheetGivesEveryStepWhereTheCrankReallyStands) {
         const uint64_t y = plan.at("plate_holes"), c2 = plan.at("plate_circle");
         const bool with = plan.at("plate_direction") == "with";
         ASSERT_TRUE(r.stop);
-        EXPECT_EQ(*r.stop, (with ? d * y % c2 : (c2 - d * y % c2) % c2) + 1);
+        // The stop is fixed to the head and the circle numbered in the way
+        // the crank turns forward: the plate turned back y holes brings the
+        // hole y further on under the stop, turned with the crank y before.
+        EXPECT_EQ(*r.stop, (with ? (c2 - d * y % c2) % c2 : d * y % c2) + 1);
         EXPECT_NE(line.find("then the plate, the crank pin in it, " + std::to_string(y) + " holes" +
                             (with ? " with the crank" : " back") + " on the " + std::to_string(c2) +
                             "-hole circle, its stop to hole " + std::to_string(*r.stop)),

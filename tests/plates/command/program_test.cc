@@ -129,9 +129,16 @@ TEST(PlatesProgram, RefusesOptionsThatMakeNoSense) {
        "vernier-plates: --diameter 2000.0000001: the pitch-circle diameter must be from 1 mm to "
        "2000 mm\n"},
       // Decimal numbers only: CLI11 reads 0x50 as 80.
-      {{"-d", "0x50"}, "vernier-plates: Could not convert: --diameter = 0x50\n" + help},
-      {{"-d", "inf"}, "vernier-plates: Could not convert: --diameter = inf\n" + help},
-      {{"-d", "40", "--drill", "0x1"}, "vernier-plates: Could not convert: --drill = 0x1\n" + help},
+      {{"-d", "0x50"},
+       "vernier-plates: --diameter 0x50: not a decimal number; give one as 80, 3.5 or 1e2, never "
+       "hexadecimal\n" +
+           help},
+      {{"-d", "inf"},
+       "vernier-plates: --diameter inf: not a decimal number; give one as 80, 3.5 or 1e2\n" + help},
+      {{"-d", "40", "--drill", "0x1"},
+       "vernier-plates: --drill 0x1: not a decimal number; give one as 80, 3.5 or 1e2, never "
+       "hexadecimal\n" +
+           help},
       // A drill that would be shown as 0.000 mm.
       {{"-d", "40", "--drill", "1e-300"},
        "vernier-plates: --drill 1e-300: the drill's diameter must be from 0.05 mm to 100 mm\n"},

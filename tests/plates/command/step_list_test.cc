@@ -129,7 +129,6 @@ INSTANTIATE_TEST_SUITE_P(
     Plans, CircleSteps,
     testing::Values(CircleCase{360, 40, {"plan", "360", "--ratio", "40", "-d", "150"}, 18},
                     CircleCase{9, 40, {"plan", "9", "--ratio", "40", "-d", "150"}, 18},
-                    CircleCase{40, 40, {"plan", "40", "--ratio", "40", "-d", "150"}, 15},
                     // One plate of M holes, nothing owned.
                     CircleCase{
                         7, 40, {"plan", "7", "--ratio", "40", "-d", "150", "--have", "none"}, 7},
@@ -138,6 +137,48 @@ INSTANTIATE_TEST_SUITE_P(
       return "N" + std::to_string(param_info.param.divisions) + "R" +
              std::to_string(param_info.param.ratio);
     });
+
+// Where R/N is whole every division is whole turns of the crank alone: on
+// any head, with or without circles owned, no circle is named and no plate
+// is drilled, and the steps add up to R turns of the crank a turn of the
+// work.
+TEST(WholeTurnSteps, AreSimpleIndexingOnNoCircle) {
+  struct WholeCase {
+    std::vector<std::string> args;
+    uint64_t divisions, turns;
+  };
+  for (const WholeCase& c :
+       {WholeCase{{"plan", "40", "--ratio", "40", "-d", "150"}, 40, 1},
+        WholeCase{{"plan", "10", "--ratio", "40", "-d", "150", "--have", "none"}, 10, 4},
+        WholeCase{{"plan", "6", "--head", "rotary90"}, 6, 15},
+        WholeCase{{"plan", "6", "--head", "rotary90", "-d", "100"}, 6, 15},
+        WholeCase{{"plan", "4", "--head", "bs"}, 4, 10}}) {
+    SCOPED_TRACE(c.args[1] + " " + c.args[2] + " " + c.args[3]);
+    ProgramRun run = run_plates(with_steps(c.args));
+    const StepList list = steps_of(run);
+    EXPECT_EQ(files_in(run.directory), (std::vector<std::string>{"steps.txt"}));
+    EXPECT_NE(
+        run.output.find("Plan: simple indexing by whole turns: no circle, nothing to drill\n"),
+        std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("hole circle"), std::string::npos) << run.output;
+    ASSERT_EQ(list.steps.size(), c.divisions + 1);
+    EXPECT_NE(list.title.find(": simple indexing by whole turns of the crank"), std::string::npos)
+        << list.title;
+    uint64_t turns = 0;
+    for (uint64_t d = 1; d <= c.divisions; ++d) {
+      const ListedStep& s = list.steps[d];
+      EXPECT_EQ(s.turns, c.turns) << d;
+      EXPECT_EQ(s.figure, std::to_string(c.turns)) << d;
+      EXPECT_EQ(s.instruction, std::to_string(c.turns) +
+                                   (c.turns == 1 ? " whole turn" : " whole turns") +
+                                   " of the crank.")
+          << d;
+      turns += s.turns;
+    }
+    EXPECT_EQ(turns, c.turns * c.divisions) << "R turns of the crank";
+  }
+}
 
 // Two plates: the step list and the step sheet of the same plan give the
 // same steps, the division, angle, turns and pair of holes of each, and the
@@ -237,11 +278,14 @@ struct OracleStep {
 // Two plates: the crank stands at W + q, q = (j/A - n/B) mod 1 the place of
 // the pair (j, n) of division d*k mod N' in the table, and W + q is the
 // real place, within the plan's error of d*k*R/N' turns: W is the whole
-// number nearest to d*k*R/N' - q, counted exactly over N'*A*B.
+// number nearest to d*k*R/N' - q, counted exactly over N'*A*B. A step's
+// whole turns are those of the move from the previous step's place, the
+// rest of it less than a turn: one fewer than W's step where q lies earlier
+// in the turn than the previous q.
 std::vector<OracleStep> two_plate_oracle(const AngleCase& c, const LoadedTable& t) {
   const uint64_t n = c.positions, a = t.table.letter_holes, b = t.table.number_holes;
   std::vector<OracleStep> steps;
-  i128 before = 0;
+  i128 before = 0, q_before = 0;
   for (uint64_t d = 0; d <= n; ++d) {
     const uint64_t e = d * c.laps % n;
     const HolePair pair = t.rows.at(e).holes;
@@ -255,8 +299,11 @@ std::vector<OracleStep> two_plate_oracle(const AngleCase& c, const LoadedTable& 
     EXPECT_LT(4 * (place - w * n * ab > 0 ? place - w * n * ab : w * n * ab - place), n * ab) << d;
     std::string label;
     build_hole_label(pair.letter, pair.number, label);
-    steps.push_back({d == n ? n : e, static_cast<uint64_t>(d == 0 ? 0 : w - before), label, label});
+    const i128 move = w * n * ab + q * n - (before * n * ab + q_before * n);  // over N'*A*B
+    EXPECT_GE(move, 0) << d;
+    steps.push_back({d == n ? n : e, static_cast<uint64_t>(move / (n * ab)), label, label});
     before = w;
+    q_before = q;
   }
   return steps;
 }
@@ -331,17 +378,18 @@ TEST_P(AngleSteps, GoInTheOrderTheWorkVisitsTheDivisions) {
   EXPECT_EQ(list.columns.substr(0, list.columns.find('\t')), "Step");
   EXPECT_NE(list.title.find(", " + std::to_string(c.laps) + " laps: "), std::string::npos)
       << list.title;
-  // What the plan says of every step's whole turns, two plates: q or q + 1.
+  // What the plan says of every step's whole turns, two plates: q, the
+  // whole part of a step's k*R/N' crank turns.
   std::smatch said;
   if (c.two_plates) {
     ASSERT_TRUE(std::regex_search(
         run.output, said,
-        std::regex("\n  Each step: (\\d+) or (\\d+) whole turns? of "
-                   "the crank, then on to the pair of holes of the "
+        std::regex("\n  Each step: (\\d+) whole turns? of "
+                   "the crank, then on, less than a turn, to the pair of holes of the "
                    "division it reaches, step d at division d\\*" +
                    std::to_string(c.laps) + " mod " + std::to_string(n) + " of the table\n")))
         << run.output;
-    EXPECT_EQ(std::stoull(said[2]), std::stoull(said[1]) + 1);
+    EXPECT_EQ(std::stoull(said[1]), c.laps * c.ratio / n);
   }
   std::vector<bool> visited(n, false);
   uint64_t all_turns = 0;
@@ -355,7 +403,7 @@ TEST_P(AngleSteps, GoInTheOrderTheWorkVisitsTheDivisions) {
     EXPECT_EQ(s.figure, o.figure);
     all_turns += s.turns;
     if (c.two_plates && d > 0) {
-      EXPECT_TRUE(s.turns == std::stoull(said[1]) || s.turns == std::stoull(said[2])) << s.turns;
+      EXPECT_EQ(s.turns, std::stoull(said[1]));
     }
     if (d < n) {
       EXPECT_FALSE(visited[o.position]) << "division " << o.position << " visited twice";
@@ -385,10 +433,10 @@ TEST_P(AngleSteps, GoInTheOrderTheWorkVisitsTheDivisions) {
         there);
   }
   EXPECT_EQ(std::count(visited.begin(), visited.end(), true), static_cast<long>(n));
-  // k turns of the work, k*R of the crank; the one plate's steps add their
-  // holes on top of the whole turns.
+  // k turns of the work, k*R of the crank: N' steps of k*R/N' turns, each
+  // its whole turns and less than one more.
   if (c.two_plates) {
-    EXPECT_EQ(all_turns, c.laps * c.ratio);
+    EXPECT_EQ(all_turns, c.laps * c.ratio / n * n);
   }
 
   // The step sheet gives the same steps in the same order, each at the

@@ -40,11 +40,25 @@ TEST(PlanInput, RefusesWhatCannotBeReadBeforeTheSearch) {
   const std::string plan = "vernier-plates plan: ";
   const Case cases[] = {
       // Decimal numbers only, as the table command reads them.
-      {{"360", "--diameter", "0x50"}, plan + "Could not convert: --diameter = 0x50\n" + HELP},
-      {{"360", "-d", "0x1p6"}, plan + "Could not convert: --diameter = 0x1p6\n" + HELP},
-      {{"360", "-d", "150", "--drill", "0x3"}, plan + "Could not convert: --drill = 0x3\n" + HELP},
-      {{"360", "-d", "150", "--web", "0X1"}, plan + "Could not convert: --web = 0X1\n" + HELP},
-      {{"360", "-d", ""}, plan + "Could not convert: --diameter = \n" + HELP},
+      {{"360", "--diameter", "0x50"},
+       plan +
+           "--diameter 0x50: not a decimal number; give one as 80, 3.5 or 1e2, never "
+           "hexadecimal\n" +
+           HELP},
+      {{"360", "-d", "0x1p6"},
+       plan +
+           "--diameter 0x1p6: not a decimal number; give one as 80, 3.5 or 1e2, never "
+           "hexadecimal\n" +
+           HELP},
+      {{"360", "-d", "150", "--drill", "0x3"},
+       plan + "--drill 0x3: not a decimal number; give one as 80, 3.5 or 1e2, never hexadecimal\n" +
+           HELP},
+      {{"360", "-d", "150", "--web", "0X1"},
+       plan + "--web 0X1: not a decimal number; give one as 80, 3.5 or 1e2, never hexadecimal\n" +
+           HELP},
+      {{"360", "-d", ""},
+       plan + "--diameter \"\": no number given; give a decimal number, as 80, 3.5 or 1e2\n" +
+           HELP},
       // The decimals a tolerance may have are said.
       {{"127", "-d", "150", "--tolerance", "1e-9"},
        plan +

@@ -399,13 +399,17 @@ TEST(StepSheet, ThePlanAndItsTableGiveTheStepsWithTheirCrankTurns) {
       EXPECT_EQ(*steps[d].turns, t.turns.at(d)) << pdf << " division " << d;
       turns += *steps[d].turns;
     }
-    EXPECT_EQ(turns, 40u) << pdf << ": a turn of the work is 40 of the crank";
+    // A step is 40/127 of a crank turn and its pair within 10 seconds of
+    // arc of it: no step makes a whole turn before turning on to its pair.
+    EXPECT_EQ(turns, 0u) << pdf;
   }
 }
 
 // Around a whole crank turn: division 1844 of 73778 on 40:1 lies just below
-// it and its pair just past it, so that turn is 1844's. The plan's sheet and
-// the sheet of its table, read back, give the table's own turns.
+// it and its pair just past it. The crank passes its zero there, but the
+// move from 1843's pair to 1844's is less than a turn, so 1844 has no whole
+// turn to make. The plan's sheet and the sheet of its table, read back,
+// give the table's own turns.
 TEST(StepSheet, TheStepsAroundAWholeTurnTakeItWhereTheTableDoes) {
   REQUIRE_POPPLER();
   ProgramRun plan = run_plates({"plan", "73778", "--ratio", "40", "-d", "150", "--tolerance", "10",
@@ -417,7 +421,8 @@ TEST(StepSheet, TheStepsAroundAWholeTurnTakeItWhereTheTableDoes) {
               .directory = plan.directory});
   ASSERT_EQ(read.status, 0) << read.errors;
   const TableText t = read_table_text(read_file(plan.directory + "/VERNIER.OUT"));
-  EXPECT_EQ(t.turns.at(1844), 1u);
+  EXPECT_EQ(t.turns.at(1843), 0u);
+  EXPECT_EQ(t.turns.at(1844), 0u);
   EXPECT_EQ(t.turns.at(1845), 0u);
   for (const char* pdf : {"plan.pdf", "table.pdf"}) {
     const std::vector<SheetTextStep> steps =
@@ -444,9 +449,7 @@ TEST(StepSheet, APlanBySimpleIndexingGetsItsSheet) {
            // 2 holes on the 18-hole circle.
            {{"plan", "360", "--ratio", "40", "-d", "150"}, 360, 40, 18},
            // 40 holes on the 41-hole circle of a plate drilled for it.
-           {{"plan", "41", "--ratio", "40", "-d", "150", "--have", "none"}, 41, 40, 41},
-           // 4 whole turns, the pin back in the same hole.
-           {{"plan", "10", "--ratio", "40", "-d", "150", "--have", "none"}, 10, 40, 1}}) {
+           {{"plan", "41", "--ratio", "40", "-d", "150", "--have", "none"}, 41, 40, 41}}) {
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--pdf", "sheet.pdf"});
     ProgramRun run = run_plates(args);
@@ -473,12 +476,71 @@ TEST(StepSheet, APlanBySimpleIndexingGetsItsSheet) {
     EXPECT_EQ(std::count(seen.begin(), seen.end(), true), static_cast<long>(c.divisions + 1));
   }
 
+  // 4 whole turns a division need no circle, and no plate is drilled for
+  // them: every step is the whole turns alone.
+  ProgramRun whole = run_plates(
+      {"plan", "10", "--ratio", "40", "-d", "150", "--have", "none", "--pdf", "sheet.pdf"});
+  ASSERT_EQ(whole.status, 0) << whole.errors;
+  EXPECT_EQ(files_in(whole.directory), (std::vector<std::string>{"sheet.pdf"}));
+  const std::string text =
+      tool("/usr/bin/pdftotext", {"-layout", whole.directory + "/sheet.pdf", "-"});
+  EXPECT_NE(text.find("10 divisions by whole turns of the crank on a 40:1 dividing head"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Division 0: the crank at zero."), std::string::npos) << text;
+  const std::regex step(R"((\d+) +\d+°\d\d'\d\d\.\d\d" +(\d+) +-)");
+  std::vector<bool> seen(11);
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), step); it != std::sregex_iterator();
+       ++it) {
+    const uint64_t d = std::stoull((*it)[1]);
+    ASSERT_LE(d, 10u) << (*it)[0];
+    EXPECT_EQ(std::stoull((*it)[2]), d == 0 ? 0u : 4u) << "division " << d;
+    seen[d] = true;
+  }
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 11);
+
   ProgramRun bad = run_plates({"plan", "360", "-d", "150", "--pdf", "sheet.pdf", "--to", "361"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.errors,
             "vernier-plates plan: --to 361: the last step must be a division from 0 to "
             "360\n");
   EXPECT_TRUE(files_in(bad.directory).empty());
+}
+
+// The dial's sheet, read back: every step's whole turns and reading, each
+// within 5" of its division at the work as worked out here from the
+// reading (4 degrees of the table a crank turn, 10" a reading), and with
+// --count only the first steps, no full turn.
+TEST(StepSheet, TheDialsSheetGivesEveryStepsReading) {
+  REQUIRE_POPPLER();
+  for (const uint64_t count : {uint64_t{0}, uint64_t{9}}) {
+    std::vector<std::string> args = {"plan", "61", "--head", "rotary90", "--pdf", "sheet.pdf"};
+    if (count != 0) args.insert(args.end(), {"--count", std::to_string(count)});
+    ProgramRun run = run_plates(args);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string text =
+        tool("/usr/bin/pdftotext", {"-layout", run.directory + "/sheet.pdf", "-"});
+    EXPECT_NE(text.find("Take up the backlash"), std::string::npos) << text;
+    const std::regex step(
+        R"((\d+) +\d+°\d\d'\d\d\.\d\d" +(\d+) +(\d+)°(\d\d)'(\d\d)\.00" \((\d+), (\d)\))");
+    int64_t crank = 0;  // in readings of 10" at the table, from the start
+    uint64_t last = 0, steps = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), step);
+         it != std::sregex_iterator(); ++it, ++steps) {
+      const auto at = [&](int i) { return static_cast<int64_t>(std::stoll((*it)[i])); };
+      const int64_t reading = (at(3) * 3600 + at(4) * 60 + at(5)) / 10;
+      EXPECT_EQ(reading, at(6) * 6 + at(7));  // mark and line say the same
+      crank += at(2) * 1440 + ((reading - crank % 1440) + 1440) % 1440;
+      // The work at crank/(90*1440) of a turn, division d at d/61: within
+      // 5" is within 61*90*1440*5/1296000 = 30.5 of 61*crank - 129600*d.
+      const int64_t off = 61 * crank - 129600 * at(1);
+      EXPECT_LE(2 * std::abs(off), 61) << (*it)[0];
+      last = static_cast<uint64_t>(at(1));
+    }
+    EXPECT_EQ(last, count == 0 ? 61u : count);
+    EXPECT_EQ(steps, last + 1);
+    EXPECT_EQ(text.find("full turn") != std::string::npos, count == 0);
+  }
 }
 
 // A sheet that cannot be written leaves nothing, and the other outputs of the
