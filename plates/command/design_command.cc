@@ -95,16 +95,22 @@ workshop::DividingHead head_with(workshop::DividingHead head,
 render::PlateDesign design_plate(const input::ChartInput& in, const input::DesignPlate& plate) {
   render::PlateDesign d;
   d.blank = {plate.outside_mm, plate.bore_mm, plate.drill_mm, plate.web_mm, plate.sides};
-  const std::vector<ChartEntry> owned = make_index_chart(in.request);
+  // The plate's circles are for indexing on plates: the dial, which serves
+  // every N within its readings, drills them, and is no method here.
+  input::ChartInput without_dial = in;
+  without_dial.request.head.dial_marks.reset();
+  without_dial.request.head.dial_lines.reset();
+  d.drilled_on = in.request.head;
+  const std::vector<ChartEntry> owned = make_index_chart(without_dial.request);
   d.owned_served = static_cast<size_t>(std::count_if(
       owned.begin(), owned.end(), [](const ChartEntry& e) { return e.plans.chosen.has_value(); }));
   d.cover =
       workshop::fewest_circles({needs_of(owned, in.choice.head.ratio), 2,
                                 render::ring_capacity(d.blank, 0), workshop::COVER_NODES_MAX});
   d.rings = render::lay_out_rings(d.cover.circles, d.blank).value_or(std::vector<render::Ring>{});
-  d.head = head_with(in.choice.head, d.rings);
+  d.head = head_with(without_dial.request.head, d.rings);
   d.head_name = in.choice.name;
-  workshop::ChartRequest again = in.request;
+  workshop::ChartRequest again = without_dial.request;
   again.head = d.head;
   again.base.circles = head_circles(d.head);
   d.on = make_index_chart(again);
@@ -121,7 +127,7 @@ int report_design(const render::PlateDesign& d, const input::ChartInput& in,
   std::vector<OutputText> outputs;
   if (!plate.svg_path.empty()) outputs.push_back({plate.svg_path, plate_design_svg(d)});
   if (!plate.csv_path.empty()) {
-    outputs.push_back({plate.csv_path, render::rings_list_csv(d.rings, setup)});
+    outputs.push_back({plate.csv_path, render::rings_list_csv(d.rings, setup, d.drilled_on)});
   }
   if (!plate.gcode_path.empty()) {
     outputs.push_back(

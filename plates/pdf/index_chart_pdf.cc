@@ -67,7 +67,9 @@ std::string short_setting(const ChartEntry& e) {
       for (const workshop::GearMesh& m : d.gears) {
         text += " " + std::to_string(m.driver) + "/" + std::to_string(m.driven);
       }
-      return text + " " + std::to_string(d.idlers) + "i " + (d.plate_with_crank ? "with" : "agst");
+      text += " " + std::to_string(d.idlers) + "i " + (d.plate_with_crank ? "with" : "agst");
+      if (d.laps > 1) text += " " + std::to_string(d.laps) + " laps";
+      return text;
     }
     case workshop::Method::COMPOUND: {
       const workshop::CompoundPlan& c = o.compound;
@@ -78,6 +80,7 @@ std::string short_setting(const ChartEntry& e) {
     }
     case workshop::Method::SIMPLE:
       return "";
+    case workshop::Method::DIAL:
     case workshop::Method::PLATE:
     case workshop::Method::VERNIER:
       break;
@@ -94,6 +97,8 @@ const char* short_method(const ChartEntry& e) {
       return "diff";
     case workshop::Method::COMPOUND:
       return "compound";
+    case workshop::Method::DIAL:
+      return "dial";
     case workshop::Method::PLATE:
       return "plate";
     case workshop::Method::VERNIER:

@@ -8,6 +8,7 @@
 #include "plates/input/head_text.h"
 #include "plates/input/tolerance_text.h"
 #include "plates/render/count_text.h"
+#include "workshop/dial_indexing.h"
 #include "workshop/plan_rows.h"
 #include "workshop/work_tolerance.h"
 
@@ -40,6 +41,7 @@ std::string train_cells(const DifferentialPlan& d) {
   }
   text += ", " + plural(d.idlers, "idler", "idlers") + ", plate " +
           (d.plate_with_crank ? "with" : "against") + " crank";
+  if (d.laps > 1) text += ", " + std::to_string(d.laps) + " laps";
   return text;
 }
 
@@ -100,6 +102,17 @@ ChartLine chart_line(const ChartEntry& entry, uint64_t ratio) {
       crank_cells(o.crank, &line);
       line.setting = compound_cells(o.compound);
       break;
+    case Method::DIAL: {
+      // Each step is read from division 0: the first step's reading stands
+      // for them, the step list gives the rest.
+      const workshop::DialReading r = workshop::dial_reading(o.dial, entry.divisions, ratio, 1);
+      line.turns = std::to_string(r.turns);
+      line.setting = "dial " + input::dial_text(o.dial.marks, o.dial.lines) + ", step 1: mark " +
+                     std::to_string(r.mark) +
+                     (o.dial.lines > 1 ? " line " + std::to_string(r.line) : std::string()) +
+                     (o.dial.laps > 1 ? ", " + std::to_string(o.dial.laps) + " laps" : "");
+      break;
+    }
     case Method::PLATE:
       crank_cells(o.crank, &line);
       line.setting = "drill " + plural(o.drilled.holes_to_drill, "hole", "holes");
@@ -165,6 +178,7 @@ std::string index_chart_csv(const std::vector<ChartEntry>& chart, uint64_t ratio
 
 std::string index_chart_json(const std::vector<ChartEntry>& chart, const MethodContext& context) {
   Json j;
+  j["format"] = "vernier-plates-chart/1";
   j["head"] = context.head_name.empty() ? Json(nullptr) : Json(context.head_name);
   j["ratio"] = context.head.ratio;
   size_t served = 0;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "plates/input/drilling_setup.h"
+#include "plates/input/tolerance_text.h"
 #include "plates/render/count_text.h"
 #include "plates/render/hole_geometry.h"
 #include "plates/render/index_chart_text.h"
@@ -84,6 +85,11 @@ std::string plate_design_text(const PlateDesign& d) {
                      std::to_string(lines - d.owned_served) + " need new circles\n";
   text += cover_text(d);
   text += rings_text(d);
+  if (const auto worst = rings_dial_error_centiarcsec(d.rings, d.drilled_on)) {
+    text += "Drilled on the head by its dial: each hole's reading, worked from the start hole, "
+            "in the drilling list; the largest error " +
+            input::centiarcsec_text(*worst) + " seconds of arc\n";
+  }
   const size_t unserved = design_unserved(d);
   text += unserved == 0 ? "Proof: every line asked for planned again on the plate has its method\n"
                         : "Not every line is served: " + std::to_string(unserved) +
@@ -94,6 +100,7 @@ std::string plate_design_text(const PlateDesign& d) {
 
 std::string plate_design_json(const PlateDesign& d, const MethodContext& context) {
   Json j;
+  j["format"] = "vernier-plates-design/1";
   Json circles = Json::array();
   for (const Ring& r : d.rings) {
     circles.push_back({{"holes", r.holes},

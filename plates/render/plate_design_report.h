@@ -22,7 +22,8 @@ struct PlateDesign {
   std::vector<Ring> rings;
   size_t owned_served = 0;               // of the lines, served by what is owned
   std::vector<workshop::ChartEntry> on;  // every line planned again on the plate
-  workshop::DividingHead head;           // owned, with the new plates
+  workshop::DividingHead head;           // owned, with the new plates; its dial left out
+  workshop::DividingHead drilled_on;     // the head as owned, its dial with it
   std::string head_name;
 };
 

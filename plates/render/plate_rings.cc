@@ -7,7 +7,9 @@
 #include "plates/input/drill_clearance.h"
 #include "plates/render/drilling_list.h"
 #include "plates/render/drilling_program.h"
+#include "workshop/dial_indexing.h"
 #include "workshop/dividing_head.h"
+#include "workshop/work_tolerance.h"
 #include "workshop/drill_spacing.h"
 
 using plates::input::drill_spacing;
@@ -73,20 +75,56 @@ std::string ring_name(const Ring& r) {
 
 }  // namespace
 
-std::string rings_list_csv(const std::vector<Ring>& rings, const input::DrillingSetup& setup) {
-  std::string text = "plate,side,ring,circle,hole,pitch_diameter_mm,angle_deg,x_mm,y_mm\n";
+namespace {
+
+// The dial's plan for a ring's holes on the head: every hole a step, the
+// tolerance none (each reading's error stated).
+std::optional<workshop::DialPlan> ring_dial(const Ring& r, const workshop::DividingHead& head) {
+  if (workshop::dial_readings(head) == 0) return std::nullopt;
+  return workshop::dial_indexing(r.holes, head.ratio, 1, head, workshop::EXACT_ONLY);
+}
+
+}  // namespace
+
+std::string rings_list_csv(const std::vector<Ring>& rings, const input::DrillingSetup& setup,
+                           const workshop::DividingHead& drilled_on) {
+  const bool dial = workshop::dial_readings(drilled_on) > 0;
+  std::string text = "plate,side,ring,circle,hole,pitch_diameter_mm,angle_deg,x_mm,y_mm";
+  text += dial ? ",dial_turns,dial_mark,dial_line\n" : "\n";
   for (const Ring& r : rings) {
     input::DrillingSetup ring_setup = setup;
     ring_setup.diameter_mm = r.pitch_diameter_mm;
     const std::string diameter = input::fixed_text(r.pitch_diameter_mm, 3);
+    const std::optional<workshop::DialPlan> plan = ring_dial(r, drilled_on);
     for (const DrillPoint& p : drill_points(ring_drilling(r), ring_setup)) {
       text += std::to_string(r.plate) + "," + std::to_string(r.side) + "," +
               std::to_string(r.ring) + "," + std::to_string(r.holes) + "," +
               std::to_string(p.hole + 1) + "," + diameter + "," + p.angle_deg + "," + p.x + "," +
-              p.y + "\n";
+              p.y;
+      if (plan) {
+        const workshop::DialReading at =
+            workshop::dial_reading(*plan, r.holes, drilled_on.ratio, p.hole);
+        text += "," + std::to_string(at.turns) + "," + std::to_string(at.mark) + "," +
+                std::to_string(at.line);
+      } else if (dial) {
+        text += ",,,";
+      }
+      text += "\n";
     }
   }
   return text;
+}
+
+std::optional<uint64_t> rings_dial_error_centiarcsec(const std::vector<Ring>& rings,
+                                                     const workshop::DividingHead& drilled_on) {
+  if (workshop::dial_readings(drilled_on) == 0) return std::nullopt;
+  uint64_t worst = 0;
+  for (const Ring& r : rings) {
+    if (const auto plan = ring_dial(r, drilled_on)) {
+      worst = std::max(worst, workshop::work_error_centiarcsec(plan->error, drilled_on.ratio));
+    }
+  }
+  return worst;
 }
 
 std::string rings_program_gcode(const std::vector<Ring>& rings, const input::DrillingSetup& setup,

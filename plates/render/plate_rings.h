@@ -17,6 +17,7 @@
 #include "plates/input/drilling_setup.h"
 #include "plates/input/program_options.h"
 #include "plates/render/plates_to_drill.h"
+#include "workshop/dividing_head.h"
 
 namespace plates::render {
 
@@ -47,8 +48,18 @@ std::optional<std::vector<Ring>> lay_out_rings(std::vector<uint64_t> circles,
                                                const PlateBlank& blank);
 
 // The drilling list: plate, side, ring, circle, hole (from 1 at the start
-// hole), the angle and X, Y from the plate's centre, in mm.
-std::string rings_list_csv(const std::vector<Ring>& rings, const input::DrillingSetup& setup);
+// hole), the angle and X, Y from the plate's centre, in mm; and where the
+// plate is drilled on a head with a dial (its crank's dial, workshop/
+// dial_indexing.h), each hole's reading on it, worked from the start hole:
+// the whole turns from the hole before, the mark and the vernier's line.
+std::string rings_list_csv(const std::vector<Ring>& rings, const input::DrillingSetup& setup,
+                           const workshop::DividingHead& drilled_on);
+
+// The largest error at the work, in hundredths of a second of arc, of the
+// dial's readings of every ring's holes on that head; nothing when it has
+// no dial.
+std::optional<uint64_t> rings_dial_error_centiarcsec(const std::vector<Ring>& rings,
+                                                     const workshop::DividingHead& drilled_on);
 
 // The drilling program of every ring, as --gcode writes one: a stop between
 // the rings to check them, and to turn the plate over or change it.
