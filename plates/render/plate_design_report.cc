@@ -86,9 +86,10 @@ std::string plate_design_text(const PlateDesign& d) {
   text += cover_text(d);
   text += rings_text(d);
   if (const auto worst = rings_dial_error_centiarcsec(d.rings, d.drilled_on)) {
-    text += "Drilled on the head by its dial: each hole's reading, worked from the start hole, "
-            "in the drilling list; the largest error " +
-            input::centiarcsec_text(*worst) + " seconds of arc\n";
+    text +=
+        "Drilled on the head by its dial: each hole's reading, worked from the start hole, "
+        "in the drilling list; the largest error " +
+        input::centiarcsec_text(*worst) + " seconds of arc\n";
   }
   const size_t unserved = design_unserved(d);
   text += unserved == 0 ? "Proof: every line asked for planned again on the plate has its method\n"

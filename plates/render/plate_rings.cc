@@ -9,8 +9,8 @@
 #include "plates/render/drilling_program.h"
 #include "workshop/dial_indexing.h"
 #include "workshop/dividing_head.h"
-#include "workshop/work_tolerance.h"
 #include "workshop/drill_spacing.h"
+#include "workshop/work_tolerance.h"
 
 using plates::input::drill_spacing;
 using workshop::circle_capacity;

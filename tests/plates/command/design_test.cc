@@ -130,3 +130,43 @@ TEST_F(DesignedPlate, PlanOnTheDesignedPlatesAgreesForEveryN) {
 }
 
 }  // namespace
+
+namespace {
+
+// Drilled on rotary90's own dial (240 marks, a vernier of 6: 1440 readings
+// a turn of the handwheel, 90 turns a turn of the table), each hole h of a
+// circle of C is read at the nearest reading to its place from the start
+// hole, Q = round(h * 90 * 1440 / C), a half read at the later: the whole
+// turns from the hole before, then mark Q mod 1440 div 6, line Q mod 6.
+TEST(DesignedPlateOnTheDial, EachHolesReadingIsWorkedFromTheStartHole) {
+  const ProgramRun run = plates({"design", "--head", "rotary90", "--divisions", "2-40",
+                                 "--diameter", "120", "--csv", "plate.csv"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::istringstream in(read_file(run.directory + "/plate.csv"));
+  std::string line;
+  std::getline(in, line);
+  ASSERT_EQ(
+      line,
+      "plate,side,ring,circle,hole,pitch_diameter_mm,angle_deg,x_mm,y_mm,dial_turns,dial_mark,"
+      "dial_line");
+  constexpr uint64_t READINGS = 1440, RATIO = 90, LINES = 6;
+  uint64_t previous = 0, rows = 0;
+  while (std::getline(in, line)) {
+    std::vector<std::string> cells;
+    std::istringstream cell_in(line);
+    for (std::string cell; std::getline(cell_in, cell, ',');) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 12u) << line;
+    const uint64_t circle = std::stoull(cells[3]), h = std::stoull(cells[4]) - 1;
+    const uint64_t q = (2 * h * RATIO * READINGS + circle) / (2 * circle);
+    if (h == 0) previous = 0;
+    EXPECT_EQ(std::stoull(cells[9]), (q - previous) / READINGS) << line;
+    EXPECT_EQ(std::stoull(cells[10]), q % READINGS / LINES) << line;
+    EXPECT_EQ(std::stoull(cells[11]), q % LINES) << line;
+    previous = q;
+    ++rows;
+  }
+  EXPECT_GT(rows, 0u);
+  EXPECT_NE(run.output.find("Drilled on the head by its dial"), std::string::npos);
+}
+
+}  // namespace
