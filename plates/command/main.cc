@@ -208,7 +208,8 @@ void declare_table_command(CLI::App* app, TableArgs* a) {
   app->footer(
       "To plan plates for a dividing head: vernier-plates plan N --diameter D ...\n"
       "(vernier-plates plan --help shows its options); vernier-plates heads lists the\n"
-      "dividing heads that plan --head knows.\n"
+      "dividing heads that plan --head knows; vernier-plates chart prints a head's index\n"
+      "chart, and vernier-plates design the plate of hole circles you lack (each with --help).\n"
       "\n"
       "Exit status: 0 done, 1 an output could not be written, 2 bad input or options.");
 }
