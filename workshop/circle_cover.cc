@@ -214,7 +214,7 @@ CoverResult fewest_circles(const CoverRequest& request) {
   }
   result.covered = result.unserved.empty();
   if (servable.empty()) {
-    result.proved = true;
+    result.proved = result.holes_proved = true;
     return result;
   }
   Search search(servable, candidates(servable, request.circle_min, request.circle_max),
@@ -226,8 +226,9 @@ CoverResult fewest_circles(const CoverRequest& request) {
   for (const size_t k : search.best) result.circles.push_back(search.cands()[k].holes);
   std::sort(result.circles.rbegin(), result.circles.rend());
   result.nodes = search.nodes;
-  result.proved = !search.stopped;
-  if (result.proved) result.lower_bound = result.circles.size();
+  result.holes_proved = !search.stopped;
+  if (result.holes_proved) result.lower_bound = result.circles.size();
+  result.proved = result.circles.size() == result.lower_bound;
   return result;
 }
 

@@ -20,8 +20,6 @@ namespace workshop {
 
 // Enough for any plate: a million nodes take well under a second.
 constexpr uint64_t COVER_NODES_MAX = 1000000;
-// Distinct M a cover is asked for, at most: the bit sets are of this size.
-constexpr uint64_t COVER_NEEDS_MAX = 4096;
 
 struct CoverRequest {
   std::vector<uint64_t> needs;  // the positions M to serve, each at least 1
@@ -35,6 +33,7 @@ struct CoverResult {
   bool covered = false;            // every M is served (false: some M has no circle in range)
   std::vector<uint64_t> unserved;  // the M no circle in range serves
   bool proved = false;             // circles.size() is the fewest there are
+  bool holes_proved = false;       // and no cover of as many circles has fewer holes
   uint64_t lower_bound = 0;        // no cover has fewer circles
   uint64_t nodes = 0;              // of the search
 };

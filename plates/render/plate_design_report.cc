@@ -35,9 +35,14 @@ bool both_sides(const PlateDesign& d) {
 std::string cover_text(const PlateDesign& d) {
   const workshop::CoverResult& c = d.cover;
   std::string text = "New circles: " + std::to_string(c.circles.size());
-  if (c.proved) {
+  if (c.holes_proved) {
     text += ", the fewest there are (proved by branch and bound, " +
             plural(c.nodes, "node", "nodes") + "), then the fewest holes\n";
+  } else if (c.proved) {
+    text +=
+        ", the fewest there are (the lower bound), but not proved the fewest holes (the "
+        "search stopped after " +
+        plural(c.nodes, "node", "nodes") + ")\n";
   } else {
     text += ", not proved the fewest: at least " + std::to_string(c.lower_bound) +
             " are needed (the search stopped after " + plural(c.nodes, "node", "nodes") + ")\n";
@@ -112,6 +117,7 @@ std::string plate_design_json(const PlateDesign& d, const MethodContext& context
   }
   j["circles"] = std::move(circles);
   j["proved_fewest"] = d.cover.proved;
+  j["proved_fewest_holes"] = d.cover.holes_proved;
   j["lower_bound"] = d.cover.lower_bound;
   j["plates"] = plates_used(d);
   j["served"] = d.on.size() - design_unserved(d);

@@ -38,6 +38,7 @@ TEST(CircleCover, FewestCirclesThenFewestHolesAsTheOracleFinds) {
     }
     ASSERT_TRUE(got.covered) << "round " << round;
     EXPECT_TRUE(got.proved);
+    EXPECT_TRUE(got.holes_proved);
     EXPECT_EQ(got.circles.size(), oracle->circles) << "round " << round;
     EXPECT_EQ(sum(got.circles), oracle->holes) << "round " << round;
     EXPECT_EQ(got.lower_bound, oracle->circles);
@@ -68,7 +69,8 @@ TEST(CircleCover, StoppedShortGivesACoverAndALowerBound) {
   std::vector<uint64_t> needs;
   for (uint64_t m = 2; m <= 60; ++m) needs.push_back(m);
   const CoverResult got = fewest_circles({needs, 2, 120, 3});
-  EXPECT_FALSE(got.proved);
+  EXPECT_FALSE(got.holes_proved);
+  EXPECT_EQ(got.proved, got.circles.size() == got.lower_bound);
   EXPECT_TRUE(got.covered);
   EXPECT_TRUE(circles_cover(needs, got.circles));
   EXPECT_GE(got.circles.size(), got.lower_bound);
