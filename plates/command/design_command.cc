@@ -4,7 +4,6 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -15,14 +14,13 @@
 #include "plates/input/design_input.h"
 #include "plates/input/outside_text.h"
 #include "plates/pdf/index_chart_pdf.h"
+#include "plates/render/plate_design.h"
 #include "plates/render/plate_design_report.h"
 #include "plates/render/plate_rings.h"
-#include "workshop/circle_cover.h"
 
 using console::con_output_failed;
 using console::con_printf;
 using console::con_write;
-using workshop::ChartEntry;
 
 namespace plates::command {
 
@@ -64,58 +62,6 @@ constexpr DesignOption DESIGN_OPTIONS[] = {
     {"svg", "write the 1:1 drawing of the plate (every face) to FILE", "FILE", false},
     {"csv", "write the drilling list, one row a hole, to FILE", "FILE", false},
 };
-
-// The positions each line no owned circle or method serves needs a new
-// circle for: M = N / gcd(N, R) (for an angle, its positions').
-std::vector<uint64_t> needs_of(const std::vector<ChartEntry>& owned, uint64_t ratio) {
-  std::vector<uint64_t> needs;
-  for (const ChartEntry& e : owned) {
-    if (!e.plans.chosen) needs.push_back(e.divisions / std::gcd(e.divisions, ratio));
-  }
-  return needs;
-}
-
-// The owned head with a plate for each face of the design.
-workshop::DividingHead head_with(workshop::DividingHead head,
-                                 const std::vector<render::Ring>& rings) {
-  std::vector<uint64_t> face;
-  for (size_t i = 0; i < rings.size(); ++i) {
-    face.push_back(rings[i].holes);
-    if (i + 1 == rings.size() || rings[i + 1].plate != rings[i].plate ||
-        rings[i + 1].side != rings[i].side) {
-      std::sort(face.begin(), face.end());
-      head.plates.push_back(face);
-      face.clear();
-    }
-  }
-  return head;
-}
-
-// The plate designed for the request, every line planned again on it.
-render::PlateDesign design_plate(const input::ChartInput& in, const input::DesignPlate& plate) {
-  render::PlateDesign d;
-  d.blank = {plate.outside_mm, plate.bore_mm, plate.drill_mm, plate.web_mm, plate.sides};
-  // The plate's circles are for indexing on plates: the dial, which serves
-  // every N within its readings, drills them, and is no method here.
-  input::ChartInput without_dial = in;
-  without_dial.request.head.dial_marks.reset();
-  without_dial.request.head.dial_lines.reset();
-  d.drilled_on = in.request.head;
-  const std::vector<ChartEntry> owned = make_index_chart(without_dial.request);
-  d.owned_served = static_cast<size_t>(std::count_if(
-      owned.begin(), owned.end(), [](const ChartEntry& e) { return e.plans.chosen.has_value(); }));
-  d.cover =
-      workshop::fewest_circles({needs_of(owned, in.choice.head.ratio), 2,
-                                render::ring_capacity(d.blank, 0), workshop::COVER_NODES_MAX});
-  d.rings = render::lay_out_rings(d.cover.circles, d.blank).value_or(std::vector<render::Ring>{});
-  d.head = head_with(without_dial.request.head, d.rings);
-  d.head_name = in.choice.name;
-  workshop::ChartRequest again = without_dial.request;
-  again.head = d.head;
-  again.base.circles = head_circles(d.head);
-  d.on = make_index_chart(again);
-  return d;
-}
 
 // Writes the files asked for, then prints the design or its JSON. Returns
 // the status.
@@ -215,7 +161,10 @@ int run_design_command(int argc, char** argv) {
   for (input::InputFault& f : read_chart_input(chart_texts, &in)) faults.push_back(std::move(f));
   if (!faults.empty()) return refuse(faults.front().message, faults.front().help_hint);
 
-  return report_design(design_plate(in, plate), in, plate, settings, json);
+  const render::PlateDesign design = render::design_plate(
+      in.request, in.choice.name,
+      {plate.outside_mm, plate.bore_mm, plate.drill_mm, plate.web_mm, plate.sides});
+  return report_design(design, in, plate, settings, json);
 }
 
 }  // namespace plates::command

@@ -10,22 +10,9 @@
 #include <vector>
 
 #include "plates/render/method_report.h"
-#include "plates/render/plate_rings.h"
-#include "workshop/circle_cover.h"
-#include "workshop/index_chart.h"
+#include "plates/render/plate_design.h"
 
 namespace plates::render {
-
-struct PlateDesign {
-  PlateBlank blank;
-  workshop::CoverResult cover;
-  std::vector<Ring> rings;
-  size_t owned_served = 0;               // of the lines, served by what is owned
-  std::vector<workshop::ChartEntry> on;  // every line planned again on the plate
-  workshop::DividingHead head;           // owned, with the new plates; its dial left out
-  workshop::DividingHead drilled_on;     // the head as owned, its dial with it
-  std::string head_name;
-};
 
 // The lines the plate still does not serve: none where the proof holds.
 size_t design_unserved(const PlateDesign& design);
