@@ -57,6 +57,8 @@ constexpr DesignOption DESIGN_OPTIONS[] = {
      true},
     {"have", "the plates you own already, 15,16,17/21,23,27, bs, cincinnati or none", "LIST", true},
     {"gears", "the change gears you own, teeth comma-separated, or none", "LIST", true},
+    {"dial", "the crank's dial, which drills the plate: marks a turn, /lines (240/6), or none",
+     "MARKS[/LINES]", true},
     {"divisions", "the N to serve: counts and ranges, 2-100,127,360 (default 2-100)", "LIST", true},
     {"angles", "the angles to serve too: 7.5,37d30m", "LIST", true},
     {"svg", "write the 1:1 drawing of the plate (every face) to FILE", "FILE", false},
