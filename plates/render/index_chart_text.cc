@@ -135,6 +135,10 @@ std::string chart_heading(const std::vector<ChartEntry>& chart, const DividingHe
                      std::to_string(head.ratio) + ":1\n";
   text += "Plates " + (head.plates.empty() ? std::string("none") : plates_text(head.plates));
   if (head.takes_train) text += "; gears " + gears_text(head.gears);
+  if (workshop::dial_marks_of(head) > 0) {
+    text +=
+        "; dial " + input::dial_text(workshop::dial_marks_of(head), workshop::dial_lines_of(head));
+  }
   text +=
       "\n" + std::to_string(served) + " of " + plural(chart.size(), "line", "lines") + " served";
   if (served < chart.size()) text += ", " + std::to_string(chart.size() - served) + " by no method";

@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
     Heads, ChartAgainstPlan,
     testing::Values(ChartCase{{"--head", "bs"}, "2-60,69,97,127,383", {"7.5", "37d30m", "0d28m"}},
                     ChartCase{{"--head", "cincinnati"}, "61-90,211", {}},
+                    // The dial's lines: rotary90's 240 marks and a vernier of 6.
+                    ChartCase{{"--head", "rotary90"}, "2-30,61", {"7.5", "0d28m"}},
                     // No head: the ratio and plates given, and no gears (--gears puts plan
                     // in the methods' mode without a head).
                     ChartCase{{"--ratio", "90", "--have", "26,27", "--gears", "none"}, "2-40", {}},
