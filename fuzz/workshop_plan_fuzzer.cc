@@ -25,7 +25,9 @@
 //    oracle works them out, and is read back by vernier-plates' reader.
 //    Every plan with options has steps (plates/render/plan_steps.h) for divisions
 //    0 to N: on a circle the pin ends where the crank stands, d*R/N of a
-//    turn, to the hole; on two plates on drilled holes.
+//    turn, to the hole; on two plates on drilled holes. Its step list and
+//    its steps' JSON, done by the doer of reference/step_doer.h, land on
+//    every division within the plan's stated error.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -47,9 +49,12 @@
 #include "plates/render/plan_report.h"
 #include "plates/render/plan_steps.h"
 #include "plates/render/plan_table.h"
+#include "plates/render/steps_json.h"
+#include "reference/step_doer.h"
 #include "reference/within_oracle.h"
 #include "reference/workshop_oracle.h"
 #include "table/table_format.h"
+#include "workshop/plan_rows.h"
 #include "workshop/plan_search.h"
 
 using plates::command::run_plan_command;
@@ -68,6 +73,9 @@ using plates::render::PlanContext;
 using plates::render::PlatesToDrill;
 using plates::render::StepMark;
 using plates::render::StepPlan;
+using plates::render::write_step_list;
+using plates::render::write_steps_json;
+using reference::do_steps;
 using reference::oracle_check_table;
 using reference::oracle_clear;
 using reference::oracle_drillable;
@@ -76,12 +84,16 @@ using reference::oracle_within;
 using reference::OracleDrilling;
 using reference::OracleHoles;
 using reference::OracleRows;
+using reference::read_steps_json;
+using reference::read_steps_text;
+using reference::StepsToDo;
 using reference::WithinCase;
 using table::parse_count;
 using workshop::ArcSeconds;
 using workshop::CrankSteps;
 using workshop::DIVISIONS_MAX;
 using workshop::EXACT_ONLY;
+using workshop::plan_error_centiarcsec;
 using workshop::PLAN_OPTIONS;
 using workshop::PlanKind;
 using workshop::PlanOption;
@@ -295,6 +307,28 @@ void check_two_plates(const PlanRequest& q, const CrankSteps& s, const PlanOptio
              static_cast<unsigned __int128>(d.worst_num) * o.error.den);
 }
 
+// The steps as the command writes them, text and JSON, done by the doer at
+// a head it keeps in exact fractions: each lands within the stated error.
+void check_steps_done(const WorkshopPlan& plan, const StepPlan& steps) {
+  const uint64_t error = plan_error_centiarcsec(plan.chosen, plan.steps.ratio);
+  for (const bool json : {false, true}) {
+    std::string text;
+    const auto sink = [&text](const std::string& piece) {
+      text += piece;
+      return true;
+    };
+    FUZZ_CHECK(json ? write_steps_json(steps, sink) : write_step_list(steps, sink));
+    std::string why;
+    const std::optional<StepsToDo> read =
+        json ? read_steps_json(text, &why) : read_steps_text(text, {}, &why);
+    if (!read) std::fprintf(stderr, "steps not read: %s\n", why.c_str());
+    FUZZ_CHECK(read.has_value());
+    const reference::DoneSteps done = do_steps(*read, error);
+    if (!done.fault.empty()) std::fprintf(stderr, "steps done: %s\n", done.fault.c_str());
+    FUZZ_CHECK(done.fault.empty() && done.steps == plan.steps.divisions + 1);
+  }
+}
+
 void check_steps(const WorkshopPlan& plan) {
   const CrankSteps& s = plan.steps;
   const bool two = plan.chosen.kind == PlanKind::TWO_PLATE;
@@ -302,11 +336,20 @@ void check_steps(const WorkshopPlan& plan) {
   const std::optional<StepPlan> steps = plan_steps(plan, drilling);
   FUZZ_CHECK(steps.has_value() == (plan.chosen.kind != PlanKind::NONE));
   if (!steps) return;
-  FUZZ_CHECK(steps->divisions == s.divisions && steps->plates.size() == (two ? 2u : 1u));
+  check_steps_done(plan, *steps);
+  // Whole turns (M = 1) name no circle and no hole.
+  const bool whole = s.positions == 1;
+  FUZZ_CHECK(steps->divisions == s.divisions && steps->plates.size() == (two     ? 2u
+                                                                         : whole ? 0u
+                                                                                 : 1u));
   for (uint64_t d = 0; d <= s.divisions; ++d) {
     const DivisionStep step = steps->step(d);
     FUZZ_CHECK(step.division == d && !step.figure.empty() && !step.instruction.empty());
     FUZZ_CHECK(step.marks.size() == steps->plates.size());
+    if (whole) {
+      FUZZ_CHECK(step.turns == (d == 0 ? 0 : s.ratio / s.divisions));
+      continue;
+    }
     if (two) {
       for (const StepMark& m : step.marks) {
         const std::vector<uint64_t>& drilled = steps->plates[m.plate].drilled;
@@ -337,18 +380,19 @@ void check_plan(const PlanRequest& q) {
     FUZZ_CHECK(!better_option(plan.options[0], plan.chosen) &&
                !better_option(plan.chosen, plan.options[0]));
 
-  // Simple indexing when an owned circle serves, on the smallest.
+  // Simple indexing when an owned circle serves, on the smallest; whole
+  // turns (M = 1) on no circle, and then nothing else.
   std::optional<uint64_t> serving;
+  if (s.positions == 1) serving = workshop::WHOLE_TURNS_CIRCLE;
   for (uint64_t c : q.circles) {
-    if (c % s.positions == 0) {
-      serving = c;
-      break;
-    }
+    if (serving) break;
+    if (c % s.positions == 0) serving = c;
   }
   FUZZ_CHECK(serving.has_value() == (plan.chosen.kind == PlanKind::STANDARD_CIRCLE));
   if (serving) {
     FUZZ_CHECK(plan.chosen.indexing.circle == *serving && plan.chosen.holes_to_drill == 0);
   }
+  if (s.positions == 1) FUZZ_CHECK(plan.options.size() == 1);
 
   // Never worse than the single plate of M holes when it can be drilled.
   const bool single_drillable = s.positions == 1 || oracle_clear(1, s.positions, q.spacing);

@@ -22,6 +22,8 @@ constexpr Phrase PHRASES[] = {
     {"No plan: no change gears (--gears)",
      "No plan: no change gears (give them under Change gears)"},
     {"largest error (the --tolerance it needs)", "largest error (the tolerance it needs)"},
+    {"No plan: the head has no dial (--dial)",
+     "No plan: the head has no dial (give one under Crank's dial)"},
 };
 
 // "a tolerance of 47.37 seconds of arc (--tolerance 47.37)": the page says

@@ -98,8 +98,9 @@ enum WebText {
 constexpr int PLAN_OK = 0;
 constexpr int PLAN_BAD_INPUT = 2;
 // The page's fields, by the names of the options they stand for.
-constexpr const char* PAGE_FIELDS[] = {"n",    "ratio", "diameter", "drill", "web",    "tolerance",
-                                       "have", "head",  "gears",    "dial",  "method", "angle"};
+constexpr const char* PAGE_FIELDS[] = {"n",         "ratio", "diameter", "drill", "web",
+                                       "tolerance", "have",  "head",     "gears", "dial",
+                                       "method",    "angle", "count"};
 // The largest table the page makes: it holds the table as bytes in the
 // module's memory and once more in the worker's, and a table of 10^7 rows,
 // 440 MB, is the largest measured to show smoothly. A larger one is left to
@@ -132,7 +133,12 @@ std::string steps_json(const StepPlan& p) {
   j["divisions"] = p.divisions;
   j["show_turns"] = p.show_turns;
   j["laps"] = p.laps;
-  j["full_turn"] = FULL_TURN_TEXT;
+  // With a count, the steps end at K, and the last says so.
+  const uint64_t last = p.count != 0 ? p.count : p.divisions;
+  j["last"] = last;
+  j["full_turn"] = last == p.divisions ? std::string(FULL_TURN_TEXT)
+                                       : "= the first " + std::to_string(last) + " of " +
+                                             std::to_string(p.divisions) + " steps";
   j["numbering"] = p.numbering;
   nlohmann::ordered_json plates = nlohmann::ordered_json::array();
   for (const StepPlate& plate : p.plates) {
@@ -205,7 +211,7 @@ std::string table_command(const OptionTexts& given) {
     }
   }
   if (option_text(given, "inch") != nullptr) command += " --inch";
-  for (const char* name : {"head", "gears", "dial", "method", "angle"}) {
+  for (const char* name : {"head", "gears", "dial", "method", "angle", "count"}) {
     if (const std::string* text = option_text(given, name)) {
       command += std::string(" --") + name + " " + shell_word(*text);
     }
@@ -263,7 +269,7 @@ void plan_methods(const PlanInput& input, const OptionTexts& given) {
   const bool drilled = input.diameter_given;
   const MethodPlans plans =
       make_method_plans({context.request, choice.head, choice.angle ? choice.angle->laps : 1,
-                         choice.forced, drilled, choice.angle.has_value()});
+                         choice.forced, drilled, choice.angle.has_value(), input.count});
   bool table_shown = false;
   step_drilling = PlatesToDrill{};
   if (plans.chosen && plans.chosen->method == Method::VERNIER) {
@@ -274,9 +280,10 @@ void plan_methods(const PlanInput& input, const OptionTexts& given) {
   }
   // The steps of every method, for the view at the machine.
   step_plan = method_steps(plans, step_drilling, choice.angle ? choice.angle->laps : 1);
+  if (step_plan) step_plan->count = input.count;
   if (step_plan) texts[WEB_STEPS] = steps_json(*step_plan);
-  MethodContext method_context{context,      choice.head,   choice.name,
-                               choice.angle, choice.forced, drilled};
+  MethodContext method_context{context,       choice.head, choice.name, choice.angle,
+                               choice.forced, drilled,     input.count};
   texts[WEB_CONSOLE] = web::page_words(methods_console_text(plans, method_context));
   if (table_shown) method_context.plan.table = TABLE_FILE_NAME;
   texts[WEB_JSON] = methods_json_text(plans, method_context);
@@ -311,7 +318,9 @@ extern "C" int web_plan(const char* fields_json) {
 // which holds every division up to 2^53.
 extern "C" int web_step(double division) {
   texts[WEB_STEP].clear();
-  if (!step_plan || !(division >= 0) || division > static_cast<double>(step_plan->divisions)) {
+  const uint64_t last = step_plan && step_plan->count != 0 ? step_plan->count
+                                                           : (step_plan ? step_plan->divisions : 0);
+  if (!step_plan || !(division >= 0) || division > static_cast<double>(last)) {
     return 0;
   }
   const auto d = static_cast<uint64_t>(division);

@@ -79,6 +79,20 @@ bool plan_geared_or_read(Method method, const MethodRequest& r, MethodOption* o)
   return true;
 }
 
+// One plate of M holes, all drilled: simple indexing on it. Not for whole
+// turns (M = 1), which need no plate.
+bool one_plate_option(const MethodRequest& r, const CrankSteps& steps, MethodOption* o) {
+  if (steps.positions == 1 || least_drillable_gap(r.request.spacing, steps.positions) > 1) {
+    return false;
+  }
+  const std::vector<uint64_t> own = {steps.positions};
+  const std::optional<SimpleIndexing> x = simple_for_laps(steps, r.laps, own);
+  if (!x || !simple_holds(*x, r.request.divisions, r.request.ratio, r.laps, own)) return false;
+  o->drilled = {PlanKind::SINGLE_PLATE, steps.positions, *x, {}, {0, 1}, {1, steps.positions}};
+  o->crank = *x;
+  return true;
+}
+
 const PlanOption* first_of_kind(const WorkshopPlan& plan, PlanKind kind) {
   for (const PlanOption& o : plan.options) {
     if (o.kind == kind) return &o;
@@ -145,22 +159,7 @@ MethodPlans make_method_plans(const MethodRequest& r) {
         found = plan_geared_or_read(method, r, &o);
         break;
       case Method::PLATE:
-        // One plate of M holes, all drilled: simple indexing on it.
-        if (r.drilled && steps.positions > 1 &&
-            least_drillable_gap(request.spacing, steps.positions) <= 1) {
-          const std::vector<uint64_t> own = {steps.positions};
-          if (auto x = simple_for_laps(steps, r.laps, own);
-              x && simple_holds(*x, n, ratio, r.laps, own)) {
-            o.drilled = {PlanKind::SINGLE_PLATE,
-                         steps.positions,
-                         *x,
-                         {},
-                         {0, 1},
-                         steps.positions == 1 ? Fraction{1, 1} : Fraction{1, steps.positions}};
-            o.crank = *x;
-            found = true;
-          }
-        }
+        found = r.drilled && one_plate_option(r, steps, &o);
         break;
       case Method::VERNIER:
         // plan_search proves the drilled plans it offers.

@@ -328,7 +328,8 @@ std::optional<std::string> unknown_option(const CLI::App& app, int argc, char** 
 // What CLI11 found wrong, in the command's words.
 std::string parse_fault(const CLI::App& app, const CLI::ParseError& e) {
   if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
-    const std::vector<std::string> extra = app.remaining();
+    std::vector<std::string> extra = app.remaining();
+    if (!extra.empty() && extra.front() == "--") extra.erase(extra.begin());
     std::string takes;
     for (const CLI::Option* option : app.get_options()) {
       if (option->get_positional()) takes += (takes.empty() ? "" : " and ") + option->get_name();
@@ -345,10 +346,16 @@ std::string parse_fault(const CLI::App& app, const CLI::ParseError& e) {
       }
     }
   }
-  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
-    const std::string what = e.what();
-    const std::string name = what.substr(0, what.find(':'));
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr ||
+      dynamic_cast<const CLI::ConversionError*>(&e) != nullptr) {
+    // CLI11 names the option first: "--drill: 1 required FLOAT missing",
+    // "Could not convert: --no-table = x".
+    std::string what = e.what();
+    const size_t dashes = what.find("--");
+    if (dashes != std::string::npos) what = what.substr(dashes);
+    const std::string name = what.substr(0, what.find_first_of(": ="));
     const CLI::Option* option = app.get_option_no_throw(name);
+    if (option != nullptr && option->count() > 1) return name + ": given twice; give it once";
     if (option != nullptr && option->get_expected_min() > 0) {
       return name + ": no value given, as " + name + " " + option->get_type_name();
     }

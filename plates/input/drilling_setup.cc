@@ -21,17 +21,6 @@ std::string range_text(long double low_mm, long double high_mm, LengthUnit unit,
          format_length(high_mm, unit, high_decimals);
 }
 
-// The number as briefly as it reads back the same: 2000.0000001, not the
-// 2000 of "%g".
-std::string number_text(double value) {
-  char text[64];
-  const double size = std::fabs(value);
-  const auto format = size == 0 || (size >= 1e-4 && size < 1e15) ? std::chars_format::fixed
-                                                                 : std::chars_format::general;
-  const auto end = std::to_chars(text, text + sizeof text, value, format).ptr;
-  return std::string(text, end);
-}
-
 }  // namespace
 
 std::optional<double> parse_length(std::string_view text) {
@@ -92,6 +81,15 @@ std::string not_a_length(std::string_view option, std::string_view text) {
   return given + "not a decimal number; give one as 80, 3.5 or 1e2";
 }
 
+std::string given_number_text(double value) {
+  char text[64];
+  const double size = std::fabs(value);
+  const auto format = size == 0 || (size >= 1e-4 && size < 1e15) ? std::chars_format::fixed
+                                                                 : std::chars_format::general;
+  const auto end = std::to_chars(text, text + sizeof text, value, format).ptr;
+  return std::string(text, end);
+}
+
 std::string fixed_text(long double value, int decimals) {
   char text[128];
   std::snprintf(text, sizeof text, "%.*Lf", decimals, value);
@@ -128,7 +126,7 @@ std::optional<std::string> make_drilling_setup(double diameter, std::optional<do
   const auto diameter_mm = static_cast<long double>(diameter * scale);
   // Written so that a NaN fails the test as well.
   if (!(diameter_mm >= MIN_DIAMETER_MM && diameter_mm <= MAX_DIAMETER_MM)) {
-    return "--diameter " + number_text(diameter) + ": the pitch-circle diameter must be " +
+    return "--diameter " + given_number_text(diameter) + ": the pitch-circle diameter must be " +
            range_text(MIN_DIAMETER_MM, MAX_DIAMETER_MM, unit, inch ? 1 : 0, inch ? 1 : 0);
   }
   long double drill_mm = DEFAULT_DRILL_MM;
@@ -136,7 +134,7 @@ std::optional<std::string> make_drilling_setup(double diameter, std::optional<do
     drill_mm = static_cast<long double>(*drill * scale);
     // Below the least a drill can be, it would be shown as 0.000 mm.
     if (!(drill_mm >= MIN_DRILL_MM && drill_mm <= MAX_DRILL_MM)) {
-      return "--drill " + number_text(*drill) + ": the drill's diameter must be " +
+      return "--drill " + given_number_text(*drill) + ": the drill's diameter must be " +
              range_text(MIN_DRILL_MM, MAX_DRILL_MM, unit, 2, inch ? 1 : 0);
     }
   }

@@ -56,6 +56,10 @@ const char* unit_name(LengthUnit unit);
 // would give.
 std::string fixed_text(long double value, int decimals);
 
+// A value given, as briefly as it reads back the same, for a message that
+// quotes it: 100.0000001, not the 100 of "%g".
+std::string given_number_text(double value);
+
 }  // namespace plates::input
 
 #endif  // PLATES_INPUT_DRILLING_SETUP_H_

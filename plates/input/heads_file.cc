@@ -333,6 +333,39 @@ std::optional<Fault> read_heads(const toml::table& root, const Source& source,
   return std::nullopt;
 }
 
+// The key a line of TOML that toml++ could not read is about, as a dotted
+// path: the last key given at or above it ("gears = [24,"), in the last
+// table named above that ("[heads.shop]"); empty where there is none. Read
+// from the lines as written, since the document is not TOML.
+std::string key_at_line(std::string_view text, size_t line_number) {
+  std::string table, key;
+  size_t start = 0;
+  for (size_t line = 1; line <= line_number && start <= text.size(); ++line) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view l = text.substr(start, end - start);
+    start = end + 1;
+    l.remove_prefix(std::min(l.find_first_not_of(" \t"), l.size()));
+    if (!l.empty() && l.front() == '[') {
+      const size_t close = l.find(']');
+      table =
+          std::string(l.substr(l.find_first_not_of('['), close == std::string_view::npos
+                                                             ? std::string_view::npos
+                                                             : close - l.find_first_not_of('[')));
+      key.clear();
+      continue;
+    }
+    const size_t equals = l.find('=');
+    const std::string_view name = l.substr(0, std::min(equals, l.find('#')));
+    if (equals != std::string_view::npos && !name.empty() &&
+        name.find_first_of("[]{}\",") == std::string_view::npos) {
+      key = std::string(name.substr(0, name.find_last_not_of(" \t") + 1));
+    }
+  }
+  if (key.empty()) return table;
+  return table.empty() ? key : table + "." + key;
+}
+
 }  // namespace
 
 HeadsFile parse_heads_file(std::string_view text) {
@@ -350,7 +383,10 @@ HeadsFile parse_heads_file(std::string_view text) {
   toml::parse_result parsed = toml::parse(text);
   if (!parsed) {
     const toml::parse_error& error = parsed.error();
-    return fail(error.source().begin.line, "not TOML: " + std::string(error.description()));
+    const size_t line = error.source().begin.line;
+    const std::string key = key_at_line(text, line);
+    return fail(line,
+                (key.empty() ? "" : key + ": ") + "not TOML: " + std::string(error.description()));
   }
   const Source source{text, line_starts(text)};
   if (auto f = read_heads(parsed.table(), source, &file.heads)) return fail(f->line, f->why);

@@ -9,12 +9,6 @@ namespace plates::input {
 
 namespace {
 
-std::string number_text(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
-}
-
 // A number with the given decimals without the zeros a fixed format would
 // add: "6", "0.2362", "0.0001".
 std::string short_number(long double value, int decimals) {
@@ -53,8 +47,9 @@ std::optional<std::string> checked_value(const ValueCheck& check, std::optional<
   const bool above = check.zero_allowed ? written >= 0 : written > 0;
   if (!(value >= 0 && above && value * scale <= check.high_mm)) {
     const std::string per = check.feed ? " per minute" : "";
-    return std::string(check.option) + " " + number_text(given.value_or(0)) + ": " + check.what +
-           " must be at least " + short_number(least, decimals) + " " + unit_name(unit) + per +
+    return std::string(check.option) + " " + given_number_text(given.value_or(0)) + ": " +
+           check.what + " must be at least " + short_number(least, decimals) + " " +
+           unit_name(unit) + per +
            (check.zero_allowed ? "" : " (the least the program can write)") + " and at most " +
            short_number(check.high_mm / scale, decimals) + " " + unit_name(unit) + per;
   }
@@ -100,11 +95,11 @@ std::optional<std::string> make_program_options(const GivenProgramValues& given,
   if (!(o.safe_height_mm > o.retract_mm)) {
     // Blame the one the user gave; where both were given, the retract plane.
     if (given.retract) {
-      return "--retract " + number_text(*given.retract) +
+      return "--retract " + given_number_text(*given.retract) +
              ": the retract plane must be below the safe height, " +
              short_length(o.safe_height_mm, unit);
     }
-    return "--safe-height " + number_text(*given.safe_height) +
+    return "--safe-height " + given_number_text(*given.safe_height) +
            ": the safe height must be above the retract plane, " + short_length(o.retract_mm, unit);
   }
   if (auto bad = checked_value({"--feed", "the feed", true, false, MAX_FEED_MM_PER_MIN}, given.feed,
@@ -123,7 +118,8 @@ std::optional<std::string> make_program_options(const GivenProgramValues& given,
   if (given.spindle) {
     const double rpm = *given.spindle;
     if (!(rpm >= 0 && rpm <= MAX_SPINDLE_RPM && rpm == std::floor(rpm))) {
-      return "--spindle " + number_text(rpm) + ": the spindle speed must be a whole number of " +
+      return "--spindle " + given_number_text(rpm) +
+             ": the spindle speed must be a whole number of " +
              "revolutions per minute from 0 (set by hand) to " + std::to_string(MAX_SPINDLE_RPM);
     }
     o.spindle_rpm = static_cast<unsigned>(rpm);

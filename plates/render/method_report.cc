@@ -389,7 +389,25 @@ Json method_json(const MethodOption& o, const MethodPlans& plans, const MethodCo
   return j;
 }
 
-std::string why_none(const MethodContext& c) {
+std::string why_none(const MethodPlans& plans, const MethodContext& c) {
+  // The method asked for is left out where simple indexing serves: say so.
+  const MethodOption* simple = nullptr;
+  for (const MethodOption& o : plans.options) {
+    if (o.method == Method::SIMPLE) simple = &o;
+  }
+  if (c.forced && simple != nullptr) {
+    if (whole_turns_only(simple->crank)) {
+      return "No plan: " + plural(simple->crank.turns, "whole turn", "whole turns") +
+             " of the crank a step need no circle, train or plate: simple indexing "
+             "(--method simple)\n";
+    }
+    if (*c.forced == Method::DIFFERENTIAL || *c.forced == Method::COMPOUND) {
+      return std::string("No plan: simple indexing on the ") +
+             std::to_string(simple->crank.circle) + "-hole circle serves, which " +
+             (*c.forced == Method::DIFFERENTIAL ? "differential indexing" : "compound indexing") +
+             " would only make harder (--method simple)\n";
+    }
+  }
   if (!c.forced) {
     return std::string(
                "No method serves: no circle, train or pair of circles of the head gives "
@@ -466,7 +484,7 @@ std::string methods_console_text(const MethodPlans& plans, const MethodContext& 
     text += "Methods, by the work at the machine:\n" + methods_table(plans, ratio) + "\n";
   }
   if (!plans.chosen) {
-    text += why_none(c);
+    text += why_none(plans, c);
     if (c.drilled && (!c.forced || *c.forced == Method::PLATE || *c.forced == Method::VERNIER)) {
       text += plan_hint_text(plans.drilled, c.plan);
     }
@@ -531,7 +549,15 @@ std::string methods_json_text(const MethodPlans& plans, const MethodContext& c) 
   } else {
     j["method"] = nullptr;
     j["kind"] = "none";
-    j["why"] = why_none(c).substr(0, why_none(c).size() - 1);
+    // As the text says it: why none, and where the drilled plans were
+    // sought, why no plate fits and what would.
+    const std::string why = why_none(plans, c);
+    const bool hinted = c.drilled && plans.drilled.hint &&
+                        (!c.forced || *c.forced == Method::PLATE || *c.forced == Method::VERNIER);
+    j["why"] = !why.empty() ? why.substr(0, why.size() - 1)
+               : hinted     ? plan_why_none(plans.drilled, c.plan)
+                            : "";
+    if (hinted) j["what_would_fit"] = plan_fit_json(plans.drilled, c.plan);
   }
   j["table"] = c.plan.table ? Json(*c.plan.table) : Json(nullptr);
   if (c.plan.table_skipped) j["table_not_written"] = *c.plan.table_skipped;

@@ -53,6 +53,7 @@ std::string summary_of(const MethodOption& o) {
     text += ", " + std::to_string(o.differential.idlers) + " idler" +
             (o.differential.idlers == 1 ? "" : "s") + ", the plate " +
             (o.differential.plate_with_crank ? "with" : "against") + " the crank";
+    if (o.differential.laps > 1) text += ", " + std::to_string(o.differential.laps) + " laps";
   }
   if (o.method == Method::COMPOUND) {
     const CompoundPlan& p = o.compound;

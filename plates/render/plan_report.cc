@@ -302,6 +302,21 @@ std::string plan_console_text(const WorkshopPlan& plan, const PlanContext& c) {
   return text;
 }
 
+nlohmann::ordered_json plan_fit_json(const WorkshopPlan& plan, const PlanContext& c) {
+  const FitHint& h = *plan.hint;
+  const CrankSteps& s = plan.steps;
+  Json fit;
+  const double diameter_mm = input::least_diameter_mm(h.widest.spacing, c.request.spacing);
+  const double drill_mm = input::largest_drill_mm(h.widest.spacing, c.request.spacing);
+  fit["diameter_mm"] = diameter_mm <= input::MAX_DIAMETER_MM ? Json(diameter_mm) : Json(nullptr);
+  fit["drill_mm"] = drill_mm > 0 ? Json(drill_mm) : Json(nullptr);
+  fit["with"] = option_json(h.widest, s, c);
+  fit["tolerance_arcsec"] = h.tolerance_centiarcsec
+                                ? Json(static_cast<double>(*h.tolerance_centiarcsec) / 100)
+                                : Json(nullptr);
+  return fit;
+}
+
 std::string plan_json_text(const WorkshopPlan& plan, const PlanContext& c) {
   const CrankSteps& s = plan.steps;
   Json j;
@@ -331,19 +346,7 @@ std::string plan_json_text(const WorkshopPlan& plan, const PlanContext& c) {
     suggestions.push_back(x);
   }
   j["suggestions"] = suggestions;
-  if (plan.hint) {
-    const FitHint& h = *plan.hint;
-    Json fit;
-    const double diameter_mm = input::least_diameter_mm(h.widest.spacing, c.request.spacing);
-    const double drill_mm = input::largest_drill_mm(h.widest.spacing, c.request.spacing);
-    fit["diameter_mm"] = diameter_mm <= input::MAX_DIAMETER_MM ? Json(diameter_mm) : Json(nullptr);
-    fit["drill_mm"] = drill_mm > 0 ? Json(drill_mm) : Json(nullptr);
-    fit["with"] = option_json(h.widest, s, c);
-    fit["tolerance_arcsec"] = h.tolerance_centiarcsec
-                                  ? Json(static_cast<double>(*h.tolerance_centiarcsec) / 100)
-                                  : Json(nullptr);
-    j["what_would_fit"] = fit;
-  }
+  if (plan.hint) j["what_would_fit"] = plan_fit_json(plan, c);
   return j.dump(2) + "\n";
 }
 
@@ -373,6 +376,12 @@ std::string plan_suggestions_text(const WorkshopPlan& plan, const PlanContext& c
 
 std::string plan_hint_text(const WorkshopPlan& plan, const PlanContext& context) {
   return plan.hint ? hint_text(plan, context) : "";
+}
+
+std::string plan_why_none(const WorkshopPlan& plan, const PlanContext& context) {
+  if (!plan.hint) return "";
+  const std::string text = hint_text(plan, context);
+  return text.substr(0, text.find('\n'));
 }
 
 nlohmann::ordered_json plan_option_json(const PlanOption& option, const CrankSteps& steps,

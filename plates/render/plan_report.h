@@ -55,6 +55,11 @@ std::string two_plate_plan_text(const workshop::PlanOption& option,
                                 const workshop::CrankSteps& steps, const PlanContext& context);
 std::string plan_suggestions_text(const workshop::WorkshopPlan& plan, const PlanContext& context);
 std::string plan_hint_text(const workshop::WorkshopPlan& plan, const PlanContext& context);
+// Its first line, why nothing fits ("No plan fits: ..."), and what would as
+// --json gives it; "" and nothing to give without a hint.
+std::string plan_why_none(const workshop::WorkshopPlan& plan, const PlanContext& context);
+nlohmann::ordered_json plan_fit_json(const workshop::WorkshopPlan& plan,
+                                     const PlanContext& context);
 nlohmann::ordered_json plan_option_json(const workshop::PlanOption& option,
                                         const workshop::CrankSteps& steps,
                                         const PlanContext& context);

@@ -39,7 +39,12 @@
 
   const $ = (id) => document.getElementById(id);
 
-  let outline = null;   // method, title, divisions, show_turns, full_turn, numbering, plates
+  let outline = null;   // method, title, divisions, last, show_turns, full_turn, numbering, plates
+
+  // The last step: N, or K where the plan is of its first K steps.
+  function lastStep() {
+    return outline.last !== undefined ? outline.last : outline.divisions;
+  }
   let planKey = '';
   let askStep = null;   // division => Promise of {step, next}
   let division = 0;
@@ -72,7 +77,7 @@
   // start, is ticked too, but is no division made.
   function doneCount() {
     return done.reduce((sum, [first, last]) =>
-      sum + Math.max(0, Math.min(last, outline.divisions) - Math.max(first, 1) + 1), 0);
+      sum + Math.max(0, Math.min(last, lastStep()) - Math.max(first, 1) + 1), 0);
   }
 
   // --- The place kept in the browser.
@@ -97,7 +102,7 @@
       if (!saved || !Number.isInteger(saved.division)) return null;
       const ranges = Array.isArray(saved.done) ? saved.done : [];
       return {
-        division: Math.min(Math.max(saved.division, 0), outline.divisions),
+        division: Math.min(Math.max(saved.division, 0), lastStep()),
         done: ranges.filter((r) => Array.isArray(r) && r.length === 2 &&
           Number.isInteger(r[0]) && Number.isInteger(r[1]) && r[0] <= r[1]),
       };
@@ -201,7 +206,10 @@
   }
 
   function upNext(next) {
-    if (!next) return 'Last step: then the work is back at division 0.';
+    if (!next) {
+      return lastStep() < outline.divisions ? `Last step: the first ${lastStep()} of ${outline.divisions}.`
+        : 'Last step: then the work is back at division 0.';
+    }
     return `Next: ${noun()} ${next.division}${inLaps() ? `, at division ${next.position}` : ''}, ` +
       `${next.lead ? next.lead + ' ' : ''}${next.figure}` +
       (next.figure_note ? ` (${next.figure_note})` : '') + (next.then ? `, ${next.then}` : '');
@@ -210,7 +218,7 @@
   // "3 of 48 divisions ticked": the count of the heading's "Division 4 of 48".
   function ticksText() {
     const count = doneCount();
-    const all = outline.divisions;
+    const all = lastStep();
     const what = all === 1 ? noun() : noun() + 's';
     return count === all
       ? `all ${all.toLocaleString('en')} ${what} ticked`
@@ -235,7 +243,7 @@
     setText('step-note', step.figure_note);
     setText('step-then', step.then ? step.then[0].toUpperCase() + step.then.slice(1) : '');
     $('step-instruction').textContent = step.instruction;
-    const last = step.division === outline.divisions;
+    const last = step.division === lastStep();
     setText('step-confirm', last ? outline.full_turn : '');
     $('step-upnext').textContent = upNext(next);
     $('step-back').disabled = step.division === 0;
@@ -248,7 +256,7 @@
   }
 
   async function show(d) {
-    division = Math.min(Math.max(d, 0), outline.divisions);
+    division = Math.min(Math.max(d, 0), lastStep());
     save();
     const asked = ++serial;
     delete document.body.dataset.step;
@@ -274,12 +282,14 @@
     if (!outline) return;
     clearResumed();
     addDone(division);
-    if (division < outline.divisions) {
+    if (division < lastStep()) {
       show(division + 1);
     } else {
       save();
       showTicks();
-      $('step-announce').textContent = 'The last step is ticked: the full turn is done.';
+      $('step-announce').textContent = lastStep() < outline.divisions
+        ? `The last step is ticked: the first ${lastStep()} are done.`
+        : 'The last step is ticked: the full turn is done.';
     }
   }
 
@@ -291,8 +301,8 @@
 
   function jump(text) {
     const wanted = text.trim();
-    if (!/^\d+$/.test(wanted) || Number(wanted) > outline.divisions) {
-      $('step-announce').textContent = `No ${noun()} ${wanted}: the ${noun()}s are 0 to ${outline.divisions}.`;
+    if (!/^\d+$/.test(wanted) || Number(wanted) > lastStep()) {
+      $('step-announce').textContent = `No ${noun()} ${wanted}: the ${noun()}s are 0 to ${lastStep()}.`;
       $('step-jump').setAttribute('aria-invalid', 'true');
       return;
     }

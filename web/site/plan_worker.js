@@ -20,7 +20,7 @@
 // The fields web_plan reads and the texts web_text gives; they match
 // web/planner_binding.cc.
 const FIELDS = ['n', 'ratio', 'diameter', 'drill', 'web', 'tolerance', 'have',
-                'head', 'gears', 'dial', 'method', 'angle'];
+                'head', 'gears', 'dial', 'method', 'angle', 'count'];
 const TEXT = { json: 0, console: 1, table: 2, csv: 3, svg: 4, errors: 5, train: 6, steps: 7, step: 8 };
 const PLAN_OK = 0;
 const NEWLINE = 10;

@@ -15,7 +15,7 @@
 
 (function () {
   const FIELDS = ['n', 'ratio', 'diameter', 'drill', 'web', 'tolerance', 'have',
-                  'head', 'gears', 'dial', 'method', 'angle'];
+                  'head', 'gears', 'dial', 'method', 'angle', 'count'];
   const ROWS_PER_PAGE = 500;
   const PAGE_TITLE = document.title;
 

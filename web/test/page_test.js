@@ -82,8 +82,9 @@ const DOWNLOAD_CASES = [
 // field: what the page says instead; none: no plan serves.
 const PAGE_WORDS_CASES = [
   { query: 'n=127&head=bs', says: 'No plates to drill (no pitch circle given), exact' },
-  { query: 'n=127&head=rotary90', says: 'give a pitch circle to plan plates to drill', none: true },
+  { query: 'n=127&head=rotary90&dial=none', says: 'give a pitch circle to plan plates to drill', none: true },
   { query: 'n=127&head=bs&method=vernier', says: 'No plan: give a pitch circle to plan plates to drill', none: true },
+  { query: 'n=127&head=bs&method=dial', says: "No plan: the head has no dial (give one under Crank's dial)", none: true },
   {
     query: 'n=127&ratio=40&method=differential',
     says: 'No plan: differential indexing needs a dividing head with change gears (bs, or change gears given)',
@@ -153,7 +154,7 @@ function commandFor(query) {
   const q = new URLSearchParams(query);
   const args = q.has('n') ? ['plan', q.get('n')] : ['plan'];
   for (const name of ['ratio', 'diameter', 'drill', 'web', 'tolerance', 'have', 'head', 'gears',
-                      'dial', 'method', 'angle']) {
+                      'dial', 'method', 'angle', 'count']) {
     if (q.has(name)) args.push('--' + name, q.get(name));
   }
   if (q.has('inch')) args.push('--inch');
@@ -850,7 +851,22 @@ function defineTests(harness) {
     { name: 'one plate for an angle, 5 laps', query: 'angle=37d30m&head=bs&diameter=150&method=plate', method: 'single-plate' },
     { name: 'the dial of a 90:1 table', query: 'n=7&head=rotary90', method: 'dial' },
     { name: 'a dial given to the bs head, for an angle', query: 'angle=37.5&head=bs&dial=100/10&method=dial', method: 'dial' },
+    { name: 'the first 5 steps of an angle', query: 'angle=37.5&head=bs&count=5', method: 'standard-circle', of: 48 },
+    { name: 'the first 4 steps of the dial', query: 'n=61&head=rotary90&count=4', method: 'dial', of: 61 },
+    { name: 'whole turns on a 90:1 table', query: 'n=6&head=rotary90', method: 'whole-turns' },
+    { name: 'whole turns on a 40:1 head, no circle', query: 'n=20&ratio=40&diameter=150', method: 'whole-turns' },
   ];
+  // How the holes the steps name are numbered, as the view at the machine
+  // says it beside the plates.
+  const NUMBERING = {
+    'standard-circle': /^Every circle is numbered from 1 at its start hole, the hole the crank pin is in at division 0, on round in the way the crank turns forward/,
+    'single-plate': /^Every circle is numbered from 1 at its start hole/,
+    differential: /^Every circle is numbered from 1 at its start hole/,
+    compound: /the plate turned back brings the higher numbers under it, turned with the crank the lower\.$/,
+    'two-plate': /^The letter plate's holes are named A, B, C, \.\.\. and the number plate's 1, 2, 3, \.\.\./,
+    'whole-turns': /^$/,
+    dial: /^$/,
+  };
   for (const c of METHOD_CASES) {
     test(`at the machine: every step is the command's, ${c.name}`, async () => {
       const { title, steps } = commandSteps(options, c.query);
@@ -859,7 +875,10 @@ function defineTests(harness) {
       assert.equal(await Harness.text(page, '#step-title'), title);
       // The page's title says what the plan is, as the step list heads it.
       assert.equal(await page.title(), `${title} · ${PAGE_NAME}`);
-      const n = steps.length - 1;
+      const numbering = await page.$eval('#step-numbering', (e) => (e.hidden ? '' : e.textContent));
+      assert.match(numbering, NUMBERING[c.method], `${c.name}: ${numbering}`);
+      // The heading counts of N, also where the steps are the first K only.
+      const n = c.of || steps.length - 1;
       const unit = c.query.includes('angle=') ? 'step' : 'division';
       for (let d = 0; d < steps.length; d++) {
         if (d > 0) await page.keyboard.press('ArrowRight');
@@ -880,12 +899,14 @@ function defineTests(harness) {
           assert.equal(then, '', `${c.name}: one move at division ${d}`);
         }
         // The ticks count what the heading counts: the moves 1 to N made.
+        // (of the K steps there are, with a count).
+        const k = steps.length - 1;
         assert.equal(await Harness.text(page, '#step-ticked'),
-          `${Math.max(d - 1, 0)} of ${n} ${unit}${n === 1 ? '' : 's'} ticked`, `${c.name}: at ${d}`);
+          `${Math.max(d - 1, 0)} of ${k} ${unit}${k === 1 ? '' : 's'} ticked`, `${c.name}: at ${d}`);
       }
       await page.keyboard.press('ArrowRight');
       await page.waitForFunction((want) => document.getElementById('step-ticked').textContent === want,
-        { timeout: PLAN_TIMEOUT_MS }, `All ${n} ${unit}s ticked`);
+        { timeout: PLAN_TIMEOUT_MS }, `All ${steps.length - 1} ${unit}s ticked`);
       await page.close();
     });
   }

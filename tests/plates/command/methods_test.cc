@@ -56,7 +56,7 @@ void expect_option_holds(const Json& o, uint64_t n, uint64_t ratio) {
     EXPECT_EQ(up * a, down * ratio * (diff < 0 ? -diff : diff));
     EXPECT_EQ(o.at("plate_turns"), diff > 0 ? "with" : "against");
     // bs: one idler for a simple train with the crank, two against; a
-    // compound train one fewer, or one where that is none.
+    // compound train one fewer: none with the crank, one against.
     const size_t meshes = o.at("gears").size();
     const uint64_t simple = diff > 0 ? 1 : 2;
     EXPECT_EQ(o.at("idlers").get<uint64_t>(), meshes == 1 ? simple : simple - 1);
@@ -204,8 +204,8 @@ TEST(PlatesMethods, ABadHeadsFileIsRefusedWithItsLineAndNothingWaitsOnAFifo) {
              "vernier-plates plan: --heads h.toml:5: heads.shop.gears: must be a list of up to 32 "
              "gears of 8 to 1000 teeth, as [24, 24, 28]\n"},
         Case{"[heads.shop]\nratio = 40\n\ngears = [24, 32\n",
-             "vernier-plates plan: --heads h.toml:4: not TOML: Error while parsing array: "
-             "encountered end-of-file\n"},
+             "vernier-plates plan: --heads h.toml:4: heads.shop.gears: not TOML: Error while "
+             "parsing array: encountered end-of-file\n"},
         Case{"[heads.shop]\nratio = 40\nwheels\x1b[31m = 3\n",
              "vernier-plates plan: --heads h.toml:3: a control character\n"},
         Case{"[heads.shop]\nratio = 40\nwheels = 3\n",

@@ -48,7 +48,10 @@ TEST(HeadsFile, ReadsAHeadAndRefusesWithTheLine) {
   for (const Bad& b :
        {Bad{"ratio = 40\n", 1, "ratio: unknown key; the file holds heads, as [heads.NAME]"},
         Bad{"[heads.a]\nratio = 0\n", 2, "heads.a.ratio: must be a whole number from 1 to 10000"},
-        Bad{"[heads.a]\nratio = 40\nratio = 40\n", 3, nullptr},
+        // Text that is not TOML, named by the key on or above its line.
+        Bad{"[heads.a]\nratio = 40\nratio = 40\n", 3,
+            "heads.a.ratio: not TOML: Error while parsing key-value pair: cannot redefine "
+            "existing integer 'ratio'"},
         Bad{"[heads.a]\n\n\nplates = [15, 16]\n", 4, nullptr},
         Bad{"[heads.a]\nplates = [[15]]\n", 1, "heads.a: no ratio; every head has one"},
         Bad{"[heads.a]\nratio = 40\n[heads.a]\nratio = 40\n", 3, nullptr},
@@ -92,7 +95,7 @@ TEST(HeadsFile, ReadsAHeadAndRefusesWithTheLine) {
     EXPECT_EQ(r.error_line, b.line) << r.complaint;
     if (b.complaint != nullptr) {
       EXPECT_EQ(r.complaint, b.complaint);
-    } else if (r.complaint.rfind("heads.a.plates:", 0) == 0) {
+    } else if (r.complaint.rfind("heads.a.plates: must", 0) == 0) {
       EXPECT_EQ(r.complaint, "heads.a.plates: " + plates);
     }
     EXPECT_TRUE(r.heads.empty());
