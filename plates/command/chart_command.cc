@@ -61,30 +61,37 @@ constexpr ChartOption CHART_OPTIONS[] = {
     {"web", "the least metal between two drilled holes, default 1 mm", "FLOAT"},
     {"csv", "write the chart to FILE as CSV, one row a line", "FILE"},
     {"pdf", "write the chart to FILE as a printable PDF, in columns", "FILE"},
-    {"paper", "the PDF's paper: a4 or letter (default a4)", "P"},
+    {"paper", "the PDF's paper: a4 or letter (default a4)", "a4|letter"},
 };
 
 }  // namespace
 
-int run_chart_command(int argc, char** argv) {
-  CLI::App app{
+void declare_chart_command(CLI::App* app, ChartArgs* args) {
+  app->description(
       "The index chart of a dividing head: for each N (and each angle), the first method that\n"
       "serves and its setting, as plan ranks them: the crank's turns and holes on a circle and\n"
       "the sector arms; for differential indexing the gears, idlers and the plate's way; for\n"
-      "compound indexing the plate's move. No drilled plates unless --diameter is given.",
-      std::string(PROGRAM) + " chart"};
-  std::vector<std::string> texts(std::size(CHART_OPTIONS));
-  std::vector<CLI::Option*> options;
+      "compound indexing the plate's move. No drilled plates unless --diameter is given.");
+  args->texts.assign(std::size(CHART_OPTIONS), "");
+  args->options.clear();
   for (size_t i = 0; i < std::size(CHART_OPTIONS); ++i) {
     const ChartOption& o = CHART_OPTIONS[i];
-    options.push_back(
-        app.add_option(std::string("--") + o.name, texts[i], o.help)->type_name(o.type));
+    args->options.push_back(
+        app->add_option(std::string("--") + o.name, args->texts[i], o.help)->type_name(o.type));
   }
-  bool json = false;
-  app.add_flag("--json", json, "print the chart as one JSON object instead of the text");
-  app.footer(
+  app->add_flag("--json", args->json, "print the chart as one JSON object instead of the text");
+  app->footer(
       "Exit status: 0 the chart (lines no method serves say so), 1 an output could not be\n"
       "written, 2 bad input.");
+}
+
+int run_chart_command(int argc, char** argv) {
+  CLI::App app{"", std::string(PROGRAM) + " chart"};
+  ChartArgs args;
+  declare_chart_command(&app, &args);
+  const std::vector<std::string>& texts = args.texts;
+  const std::vector<CLI::Option*>& options = args.options;
+  const bool& json = args.json;
   if (const std::optional<int> status = parse_command_line(
           app, argc - 1, argv + 1, [](const std::string& why) { return refuse(why, true); })) {
     return *status;

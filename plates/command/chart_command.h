@@ -13,7 +13,22 @@
 #ifndef PLATES_COMMAND_CHART_COMMAND_H_
 #define PLATES_COMMAND_CHART_COMMAND_H_
 
+#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
+
 namespace plates::command {
+
+// The chart's options as given: the texts, and CLI11's record of which were.
+struct ChartArgs {
+  std::vector<std::string> texts;
+  std::vector<CLI::Option*> options;
+  bool json = false;
+};
+
+// The chart command as CLI11 declares it: what the run parses and the
+// shells' completion is made from.
+void declare_chart_command(CLI::App* app, ChartArgs* args);
 
 // argv[0] is the program, argv[1] "chart".
 int run_chart_command(int argc, char** argv);

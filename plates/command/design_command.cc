@@ -109,38 +109,46 @@ int report_design(const render::PlateDesign& d, const input::ChartInput& in,
 
 }  // namespace
 
-int run_design_command(int argc, char** argv) {
-  CLI::App app{
+void declare_design_command(CLI::App* app, DesignArgs* args) {
+  app->description(
       "Designs the index plate you lack: the fewest new hole circles (then the fewest holes)\n"
       "that give every N asked for a method on the circles you own and the new ones, proved\n"
       "the fewest where the search finishes, laid out on concentric rings of the plate (both\n"
       "faces with --sides 2, more plates where one is not enough), every N planned again on\n"
-      "the plate, and the plate's index chart.",
-      std::string(PROGRAM) + " design"};
-  std::vector<std::string> texts(std::size(DESIGN_OPTIONS));
-  std::vector<CLI::Option*> options;
+      "the plate, and the plate's index chart.");
+  args->texts.assign(std::size(DESIGN_OPTIONS), "");
+  args->options.clear();
   for (size_t i = 0; i < std::size(DESIGN_OPTIONS); ++i) {
     const DesignOption& o = DESIGN_OPTIONS[i];
-    options.push_back(
-        app.add_option(std::string("--") + o.name, texts[i], o.help)->type_name(o.type));
+    args->options.push_back(
+        app->add_option(std::string("--") + o.name, args->texts[i], o.help)->type_name(o.type));
   }
   // The drilling program's settings as the table command and plan take
   // them; --pdf here is the plate's index chart.
-  SheetProgramArgs sheet_program;
-  add_sheet_program_options(&app, &sheet_program);
+  SheetProgramArgs& sheet_program = args->sheet_program;
+  add_sheet_program_options(app, &sheet_program);
   sheet_program.pdf_option->description("write the plate's index chart to FILE as a printable PDF");
   sheet_program.sheet_only.front()->description("the chart PDF's paper: a4 or letter");
   sheet_program.gcode_option->description(
       "write the drilling program (G-code) of every ring to FILE");
   // The chart is printed whole: a step sheet's range means nothing here.
-  app.remove_option(sheet_program.sheet_only[1]);
-  app.remove_option(sheet_program.sheet_only[2]);
+  app->remove_option(sheet_program.sheet_only[1]);
+  app->remove_option(sheet_program.sheet_only[2]);
   sheet_program.sheet_only.resize(1);
-  bool json = false;
-  app.add_flag("--json", json, "print the design as one JSON object instead of the text");
-  app.footer(
+  app->add_flag("--json", args->json, "print the design as one JSON object instead of the text");
+  app->footer(
       "Exit status: 0 the design (lines no circle the plate holds can serve say so), 1 an\n"
       "output could not be written, 2 bad input.");
+}
+
+int run_design_command(int argc, char** argv) {
+  CLI::App app{"", std::string(PROGRAM) + " design"};
+  DesignArgs args;
+  declare_design_command(&app, &args);
+  const std::vector<std::string>& texts = args.texts;
+  const std::vector<CLI::Option*>& options = args.options;
+  SheetProgramArgs& sheet_program = args.sheet_program;
+  const bool& json = args.json;
   if (const std::optional<int> status = parse_command_line(
           app, argc - 1, argv + 1, [](const std::string& why) { return refuse(why, true); })) {
     return *status;

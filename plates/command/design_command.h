@@ -14,7 +14,26 @@
 #ifndef PLATES_COMMAND_DESIGN_COMMAND_H_
 #define PLATES_COMMAND_DESIGN_COMMAND_H_
 
+#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
+
+#include "plates/command/command_line.h"
+
 namespace plates::command {
+
+// The design's options as given: the texts, CLI11's record of which were,
+// and the drilling program's settings as the other commands take them.
+struct DesignArgs {
+  std::vector<std::string> texts;
+  std::vector<CLI::Option*> options;
+  SheetProgramArgs sheet_program;
+  bool json = false;
+};
+
+// The design command as CLI11 declares it: what the run parses and the
+// shells' completion is made from.
+void declare_design_command(CLI::App* app, DesignArgs* args);
 
 // argv[0] is the program, argv[1] "design".
 int run_design_command(int argc, char** argv);

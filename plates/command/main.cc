@@ -304,16 +304,25 @@ int run_table_command(int argc, char** argv) {
 // made from the commands' own declarations. Not in --help: the build makes
 // the scripts and cmake --install puts each where its shell looks.
 int run_completion_command(int argc, char** argv) {
-  CLI::App table{"", PROGRAM}, plan{"", PROGRAM}, heads{"", PROGRAM};
+  CLI::App table{"", PROGRAM}, plan{"", PROGRAM}, heads{"", PROGRAM}, chart{"", PROGRAM},
+      design{"", PROGRAM};
   TableArgs table_args;
   plates::command::PlanArgs plan_args;
   std::string heads_path;
+  plates::command::ChartArgs chart_args;
+  plates::command::DesignArgs design_args;
   declare_table_command(&table, &table_args);
   plates::command::declare_plan_command(&plan, &plan_args);
   plates::command::declare_heads_command(&heads, &heads_path);
+  plates::command::declare_chart_command(&chart, &chart_args);
+  plates::command::declare_design_command(&design, &design_args);
   const std::optional<std::string> script =
-      argc == 3 ? plates::command::completion_script(
-                      argv[2], PROGRAM, {{"", &table}, {"plan", &plan}, {"heads", &heads}})
+      argc == 3 ? plates::command::completion_script(argv[2], PROGRAM,
+                                                     {{"", &table},
+                                                      {"plan", &plan},
+                                                      {"heads", &heads},
+                                                      {"chart", &chart},
+                                                      {"design", &design}})
                 : std::nullopt;
   if (!script) {
     std::fprintf(stderr, "%s completion: give the shell: bash, zsh or fish\n", PROGRAM);
