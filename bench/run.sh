@@ -9,7 +9,7 @@ last_n=65535
 [ "${1:-}" = "--quick" ] && last_n=20000
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVERNIER_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target vernier vernier-plates planner_bench vernier_sweep workshop_bench methods_bench search_sample >/dev/null
+cmake --build "$build" -j"$(nproc)" --target vernier vernier-plates planner_bench vernier_sweep workshop_bench methods_bench search_sample chart_bench >/dev/null
 vernier=$build/vernier/vernier
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -87,3 +87,6 @@ echo "== Workshop planner on a random sample of requests over the whole range (e
 
 echo "== Every method on the bs head (simple, differential, compound, one plate, two plates), proofs included"
 "$build/bench/methods_bench"
+
+echo "== The index chart of the bs head, N 2 to 1000, every method but drilling (target 1 s)"
+"$build/bench/chart_bench"

@@ -19,7 +19,9 @@
 #include "console/console_io.h"
 #include "io/atomic_output.h"
 #include "io/progress.h"
+#include "plates/command/chart_command.h"
 #include "plates/command/command_line.h"
+#include "plates/command/design_command.h"
 #include "plates/command/heads_command.h"
 #include "plates/command/plan_command.h"
 #include "plates/command/shell_completion.h"
@@ -218,7 +220,8 @@ void declare_table_command(CLI::App* app, TableArgs* a) {
   app->footer(
       "To plan plates for a dividing head: vernier-plates plan N --diameter D ...\n"
       "(vernier-plates plan --help shows its options); vernier-plates heads lists the\n"
-      "dividing heads that plan --head knows.\n"
+      "dividing heads that plan --head knows; vernier-plates chart prints a head's index\n"
+      "chart, and vernier-plates design the plate of hole circles you lack (each with --help).\n"
       "\n"
       "An output named - goes to standard output (one at most), the summary then to\n"
       "standard error.\n"
@@ -338,16 +341,25 @@ int run_table_command(int argc, char** argv) {
 // made from the commands' own declarations. Not in --help: the build makes
 // the scripts and cmake --install puts each where its shell looks.
 int run_completion_command(int argc, char** argv) {
-  CLI::App table{"", PROGRAM}, plan{"", PROGRAM}, heads{"", PROGRAM};
+  CLI::App table{"", PROGRAM}, plan{"", PROGRAM}, heads{"", PROGRAM}, chart{"", PROGRAM},
+      design{"", PROGRAM};
   TableArgs table_args;
   plates::command::PlanArgs plan_args;
   std::string heads_path;
+  plates::command::ChartArgs chart_args;
+  plates::command::DesignArgs design_args;
   declare_table_command(&table, &table_args);
   plates::command::declare_plan_command(&plan, &plan_args);
   plates::command::declare_heads_command(&heads, &heads_path);
+  plates::command::declare_chart_command(&chart, &chart_args);
+  plates::command::declare_design_command(&design, &design_args);
   const std::optional<std::string> script =
-      argc == 3 ? plates::command::completion_script(
-                      argv[2], PROGRAM, {{"", &table}, {"plan", &plan}, {"heads", &heads}})
+      argc == 3 ? plates::command::completion_script(argv[2], PROGRAM,
+                                                     {{"", &table},
+                                                      {"plan", &plan},
+                                                      {"heads", &heads},
+                                                      {"chart", &chart},
+                                                      {"design", &design}})
                 : std::nullopt;
   if (!script) {
     std::fprintf(stderr, "%s completion: give the shell: bash, zsh or fish\n", PROGRAM);
@@ -368,6 +380,10 @@ int main(int argc, char** argv) {
   try {
     if (argc >= 2 && std::string(argv[1]) == "plan")
       return plates::command::run_plan_command(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "chart")
+      return plates::command::run_chart_command(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "design")
+      return plates::command::run_design_command(argc, argv);
     if (argc >= 2 && std::string(argv[1]) == "heads")
       return plates::command::run_heads_command(argc, argv);
     if (argc >= 2 && std::string(argv[1]) == "completion")

@@ -1,10 +1,18 @@
 // Whole-file output: see write_outputs.h.
 #include "plates/command/write_outputs.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
+#include "console/console_io.h"
 #include "plates/input/outside_text.h"
+
+using console::con_output_errno;
+using console::con_output_failed;
+using console::con_set_streams;
 
 using io::AtomicOutput;
 using io::finish_outputs;
@@ -77,6 +85,31 @@ std::optional<OutputFailure> WrittenOutputs::place() {
 
 std::string output_shown(const std::string& path) {
   return path == STANDARD_OUTPUT_NAME ? "standard output" : input::printable_text(path);
+}
+
+int write_outputs_and_text(const std::vector<OutputText>& outputs, const std::string& who,
+                           const std::function<void()>& print) {
+  const bool to_standard_output =
+      std::any_of(outputs.begin(), outputs.end(),
+                  [](const OutputText& out) { return out.path == STANDARD_OUTPUT_NAME; });
+  if (to_standard_output) con_set_streams(stdin, stderr);
+  const auto cannot_write = [&](const OutputFailure& failure) {
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", who.c_str(),
+                 output_shown(outputs[failure.index].path).c_str(),
+                 input::printable_text(failure.why).c_str());
+    return EXIT_FAILURE;
+  };
+  WrittenOutputs written;
+  if (auto failure = write_output_files(outputs, &written)) return cannot_write(*failure);
+  print();
+  if (con_output_failed()) {
+    std::fprintf(stderr, "%s: cannot write %s: %s; no file was written\n", who.c_str(),
+                 to_standard_output ? "standard error" : "standard output",
+                 std::strerror(con_output_errno()));
+    return EXIT_FAILURE;
+  }
+  if (auto failure = written.place()) return cannot_write(*failure);
+  return EXIT_SUCCESS;
 }
 
 }  // namespace plates::command

@@ -3,6 +3,7 @@
 #define PLATES_COMMAND_WRITE_OUTPUTS_H_
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +55,15 @@ class WrittenOutputs {
 // The name of an output in a message: "standard output" for "-", else the
 // name escaped.
 std::string output_shown(const std::string& path);
+
+// A command's outputs and its text, in the order that keeps them true to
+// each other: the files written whole beside their names, then the text
+// (print, through the console's writes; to standard error where an output
+// is "-"), then, only once the text is out, the files put in place. A
+// failure is said on standard error after "who: " ("vernier-plates
+// chart"), and then no file is changed. Returns the status.
+int write_outputs_and_text(const std::vector<OutputText>& outputs, const std::string& who,
+                           const std::function<void()>& print);
 
 }  // namespace plates::command
 

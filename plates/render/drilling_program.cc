@@ -90,6 +90,11 @@ std::string plate_name(const ProgramJob& job, const PlateDrilling& p) {
   return p.plate == Plate::LETTER ? "letter" : "number";
 }
 
+// Plate i's name: a ring's where the job names its plates.
+std::string plate_name_at(const ProgramJob& job, size_t i) {
+  return job.names.empty() ? plate_name(job, *job.plates[i]) : job.names[i];
+}
+
 std::string capitalized(std::string text) {
   if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
   return text;
@@ -164,8 +169,10 @@ std::string program_header(const ProgramJob& job, const input::DrillingSetup& se
   const std::string& axis = w.axis;
   std::string g = "%\n";
   for (const std::string& line : job.about) g += comment(line);
-  g += comment("Pitch circle " + format_length(setup.diameter_mm, unit, 3) + ", drill " +
-               format_length(setup.drill_mm, unit, 3));
+  g += comment((job.diameters_mm.empty()
+                    ? "Pitch circle " + format_length(setup.diameter_mm, unit, 3)
+                    : std::string("Each ring on its own pitch circle")) +
+               ", drill " + format_length(setup.drill_mm, unit, 3));
   if (options.rotary) {
     g += comment("Rotary axis " + axis +
                  " parallel to the spindle, as a rotary table lying flat: each plate centred on "
@@ -214,13 +221,18 @@ std::string program_header(const ProgramJob& job, const input::DrillingSetup& se
 std::string plate_start(const ProgramJob& job, size_t i, const input::ProgramOptions& options,
                         const ProgramWords& w) {
   const PlateDrilling& plate = *job.plates[i];
-  const std::string title = plate_title(job, plate);
+  const std::string title =
+      job.names.empty() ? plate_title(job, plate)
+                        : capitalized(job.names[i]) + ", " + std::to_string(plate.holes) + " holes";
   std::string g = comment("Program " + std::to_string(i + 1) + " of " +
                           std::to_string(job.plates.size()) + ": " + title);
   const bool stop = i > 0 || w.by_hand;
   if (stop && options.rotary)
     g += "G0 " + w.axis + "0 (the axis at 0, where the plate is clamped)\n";
-  if (i > 0) {
+  if (i > 0 && !job.messages.empty()) {
+    g += comment("MSG," + std::string(w.by_hand ? "Stop the spindle. " : "") + job.messages[i] +
+                 (w.by_hand ? ", start the spindle" : "") + ", then cycle start");
+  } else if (i > 0) {
     g += comment("MSG," + std::string(w.by_hand ? "Stop the spindle. " : "") +
                  capitalized(plate_name(job, *job.plates[i - 1])) + " plate done. Clamp the " +
                  plate_name(job, plate) + " plate, " + std::to_string(plate.holes) + " holes, " +
@@ -280,7 +292,9 @@ std::string drilling_program_gcode(const ProgramJob& job, const input::DrillingS
   HolePoint spindle{0, 0};
   for (size_t i = 0; i < job.plates.size(); ++i) {
     g += plate_start(job, i, options, w);
-    g += plate_holes(*job.plates[i], plate_name(job, *job.plates[i]), setup, options, w, &spindle);
+    input::DrillingSetup plate_setup = setup;
+    if (!job.diameters_mm.empty()) plate_setup.diameter_mm = job.diameters_mm[i];
+    g += plate_holes(*job.plates[i], plate_name_at(job, i), plate_setup, options, w, &spindle);
     g += "G0 " + w.change + "\n";
     if (!w.by_hand) g += "M5\n";
   }

@@ -48,6 +48,12 @@ struct ProgramJob {
   std::vector<std::string> about;  // comment lines at the top: the plan, the source
   std::vector<const PlateDrilling*> plates;
   bool one_plate = false;  // the index plate of a plan that needs no second
+  // The rings of a designed plate (plate_rings.h): where given, one for
+  // each plate of the job, its pitch circle, its name in the comments
+  // ("ring 2") and the message at the stop before it (the first's unused).
+  std::vector<long double> diameters_mm = {};
+  std::vector<std::string> names = {};
+  std::vector<std::string> messages = {};
 };
 
 // Both plates of a checked division table, letter plate first.

@@ -1,0 +1,136 @@
+// vernier-plates chart: see chart_command.h.
+#include "plates/command/chart_command.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "console/console_io.h"
+#include "plates/command/command_line.h"
+#include "plates/command/write_outputs.h"
+#include "plates/input/chart_input.h"
+#include "plates/input/outside_text.h"
+#include "plates/pdf/index_chart_pdf.h"
+#include "plates/render/index_chart_text.h"
+
+using console::con_output_failed;
+using console::con_printf;
+using console::con_write;
+using workshop::ChartEntry;
+
+namespace plates::command {
+
+namespace {
+
+constexpr int EXIT_BAD_INPUT = 2;
+constexpr const char* PROGRAM = "vernier-plates";
+
+int refuse(const std::string& message, bool help_hint) {
+  std::fprintf(stderr, "%s chart: %s\n%s", PROGRAM, input::printable_text(message).c_str(),
+               help_hint ? "Run vernier-plates chart --help for the options.\n" : "");
+  return EXIT_BAD_INPUT;
+}
+
+// An option of the chart: its field's name, as the input reader takes it,
+// the help, and the kind of value.
+struct ChartOption {
+  const char* name;
+  const char* help;
+  const char* type;
+};
+
+constexpr ChartOption CHART_OPTIONS[] = {
+    {"head", "the dividing head: bs, cincinnati, rotary90 or a head of your heads file", "NAME"},
+    {"heads", "read your heads from FILE (default ~/.config/vernier/heads.toml)", "FILE"},
+    {"ratio", "crank turns for one turn of the work; the head's unless given (default 1)", "R"},
+    {"have", "the plates you own, 15,16,17/21,23,27, bs, cincinnati or none (default the head's)",
+     "LIST"},
+    {"gears", "the change gears you own, teeth comma-separated, or none", "LIST"},
+    {"dial", "the crank's dial: marks a turn, /lines of its vernier (240/6), or none",
+     "MARKS[/LINES]"},
+    {"method", "one method only: simple, differential, compound, dial, plate or vernier", "M"},
+    {"divisions", "the N of the chart's lines: counts and ranges, 2-1000,127 (default 2-100)",
+     "LIST"},
+    {"angles", "lines for the steps of these angles too: 7.5,37d30m", "LIST"},
+    {"tolerance", "seconds of arc at the work a division may be off; exact if not given", "S"},
+    {"diameter", "pitch-circle diameter in mm: plan the drilled plates too (none if not given)",
+     "FLOAT"},
+    {"drill", "the drill, default 3 mm", "FLOAT"},
+    {"web", "the least metal between two drilled holes, default 1 mm", "FLOAT"},
+    {"csv", "write the chart to FILE as CSV, one row a line", "FILE"},
+    {"pdf", "write the chart to FILE as a printable PDF, in columns", "FILE"},
+    {"paper", "the PDF's paper: a4 or letter (default a4)", "a4|letter"},
+};
+
+}  // namespace
+
+void declare_chart_command(CLI::App* app, ChartArgs* args) {
+  app->description(
+      "The index chart of a dividing head: for each N (and each angle), the first method that\n"
+      "serves and its setting, as plan ranks them: the crank's turns and holes on a circle and\n"
+      "the sector arms; for differential indexing the gears, idlers and the plate's way; for\n"
+      "compound indexing the plate's move. No drilled plates unless --diameter is given.");
+  args->texts.assign(std::size(CHART_OPTIONS), "");
+  args->options.clear();
+  for (size_t i = 0; i < std::size(CHART_OPTIONS); ++i) {
+    const ChartOption& o = CHART_OPTIONS[i];
+    args->options.push_back(
+        app->add_option(std::string("--") + o.name, args->texts[i], o.help)->type_name(o.type));
+  }
+  app->add_flag("--json", args->json, "print the chart as one JSON object instead of the text");
+  app->footer(
+      "Exit status: 0 the chart (lines no method serves say so), 1 an output could not be\n"
+      "written, 2 bad input.");
+}
+
+int run_chart_command(int argc, char** argv) {
+  CLI::App app{"", std::string(PROGRAM) + " chart"};
+  ChartArgs args;
+  declare_chart_command(&app, &args);
+  const std::vector<std::string>& texts = args.texts;
+  const std::vector<CLI::Option*>& options = args.options;
+  const bool& json = args.json;
+  if (const std::optional<int> status = parse_command_line(
+          app, argc - 1, argv + 1, [](const std::string& why) { return refuse(why, true); })) {
+    return *status;
+  }
+  input::OptionTexts given;
+  for (size_t i = 0; i < options.size(); ++i) {
+    if (options[i]->count() > 0) given[CHART_OPTIONS[i].name] = texts[i];
+  }
+  if (json) given["json"] = "";
+  input::ChartInput chart_input;
+  const std::vector<input::InputFault> faults = read_chart_input(given, &chart_input);
+  if (!faults.empty()) return refuse(faults.front().message, faults.front().help_hint);
+
+  const std::vector<ChartEntry> chart = make_index_chart(chart_input.request);
+  const input::HeadChoice& choice = chart_input.choice;
+  std::vector<OutputText> outputs;
+  if (!chart_input.csv_path.empty()) {
+    outputs.push_back({chart_input.csv_path, render::index_chart_csv(chart, choice.head.ratio)});
+  }
+  if (!chart_input.pdf_path.empty()) {
+    outputs.push_back(
+        {chart_input.pdf_path, {}, [&](const render::PieceSink& sink, std::string* why) {
+           return pdf::write_index_chart_pdf(chart, choice.head, choice.name, chart_input.paper,
+                                             sink, why);
+         }});
+  }
+  return write_outputs_and_text(outputs, std::string(PROGRAM) + " chart", [&] {
+    if (json) {
+      const render::PlanContext plan{chart_input.request.base, chart_input.setup, {}, {}};
+      const render::MethodContext context{plan,         choice.head,   choice.name,
+                                          std::nullopt, choice.forced, chart_input.request.drilled};
+      con_write(render::index_chart_json(chart, context).c_str());
+    } else {
+      con_write(render::index_chart_text(chart, choice.head, choice.name).c_str());
+      for (const OutputText& out : outputs) {
+        con_printf("Wrote %s\n", input::printable_text(out.path).c_str());
+      }
+    }
+  });
+}
+
+}  // namespace plates::command

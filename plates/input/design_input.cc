@@ -1,0 +1,87 @@
+// vernier-plates design's plate: see design_input.h.
+#include "plates/input/design_input.h"
+
+#include <tuple>
+
+#include "plates/input/drilling_setup.h"
+#include "plates/input/output_file.h"
+#include "plates/input/outside_text.h"
+
+namespace plates::input {
+
+namespace {
+
+// The largest plate a design is made for, in mm.
+constexpr double DESIGN_OUTSIDE_MAX_MM = 2000;
+
+void read_length_into(const OptionTexts& texts, const char* name, double low, double high,
+                      double* out, std::vector<InputFault>* faults) {
+  const std::string* text = option_text(texts, name);
+  if (text == nullptr) return;
+  const std::optional<double> value = parse_length(*text);
+  const std::string option = "--" + std::string(name);
+  if (!value) {
+    faults->push_back({name, not_a_length(option, *text), true});
+  } else if (!(*value >= low && *value <= high)) {
+    faults->push_back({name, option + " " + printable_text(*text) + ": give from " +
+                                 fixed_text(low, 3) + " to " + fixed_text(high, 3) + " mm"});
+  } else {
+    *out = *value;
+  }
+}
+
+}  // namespace
+
+std::vector<InputFault> read_design_plate(const OptionTexts& texts, DesignPlate* plate) {
+  std::vector<InputFault> faults;
+  if (option_text(texts, "diameter") == nullptr) {
+    faults.push_back({"diameter", "--diameter is required: the plate's outside diameter", true});
+  }
+  read_length_into(texts, "diameter", 1, DESIGN_OUTSIDE_MAX_MM, &plate->outside_mm, &faults);
+  read_length_into(texts, "bore", 0, DESIGN_OUTSIDE_MAX_MM, &plate->bore_mm, &faults);
+  read_length_into(texts, "drill", 0.1, static_cast<double>(MAX_DRILL_MM), &plate->drill_mm,
+                   &faults);
+  read_length_into(texts, "web", 0, static_cast<double>(MAX_DRILL_MM), &plate->web_mm, &faults);
+  if (const std::string* sides = option_text(texts, "sides")) {
+    if (*sides == "1" || *sides == "2") {
+      plate->sides = *sides == "1" ? 1 : 2;
+    } else {
+      faults.push_back({"sides", "--sides " + printable_text(*sides) + ": give 1 or 2"});
+    }
+  }
+  if (const std::string* methods = option_text(texts, "methods")) {
+    if (*methods != "simple") {
+      faults.push_back({"methods", "--methods " + printable_text(*methods) +
+                                       ": the new circles are chosen for simple indexing only"});
+    }
+  }
+  if (faults.empty() && plate->bore_mm >= plate->outside_mm) {
+    faults.push_back({"bore", "--bore " + fixed_text(plate->bore_mm, 3) +
+                                  ": the bore must be smaller than the plate"});
+  }
+  std::vector<std::pair<const char*, std::string*>> outputs = {{"svg", &plate->svg_path},
+                                                               {"csv", &plate->csv_path},
+                                                               {"gcode", &plate->gcode_path},
+                                                               {"pdf", &plate->pdf_path}};
+  for (const auto& [field, out] : outputs) {
+    const std::string* path = option_text(texts, field);
+    if (path == nullptr) continue;
+    *out = *path;
+    if (auto fault = output_path_fault(std::string("--") + field, *path)) {
+      faults.push_back({field, *fault, !path->empty() && (*path)[0] == '-'});
+    }
+  }
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    for (size_t k = i + 1; k < outputs.size(); ++k) {
+      if (!outputs[i].second->empty() && !outputs[k].second->empty() &&
+          same_output_file(*outputs[i].second, *outputs[k].second)) {
+        faults.push_back({outputs[k].first, same_output_fault(std::string("--") + outputs[i].first,
+                                                              std::string("--") + outputs[k].first,
+                                                              *outputs[i].second)});
+      }
+    }
+  }
+  return faults;
+}
+
+}  // namespace plates::input

@@ -1,0 +1,28 @@
+// What vernier-plates design is asked about the plate, read and checked
+// from its options as named texts: --diameter (the plate's outside, in mm,
+// required), --bore, --drill, --web, --sides, --methods, and the files to
+// write (--svg, --csv, --gcode, and --pdf the plate's chart). The head and the lines are read as
+// the chart reads them (chart_input.h).
+#ifndef PLATES_INPUT_DESIGN_INPUT_H_
+#define PLATES_INPUT_DESIGN_INPUT_H_
+
+#include <string>
+#include <vector>
+
+#include "plates/input/option_texts.h"
+
+namespace plates::input {
+
+constexpr double DESIGN_DEFAULT_BORE_MM = 10.0;
+
+struct DesignPlate {
+  double outside_mm = 0, bore_mm = DESIGN_DEFAULT_BORE_MM, drill_mm = 3, web_mm = 1;
+  unsigned sides = 1;
+  std::string svg_path, csv_path, gcode_path, pdf_path;  // "" for those not asked for
+};
+
+std::vector<InputFault> read_design_plate(const OptionTexts& texts, DesignPlate* plate);
+
+}  // namespace plates::input
+
+#endif  // PLATES_INPUT_DESIGN_INPUT_H_

@@ -1,0 +1,172 @@
+// vernier-plates design run as a user runs it: the plate it designs is
+// checked against the drilling rule it claims (every ring drillable on its
+// own pitch circle, the rings the drill and web apart, inside the edge and
+// outside the bore, the largest outermost), its drilling list against its
+// rings, and every N it serves is planned again by vernier-plates plan on
+// the plates it gives (the plan command is the oracle of the proof).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/file_contents.h"
+#include "tests/support/process_runner.h"
+
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr double OUTSIDE = 150, BORE = 10, DRILL = 3, WEB = 1;
+
+ProgramRun plates(const std::vector<std::string>& args) {
+  return run_command({.program = PLATES_BINARY,
+                      .args = args,
+                      .environment = {{"XDG_CONFIG_HOME", "/nonexistent-vernier-config"}}});
+}
+
+class DesignedPlate : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    run_ = new ProgramRun(
+        plates({"design",      "--ratio", "90",         "--have", "none",    "--gears",  "none",
+                "--divisions", "2-100",   "--diameter", "150",    "--drill", "3",        "--web",
+                "1",           "--sides", "2",          "--json", "--csv",   "plate.csv"}));
+    ASSERT_EQ(run_->status, 0) << run_->errors;
+    design_ = new Json(Json::parse(run_->output));
+  }
+  static void TearDownTestSuite() {
+    delete design_;
+    delete run_;
+  }
+  static ProgramRun* run_;
+  static Json* design_;
+};
+
+ProgramRun* DesignedPlate::run_ = nullptr;
+Json* DesignedPlate::design_ = nullptr;
+
+// No more circles than the 27 found by hand, proved the fewest, every N
+// served.
+TEST_F(DesignedPlate, TwentySevenCirclesAtMostEveryNServed) {
+  const Json& d = *design_;
+  EXPECT_LE(d.at("circles").size(), 27u);
+  EXPECT_TRUE(d.at("proved_fewest").get<bool>());
+  EXPECT_EQ(d.at("lower_bound").get<size_t>(), d.at("circles").size());
+  ASSERT_EQ(d.at("divisions").size(), 99u);
+  for (const Json& row : d.at("divisions")) {
+    EXPECT_FALSE(row.at("plan").at("method").is_null()) << "N " << row.at("n");
+  }
+}
+
+TEST_F(DesignedPlate, EveryRingIsDrillableAndInItsPlace) {
+  std::map<std::pair<int, int>, std::vector<Json>> faces;
+  for (const Json& c : design_->at("circles")) {
+    const double d = c.at("pitch_diameter").get<double>();
+    const double holes = c.at("holes").get<double>();
+    // Neighbouring holes' centres at least the drill and the web apart.
+    EXPECT_GE(d * std::sin(std::numbers::pi / holes), DRILL + WEB - 1e-9) << c;
+    EXPECT_LE(d / 2 + DRILL / 2, OUTSIDE / 2 - WEB + 1e-9) << c;
+    EXPECT_GE(d / 2 - DRILL / 2, BORE / 2 + WEB - 1e-9) << c;
+    faces[{c.at("plate").get<int>(), c.at("side").get<int>()}].push_back(c);
+  }
+  for (const auto& [face, rings] : faces) {
+    for (size_t i = 1; i < rings.size(); ++i) {
+      const double outer = rings[i - 1].at("pitch_diameter").get<double>();
+      const double inner = rings[i].at("pitch_diameter").get<double>();
+      EXPECT_GE(outer / 2 - inner / 2, DRILL + WEB - 1e-9);
+      EXPECT_GT(rings[i - 1].at("holes").get<int>(), rings[i].at("holes").get<int>());
+    }
+  }
+}
+
+// One row a hole, each on its ring's pitch circle, numbered from 1.
+TEST_F(DesignedPlate, TheDrillingListHasEveryHoleOnItsPitchCircle) {
+  std::istringstream in(read_file(run_->directory + "/plate.csv"));
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "plate,side,ring,circle,hole,pitch_diameter_mm,angle_deg,x_mm,y_mm");
+  size_t rows = 0, expected = 0;
+  for (const Json& c : design_->at("circles")) expected += c.at("holes").get<size_t>();
+  while (std::getline(in, line)) {
+    std::vector<std::string> cells;
+    std::istringstream cell_in(line);
+    for (std::string cell; std::getline(cell_in, cell, ',');) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 9u) << line;
+    const double r = std::stod(cells[5]) / 2;
+    EXPECT_NEAR(std::hypot(std::stod(cells[7]), std::stod(cells[8])), r, 2e-4) << line;
+    const unsigned long hole = std::stoul(cells[4]);
+    EXPECT_GE(hole, 1u);
+    EXPECT_LE(hole, std::stoul(cells[3]));
+    ++rows;
+  }
+  EXPECT_EQ(rows, expected);
+}
+
+// The proof, by the plan command: each N planned on the designed plates
+// has the plan the design names for it.
+TEST_F(DesignedPlate, PlanOnTheDesignedPlatesAgreesForEveryN) {
+  std::map<std::pair<int, int>, std::vector<int>> faces;
+  for (const Json& c : design_->at("circles")) {
+    faces[{c.at("plate").get<int>(), c.at("side").get<int>()}].push_back(c.at("holes").get<int>());
+  }
+  std::string have;
+  for (auto& [face, holes] : faces) {
+    std::sort(holes.begin(), holes.end());
+    if (!have.empty()) have += "/";
+    for (size_t i = 0; i < holes.size(); ++i) have += (i ? "," : "") + std::to_string(holes[i]);
+  }
+  for (const Json& row : design_->at("divisions")) {
+    const std::string n = std::to_string(row.at("n").get<int>());
+    const ProgramRun plan = plates(
+        {"plan", n, "--ratio", "90", "--have", have, "--gears", "none", "--json", "--no-table"});
+    ASSERT_EQ(plan.status, 0) << plan.errors;
+    EXPECT_EQ(row.at("plan"), Json::parse(plan.output)) << "N " << n;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Drilled on rotary90's own dial (240 marks, a vernier of 6: 1440 readings
+// a turn of the handwheel, 90 turns a turn of the table), each hole h of a
+// circle of C is read at the nearest reading to its place from the start
+// hole, Q = round(h * 90 * 1440 / C), a half read at the later: the whole
+// turns from the hole before, then mark Q mod 1440 div 6, line Q mod 6.
+TEST(DesignedPlateOnTheDial, EachHolesReadingIsWorkedFromTheStartHole) {
+  const ProgramRun run = plates({"design", "--head", "rotary90", "--divisions", "2-40",
+                                 "--diameter", "120", "--csv", "plate.csv"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::istringstream in(read_file(run.directory + "/plate.csv"));
+  std::string line;
+  std::getline(in, line);
+  ASSERT_EQ(
+      line,
+      "plate,side,ring,circle,hole,pitch_diameter_mm,angle_deg,x_mm,y_mm,dial_turns,dial_mark,"
+      "dial_line");
+  constexpr uint64_t READINGS = 1440, RATIO = 90, LINES = 6;
+  uint64_t previous = 0, rows = 0;
+  while (std::getline(in, line)) {
+    std::vector<std::string> cells;
+    std::istringstream cell_in(line);
+    for (std::string cell; std::getline(cell_in, cell, ',');) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 12u) << line;
+    const uint64_t circle = std::stoull(cells[3]), h = std::stoull(cells[4]) - 1;
+    const uint64_t q = (2 * h * RATIO * READINGS + circle) / (2 * circle);
+    if (h == 0) previous = 0;
+    EXPECT_EQ(std::stoull(cells[9]), (q - previous) / READINGS) << line;
+    EXPECT_EQ(std::stoull(cells[10]), q % READINGS / LINES) << line;
+    EXPECT_EQ(std::stoull(cells[11]), q % LINES) << line;
+    previous = q;
+    ++rows;
+  }
+  EXPECT_GT(rows, 0u);
+  EXPECT_NE(run.output.find("Drilled on the head by its dial"), std::string::npos);
+}
+
+}  // namespace
