@@ -84,6 +84,56 @@ std::optional<Fault> text_fault(std::string_view text) {
   return std::nullopt;
 }
 
+// TOML allows characters beyond ASCII in strings and comments alone, and
+// toml++ (3.3) meets one elsewhere with undefined behaviour (a switch it
+// takes to be exhaustive), so such a character is refused here, before the
+// text reaches it. A light pass over the text: enough of TOML's strings and
+// comments to know where each byte stands, not a parser.
+std::optional<Fault> non_ascii_outside_strings(std::string_view text) {
+  enum class In { TEXT, COMMENT, BASIC, LITERAL, LONG_BASIC, LONG_LITERAL } in = In::TEXT;
+  size_t line_number = 1;
+  const auto at = [&](size_t i, std::string_view s) { return text.substr(i, s.size()) == s; };
+  // A backslash escapes the next byte, but never the end of a line.
+  const auto escapes = [&](size_t i) {
+    return text[i] == '\\' && i + 1 < text.size() && text[i + 1] != '\n';
+  };
+  // Past a long string's closing quotes, and the one or two it may end in.
+  const auto close_long = [&](size_t* i, char quote) {
+    *i += 2;
+    for (int extra = 0; extra < 2 && *i + 1 < text.size() && text[*i + 1] == quote; ++extra) ++*i;
+    in = In::TEXT;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      ++line_number;
+      if (in == In::COMMENT || in == In::BASIC || in == In::LITERAL) in = In::TEXT;
+    } else if (in == In::TEXT) {
+      if (static_cast<unsigned char>(c) >= 0x80) {
+        return Fault{line_number,
+                     "a character beyond ASCII outside a string or a comment, where TOML "
+                     "allows none"};
+      }
+      if (c == '#') {
+        in = In::COMMENT;
+      } else if (at(i, "\"\"\"") || at(i, "'''")) {
+        in = c == '"' ? In::LONG_BASIC : In::LONG_LITERAL;
+        i += 2;
+      } else if (c == '"' || c == '\'') {
+        in = c == '"' ? In::BASIC : In::LITERAL;
+      }
+    } else if ((in == In::BASIC || in == In::LONG_BASIC) && escapes(i)) {
+      ++i;
+    } else if ((in == In::BASIC && c == '"') || (in == In::LITERAL && c == '\'')) {
+      in = In::TEXT;
+    } else if ((in == In::LONG_BASIC && at(i, "\"\"\"")) ||
+               (in == In::LONG_LITERAL && at(i, "'''"))) {
+      close_long(&i, c);
+    }
+  }
+  return std::nullopt;
+}
+
 // The first byte of a line, for each line.
 std::vector<size_t> line_starts(std::string_view text) {
   std::vector<size_t> starts{0};
@@ -380,6 +430,7 @@ HeadsFile parse_heads_file(std::string_view text) {
     return fail(0, "more than " + std::to_string(HEADS_FILE_MAX_BYTES) + " bytes");
   }
   if (auto f = text_fault(text)) return fail(f->line, f->why);
+  if (auto f = non_ascii_outside_strings(text)) return fail(f->line, f->why);
   toml::parse_result parsed = toml::parse(text);
   if (!parsed) {
     const toml::parse_error& error = parsed.error();

@@ -45,6 +45,8 @@ TEST(HeadsFile, ReadsAHeadAndRefusesWithTheLine) {
   const std::string plates =
       "must be a list of up to 8 plates, each a list of 1 to 32 circles of 2 to 1000 holes, as "
       "[[15, 16], [21]]";
+  const char* const BEYOND_ASCII =
+      "a character beyond ASCII outside a string or a comment, where TOML allows none";
   for (const Bad& b :
        {Bad{"ratio = 40\n", 1, "ratio: unknown key; the file holds heads, as [heads.NAME]"},
         Bad{"[heads.a]\nratio = 0\n", 2, "heads.a.ratio: must be a whole number from 1 to 10000"},
@@ -75,6 +77,12 @@ TEST(HeadsFile, ReadsAHeadAndRefusesWithTheLine) {
             3, nullptr},
         Bad{"[heads.a]\nratio = 4\x01\n", 2, "a control character"},
         Bad{"[heads.a]\nratio = \xff\n", 2, "bytes that are not UTF-8"},
+        // Beyond ASCII outside a string or a comment, which the TOML reader
+        // would meet with undefined behaviour; within them it is text.
+        Bad{"[heads.a]\nratio = 40 \xc3\xa9\n", 2, BEYOND_ASCII},
+        Bad{"[heads.\xcf\xb2]\n", 1, BEYOND_ASCII},
+        Bad{"[heads.a]\nratio = 40\nd = \"\"\"x\"\"\"\" \xc3\xa9\n", 3, BEYOND_ASCII},
+        Bad{"[heads.a]\nratio = 40\nd = \"x\\\\\" \xc3\xa9\"\n", 3, BEYOND_ASCII},
         Bad{"[heads.a]\nratio = 99999999999999999999999\n", 2, nullptr},
         Bad{"[heads.a]\nratio = 90.5\n", 2,
             "heads.a.ratio: must be a whole number from 1 to 10000"},
@@ -109,10 +117,10 @@ TEST(HeadsFile, ReadsAllOfToml) {
   const HeadsFile f = parse_heads_file(
       "[heads.rotary]\n"
       "description = \"\"\"the rotary table,\n"
-      "bought in 1987\"\"\"\n"
+      "bought in 1987, 90 \xe2\x82\xac\"\"\"\n"
       "ratio = 90.0\n"
       "plates = [\n"
-      "  [15, 16, 17],  # the first plate\n"
+      "  [15, 16, 17],  # the first plate, \xc3\xa0 gauche\n"
       "  [21, 23, 27],\n"
       "]\n"
       "marks = 100\n"
