@@ -18,6 +18,12 @@
 // machine: one step asked for at a time, so that a plan of millions of
 // divisions is stepped through without ever holding its steps.
 //
+// web_chart and web_design do the same for vernier-plates chart and design:
+// their fields named as the commands' options, read by the commands' own
+// readers (plates/input/chart_input.h, design_input.h), and the texts into
+// the same slots: the JSON that --json prints, the console text, the CSV
+// that --csv writes, and for the design the drawing --svg writes.
+//
 // The texts come from the planner's own functions (plates/render/plan_report.h,
 // plates/render/plan_table.h, the drilling list and the drawing); what is here is
 // only the gathering of the fields and the putting together that the
@@ -32,17 +38,23 @@
 #include <utility>
 #include <vector>
 
+#include "plates/input/chart_input.h"
+#include "plates/input/design_input.h"
 #include "plates/input/drilling_setup.h"
 #include "plates/input/head_options.h"
 #include "plates/input/option_texts.h"
 #include "plates/input/plan_input.h"
 #include "plates/render/drilling_list.h"
 #include "plates/render/gear_train_svg.h"
+#include "plates/render/index_chart_text.h"
 #include "plates/render/method_report.h"
 #include "plates/render/plan_report.h"
 #include "plates/render/plan_steps.h"
 #include "plates/render/plan_table.h"
+#include "plates/render/plate_design.h"
+#include "plates/render/plate_design_report.h"
 #include "plates/render/plate_drawing.h"
+#include "plates/render/plate_rings.h"
 #include "table/table_format.h"
 #include "web/page_words.h"
 #include "workshop/index_circles.h"
@@ -101,6 +113,10 @@ constexpr int PLAN_BAD_INPUT = 2;
 constexpr const char* PAGE_FIELDS[] = {"n",         "ratio", "diameter", "drill", "web",
                                        "tolerance", "have",  "head",     "gears", "dial",
                                        "method",    "angle", "count"};
+// The fields of the chart's view, and those the design reads as the chart
+// does; the design's own fields are those of its plate.
+constexpr const char* CHART_FIELDS[] = {"head", "ratio", "have", "gears", "divisions", "angles"};
+constexpr const char* DESIGN_PLATE_FIELDS[] = {"diameter", "bore", "drill", "web", "sides"};
 // The largest table the page makes: it holds the table as bytes in the
 // module's memory and once more in the worker's, and a table of 10^7 rows,
 // 440 MB, is the largest measured to show smoothly. A larger one is left to
@@ -173,6 +189,19 @@ std::string step_json(const DivisionStep& s) {
 
 // The page's fields as the options given: a field left empty is an option
 // not given; inch is a flag. Anything else in the object is not a field.
+template <size_t COUNT>
+OptionTexts named_texts(const nlohmann::json& fields, const char* const (&names)[COUNT]) {
+  OptionTexts given;
+  if (!fields.is_object()) return given;
+  for (const char* name : names) {
+    const auto found = fields.find(name);
+    if (found != fields.end() && found->is_string() && !found->get<std::string>().empty()) {
+      given[name] = found->get<std::string>();
+    }
+  }
+  return given;
+}
+
 OptionTexts page_option_texts(const char* fields_json) {
   const nlohmann::json fields = nlohmann::json::parse(fields_json, nullptr, false);
   OptionTexts given;
@@ -289,7 +318,68 @@ void plan_methods(const PlanInput& input, const OptionTexts& given) {
   texts[WEB_JSON] = methods_json_text(plans, method_context);
 }
 
+// Every fault, as web_plan gives them, into web_text(WEB_ERRORS).
+int refuse(const std::vector<InputFault>& faults) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const InputFault& f : faults) list.push_back({{"field", f.field}, {"message", f.message}});
+  texts[WEB_ERRORS] = list.dump();
+  return PLAN_BAD_INPUT;
+}
+
+void clear_texts() {
+  for (std::string& text : texts) text.clear();
+  step_plan.reset();
+  step_drilling = PlatesToDrill{};
+}
+
 }  // namespace
+
+// The index chart of the fields (head, ratio, have, gears, divisions,
+// angles), as vernier-plates chart gives it: its text, --json and --csv.
+extern "C" int web_chart(const char* fields_json) {
+  clear_texts();
+  const nlohmann::json fields = nlohmann::json::parse(fields_json, nullptr, false);
+  plates::input::ChartInput in;
+  const std::vector<InputFault> faults = read_chart_input(named_texts(fields, CHART_FIELDS), &in);
+  if (!faults.empty()) return refuse(faults);
+  const std::vector<workshop::ChartEntry> chart = make_index_chart(in.request);
+  const HeadChoice& choice = in.choice;
+  texts[WEB_CONSOLE] = plates::render::index_chart_text(chart, choice.head, choice.name);
+  texts[WEB_CSV] = plates::render::index_chart_csv(chart, choice.head.ratio);
+  const PlanContext plan{in.request.base, in.setup, {}, {}};
+  texts[WEB_JSON] = plates::render::index_chart_json(
+      chart, {plan, choice.head, choice.name, std::nullopt, choice.forced, in.request.drilled});
+  return PLAN_OK;
+}
+
+// The plate designed for the fields (the chart's, and diameter, bore,
+// drill, web, sides), as vernier-plates design gives it: its text, --json,
+// the drilling list of --csv and the drawing of --svg.
+extern "C" int web_design(const char* fields_json) {
+  clear_texts();
+  const nlohmann::json fields = nlohmann::json::parse(fields_json, nullptr, false);
+  plates::input::DesignPlate plate;
+  plates::input::ChartInput in;
+  // In the command's order: the plate's faults, then the chart's.
+  std::vector<InputFault> faults =
+      read_design_plate(named_texts(fields, DESIGN_PLATE_FIELDS), &plate);
+  for (InputFault& f : read_chart_input(named_texts(fields, CHART_FIELDS), &in)) {
+    faults.push_back(std::move(f));
+  }
+  if (!faults.empty()) return refuse(faults);
+  const plates::render::PlateDesign d = plates::render::design_plate(
+      in.request, in.choice.name,
+      {plate.outside_mm, plate.bore_mm, plate.drill_mm, plate.web_mm, plate.sides});
+  plates::input::DrillingSetup setup = in.setup;
+  setup.drill_mm = plate.drill_mm;
+  texts[WEB_CONSOLE] = plate_design_text(d);
+  texts[WEB_SVG] = plate_design_svg(d);
+  texts[WEB_CSV] = plates::render::rings_list_csv(d.rings, setup, d.drilled_on);
+  const PlanContext context{in.request.base, in.setup, {}, {}};
+  texts[WEB_JSON] =
+      plate_design_json(d, {context, d.head, d.head_name, std::nullopt, in.choice.forced, false});
+  return PLAN_OK;
+}
 
 // Reads the fields (a JSON object of texts, see above) as the command
 // reads its options, and plans; PLAN_OK, or PLAN_BAD_INPUT with the faults
@@ -300,12 +390,7 @@ extern "C" int web_plan(const char* fields_json) {
   const OptionTexts given = page_option_texts(fields_json);
   PlanInput input;
   const std::vector<InputFault> faults = read_plan_input(given, nullptr, PlanOutputs::NONE, &input);
-  if (!faults.empty()) {
-    nlohmann::json list = nlohmann::json::array();
-    for (const InputFault& f : faults) list.push_back({{"field", f.field}, {"message", f.message}});
-    texts[WEB_ERRORS] = list.dump();
-    return PLAN_BAD_INPUT;
-  }
+  if (!faults.empty()) return refuse(faults);
   if (input.methods) {
     plan_methods(input, given);
   } else {

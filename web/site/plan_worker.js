@@ -13,6 +13,10 @@
 // plates), or null when it has none. A request {stepId, division} asks for
 // a step of the last plan; the answer is {stepId, step, next}: that step and
 // the one after it (null after the last), as the module words them.
+// A request {id, view, fields} with view 'chart' or 'design' asks for the
+// index chart or the plate's design, the fields named as those commands'
+// options; the answer is {id, tool} with its texts (console, json, csv, and
+// the design's svg), or {id, errors} as for a plan.
 // The table comes as bytes, with the offset where each of its lines starts,
 // both transferred rather than copied: a table can be hundreds of megabytes.
 'use strict';
@@ -32,6 +36,8 @@ function loadPlanner() {
     module,
     plan: module.cwrap('web_plan', 'number', ['string']),
     step: module.cwrap('web_step', 'number', ['number']),
+    chart: module.cwrap('web_chart', 'number', ['string']),
+    design: module.cwrap('web_design', 'number', ['string']),
   }));
 }
 
@@ -108,6 +114,25 @@ function runPlan(p, fields) {
   };
 }
 
+// The chart or the design of the fields, as the command gives them.
+function runTool(p, view, fields) {
+  const m = p.module;
+  const given = {};
+  for (const [name, text] of Object.entries(fields)) given[name] = wellFormed(String(text ?? ''));
+  const status = p[view](JSON.stringify(given));
+  if (status !== PLAN_OK) return { answer: { errors: JSON.parse(textString(m, TEXT.errors)) } };
+  return {
+    answer: {
+      tool: {
+        json: textString(m, TEXT.json),
+        console: textString(m, TEXT.console),
+        csv: textString(m, TEXT.csv),
+        svg: textString(m, TEXT.svg),
+      },
+    },
+  };
+}
+
 self.onmessage = async (event) => {
   if (event.data.stepId !== undefined) {
     const { stepId, division } = event.data;
@@ -118,10 +143,11 @@ self.onmessage = async (event) => {
     }
     return;
   }
-  const { id, fields } = event.data;
+  const { id, view, fields } = event.data;
   try {
     if (!planner) loadPlanner();
-    const { answer, transfer } = runPlan(await planner, fields);
+    const { answer, transfer } = view === 'chart' || view === 'design'
+      ? runTool(await planner, view, fields) : runPlan(await planner, fields);
     self.postMessage({ id, ...answer }, transfer || []);
   } catch (error) {
     planner = null;

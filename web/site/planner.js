@@ -8,6 +8,11 @@
 // machine=1 in the query string opens it at once. Over HTTP the service
 // worker (service_worker.js) is registered, so the page works offline.
 //
+// view=chart and view=design in the query string show the index chart or
+// the plate's design instead of the plan: their own fields, named in the
+// query as the commands' options, read by the commands' readers in the
+// worker, and their texts as the commands give them.
+//
 // For scripts and tests, <body> carries data-state (loading, ready,
 // planning, done, invalid, failed) and data-plans, the number of answers
 // shown so far.
@@ -19,9 +24,18 @@
   const ROWS_PER_PAGE = 500;
   const PAGE_TITLE = document.title;
 
+  // The views other than the plan, and the fields of each.
+  const CHART_FIELDS = ['head', 'ratio', 'have', 'gears', 'divisions', 'angles'];
+  const TOOL_FIELDS = {
+    chart: CHART_FIELDS,
+    design: CHART_FIELDS.concat(['diameter', 'bore', 'drill', 'web', 'sides']),
+  };
+
   const $ = (id) => document.getElementById(id);
   const form = $('plan-form');
-  const status = $('status');
+  const queryView = new URLSearchParams(location.search).get('view');
+  const view = Object.hasOwn(TOOL_FIELDS, queryView) ? queryView : 'plan';
+  const status = view === 'plan' ? $('status') : $(view + '-status');
 
   let worker = null;
   let lastId = 0;
@@ -243,6 +257,10 @@
     plansShown += 1;
     document.body.dataset.plans = String(plansShown);
     $('plan').disabled = false;
+    if (view !== 'plan') {
+      onToolAnswer(answer);
+      return;
+    }
     if (answer.errors) {
       document.title = PAGE_TITLE;
       showErrors(answer.errors);
@@ -257,6 +275,142 @@
       setState('done', 'Planned.');
       if (steps && wantsMachine()) MachineView.open();
     }
+  }
+
+  // The chart's CSV as rows of cells: a cell in double quotes may hold
+  // commas, and "" in it is one quote.
+  function csvRows(text) {
+    const rows = [];
+    for (const line of text.replace(/\n$/, '').split('\n')) {
+      const cells = [];
+      const cell = /("(?:[^"]|"")*"|[^,]*)(,|$)/g;
+      let match;
+      while ((match = cell.exec(line)) !== null) {
+        const value = match[1];
+        cells.push(value.startsWith('"') ? value.slice(1, -1).replace(/""/g, '"') : value);
+        if (!match[2]) break;
+      }
+      rows.push(cells);
+    }
+    return rows;
+  }
+
+  function showChartTable(csv) {
+    const tableElement = $('chart-table');
+    tableElement.replaceChildren();
+    const [header, ...rows] = csvRows(csv);
+    const head = tableElement.createTHead().insertRow();
+    for (const name of header) {
+      const th = document.createElement('th');
+      th.scope = 'col';
+      th.textContent = name;
+      head.appendChild(th);
+    }
+    const body = tableElement.createTBody();
+    for (const cells of rows) {
+      const row = body.insertRow();
+      for (const value of cells) row.insertCell().textContent = value;
+    }
+  }
+
+  function showTool(result) {
+    while (downloadUrls.length) URL.revokeObjectURL(downloadUrls.pop());
+    $(view + '-results').hidden = false;
+    $(view + '-text').textContent = result.console;
+    setDownload(view + '-download-csv', result.csv, 'text/csv');
+    setDownload(view + '-download-json', result.json, 'application/json');
+    if (view === 'chart') {
+      showChartTable(result.csv);
+      document.title = `${result.console.split('\n')[0]} · ${PAGE_TITLE}`;
+    } else {
+      setDownload('design-download-svg', result.svg, 'image/svg+xml');
+      const drawing = $('design-drawing');
+      drawing.replaceChildren();
+      const svg = new DOMParser().parseFromString(result.svg, 'image/svg+xml').documentElement;
+      if (svg.nodeName === 'svg') drawing.appendChild(document.importNode(svg, true));
+      document.title = `${result.console.split('\n')[0]} · ${PAGE_TITLE}`;
+    }
+  }
+
+  function onToolAnswer(answer) {
+    $(view + '-go').disabled = false;
+    if (answer.errors) {
+      document.title = PAGE_TITLE;
+      let first = null;
+      for (const { field, message } of answer.errors) {
+        const input = $(`${view}-${field}`);
+        const where = $(`${view}-${field}-error`);
+        if (!input || !where) continue;
+        where.textContent = message;
+        input.setAttribute('aria-invalid', 'true');
+        if (!first) first = input;
+      }
+      if (first) first.focus();
+      setState('invalid', 'Check the marked field.', true);
+    } else if (answer.failure) {
+      setState('failed', 'The planner failed: ' + answer.failure, true);
+    } else {
+      showTool(answer.tool);
+      setState('done', view === 'chart' ? 'Charted.' : 'Designed.');
+    }
+  }
+
+  function readToolFields() {
+    const fields = {};
+    for (const name of TOOL_FIELDS[view]) fields[name] = $(`${view}-${name}`).value;
+    return fields;
+  }
+
+  // The view's fields from the query string, or null when it names none.
+  function fillToolFromQuery() {
+    const query = new URLSearchParams(location.search);
+    let any = false;
+    const fields = {};
+    for (const name of TOOL_FIELDS[view]) {
+      fields[name] = query.has(name) ? query.get(name) : '';
+      if (query.has(name)) {
+        $(`${view}-${name}`).value = fields[name];
+        any = true;
+      }
+    }
+    return any ? fields : null;
+  }
+
+  function runTool(fields) {
+    for (const name of TOOL_FIELDS[view]) {
+      $(`${view}-${name}-error`).textContent = '';
+      $(`${view}-${name}`).removeAttribute('aria-invalid');
+    }
+    if (document.body.dataset.state === 'planning') {
+      worker.terminate();
+      startWorker();
+    }
+    lastId += 1;
+    setState('planning', view === 'chart' ? 'Charting…' : 'Designing…');
+    worker.postMessage({ id: lastId, view, fields });
+  }
+
+  // The page shows one view: the plan's, or the chart's or the design's.
+  function showView() {
+    form.hidden = view !== 'plan';
+    $('chart-view').hidden = view !== 'chart';
+    $('design-view').hidden = view !== 'design';
+    for (const name of ['plan', 'chart', 'design']) {
+      if (name === view) $('view-' + name).setAttribute('aria-current', 'page');
+    }
+    if (view === 'plan') return;
+    $(view + '-form').addEventListener('submit', (event) => {
+      event.preventDefault();
+      const fields = readToolFields();
+      const query = new URLSearchParams({ view });
+      for (const name of TOOL_FIELDS[view]) if (fields[name] !== '') query.set(name, fields[name]);
+      try {
+        history.replaceState(null, '', '?' + query.toString());
+      } catch (e) {
+        // A file:// page may not change its address.
+      }
+      runTool(fields);
+    });
   }
 
   function startWorker() {
@@ -363,6 +517,12 @@
     navigator.serviceWorker.register('service_worker.js').catch(() => {
       // Without it the page works as before, only not offline.
     });
+  }
+  showView();
+  if (view !== 'plan') {
+    const toolQuery = fillToolFromQuery();
+    if (toolQuery) runTool(toolQuery);
+    return;
   }
   const fromQuery = fillFromQuery();
   // Opened without a plan (as an installed app starts): the way back to the

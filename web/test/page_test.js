@@ -161,6 +161,32 @@ function commandFor(query) {
   return args;
 }
 
+// The command line of vernier-plates chart or design for a query string of
+// the page's view of it: view=chart&head=bs is chart --head bs.
+function toolCommandFor(query) {
+  const q = new URLSearchParams(query);
+  const args = [q.get('view')];
+  for (const [name, value] of q) if (name !== 'view') args.push('--' + name, value);
+  return args;
+}
+
+// The bytes a download link of the page gives, saved by the browser in dir.
+async function downloaded(page, dir, link) {
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior',
+    { behavior: 'allowAndName', downloadPath: dir, eventsEnabled: true });
+  const done = new Promise((resolve, reject) => {
+    session.on('Browser.downloadProgress', (event) => {
+      if (event.state === 'completed') resolve(event.guid);
+      else if (event.state === 'canceled') reject(new Error(`download of ${link} canceled`));
+    });
+  });
+  await page.click(link);
+  const bytes = fs.readFileSync(path.join(dir, await done));
+  await session.detach();
+  return bytes;
+}
+
 // The lines of tests/bad_inputs.tsv that the page is asked, each as the
 // query string that gives the page its value (the other fields first), the
 // field and the message. A value's \xNN is that byte, \\ a backslash.
@@ -427,6 +453,19 @@ const FIT_PLANS = [
   { name: 'no plan', query: 'n=127&diameter=150&have=none' },
   { name: 'a table too large for the page', query: 'n=15000000&ratio=40&diameter=150&tolerance=10' },
   { name: 'bad fields', query: 'n=12.5&ratio=0&diameter=abc&tolerance=x', state: 'invalid' },
+  { name: 'the index chart of the bs head, 2 to 1000', query: 'view=chart&head=bs&divisions=2-1000&angles=7.5' },
+  { name: 'a plate designed for a 90:1 table', query: 'view=design&head=rotary90&have=none&divisions=2-100&diameter=150' },
+  { name: "the design's bad fields", query: 'view=design&head=bs&diameter=abc&sides=3', state: 'invalid' },
+];
+
+// The index chart and the plate's design, each against the command's run.
+const CHART_CASES = [
+  'view=chart&head=bs&divisions=2-100',
+  'view=chart&head=rotary90&have=none&divisions=2-30,127&angles=7.5,37d30m',
+];
+const DESIGN_CASES = [
+  'view=design&head=rotary90&have=none&divisions=2-100&diameter=150&drill=3&web=1',
+  'view=design&ratio=40&have=none&divisions=2-60,127&diameter=120&bore=20&sides=2',
 ];
 
 // The view at the machine at every screen, at a step in the middle and at
@@ -658,6 +697,92 @@ function defineTests(harness) {
       await page.close();
     });
   }
+
+  for (const query of CHART_CASES) {
+    test(`the index chart is the command's, shown as a table, its downloads --csv and --json (${query})`, async () => {
+      const cli = runPlates(options, toolCommandFor(query).concat(['--csv', 'chart.csv']));
+      assert.equal(cli.status, 0, cli.stderr);
+      const json = runPlates(options, toolCommandFor(query).concat(['--json']));
+      assert.equal(json.status, 0, json.stderr);
+      const page = await harness.open(query);
+      assert.equal(await Harness.answer(page, 1), 'done');
+      const want = cli.stdout.split('\n').filter((line) => !line.startsWith('Wrote ')).join('\n');
+      assert.equal(await page.$eval('#chart-text', (e) => e.textContent), want);
+      // The table: a row a line of the CSV, its cells the CSV's.
+      const csv = cli.read('chart.csv').toString('latin1').replace(/\n$/, '').split('\n');
+      const cells = await page.$$eval('#chart-table tr', (rows) =>
+        rows.map((r) => [...r.cells].map((c) => c.textContent)));
+      // Each cell of the CSV: a quoted one unquoted, its "" one quote.
+      const csvCells = (line) => {
+        const found = [];
+        const cell = /("(?:[^"]|"")*"|[^,"]*)(,|$)/y;
+        for (let m = cell.exec(line); m; m = m[2] ? cell.exec(line) : null) {
+          found.push(m[1].startsWith('"') ? m[1].slice(1, -1).replace(/""/g, '"') : m[1]);
+        }
+        return found;
+      };
+      assert.deepEqual(cells.map((row) => row.join('\u0000')),
+        csv.map((line) => csvCells(line).join('\u0000')));
+      const dir = fs.mkdtempSync(path.join(options.out, 'downloads-'));
+      assert.equal(compareTexts(await downloaded(page, dir, '#chart-download-csv'), cli.read('chart.csv')), 'same');
+      assert.equal(compareTexts(await downloaded(page, dir, '#chart-download-json'),
+        Buffer.from(json.stdout, 'latin1')), 'same');
+      assert.equal(new URL(page.url()).search, '?' + query);
+      await page.close();
+    });
+  }
+
+  for (const query of DESIGN_CASES) {
+    test(`the plate's design is the command's, drawn, its downloads --svg, --csv and --json (${query})`, async () => {
+      const cli = runPlates(options, toolCommandFor(query).concat(['--svg', 'plate.svg', '--csv', 'plate.csv']));
+      assert.equal(cli.status, 0, cli.stderr);
+      const json = runPlates(options, toolCommandFor(query).concat(['--json']));
+      assert.equal(json.status, 0, json.stderr);
+      const page = await harness.open(query);
+      assert.equal(await Harness.answer(page, 1), 'done');
+      const want = cli.stdout.split('\n').filter((line) => !line.startsWith('Wrote ')).join('\n');
+      assert.equal(await page.$eval('#design-text', (e) => e.textContent), want);
+      // The drawing shown is the command's --svg.
+      const shown = await page.$eval('#design-drawing svg', (svg) => svg.querySelectorAll('circle').length);
+      const drawn = (cli.read('plate.svg').toString('latin1').match(/<circle/g) || []).length;
+      assert.ok(drawn > 0 && shown === drawn, `${shown} circles shown, ${drawn} in --svg`);
+      const dir = fs.mkdtempSync(path.join(options.out, 'downloads-'));
+      assert.equal(compareTexts(await downloaded(page, dir, '#design-download-svg'), cli.read('plate.svg')), 'same');
+      assert.equal(compareTexts(await downloaded(page, dir, '#design-download-csv'), cli.read('plate.csv')), 'same');
+      assert.equal(compareTexts(await downloaded(page, dir, '#design-download-json'),
+        Buffer.from(json.stdout, 'latin1')), 'same');
+      await page.close();
+    });
+  }
+
+  test("the chart's and the design's bad fields carry the command's messages, and mended they run", async () => {
+    const cases = [
+      { query: 'view=chart&head=bs&divisions=2-x', field: 'divisions' },
+      { query: 'view=chart&head=nosuch', field: 'head' },
+      { query: 'view=design&head=bs&diameter=abc', field: 'diameter' },
+      { query: 'view=design&head=bs&diameter=150&sides=3', field: 'sides' },
+      { query: 'view=design&head=bs&diameter=150&angles=x', field: 'angles' },
+    ];
+    for (const { query, field } of cases) {
+      const view = new URLSearchParams(query).get('view');
+      const cli = runPlates(options, toolCommandFor(query));
+      assert.equal(cli.status, 2, query);
+      const page = await harness.open(query);
+      assert.equal(await Harness.answer(page, 1), 'invalid', query);
+      assert.equal(await Harness.text(page, `#${view}-${field}-error`),
+        cli.stderr.replace(new RegExp(`^vernier-plates ${view}: `), '').split('\n')[0], query);
+      assert.equal(await page.$eval(`#${view}-${field}`, (e) => e.getAttribute('aria-invalid')), 'true');
+      await page.close();
+    }
+    const page = await harness.open('view=design&head=bs&diameter=abc');
+    assert.equal(await Harness.answer(page, 1), 'invalid');
+    await page.$eval('#design-diameter', (input) => { input.value = '150'; });
+    await page.click('#design-go');
+    assert.equal(await Harness.answer(page, 2), 'done');
+    assert.equal(await page.$$eval('[aria-invalid="true"]', (marked) => marked.length), 0);
+    assert.equal(new URL(page.url()).search, '?view=design&head=bs&diameter=150');
+    await page.close();
+  });
 
   test('long tables are paged', async () => {
     const query = 'n=21600&diameter=150&ratio=40';
