@@ -357,6 +357,7 @@ Json method_json(const MethodOption& o, const MethodPlans& plans, const MethodCo
     Json j;
     j["method"] = method_name(o.method);
     j.update(plan_option_json(o.drilled, s, c.plan));
+    if (c.count != 0) j["whole_turn"] = o.whole_turn;
     return j;
   }
   Json j;
