@@ -56,8 +56,8 @@ PlanOption limit_to_count(const PlanOption& option, const CrankSteps& steps, uin
   if (o.kind == PlanKind::SINGLE_PLATE) {
     o.count_number = one_plate_count_holes(o.indexing, count);
     o.holes_to_drill = o.count_number.size();
-    o.spacing = nearest_of(holes_least_gap(o.count_number, o.indexing.circle), o.indexing.circle,
-                           {1, 1});
+    o.spacing =
+        nearest_of(holes_least_gap(o.count_number, o.indexing.circle), o.indexing.circle, {1, 1});
   } else if (o.kind == PlanKind::TWO_PLATE) {
     // A row's pair depends on the crank's position only, so the steps'
     // pairs come round again once the crank is back where it started.
@@ -79,8 +79,8 @@ PlanOption limit_to_count(const PlanOption& option, const CrankSteps& steps, uin
     p.letter_gap = holes_least_gap(o.count_letter, p.letter_holes);
     p.number_gap = holes_least_gap(o.count_number, p.number_holes);
     o.holes_to_drill = p.letter_drilled + p.number_drilled;
-    o.spacing = nearest_of(p.number_gap, p.number_holes,
-                           nearest_of(p.letter_gap, p.letter_holes, {1, 1}));
+    o.spacing =
+        nearest_of(p.number_gap, p.number_holes, nearest_of(p.letter_gap, p.letter_holes, {1, 1}));
   } else {
     o.count = 0;
   }

@@ -192,9 +192,10 @@ void skip_large_table(PlanInput* input, PlanContext* context) {
   // The first K steps only: a table, which has every division's row, is
   // not theirs.
   if (input->count != 0) {
-    context->table_skipped = "No table written: a division table has a row for every division "
-                             "of a turn, and this plan serves the first " +
-                             std::to_string(input->count) + " steps only.";
+    context->table_skipped =
+        "No table written: a division table has a row for every division "
+        "of a turn, and this plan serves the first " +
+        std::to_string(input->count) + " steps only.";
     input->table_path.clear();
     return;
   }

@@ -306,8 +306,7 @@ void read_outputs(Reading* r, PlanInput* input) {
   // A division table has a row for every division of a turn, and the table
   // command takes no other: the first K steps have none to write.
   if (table != nullptr && input->count != 0) {
-    r->add("table", "--table " + shown(*table) + " and --count " +
-                        std::to_string(input->count) +
+    r->add("table", "--table " + shown(*table) + " and --count " + std::to_string(input->count) +
                         ": a division table has a row for every division of a turn; give "
                         "--table without --count, or the step list (--steps)");
   }

@@ -11,9 +11,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -324,7 +324,8 @@ std::vector<std::string> named_holes(const StepsToDo& steps) {
 TEST(CountDrilling, TheDrillingListHoldsTheHolesTheStepsNameAndNoOther) {
   for (const DoneCase& c : COUNT_CASES) {
     SCOPED_TRACE(c.name);
-    ProgramRun run = run_plates(with(c.args, {"--json", "--steps", "steps.json", "--csv", "h.csv"}));
+    ProgramRun run =
+        run_plates(with(c.args, {"--json", "--steps", "steps.json", "--csv", "h.csv"}));
     ASSERT_EQ(run.status, 0) << run.errors;
     std::string error;
     const std::optional<StepsToDo> steps =
