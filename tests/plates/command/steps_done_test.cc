@@ -152,6 +152,9 @@ const DoneCase COUNT_CASES[] = {
      {"127", "--ratio", "40", "-d", "150", "--tolerance", "10", "--method", "vernier", "--count",
       "9"},
      "two-plate"},
+    {"Count5AnglePlate2d10mBs",
+     {"--head", "bs", "--angle", "2d10m", "-d", "300", "--method", "plate", "--count", "5"},
+     "single-plate"},
     {"Count6AngleTwoPlates2d10mBs",
      {"--head", "bs", "--angle", "2d10m", "-d", "150", "--method", "vernier", "--count", "6"},
      "two-plate"},
@@ -236,11 +239,12 @@ const DoneCase CASES[] = {
     {"Count4Dial61Rotary90", {"61", "--head", "rotary90", "--count", "4"}, "dial"},
     // The drilled plates for the first K steps only: one plate that could
     // not be drilled all round, two plates exact and within a tolerance,
-    // and two plates for the steps of an angle in laps.
+    // and one and two plates for the steps of an angle in laps.
     COUNT_CASES[0],
     COUNT_CASES[1],
     COUNT_CASES[2],
     COUNT_CASES[3],
+    COUNT_CASES[4],
 };
 
 // Every pair of plates of the sample: the table command's check of the
