@@ -256,7 +256,13 @@ bool two_plate_texts(const CrankSteps& steps, const PlanOption& chosen, const Op
   const uint64_t bytes = plan_table_bytes_at_most(
       steps, std::max(chosen.plates.letter_holes, chosen.plates.number_holes),
       plan_table_is_planned(steps, chosen));
-  if (bytes > WEB_TABLE_BYTES_MAX) {
+  if (chosen.count != 0) {
+    // As the command: the first K steps have no table of every division.
+    context->table_skipped =
+        "No table here: a division table has a row for every division of a "
+        "turn, and this plan serves the first " +
+        std::to_string(chosen.count) + " steps only.";
+  } else if (bytes > WEB_TABLE_BYTES_MAX) {
     context->table_skipped = "No table here: the table would take up to " + byte_size_text(bytes) +
                              ", too large for this page. To write it: " + table_command(given);
   } else {

@@ -1,6 +1,12 @@
 // The methods side by side: see indexing_methods.h.
 #include "workshop/indexing_methods.h"
 
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+#include "workshop/count_drilling.h"
+
 namespace workshop {
 
 namespace {
@@ -81,23 +87,40 @@ bool plan_geared_or_read(Method method, const MethodRequest& r, MethodOption* o)
 
 // One plate of M holes, all drilled: simple indexing on it. Not for whole
 // turns (M = 1), which need no plate.
+// For the first K steps only, the holes those steps use (count_drilling.h),
+// which can be drilled where the whole plate cannot.
 bool one_plate_option(const MethodRequest& r, const CrankSteps& steps, MethodOption* o) {
-  if (steps.positions == 1 || least_drillable_gap(r.request.spacing, steps.positions) > 1) {
-    return false;
-  }
+  if (steps.positions == 1) return false;
+  const uint64_t gap = least_drillable_gap(r.request.spacing, steps.positions);
+  if (r.count == 0 && gap > 1) return false;
   const std::vector<uint64_t> own = {steps.positions};
   const std::optional<SimpleIndexing> x = simple_for_laps(steps, r.laps, own);
   if (!x || !simple_holds(*x, r.request.divisions, r.request.ratio, r.laps, own)) return false;
   o->drilled = {PlanKind::SINGLE_PLATE, steps.positions, *x, {}, {0, 1}, {1, steps.positions}};
   o->crank = *x;
-  return true;
+  if (r.count == 0) return true;
+  // More holes than the circle holds drilled so far apart are never
+  // listed: the steps' holes are walked only when they may fit.
+  const uint64_t period = x->circle / std::gcd(x->holes % x->circle, x->circle);
+  const uint64_t holes = std::min(r.count + 1, period);
+  if (gap == NO_SECOND_HOLE ? holes > 1 : holes > steps.positions / gap) return false;
+  o->drilled = limit_to_count(o->drilled, steps, r.laps, r.count);
+  const uint64_t least = holes_least_gap(o->drilled.count_number, x->circle);
+  return least == 0 || least >= gap;
 }
 
-const PlanOption* first_of_kind(const WorkshopPlan& plan, PlanKind kind) {
-  for (const PlanOption& o : plan.options) {
-    if (o.kind == kind) return &o;
+// The drilled plan of two plates, for the first K steps only the one of
+// the search's options with the fewest holes those steps use (the first
+// such, in the search's order, on a tie).
+std::optional<PlanOption> two_plate_option(const MethodRequest& r, const WorkshopPlan& plan) {
+  std::optional<PlanOption> best;
+  for (const PlanOption& p : plan.options) {
+    if (p.kind != PlanKind::TWO_PLATE) continue;
+    if (r.count == 0) return p;
+    PlanOption limited = limit_to_count(p, plan.steps, r.laps, r.count);
+    if (!best || limited.holes_to_drill < best->holes_to_drill) best = std::move(limited);
   }
-  return nullptr;
+  return best;
 }
 
 }  // namespace
@@ -163,12 +186,16 @@ MethodPlans make_method_plans(const MethodRequest& r) {
         break;
       case Method::VERNIER:
         // plan_search proves the drilled plans it offers.
-        if (const PlanOption* p = first_of_kind(plans.drilled, PlanKind::TWO_PLATE)) {
-          o.drilled = *p;
+        if (std::optional<PlanOption> p = two_plate_option(r, plans.drilled)) {
           o.error = p->error;
+          o.drilled = std::move(*p);
           found = true;
         }
         break;
+    }
+    // A drilled plan for K steps drills only their holes (count_drilling.h).
+    if (r.count != 0 && (method == Method::PLATE || method == Method::VERNIER)) {
+      o.whole_turn = false;
     }
     if (found) plans.options.push_back(o);
   }

@@ -128,6 +128,12 @@ struct PlanOption {
   // its pairs chosen among all those in line within it, so its error can
   // be smaller than this; a suggestion needs this tolerance.
   Fraction needs = {0, 1};
+  // Drilled for the first K steps only (count_drilling.h), 0 for the whole
+  // turn: then each plate's holes to drill are these, ascending (one
+  // plate's are count_number), and no others.
+  uint64_t count = 0;
+  std::vector<uint64_t> count_letter = {};
+  std::vector<uint64_t> count_number = {};
 };
 
 struct FitHint {

@@ -209,7 +209,9 @@ void add_head_options(CLI::App* app, HeadArgs* a) {
   a->count_option = app->add_option("--count", a->count,
                                     "the first K steps only (1 to N), for every method and "
                                     "output; a method that serves them but not a whole turn "
-                                    "is offered, and says so")
+                                    "is offered, and says so; drilled plates hold only the "
+                                    "holes those steps use; no division table (--table is "
+                                    "refused)")
                         ->type_name("K");
 }
 

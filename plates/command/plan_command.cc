@@ -189,6 +189,16 @@ render::MethodContext method_context(const input::PlanInput& input, const PlanRu
 // with the other outputs.)
 void skip_large_table(PlanInput* input, PlanContext* context) {
   if (input->table_path.empty() || input->table_given) return;
+  // The first K steps only: a table, which has every division's row, is
+  // not theirs.
+  if (input->count != 0) {
+    context->table_skipped =
+        "No table written: a division table has a row for every division "
+        "of a turn, and this plan serves the first " +
+        std::to_string(input->count) + " steps only.";
+    input->table_path.clear();
+    return;
+  }
   const PlanRequest& request = input->request;
   const CrankSteps steps = crank_steps(request.divisions, request.ratio);
   const uint64_t bytes = render::plan_table_bytes_at_most(

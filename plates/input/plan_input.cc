@@ -303,6 +303,13 @@ void read_outputs(Reading* r, PlanInput* input) {
   if (r->given("no-table") && table != nullptr) {
     r->add("table", "--no-table and --table " + shown(*table) + ": write a table or none");
   }
+  // A division table has a row for every division of a turn, and the table
+  // command takes no other: the first K steps have none to write.
+  if (table != nullptr && input->count != 0) {
+    r->add("table", "--table " + shown(*table) + " and --count " + std::to_string(input->count) +
+                        ": a division table has a row for every division of a turn; give "
+                        "--table without --count, or the step list (--steps)");
+  }
   for (size_t i = 0; i < OUTPUTS; ++i) {
     if (const std::string* path = r->text(fields[i])) *paths[i] = *path;
   }

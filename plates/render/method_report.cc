@@ -35,6 +35,7 @@ using workshop::GearMesh;
 using workshop::Method;
 using workshop::MethodOption;
 using workshop::MethodPlans;
+using workshop::PlanOption;
 using workshop::SimpleIndexing;
 using workshop::u128;
 using workshop::whole_turns_only;
@@ -139,7 +140,14 @@ std::string methods_table(const MethodPlans& plans, uint64_t ratio) {
   for (const MethodOption& o : plans.options) {
     std::string step, setup;
     method_cells(o, &step, &setup);
-    if (!o.whole_turn) setup += ", not a whole turn";
+    // A drilled plan for K steps says so in its holes; another method
+    // held to K steps, beside it.
+    if (o.drilled.count != 0) {
+      setup = plural(o.drilled.holes_to_drill, "hole", "holes") + " for " +
+              plural(o.drilled.count, "step", "steps") + " only";
+    } else if (!o.whole_turn) {
+      setup += ", not a whole turn";
+    }
     std::snprintf(line, sizeof line, "  %-13s %-30s %-30s %s\n", method_name(o.method),
                   step.c_str(), setup.c_str(), error_text(o, ratio).c_str());
     text += line;
@@ -165,6 +173,15 @@ std::string sector_text(const SimpleIndexing& x) {
 }
 
 // "Each division" or, for the steps of an angle, "Each step".
+// The line of a drilled plan for the first K steps only: the holes it
+// drills are those the steps use, not a whole turn's.
+std::string count_drilling_text(const PlanOption& p) {
+  if (p.count == 0) return "";
+  return "  Drilled for the first " + plural(p.count, "step", "steps") +
+         " only, not a whole turn: the " + plural(p.holes_to_drill, "hole", "holes") +
+         " those steps use\n";
+}
+
 std::string each(const MethodContext& c) {
   return c.angle ? "Each step" : "Each division";
 }
@@ -230,6 +247,7 @@ std::string simple_text(const MethodOption& o, const MethodContext& c, uint64_t 
   text += "  Exact: " + std::to_string(o.crank.turns) + " + " +
           fraction_text(o.crank.holes, o.crank.circle) + " = " + fraction_text(laps * ratio, n) +
           " turns of the crank a step\n";
+  if (o.method == Method::PLATE) text += count_drilling_text(o.drilled);
   return text;
 }
 
@@ -339,6 +357,7 @@ Json method_json(const MethodOption& o, const MethodPlans& plans, const MethodCo
     Json j;
     j["method"] = method_name(o.method);
     j.update(plan_option_json(o.drilled, s, c.plan));
+    if (c.count != 0) j["whole_turn"] = o.whole_turn;
     return j;
   }
   Json j;
@@ -521,6 +540,7 @@ std::string method_plan_text(const MethodPlans& plans, const MethodContext& c) {
         text += two_plate_plan_text(o.drilled, s, c.plan);
         text += laps_text(laps, n);
         text += lap_turns_text(n, ratio, laps, o.drilled.error);
+        text += count_drilling_text(o.drilled);
         if (!plans.drilled.suggestions.empty()) {
           text += "\n" + plan_suggestions_text(plans.drilled, c.plan);
         }

@@ -240,7 +240,11 @@ Json option_json(const PlanOption& o, const CrankSteps& s, const PlanContext& c)
 PlatesToDrill plan_drilling(const PlanOption& option, const CrankSteps& steps) {
   const TwoPlates& p = option.plates;
   DrilledHoleLists lists;
-  if (p.within.num != 0) {
+  if (option.count != 0) {
+    // For the first K steps only, the holes their pairs use.
+    lists.letter = option.count_letter;
+    lists.number = option.count_number;
+  } else if (p.within.num != 0) {
     // A plan within a tolerance keeps its drilled holes.
     for (uint64_t h = 0; h < p.letter_holes; ++h) {
       if (p.letter_set.contains(h)) lists.letter.push_back(h);

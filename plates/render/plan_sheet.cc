@@ -158,6 +158,10 @@ ProgramJob plan_program_job(const WorkshopPlan& plan, const PlatesToDrill& drill
 }
 
 PlateDrilling one_plate_drilling(const PlanOption& option) {
+  // For the first K steps only, the holes they use.
+  if (option.count != 0) {
+    return plate_drilling_of(Plate::NUMBER, option.indexing.circle, option.count_number);
+  }
   std::vector<uint64_t> all(option.indexing.circle);
   std::iota(all.begin(), all.end(), uint64_t{0});
   return plate_drilling_of(Plate::NUMBER, option.indexing.circle, std::move(all));

@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -136,6 +139,27 @@ TEST(StepsJson, AFileTooLargeToWriteKeepsTheOldOne) {
   EXPECT_EQ(files_in(folder.directory), std::vector<std::string>{"steps.json"});
 }
 
+// Drilled plans for the first K steps only, which drill only the holes
+// those steps use.
+const DoneCase COUNT_CASES[] = {
+    {"Count6Plate127BsD150",
+     {"127", "--head", "bs", "-d", "150", "--method", "plate", "--count", "6"},
+     "single-plate"},
+    {"Count5TwoPlates127BsD300",
+     {"127", "--head", "bs", "-d", "300", "--method", "vernier", "--count", "5"},
+     "two-plate"},
+    {"Count9TwoPlates127R40Within10",
+     {"127", "--ratio", "40", "-d", "150", "--tolerance", "10", "--method", "vernier", "--count",
+      "9"},
+     "two-plate"},
+    {"Count5AnglePlate2d10mBs",
+     {"--head", "bs", "--angle", "2d10m", "-d", "300", "--method", "plate", "--count", "5"},
+     "single-plate"},
+    {"Count6AngleTwoPlates2d10mBs",
+     {"--head", "bs", "--angle", "2d10m", "-d", "150", "--method", "vernier", "--count", "6"},
+     "two-plate"},
+};
+
 // Every method, on several heads and ratios, exact and within a tolerance,
 // N divisions and the steps of an angle.
 const DoneCase CASES[] = {
@@ -213,6 +237,14 @@ const DoneCase CASES[] = {
      {"127", "--head", "bs", "--method", "compound", "--tolerance", "5", "--count", "10"},
      "compound"},
     {"Count4Dial61Rotary90", {"61", "--head", "rotary90", "--count", "4"}, "dial"},
+    // The drilled plates for the first K steps only: one plate that could
+    // not be drilled all round, two plates exact and within a tolerance,
+    // and one and two plates for the steps of an angle in laps.
+    COUNT_CASES[0],
+    COUNT_CASES[1],
+    COUNT_CASES[2],
+    COUNT_CASES[3],
+    COUNT_CASES[4],
 };
 
 // Every pair of plates of the sample: the table command's check of the
@@ -245,12 +277,76 @@ void expect_table_check_agrees(const DoneCase& c) {
 TEST(StepsTable, TheTableCheckAgreesWithTheDoerOnEveryTable) {
   size_t tables = 0;
   for (const DoneCase& c : CASES) {
-    if (c.method != "two-plate") continue;
+    // A plan for the first K steps has no table (--table is refused).
+    if (c.method != "two-plate" || c.name.rfind("Count", 0) == 0) continue;
     SCOPED_TRACE(c.name);
     expect_table_check_agrees(c);
     ++tables;
   }
   EXPECT_GE(tables, 6u);
+}
+
+// The holes of a drilling list (CSV): "letter A", "number 1", "index 1"
+// (one plate, named as the steps name its holes: "number 1").
+std::vector<std::string> drilled_holes(const std::string& csv) {
+  std::vector<std::string> holes;
+  std::istringstream lines(csv);
+  std::string line;
+  std::getline(lines, line);  // the heading
+  while (std::getline(lines, line)) {
+    const size_t comma = line.find(',');
+    const size_t second = line.find(',', comma + 1);
+    std::string plate = line.substr(0, comma);
+    if (plate == "index") plate = "number";
+    holes.push_back(plate + " " + line.substr(comma + 1, second - comma - 1));
+  }
+  std::sort(holes.begin(), holes.end());
+  return holes;
+}
+
+// The holes the steps name: every pair's two, and the hole every crank
+// move ends in; the start hole (hole 1) of one plate.
+std::vector<std::string> named_holes(const StepsToDo& steps) {
+  std::set<std::string> holes;
+  if (steps.method == "single-plate") holes.insert("number 1");
+  for (const reference::DoerStep& step : steps.steps) {
+    for (const reference::DoerMove& move : step.moves) {
+      if (move.kind == reference::DoerMove::PAIR) {
+        holes.insert("letter " + move.letter);
+        holes.insert("number " + std::to_string(move.number));
+      } else if (move.kind == reference::DoerMove::CRANK && move.to_hole) {
+        holes.insert("number " + std::to_string(*move.to_hole));
+      }
+    }
+  }
+  return {holes.begin(), holes.end()};
+}
+
+// A drilled plan for the first K steps drills every hole those steps name
+// and no other: the drilling list, the plan's count and its hole lists
+// agree with the steps.
+TEST(CountDrilling, TheDrillingListHoldsTheHolesTheStepsNameAndNoOther) {
+  for (const DoneCase& c : COUNT_CASES) {
+    SCOPED_TRACE(c.name);
+    ProgramRun run =
+        run_plates(with(c.args, {"--json", "--steps", "steps.json", "--csv", "h.csv"}));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::string error;
+    const std::optional<StepsToDo> steps =
+        read_steps_json(read_file(run.directory + "/steps.json"), &error);
+    ASSERT_TRUE(steps) << error;
+    EXPECT_NE(steps->count, 0u);
+    EXPECT_EQ(steps->steps.size(), steps->count + 1);
+    const std::vector<std::string> named = named_holes(*steps);
+    const std::vector<std::string> drilled = drilled_holes(read_file(run.directory + "/h.csv"));
+    EXPECT_EQ(drilled, named);
+    const nlohmann::json plan = nlohmann::json::parse(run.output);
+    EXPECT_EQ(plan.at("holes_to_drill").get<uint64_t>(), drilled.size());
+    EXPECT_FALSE(plan.at("whole_turn").get<bool>());
+    EXPECT_TRUE(plan.at("table").is_null());
+    // Fewer than the whole turn needs: the plan's point.
+    EXPECT_LT(drilled.size(), steps->divisions);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, StepsDone, testing::ValuesIn(CASES),
