@@ -134,6 +134,26 @@ std::optional<Fault> non_ascii_outside_strings(std::string_view text) {
   return std::nullopt;
 }
 
+// The text as toml++ is given it: every character beyond ASCII (all within
+// strings and comments by now, where TOML takes any) as one '?'. toml++
+// (3.3) looks ahead over characters in places it need not, and meets some
+// beyond ASCII with undefined behaviour; none of the values read here is
+// beyond ASCII, and one character for one keeps toml++'s columns those of
+// the text. The text is valid UTF-8 (text_fault()).
+std::string ascii_for_toml(std::string_view text) {
+  std::string ascii;
+  ascii.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      ascii += c;
+    } else if ((byte & 0xc0) != 0x80) {
+      ascii += '?';  // a character's first byte; the rest are dropped
+    }
+  }
+  return ascii;
+}
+
 // The first byte of a line, for each line.
 std::vector<size_t> line_starts(std::string_view text) {
   std::vector<size_t> starts{0};
@@ -431,7 +451,8 @@ HeadsFile parse_heads_file(std::string_view text) {
   }
   if (auto f = text_fault(text)) return fail(f->line, f->why);
   if (auto f = non_ascii_outside_strings(text)) return fail(f->line, f->why);
-  toml::parse_result parsed = toml::parse(text);
+  const std::string ascii = ascii_for_toml(text);
+  toml::parse_result parsed = toml::parse(ascii);
   if (!parsed) {
     const toml::parse_error& error = parsed.error();
     const size_t line = error.source().begin.line;

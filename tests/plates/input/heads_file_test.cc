@@ -81,6 +81,9 @@ TEST(HeadsFile, ReadsAHeadAndRefusesWithTheLine) {
         // would meet with undefined behaviour; within them it is text.
         Bad{"[heads.a]\nratio = 40 \xc3\xa9\n", 2, BEYOND_ASCII},
         Bad{"[heads.\xcf\xb2]\n", 1, BEYOND_ASCII},
+        // Not TOML, with a character beyond ASCII where the reader looks
+        // ahead from the bad value.
+        Bad{"[heads.a]\nratio = 40\"\"\"\xc3\xa9\"\"\"\n", 2, nullptr},
         Bad{"[heads.a]\nratio = 40\nd = \"\"\"x\"\"\"\" \xc3\xa9\n", 3, BEYOND_ASCII},
         Bad{"[heads.a]\nratio = 40\nd = \"x\\\\\" \xc3\xa9\"\n", 3, BEYOND_ASCII},
         Bad{"[heads.a]\nratio = 99999999999999999999999\n", 2, nullptr},
