@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <new>
 
+#include "plates/pdf/pdf_document.h"
 #include "plates/render/index_chart_text.h"
 
 using workshop::ChartEntry;
@@ -19,7 +20,6 @@ namespace plates::pdf {
 
 namespace {
 
-constexpr double PT_PER_MM = 72.0 / 25.4;
 constexpr double MARGIN = 32;
 constexpr double HEADER_HEIGHT = 44;
 constexpr double FOOTER_HEIGHT = 30;
@@ -35,24 +35,6 @@ constexpr const char* KEY =
     "take in, counting the pin's.\nDifferential: as for A divisions, the gears from the spindle "
     "(driver/driven), i idlers, the plate with or against (agst) the crank.\nCompound: then the "
     "plate's move, + with the crank's, - back; in laps where said.";
-
-struct PdfStream {
-  const render::PieceSink* sink;
-  bool refused;
-};
-
-cairo_status_t write_to_sink(void* closure, const unsigned char* data, unsigned int length) {
-  auto* stream = static_cast<PdfStream*>(closure);
-  try {
-    if (!(*stream->sink)(std::string_view(reinterpret_cast<const char*>(data), length))) {
-      stream->refused = true;
-      return CAIRO_STATUS_WRITE_ERROR;
-    }
-  } catch (const std::bad_alloc&) {
-    return CAIRO_STATUS_NO_MEMORY;
-  }
-  return CAIRO_STATUS_SUCCESS;
-}
 
 // The setting in the printed chart's short form, as a maker's chart gives
 // it: differential "A100 48/40 1i with" (as for A, the gears, the idlers,
@@ -220,14 +202,14 @@ std::vector<std::string> heading_lines(const std::string& heading) {
 bool write_index_chart_pdf(const std::vector<ChartEntry>& chart, const workshop::DividingHead& head,
                            const std::string& head_name, input::Paper paper,
                            const render::PieceSink& sink, std::string* why) {
-  const double width = paper == input::Paper::A4 ? 210 * PT_PER_MM : 612;
-  const double height = paper == input::Paper::A4 ? 297 * PT_PER_MM : 792;
+  const PaperSize size = paper_size(paper);
+  const double width = size.width, height = size.height;
   std::vector<std::string> lines;
   lines.reserve(chart.size());
   for (const ChartEntry& e : chart) lines.push_back(print_line(e, head.ratio));
   const std::vector<std::string> heading =
       heading_lines(render::chart_heading(chart, head, head_name));
-  PdfStream stream{&sink, false};
+  PdfStream stream{&sink, 0, false};
   cairo_surface_t* surface =
       cairo_pdf_surface_create_for_stream(write_to_sink, &stream, width, height);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, heading[0].c_str());

@@ -17,6 +17,7 @@
 
 #include "io/progress.h"
 #include "plates/pdf/gear_train_drawing.h"
+#include "plates/pdf/pdf_document.h"
 #include "plates/render/division_steps.h"
 #include "plates/render/hole_geometry.h"
 #include "plates/render/hole_label.h"
@@ -29,7 +30,6 @@ namespace plates::pdf {
 
 namespace {
 
-constexpr double PT_PER_MM = 72.0 / 25.4;
 constexpr double MARGIN = 32;  // all round, within what printers reach
 constexpr double HEADER_HEIGHT = 34;
 constexpr double COLUMN_GAP_PT = 12;
@@ -45,38 +45,6 @@ constexpr const char* MONO = "DejaVu Sans Mono, monospace";
 constexpr const char* NOT_REACHED = "not reached";
 constexpr size_t DONE_CHARS = 5;  // " Done"
 constexpr const char* FULL_TURN_WORDS = "= division 0, full turn";
-
-struct PaperSize {
-  double width;
-  double height;
-};
-
-PaperSize paper_size(input::Paper paper) {
-  return paper == input::Paper::A4 ? PaperSize{210 * PT_PER_MM, 297 * PT_PER_MM}
-                                   : PaperSize{612, 792};
-}
-
-// Where cairo's PDF surface writes: the caller's sink, and a count of the
-// bytes for the progress line.
-struct PdfStream {
-  const render::PieceSink* sink;
-  uint64_t bytes;
-  bool refused;  // the sink refused a piece: its own failure, not cairo's
-};
-
-cairo_status_t write_to_sink(void* closure, const unsigned char* data, unsigned int length) {
-  auto* stream = static_cast<PdfStream*>(closure);
-  try {
-    if (!(*stream->sink)(std::string_view(reinterpret_cast<const char*>(data), length))) {
-      stream->refused = true;
-      return CAIRO_STATUS_WRITE_ERROR;
-    }
-  } catch (const std::bad_alloc&) {
-    return CAIRO_STATUS_NO_MEMORY;
-  }
-  stream->bytes += length;
-  return CAIRO_STATUS_SUCCESS;
-}
 
 // One pango layout, reused for every piece of text.
 class Text {
