@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "console/console_io.h"
 #include "console/value_io.h"
@@ -158,5 +159,38 @@ class MemoryConsole {
       std::abort();                                                                      \
     }                                                                                    \
   } while (0)
+
+// What a run of a command's main (as vernier-plates plan's) printed: its
+// status, its console output and what it wrote to standard error. glibc's
+// stderr is a variable: pointed at memory for the run, so that the message
+// can be checked; sanitizer reports write to the descriptor and are not
+// caught.
+struct CapturedRun {
+  int status;
+  std::string output, error;
+};
+
+inline CapturedRun run_captured(int (*command)(int, char**), std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  char* message = nullptr;
+  size_t message_size = 0;
+  FILE* memory = open_memstream(&message, &message_size);
+  FUZZ_CHECK(memory != nullptr);
+  FILE* const saved = stderr;
+  stderr = memory;
+  CapturedRun run;
+  {
+    MemoryConsole console("");
+    run.status = command(static_cast<int>(args.size()), argv.data());
+    run.output = console.output();
+  }
+  stderr = saved;
+  std::fclose(memory);
+  run.error.assign(message, message_size);
+  std::free(message);
+  return run;
+}
 
 #endif  // FUZZ_FUZZ_SUPPORT_H_

@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
@@ -60,32 +61,8 @@ std::string contents(const std::string& path) {
   return text.str();
 }
 
-struct CommandRun {
-  int status;
-  std::string output, error;
-};
-
-CommandRun run_command(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  char* message = nullptr;
-  size_t message_size = 0;
-  FILE* memory = open_memstream(&message, &message_size);
-  FUZZ_CHECK(memory != nullptr);
-  FILE* const saved = stderr;
-  stderr = memory;
-  CommandRun run;
-  {
-    MemoryConsole console("");
-    run.status = plates::command::run_plan_command(static_cast<int>(args.size()), argv.data());
-    run.output = console.output();
-  }
-  stderr = saved;
-  std::fclose(memory);
-  run.error.assign(message, message_size);
-  std::free(message);
-  return run;
+CapturedRun run_command(std::vector<std::string> args) {
+  return run_captured(plates::command::run_plan_command, std::move(args));
 }
 
 // The steps read back and done, within the plan's stated error.
@@ -204,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   args.insert(args.end(), {"-d", "150", "--no-table", "--json", "--steps", steps});
   if ((switches & PDF) != 0) args.insert(args.end(), {"--pdf", sheet});
 
-  const CommandRun run = run_command(args);
+  const CapturedRun run = run_command(args);
   FUZZ_CHECK(run.status == 0 || run.status == 1 || run.status == 2);
   if (run.status == 0) {
     FUZZ_CHECK(run.error.empty());

@@ -37,6 +37,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
@@ -179,26 +180,10 @@ void check_command(uint8_t switches, const Texts& t) {
   if ((switches & JSON) != 0) args.push_back("--json");
   args.push_back("--table");
   args.push_back("/dev/null");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  // glibc's stderr is a variable: pointed at memory for the run, so that
-  // the message can be checked. Sanitizer reports write to the descriptor
-  // and are not caught.
-  char* message = nullptr;
-  size_t message_size = 0;
-  FILE* memory = open_memstream(&message, &message_size);
-  FUZZ_CHECK(memory != nullptr);
-  FILE* const saved = stderr;
-  stderr = memory;
-  MemoryConsole console("");
-  const int status = run_plan_command(static_cast<int>(args.size()), argv.data());
-  stderr = saved;
-  std::fclose(memory);
-  const std::string error(message, message_size);
-  std::free(message);
-  const std::string output = console.output();
+  const CapturedRun run = run_captured(run_plan_command, std::move(args));
+  const int status = run.status;
+  const std::string& error = run.error;
+  const std::string& output = run.output;
 
   FUZZ_CHECK(status == 0 || status == 1 || status == 2);
   if (status == 2) {
