@@ -11,6 +11,8 @@ Layout):
     vernier/      the console planner
     reference/    the tests' oracles
     plates/       vernier-plates, itself in layers, each a folder:
+      fault/      the one shape of a failure
+      units/      lengths, angles and seconds of arc, read and printed
       input/      the plan's input read and checked
       render/     the texts and drawings of a plan's plates, in memory
       reader/     a division table read and checked (on vernier/)
@@ -53,15 +55,18 @@ MAY_INCLUDE = {
     # needs x87; the reader checks a table by that rule. The reader spells
     # the holes as render/ does and gives the renderers the plates to drill,
     # so it stands on render/; render/ knows no table.
-    "plates/input": BASE,
-    "plates/render": BASE | {"plates/input"},
-    "plates/reader": BASE | {"vernier", "plates/input", "plates/render"},
-    "plates/pdf": BASE | {"plates/input", "plates/render"},
-    "plates/command": BASE | {"vernier", "plates/input", "plates/render", "plates/reader",
-                              "plates/pdf"},
+    "plates/fault": set(),
+    "plates/units": BASE | {"plates/fault"},
+    "plates/input": BASE | {"plates/fault", "plates/units"},
+    "plates/render": BASE | {"plates/fault", "plates/units", "plates/input"},
+    "plates/reader": BASE | {"vernier", "plates/fault", "plates/units", "plates/input",
+                             "plates/render"},
+    "plates/pdf": BASE | {"plates/fault", "plates/units", "plates/input", "plates/render"},
+    "plates/command": BASE | {"vernier", "plates/fault", "plates/units", "plates/input",
+                              "plates/render", "plates/reader", "plates/pdf"},
     # The page's build compiles the core, the table's pieces and the plan's
     # input and texts, and nothing of vernier, the reader or the PDF.
-    "web": {"workshop", "table", "plates/input", "plates/render"},
+    "web": {"workshop", "table", "plates/fault", "plates/units", "plates/input", "plates/render"},
 }
 # Folders whose files are in the layers of their sub-folders.
 SPLIT_FOLDERS = {"plates"}
@@ -76,7 +81,7 @@ FREE_FOLDERS = {"tests", "fuzz", "bench"}
 # thing across the layers: the folder's name, plates::render for
 # plates/render/. The programs' main() and the layers' own unit tests
 # (workshop/tests/) stand outside.
-NAMESPACED = {"workshop", "console", "table", "io", "vernier", "reference", "plates/input",
+NAMESPACED = {"workshop", "console", "table", "io", "vernier", "reference", "plates/fault", "plates/units", "plates/input",
               "plates/render", "plates/reader", "plates/pdf", "plates/command"}
 OUTSIDE_NAMESPACE = {"main.cc", "reference_main.cc"}
 
