@@ -36,13 +36,14 @@ std::string describe(const Fault& fault);
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : state_(std::move(value)) {}  // NOLINT(google-explicit-constructor)
-  Result(Fault fault)
-      : state_(std::vector<Fault>{std::move(fault)}) {}  // NOLINT(google-explicit-constructor)
-  Result(std::vector<Fault> faults)
-      : state_(std::move(faults)) {  // NOLINT(google-explicit-constructor)
+  // A value, a fault or faults become a result where one is returned.
+  // NOLINTBEGIN(google-explicit-constructor)
+  Result(T value) : state_(std::move(value)) {}
+  Result(Fault fault) : state_(std::vector<Fault>{std::move(fault)}) {}
+  Result(std::vector<Fault> faults) : state_(std::move(faults)) {
     assert(!std::get<std::vector<Fault>>(state_).empty());
   }
+  // NOLINTEND(google-explicit-constructor)
 
   [[nodiscard]] bool ok() const { return state_.index() == 0; }
   explicit operator bool() const { return ok(); }
@@ -68,9 +69,10 @@ template <>
 class [[nodiscard]] Result<void> {
  public:
   Result() = default;
-  Result(Fault fault) : faults_{std::move(fault)} {}  // NOLINT(google-explicit-constructor)
-  Result(std::vector<Fault> faults)
-      : faults_(std::move(faults)) {}  // NOLINT(google-explicit-constructor)
+  // NOLINTBEGIN(google-explicit-constructor)
+  Result(Fault fault) : faults_{std::move(fault)} {}
+  Result(std::vector<Fault> faults) : faults_(std::move(faults)) {}
+  // NOLINTEND(google-explicit-constructor)
 
   [[nodiscard]] bool ok() const { return faults_.empty(); }
   explicit operator bool() const { return ok(); }
