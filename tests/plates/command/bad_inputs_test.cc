@@ -89,7 +89,9 @@ std::vector<BadInput> bad_inputs() {
 
 // The options that take no value: inch=1 in the other options, and as the
 // line's option, nothing after it.
-bool is_flag(const std::string& field) { return field == "inch" || field == "rotary"; }
+bool is_flag(const std::string& field) {
+  return field == "inch" || field == "rotary";
+}
 
 // The arguments of a command, the line's option last; the table command
 // takes no N.
