@@ -24,6 +24,7 @@ literal is the name alone ("peck", 'rotary-axis'); the options are those
 else from the man page's section of the plan command.
 
     tools/code_figures.py [--top N] [--program build/plates/vernier-plates]
+                          [--tree DIR] [--places OPTION]
 """
 
 import argparse
@@ -284,9 +285,17 @@ def main():
     parser.add_argument("--program", default="build/plates/vernier-plates",
                         help="vernier-plates, whose plan --help lists the options")
     parser.add_argument("--tree", default=".", help="the tree's top (.)")
+    parser.add_argument("--places", metavar="OPTION",
+                        help="list the places this option's name is spelled, and nothing else")
     args = parser.parse_args()
     top = args.tree
     program = args.program if os.path.isabs(args.program) else os.path.join(top, args.program)
+
+    if args.places:
+        name = args.places.lstrip("-")
+        for path, line in option_spellings(top, [name])[name]:
+            print(f"{path}:{line}")
+        return 0
 
     files = sources(top, PRODUCT_FOLDERS)
     sizes, every_function, wrappers = [], [], []
