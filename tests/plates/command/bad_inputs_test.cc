@@ -87,6 +87,12 @@ std::vector<BadInput> bad_inputs() {
   return inputs;
 }
 
+// The options that take no value: inch=1 in the other options, and as the
+// line's option, nothing after it.
+bool is_flag(const std::string& field) {
+  return field == "inch" || field == "rotary";
+}
+
 // The arguments of a command, the line's option last; the table command
 // takes no N.
 std::vector<std::string> arguments(const BadInput& input, bool plan) {
@@ -95,15 +101,19 @@ std::vector<std::string> arguments(const BadInput& input, bool plan) {
   for (const auto& [field, text] : input.with) {
     if (field == "n") {
       if (plan) args.push_back(text);
-    } else if (field == "inch") {
-      args.emplace_back("--inch");
+    } else if (is_flag(field)) {
+      args.push_back("--" + field);
     } else {
       args.push_back("--" + field);
       args.push_back(text);
     }
   }
   if (input.option != "N") args.push_back(input.option);
-  args.push_back(input.value);
+  if (!is_flag(input.field())) {
+    args.push_back(input.value);
+  } else {
+    EXPECT_EQ(input.value, "") << BAD_INPUTS_FILE << ":" << input.line << ": a flag takes no value";
+  }
   return args;
 }
 
