@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "plates/reader/table_reader.h"
+
 namespace plates::reader {
 
 namespace {
@@ -107,7 +109,7 @@ bool TableLines::fail(uint64_t at, std::string message) {
   if (at != 0 && at == lines_.number() && lines_.unterminated()) {
     message = "truncated table: the file ends in the middle of this line";
   }
-  error_ = TableError{name_, at, std::move(message)};
+  error_ = fault::Fault{table_fault_field(name_, at), std::move(message)};
   return false;
 }
 

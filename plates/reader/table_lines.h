@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "plates/reader/table_reader.h"
+#include "plates/fault/fault.h"
 
 namespace plates::reader {
 
@@ -69,7 +69,7 @@ class TableLines {
   // Records the fault on line at (0 for none: the file as a whole) and
   // returns false, so that a check can return fail(...).
   bool fail(uint64_t at, std::string message);
-  const std::optional<TableError>& error() const { return error_; }
+  const std::optional<fault::Fault>& error() const { return error_; }
 
  private:
   bool cannot_read();
@@ -78,7 +78,7 @@ class TableLines {
   std::string name_;
   std::string_view line_ = {};
   bool pending_ = false;  // the line in hand has been read but not yet matched
-  std::optional<TableError> error_ = std::nullopt;
+  std::optional<fault::Fault> error_ = std::nullopt;
 };
 
 // A text as a message quotes it: "\"B2\"".

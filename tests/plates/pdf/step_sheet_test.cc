@@ -338,15 +338,15 @@ TEST(StepSheet, ShowsTheCrankTurnsOfEachStep) {
     return std::nullopt;
   };
   ASSERT_FALSE(measure_steps(&sheet));
-  std::string pdf, why;
-  ASSERT_TRUE(write_step_sheet_pdf(
+  std::string pdf;
+  const plates::fault::Status written = write_step_sheet_pdf(
       sheet, Paper::A4,
       [&](std::string_view piece) {
         pdf += piece;
         return true;
       },
-      "Writing", &why))
-      << why;
+      "Writing");
+  ASSERT_TRUE(written.ok()) << (written ? "" : describe(written.fault()));
   const fs::path path = fs::temp_directory_path() / ("turns-" + std::to_string(getpid()) + ".pdf");
   put(path, pdf);
   const std::vector<SheetTextPage> pages = sheet_text(path.string(), true);
