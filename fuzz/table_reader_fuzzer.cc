@@ -25,10 +25,10 @@
 #include "table/alignment.h"
 
 using plates::input::DrillingSetup;
+using plates::reader::describe_table_fault;
 using plates::reader::DivisionTable;
 using plates::reader::TableAnalyser;
 using plates::reader::TableAnalysis;
-using plates::reader::TableError;
 using plates::reader::TableRow;
 using reference::first_aligned_pair_plain;
 using table::plate_pitches;
@@ -67,15 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DivisionTable table;
   std::vector<TableRow> rows;
   TableAnalyser analyser;
-  const std::optional<TableError> error = parse_division_table(
+  const plates::fault::Status read = parse_division_table(
       stream, "VERNIER.OUT", &table, [&](const DivisionTable& t, const TableRow& r) {
         analyser.add_row(t, r);
         rows.push_back(r);
       });
   std::fclose(stream);
-  if (error) {
-    FUZZ_CHECK(!error->message.empty());
-    FUZZ_CHECK(describe_table_error(*error).rfind("VERNIER.OUT", 0) == 0);
+  if (!read) {
+    FUZZ_CHECK(!read.fault().message.empty());
+    FUZZ_CHECK(describe_table_fault(read.fault()).rfind("VERNIER.OUT", 0) == 0);
     return 0;
   }
 

@@ -65,8 +65,8 @@ using plates::input::drill_spacing;
 using plates::input::DrillingSetup;
 using plates::input::parse_arcseconds;
 using plates::input::parse_index_circles;
+using plates::reader::describe_table_fault;
 using plates::reader::DivisionTable;
-using plates::reader::TableError;
 using plates::reader::TableRow;
 using plates::render::DivisionStep;
 using plates::render::plan_drilling;
@@ -428,11 +428,11 @@ void check_plan(const PlanRequest& q) {
     FUZZ_CHECK(stream != nullptr);
     DivisionTable read;
     uint64_t rows = 0;
-    const std::optional<TableError> error = parse_division_table(
+    const plates::fault::Status read_back = parse_division_table(
         stream, "VERNIER.OUT", &read, [&](const DivisionTable&, const TableRow&) { ++rows; });
     std::fclose(stream);
-    if (error) std::fprintf(stderr, "%s\n", describe_table_error(*error).c_str());
-    FUZZ_CHECK(!error);
+    if (!read_back) std::fprintf(stderr, "%s\n", describe_table_fault(read_back.fault()).c_str());
+    FUZZ_CHECK(read_back.ok());
     FUZZ_CHECK(read.divisions == q.divisions && rows == q.divisions + 1);
     FUZZ_CHECK(read.letter_total == plan.chosen.plates.letter_drilled &&
                read.number_total == plan.chosen.plates.number_drilled);

@@ -82,9 +82,9 @@ int report_design(const render::PlateDesign& d, const input::ChartInput& in,
         {plate.gcode_path, render::rings_program_gcode(d.rings, setup, settings.program)});
   }
   if (!plate.pdf_path.empty()) {
-    outputs.push_back({plate.pdf_path, {}, [&](const render::PieceSink& sink, std::string* why) {
+    outputs.push_back({plate.pdf_path, {}, [&](const render::PieceSink& sink) {
                          return pdf::write_index_chart_pdf(d.on, d.head, d.head_name,
-                                                           settings.paper, sink, why);
+                                                           settings.paper, sink);
                        }});
   }
   return write_outputs_and_text(outputs, std::string(PROGRAM) + " design", [&] {

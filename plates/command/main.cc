@@ -50,6 +50,10 @@ using io::progress_begin_run;
 using io::progress_end;
 using plates::command::output_shown;
 using plates::command::parse_command_line;
+using plates::fault::Fault;
+using plates::fault::Hint;
+using plates::fault::Result;
+using plates::fault::Status;
 using plates::input::DrillingSetup;
 using plates::input::not_a_length;
 using plates::input::output_path_fault;
@@ -61,9 +65,9 @@ using plates::input::SheetProgramSettings;
 using plates::input::STANDARD_OUTPUT_NAME;
 using plates::input::StepRange;
 using plates::pdf::write_step_sheet_pdf;
+using plates::reader::describe_table_fault;
 using plates::reader::DivisionTable;
 using plates::reader::TableAnalysis;
-using plates::reader::TableError;
 using plates::render::PieceSink;
 using plates::render::StepSheet;
 using table::TABLE_FILE_NAME;
@@ -76,11 +80,13 @@ constexpr const char* PROGRAM = "vernier-plates";
 // One message on standard error, whatever bytes the table or the arguments
 // put into it, and exit status 2; a mistake in the options is followed by
 // where to find them.
-enum class Hint { NONE, HELP };
 int refuse(const std::string& message, Hint hint = Hint::NONE) {
   std::fprintf(stderr, "%s: %s\n%s", PROGRAM, printable_text(message).c_str(),
                hint == Hint::HELP ? "Run vernier-plates --help for the options.\n" : "");
   return EXIT_BAD_INPUT;
+}
+int refuse(const Fault& fault) {
+  return refuse(describe(fault), fault.hint);
 }
 
 int cannot_write(const std::string& path, const std::string& why) {
@@ -99,44 +105,56 @@ struct Output {
 };
 
 // Why the outputs cannot be written as named: an empty name, an option
-// taken for a name, the table itself, or one file named twice. The message
-// and whether to point to --help; nothing when all is well.
-std::optional<std::pair<std::string, Hint>> check_outputs(const std::vector<Output>& outputs,
-                                                          const std::string& table_path) {
+// taken for a name, the table itself, or one file named twice, and whether
+// to point to --help.
+Status check_outputs(const std::vector<Output>& outputs, const std::string& table_path) {
   for (const Output& out : outputs) {
     if (auto fault = output_path_fault(out.option, out.path)) {
       // A name taken from the next option is a mistake in the options.
-      return std::pair{*fault, !out.path.empty() && out.path[0] == '-' ? Hint::HELP : Hint::NONE};
+      return Fault{"", *fault, !out.path.empty() && out.path[0] == '-' ? Hint::HELP : Hint::NONE};
     }
   }
   for (const Output& out : outputs) {
     if (same_output_file(out.path, table_path)) {
-      return std::pair{std::string(out.option) + " " + out.path +
-                           ": that is the table being read, and would be overwritten",
-                       Hint::NONE};
+      return Fault{std::string(out.option) + " " + out.path,
+                   "that is the table being read, and would be overwritten"};
     }
   }
   for (size_t i = 0; i < outputs.size(); ++i) {
     for (size_t j = i + 1; j < outputs.size(); ++j) {
       if (same_output_file(outputs[i].path, outputs[j].path)) {
-        return std::pair{same_output_fault(outputs[i].option, outputs[j].option, outputs[i].path),
-                         Hint::NONE};
+        return Fault{"", same_output_fault(outputs[i].option, outputs[j].option, outputs[i].path)};
       }
     }
   }
-
-  return std::nullopt;
+  return {};
 }
 
-// The text of each output, or for the step sheet its writer, in texts;
-// sheet and sheet_action hold what the writer uses. Returns why the table
-// could not be read again for the sheet, or nothing.
-std::optional<std::string> make_outputs(std::vector<Output>* outputs, const std::string& table_path,
-                                        const DivisionTable& table, const TableAnalysis& analysis,
-                                        const DrillingSetup& setup,
-                                        const SheetProgramSettings& settings, StepRange steps,
-                                        StepSheet* sheet, std::string* sheet_action,
-                                        std::vector<plates::command::OutputText>* texts) {
+// What the outputs of a table that passed its checks are made from.
+struct CheckedTable {
+  const std::string& path;
+  const DivisionTable& table;
+  const TableAnalysis& analysis;
+  const DrillingSetup& setup;
+  const SheetProgramSettings& settings;
+  StepRange steps;
+};
+
+// The step sheet, made as it is written, and the words of its progress line.
+struct SheetToWrite {
+  StepSheet sheet;
+  std::string action;
+};
+
+// The text of each output, or for the step sheet its writer, which uses
+// *sheet. Returns why the table could not be read again for the sheet.
+Result<std::vector<plates::command::OutputText>> make_outputs(std::vector<Output>* outputs,
+                                                              const CheckedTable& checked,
+                                                              SheetToWrite* sheet) {
+  const std::string& table_path = checked.path;
+  const TableAnalysis& analysis = checked.analysis;
+  const DrillingSetup& setup = checked.setup;
+  std::vector<plates::command::OutputText> texts;
   for (Output& out : *outputs) {
     switch (out.kind) {
       case OutputKind::DRILLING_LIST:
@@ -150,30 +168,29 @@ std::optional<std::string> make_outputs(std::vector<Output>* outputs, const std:
         // now and to print them as it is written: the reader keeps none.
         progress_begin_run();
         progress_begin_rows("Measuring the steps", 0);
-        auto reread = step_sheet_for_table(table_path, table, analysis, setup, steps, sheet);
+        Status reread = step_sheet_for_table(table_path, checked.table, analysis, setup,
+                                             checked.steps, &sheet->sheet);
         progress_end();
-        if (reread) return reread;
-        *sheet_action = "Writing " + output_shown(out.path);
-        texts->push_back({out.path,
-                          {},
-                          [sheet, sheet_action, paper = settings.paper](const PieceSink& sink,
-                                                                        std::string* why) {
-                            progress_begin_run();
-                            const bool written = write_step_sheet_pdf(*sheet, paper, sink,
-                                                                      sheet_action->c_str(), why);
-                            progress_end();
-                            return written;
-                          }});
+        if (!reread) return reread.faults();
+        sheet->action = "Writing " + output_shown(out.path);
+        texts.push_back(
+            {out.path, {}, [sheet, paper = checked.settings.paper](const PieceSink& sink) {
+               progress_begin_run();
+               Status written =
+                   write_step_sheet_pdf(sheet->sheet, paper, sink, sheet->action.c_str());
+               progress_end();
+               return written;
+             }});
         continue;
       }
       case OutputKind::DRILLING_PROGRAM:
         out.text = drilling_program_gcode(table_program_job(table_path, analysis.plates), setup,
-                                          settings.program);
+                                          checked.settings.program);
         break;
     }
-    texts->push_back({out.path, std::move(out.text)});
+    texts.push_back({out.path, std::move(out.text)});
   }
-  return std::nullopt;
+  return texts;
 }
 
 // The table command's options as given, and CLI11's record of which were.
@@ -297,9 +314,7 @@ int run_table_command(int argc, char** argv) {
   }
 
   std::vector<Output> outputs = outputs_asked(args);
-  if (auto complaint = check_outputs(outputs, table_path)) {
-    return refuse(complaint->first, complaint->second);
-  }
+  if (Status named = check_outputs(outputs, table_path); !named) return refuse(named.fault());
   // An output piped to standard output has it to itself: the summary goes
   // to standard error.
   const bool to_standard_output =
@@ -311,9 +326,9 @@ int run_table_command(int argc, char** argv) {
   TableAnalysis analysis;
   progress_begin_run();
   progress_begin_rows("Checking the table", 0);
-  const std::optional<TableError> error = read_and_analyse_table(table_path, &table, &analysis);
+  const Status read = read_and_analyse_table(table_path, &table, &analysis);
   progress_end();
-  if (error) return refuse(describe_table_error(*error));
+  if (!read) return refuse(describe_table_fault(read.fault()));
   if (auto complaint = check_drill_clearance(analysis.plates, setup)) return refuse(*complaint);
   StepRange steps{};
   if (auto complaint =
@@ -326,14 +341,11 @@ int run_table_command(int argc, char** argv) {
 
   // Made as it is written, page by page: a sheet of millions of steps is
   // never held whole. Its drawing refers to the analysis.
-  StepSheet sheet;
-  std::string sheet_action;
-  std::vector<plates::command::OutputText> texts;
-  if (auto complaint = make_outputs(&outputs, table_path, table, analysis, setup, settings, steps,
-                                    &sheet, &sheet_action, &texts)) {
-    return refuse(*complaint);
-  }
-  return write_and_report(texts,
+  SheetToWrite sheet;
+  const Result<std::vector<plates::command::OutputText>> texts =
+      make_outputs(&outputs, {table_path, table, analysis, setup, settings, steps}, &sheet);
+  if (!texts) return refuse(texts.fault());
+  return write_and_report(*texts,
                           drilling_summary(printable_text(table_path), table, analysis, setup),
                           outputs, to_standard_output);
 }

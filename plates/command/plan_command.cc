@@ -307,17 +307,16 @@ void begin_sheet(const input::PlanInput& input) {
 
 void add_sheet(const input::PlanInput& input, render::StepSheet sheet,
                std::vector<OutputText>* outputs) {
-  outputs->push_back({input.pdf_path,
-                      {},
-                      [sheet = std::move(sheet), paper = input.settings.paper,
-                       action = "Writing " + output_shown(input.pdf_path)](
-                          const render::PieceSink& sink, std::string* why) {
-                        progress_begin_run();
-                        const bool written =
-                            pdf::write_step_sheet_pdf(sheet, paper, sink, action.c_str(), why);
-                        progress_end();
-                        return written;
-                      }});
+  outputs->push_back(
+      {input.pdf_path,
+       {},
+       [sheet = std::move(sheet), paper = input.settings.paper,
+        action = "Writing " + output_shown(input.pdf_path)](const render::PieceSink& sink) {
+         progress_begin_run();
+         fault::Status written = pdf::write_step_sheet_pdf(sheet, paper, sink, action.c_str());
+         progress_end();
+         return written;
+       }});
 }
 
 // The angle whose steps a drilled plan's sheet gives, with a head; none for
@@ -333,18 +332,18 @@ void add_two_plate_outputs(const input::PlanInput& input, PlanRun* run) {
   const input::DrillingSetup& setup = input.setup;
   std::vector<OutputText>& outputs = run->outputs;
   if (!input.table_path.empty()) {
-    outputs.push_back(
-        {input.table_path, {}, [steps, chosen](const render::PieceSink& sink, std::string*) {
-           // Tables of millions of rows take seconds: the
-           // terminal shows how far the writing has got.
-           progress_begin_rows("Writing the table", steps.divisions + 1);
-           const bool written =
-               render::write_plan_table(steps, chosen, sink, [&](uint64_t rows, uint64_t bytes) {
-                 progress_rows(rows, steps.divisions + 1, bytes);
-               });
-           progress_end();
-           return written;
-         }});
+    outputs.push_back({input.table_path, {}, [steps, chosen](const render::PieceSink& sink) {
+                         // Tables of millions of rows take seconds: the
+                         // terminal shows how far the writing has got.
+                         progress_begin_rows("Writing the table", steps.divisions + 1);
+                         // A piece the sink refused is the file's own error.
+                         render::write_plan_table(steps, chosen, sink,
+                                                  [&](uint64_t rows, uint64_t bytes) {
+                                                    progress_rows(rows, steps.divisions + 1, bytes);
+                                                  });
+                         progress_end();
+                         return fault::Status{};
+                       }});
     run->context.table = input.table_path;
   }
   if (!input.csv_path.empty()) {
@@ -426,11 +425,15 @@ void add_outputs(const input::PlanInput& input, PlanRun* run) {
   if (!input.steps_path.empty() && run->steps && none_refused) {
     const std::optional<render::StepPlan>* steps = &run->steps;
     run->outputs.push_back(
-        {input.steps_path,
-         {},
-         [steps, json = input.steps_json](const render::PieceSink& sink, std::string*) {
+        {input.steps_path, {}, [steps, json = input.steps_json](const render::PieceSink& sink) {
            const auto piece = [&sink](const std::string& p) { return sink(p); };
-           return json ? write_steps_json(**steps, piece) : write_step_list(**steps, piece);
+           // A piece the sink refused is the file's own error.
+           if (json) {
+             write_steps_json(**steps, piece);
+           } else {
+             write_step_list(**steps, piece);
+           }
+           return fault::Status{};
          }});
   }
 }

@@ -52,13 +52,11 @@ std::optional<OutputFailure> write_output_files(const std::vector<OutputText>& o
       // for the finish to report. A text that could not be made is
       // reported at once.
       AtomicOutput& file = files[i];
-      std::string why;
-      if (!outputs[i].writer(
-              [&](std::string_view piece) { return file.write(piece.data(), piece.size()); },
-              &why) &&
-          !why.empty()) {
+      const fault::Status made = outputs[i].writer(
+          [&](std::string_view piece) { return file.write(piece.data(), piece.size()); });
+      if (!made) {
         failure.index = i;
-        failure.why = std::move(why);
+        failure.why = fault::describe(made.fault());
         files.clear();
         return failure;
       }

@@ -110,14 +110,22 @@ std::string column_heading() {
   return line;
 }
 
+// A font of the chart: its family, its size in points and its weight.
+struct Font {
+  const char* family;
+  double size;
+  bool bold;
+};
+
 // Sets text in the layout and shows it at (x, y); returns its width.
-double show(cairo_t* cr, PangoLayout* layout, const char* family, double size, bool bold,
-            const std::string& text, double x, double y) {
-  PangoFontDescription* font = pango_font_description_from_string(family);
-  pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-  pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_layout_set_font_description(layout, font);
-  pango_font_description_free(font);
+double show(cairo_t* cr, PangoLayout* layout, Font font, const std::string& text, double x,
+            double y) {
+  PangoFontDescription* description = pango_font_description_from_string(font.family);
+  pango_font_description_set_absolute_size(description, font.size * PANGO_SCALE);
+  pango_font_description_set_weight(description,
+                                    font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_layout_set_font_description(layout, description);
+  pango_font_description_free(description);
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, layout);
@@ -159,29 +167,40 @@ Grid chart_grid(PangoLayout* layout, const std::vector<std::string>& lines, doub
   return g;
 }
 
-void draw_page(cairo_t* cr, PangoLayout* layout, const std::vector<std::string>& heading,
-               const std::vector<std::string>& lines, const Grid& g, size_t page, double height) {
+// What every page of the chart is drawn from.
+struct ChartPages {
+  const std::vector<std::string>& heading;
+  const std::vector<std::string>& lines;
+  Grid grid;
+  double height;  // of the paper
+};
+
+void draw_page(cairo_t* cr, PangoLayout* layout, const ChartPages& pages, size_t page) {
+  const std::vector<std::string>& heading = pages.heading;
+  const std::vector<std::string>& lines = pages.lines;
+  const Grid& g = pages.grid;
   double y = MARGIN;
-  show(cr, layout, SANS, TITLE_FONT, true, heading[0], MARGIN, y);
+  show(cr, layout, {SANS, TITLE_FONT, true}, heading[0], MARGIN, y);
   y += TITLE_FONT * 1.6;
   for (size_t i = 1; i < heading.size(); ++i, y += TEXT_FONT * 1.4) {
-    show(cr, layout, SANS, TEXT_FONT, false, heading[i], MARGIN, y);
+    show(cr, layout, {SANS, TEXT_FONT, false}, heading[i], MARGIN, y);
   }
-  show(cr, layout, SANS, TEXT_FONT, false,
+  show(cr, layout, {SANS, TEXT_FONT, false},
        "page " + std::to_string(page + 1) + " of " + std::to_string(g.pages), MARGIN, y);
   const double top = MARGIN + HEADER_HEIGHT;
   const size_t first = page * g.columns * g.rows;
   for (size_t c = 0; c < g.columns && first + c * g.rows < lines.size(); ++c) {
     const double x = MARGIN + static_cast<double>(c) * (g.column_width + COLUMN_GAP);
-    show(cr, layout, MONO, LINE_FONT, true, column_heading(), x, top);
+    show(cr, layout, {MONO, LINE_FONT, true}, column_heading(), x, top);
     for (size_t r = 0; r < g.rows; ++r) {
       const size_t i = first + c * g.rows + r;
       if (i >= lines.size()) break;
-      show(cr, layout, MONO, LINE_FONT, false, lines[i], x,
+      show(cr, layout, {MONO, LINE_FONT, false}, lines[i], x,
            top + LINE_HEIGHT * (1.5 + static_cast<double>(r)));
     }
   }
-  show(cr, layout, SANS, LINE_FONT, false, KEY, MARGIN, height - MARGIN - FOOTER_HEIGHT + 6);
+  show(cr, layout, {SANS, LINE_FONT, false}, KEY, MARGIN,
+       pages.height - MARGIN - FOOTER_HEIGHT + 6);
 }
 
 // The heading's lines: the title, the plates and gears, the counts.
@@ -199,9 +218,10 @@ std::vector<std::string> heading_lines(const std::string& heading) {
 
 }  // namespace
 
-bool write_index_chart_pdf(const std::vector<ChartEntry>& chart, const workshop::DividingHead& head,
-                           const std::string& head_name, input::Paper paper,
-                           const render::PieceSink& sink, std::string* why) {
+fault::Status write_index_chart_pdf(const std::vector<ChartEntry>& chart,
+                                    const workshop::DividingHead& head,
+                                    const std::string& head_name, input::Paper paper,
+                                    const render::PieceSink& sink) {
   const PaperSize size = paper_size(paper);
   const double width = size.width, height = size.height;
   std::vector<std::string> lines;
@@ -219,9 +239,9 @@ bool write_index_chart_pdf(const std::vector<ChartEntry>& chart, const workshop:
   PangoContext* context = pango_font_map_create_context(font_map);
   pango_cairo_update_context(cr, context);
   PangoLayout* layout = pango_layout_new(context);
-  const Grid grid = chart_grid(layout, lines, width, height);
-  for (size_t page = 0; page < grid.pages; ++page) {
-    draw_page(cr, layout, heading, lines, grid, page, height);
+  const ChartPages pages{heading, lines, chart_grid(layout, lines, width, height), height};
+  for (size_t page = 0; page < pages.grid.pages; ++page) {
+    draw_page(cr, layout, pages, page);
     cairo_show_page(cr);
   }
   g_object_unref(layout);
@@ -231,12 +251,9 @@ bool write_index_chart_pdf(const std::vector<ChartEntry>& chart, const workshop:
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  if (stream.refused) return false;
-  if (status != CAIRO_STATUS_SUCCESS) {
-    *why = std::string("the PDF could not be made: ") + cairo_status_to_string(status);
-    return false;
-  }
-  return true;
+  if (stream.refused || status == CAIRO_STATUS_SUCCESS) return {};
+  return fault::Fault{"",
+                      std::string("the PDF could not be made: ") + cairo_status_to_string(status)};
 }
 
 }  // namespace plates::pdf

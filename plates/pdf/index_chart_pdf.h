@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "plates/fault/fault.h"
 #include "plates/input/sheet_options.h"
 #include "plates/render/piece_sink.h"
 #include "workshop/dividing_head.h"
@@ -17,12 +18,13 @@
 
 namespace plates::pdf {
 
-// Writes the chart's PDF on the paper to sink. Returns false when the sink
-// refused a piece, or when the PDF could not be made, with why in *why
-// (left empty where the sink refused, which knows why).
-bool write_index_chart_pdf(const std::vector<workshop::ChartEntry>& chart,
-                           const workshop::DividingHead& head, const std::string& head_name,
-                           input::Paper paper, const render::PieceSink& sink, std::string* why);
+// Writes the chart's PDF on the paper to sink. Returns the fault when the
+// PDF could not be made (cairo's own words); where the sink refused a piece
+// it is done, as the sink knows why.
+fault::Status write_index_chart_pdf(const std::vector<workshop::ChartEntry>& chart,
+                                    const workshop::DividingHead& head,
+                                    const std::string& head_name, input::Paper paper,
+                                    const render::PieceSink& sink);
 
 }  // namespace plates::pdf
 

@@ -297,10 +297,17 @@ void circle(cairo_t* cr, double x, double y, double r) {
   cairo_arc(cr, x, y, r, 0, 2 * std::numbers::pi);
 }
 
-// Draws one plate centred at (cx, cy) on the page at `scale` (page mm per mm).
+// A point on the page, in points.
+struct Point {
+  double x;
+  double y;
+};
+
+// Draws one plate centred at centre on the page at `scale` (page mm per mm).
 // Returns whether its holes could be labelled.
 bool draw_plate(cairo_t* cr, Text* text, const render::PlateDrilling& p,
-                const input::DrillingSetup& setup, double scale, double cx, double cy) {
+                const input::DrillingSetup& setup, double scale, Point centre) {
+  const double cx = centre.x, cy = centre.y;
   const double k = scale * PT_PER_MM;  // page points per mm of plate
   const double r = static_cast<double>(setup.diameter_mm / 2) * k;
   const double edge = r + render::plate_rim_mm(setup) * k;
@@ -391,10 +398,19 @@ std::string scale_name(double scale) {
   return text;
 }
 
-// The plates in the box (points), side by side or one above the other,
-// whichever allows the larger scale; the scale and a bar to check it below.
-void draw_plates(cairo_t* cr, Text* text, const render::StepSheet& sheet, double x, double y,
-                 double w, double h) {
+// A part of the page, in points from its top left corner.
+struct Box {
+  double x;
+  double y;
+  double width;
+  double height;
+};
+
+// The plates in the box, side by side or one above the other, whichever
+// allows the larger scale; the scale and a bar to check it below.
+void draw_plates(cairo_t* cr, Text* text, const render::StepSheet& sheet, Box box) {
+  const double x = box.x, w = box.width;
+  double y = box.y, h = box.height;
   const size_t count = sheet.plates.size();
   if (count == 0) return;
   const double plate_mm =
@@ -419,7 +435,7 @@ void draw_plates(cairo_t* cr, Text* text, const render::StepSheet& sheet, double
   bool labelled = true;
   for (size_t i = 0; i < count; ++i) {
     const render::PlateDrilling& p = *sheet.plates[i];
-    labelled = draw_plate(cr, text, p, sheet.setup, scale, px + d / 2, py + d / 2) && labelled;
+    labelled = draw_plate(cr, text, p, sheet.setup, scale, {px + d / 2, py + d / 2}) && labelled;
     const std::string caption = std::string(sheet.one_plate                    ? "Index plate: "
                                             : p.plate == render::Plate::LETTER ? "Letter plate: "
                                                                                : "Number plate: ") +
@@ -477,15 +493,31 @@ void first_page(cairo_t* cr, Text* text, const render::StepSheet& sheet, PaperSi
   y += 8;
   if (sheet.train)
     y += draw_gear_train(cr, *sheet.train, MARGIN, y, width, paper.height - MARGIN - y);
-  draw_plates(cr, text, sheet, MARGIN, y, width, paper.height - MARGIN - y);
+  draw_plates(cr, text, sheet, {MARGIN, y, width, paper.height - MARGIN - y});
 }
 
-// One page of steps, from the slot first_slot on: page_steps, the steps of
-// the slots from there (all of the sheet's steps that are left, or a page of
-// them). False when the text of the steps could not be set.
-bool step_page(cairo_t* cr, Text* text, StepLines* lines, const render::StepSheet& sheet,
-               const StepColumns& c, const PageGrid& g, size_t first_slot,
-               const std::vector<render::SheetStep>& page_steps) {
+// How the sheet's steps are laid out, the same on every page of them.
+struct StepLayout {
+  const render::StepSheet& sheet;
+  StepColumns columns;
+  PageGrid grid;
+};
+
+// A page's steps: those of the slots from first_slot on (all of the sheet's
+// steps that are left, or a page of them).
+struct PageSteps {
+  size_t first_slot;
+  const std::vector<render::SheetStep>& steps;
+};
+
+// One page of steps. False when the text of the steps could not be set.
+bool step_page(cairo_t* cr, Text* text, StepLines* lines, const StepLayout& layout,
+               const PageSteps& page) {
+  const render::StepSheet& sheet = layout.sheet;
+  const StepColumns& c = layout.columns;
+  const PageGrid& g = layout.grid;
+  const size_t first_slot = page.first_slot;
+  const std::vector<render::SheetStep>& page_steps = page.steps;
   const double top = MARGIN + HEADER_HEIGHT + 2;
   const double rows_top = top + ROW_HEIGHT * 1.5;
   // The baseline of a line centred in its row.
@@ -568,13 +600,14 @@ class StepPages {
         sheet_(sheet),
         paper_(paper),
         stream_(stream),
-        columns_(step_columns(sheet)),
-        grid_(page_grid(sheet, columns_, *lines, paper)),
-        per_page_(grid_.columns * grid_.rows) {
+        layout_{sheet, step_columns(sheet), {}},
+        per_page_(0) {
+    layout_.grid = page_grid(sheet, layout_.columns, *lines, paper);
+    per_page_ = layout_.grid.columns * layout_.grid.rows;
     page_steps_.reserve(per_page_);
   }
 
-  size_t pages() const { return 1 + grid_.step_pages; }
+  size_t pages() const { return 1 + layout_.grid.step_pages; }
   const std::optional<std::string>& failure() const { return failure_; }
 
   // Page one: the plan in words and the drawing.
@@ -604,8 +637,7 @@ class StepPages {
  private:
   void step_page_now() {
     header(cr_, text_, sheet_, paper_, page_ + 1, pages());
-    if (!step_page(cr_, text_, lines_, sheet_, columns_, grid_, (page_ - 1) * per_page_,
-                   page_steps_)) {
+    if (!step_page(cr_, text_, lines_, layout_, {(page_ - 1) * per_page_, page_steps_})) {
       failure_ = "the steps could not be set in their font";
     }
     page_steps_.clear();
@@ -630,8 +662,7 @@ class StepPages {
   const render::StepSheet& sheet_;
   PaperSize paper_;
   const PdfStream& stream_;
-  StepColumns columns_;
-  PageGrid grid_;
+  StepLayout layout_;
   size_t per_page_;
   std::vector<render::SheetStep> page_steps_;
   size_t page_ = 0;   // pages shown
@@ -642,8 +673,8 @@ class StepPages {
 
 }  // namespace
 
-bool write_step_sheet_pdf(const render::StepSheet& sheet, input::Paper paper,
-                          const render::PieceSink& sink, const char* action, std::string* why) {
+fault::Status write_step_sheet_pdf(const render::StepSheet& sheet, input::Paper paper,
+                                   const render::PieceSink& sink, const char* action) {
   const PaperSize size = paper_size(paper);
   PdfStream stream{&sink, 0, false};
   cairo_surface_t* surface =
@@ -673,13 +704,10 @@ bool write_step_sheet_pdf(const render::StepSheet& sheet, input::Paper paper,
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
-  if (stream.refused) return false;
+  if (stream.refused) return {};
   if (!failure && status != CAIRO_STATUS_SUCCESS) failure = cairo_status_to_string(status);
-  if (failure) {
-    *why = "the PDF could not be made: " + *failure;
-    return false;
-  }
-  return true;
+  if (failure) return fault::Fault{"", "the PDF could not be made: " + *failure};
+  return {};
 }
 
 }  // namespace plates::pdf

@@ -15,8 +15,7 @@
 #ifndef PLATES_PDF_STEP_SHEET_PDF_H_
 #define PLATES_PDF_STEP_SHEET_PDF_H_
 
-#include <string>
-
+#include "plates/fault/fault.h"
 #include "plates/render/piece_sink.h"
 #include "plates/render/step_sheet.h"
 
@@ -24,12 +23,11 @@ namespace plates::pdf {
 
 // Writes the PDF of the sheet, its steps measured (measure_steps), on the
 // paper to sink. On a terminal the progress line shows action ("Writing
-// sheet.pdf") with the pages made and the time left. Returns false when the
-// sink refused a piece, or when the PDF could not be made, with why in *why
-// (cairo's own words, or why the steps could not be had; left empty where
-// the sink refused, which knows why).
-bool write_step_sheet_pdf(const render::StepSheet& sheet, input::Paper paper,
-                          const render::PieceSink& sink, const char* action, std::string* why);
+// sheet.pdf") with the pages made and the time left. Returns the fault when
+// the PDF could not be made (cairo's own words, or why the steps could not
+// be had); where the sink refused a piece it is done, as the sink knows why.
+fault::Status write_step_sheet_pdf(const render::StepSheet& sheet, input::Paper paper,
+                                   const render::PieceSink& sink, const char* action);
 
 }  // namespace plates::pdf
 

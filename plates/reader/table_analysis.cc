@@ -107,12 +107,14 @@ TableAnalysis TableAnalyser::result(const DivisionTable& table) const {
   return t;
 }
 
-std::optional<TableError> read_and_analyse_table(const std::string& path, DivisionTable* table,
-                                                 TableAnalysis* analysis) {
+fault::Status read_and_analyse_table(const std::string& path, DivisionTable* table,
+                                     TableAnalysis* analysis) {
   TableAnalyser analyser;
-  if (auto error = read_division_table(path, table, analyser.visitor())) return error;
+  if (fault::Status read = read_division_table(path, table, analyser.visitor()); !read) {
+    return read;
+  }
   *analysis = analyser.result(*table);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace plates::reader

@@ -21,7 +21,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,9 +66,8 @@ class TableAnalyser {
 };
 
 // Reads, checks and analyses the table at path in one pass.
-[[nodiscard]] std::optional<TableError> read_and_analyse_table(const std::string& path,
-                                                               DivisionTable* table,
-                                                               TableAnalysis* analysis);
+[[nodiscard]] fault::Status read_and_analyse_table(const std::string& path, DivisionTable* table,
+                                                   TableAnalysis* analysis);
 
 // The plates the table is for, with the holes its rows use (the reader's
 // record of them), as the renderers take them.

@@ -25,17 +25,18 @@
 // are is the table's format, table/table_format.h, which the planner writes
 // by; nothing of it is repeated here.
 //
-// Like every fallible step of vernier-plates, the reader returns what went
-// wrong, or nothing when all is well.
+// Like every fallible step of vernier-plates, the reader returns a status:
+// done, or the fault that refused the table (plates/fault/fault.h), its
+// field the file and the line.
 #ifndef PLATES_READER_TABLE_READER_H_
 #define PLATES_READER_TABLE_READER_H_
 
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <optional>
 #include <string>
 
+#include "plates/fault/fault.h"
 #include "plates/reader/hole_set.h"
 #include "plates/render/hole_label.h"
 #include "workshop/hole_pair.h"
@@ -82,30 +83,26 @@ const HoleSet& holes_used(const DivisionTable& table, render::Plate plate);
 // what it gathered is to be thrown away.
 using RowVisitor = std::function<void(const DivisionTable& table, const TableRow& row)>;
 
-// Where and why a table was refused. line is 0 when the fault is not on a line
-// (the file cannot be opened or read).
-struct TableError {
-  std::string file;
-  uint64_t line;
-  std::string message;
-};
+// The field of a table's fault: "FILE:LINE", or "FILE" when the fault is not
+// on a line (line 0: the file cannot be opened or read).
+std::string table_fault_field(const std::string& file, uint64_t line);
 
-// "FILE:LINE: message", or "FILE: message" without a line. The file name and
-// the message can hold any bytes the table or the user gave; a terminal is
-// to be shown them through printable_text() (outside_text.h).
-std::string describe_table_error(const TableError& error);
+// "FILE:LINE: message", or "FILE: message" without a line, even where the
+// file's name is empty. The file name and the message can hold any bytes
+// the table or the user gave; a terminal is to be shown them through
+// printable_text() (outside_text.h).
+std::string describe_table_fault(const fault::Fault& fault);
 
 // Reads and checks the table in the file at path, filling table and showing
-// each row to visit (when given). Returns why it was refused, or nothing when
+// each row to visit (when given). Returns why it was refused, or done when
 // it is sound. Reading the same file again makes another pass over its rows.
-[[nodiscard]] std::optional<TableError> read_division_table(const std::string& path,
-                                                            DivisionTable* table,
-                                                            const RowVisitor& visit = nullptr);
+[[nodiscard]] fault::Status read_division_table(const std::string& path, DivisionTable* table,
+                                                const RowVisitor& visit = nullptr);
 
 // The same from an open stream; name is what the messages call it.
-[[nodiscard]] std::optional<TableError> parse_division_table(std::FILE* in, const std::string& name,
-                                                             DivisionTable* table,
-                                                             const RowVisitor& visit = nullptr);
+[[nodiscard]] fault::Status parse_division_table(std::FILE* in, const std::string& name,
+                                                 DivisionTable* table,
+                                                 const RowVisitor& visit = nullptr);
 
 }  // namespace plates::reader
 

@@ -8,10 +8,9 @@
 
 namespace plates::reader {
 
-std::optional<std::string> step_sheet_for_table(const std::string& path, const DivisionTable& table,
-                                                const TableAnalysis& analysis,
-                                                const input::DrillingSetup& setup,
-                                                input::StepRange range, render::StepSheet* sheet) {
+fault::Status step_sheet_for_table(const std::string& path, const DivisionTable& table,
+                                   const TableAnalysis& analysis, const input::DrillingSetup& setup,
+                                   input::StepRange range, render::StepSheet* sheet) {
   render::SheetPlan plan{"From " + input::printable_text(path) + ".",
                          table.divisions,
                          table.ratio,
@@ -48,8 +47,8 @@ std::optional<std::string> step_sheet_for_table(const std::string& path, const D
                  .holes});
       ++next;
     };
-    if (auto error = read_division_table(path, &again, row_visit)) {
-      return describe_table_error(*error);
+    if (const fault::Status read = read_division_table(path, &again, row_visit); !read) {
+      return describe_table_fault(read.fault());
     }
     if (again.divisions != divisions || again.ratio != ratio) {
       return input::printable_text(path) + ": the table changed after it was checked";
@@ -57,9 +56,10 @@ std::optional<std::string> step_sheet_for_table(const std::string& path, const D
     up_to(range.to);
     return std::nullopt;
   };
-  if (auto error = measure_steps(&s)) return error;
+  // The steps' own failure is said whole, the table's name and line in it.
+  if (auto error = measure_steps(&s)) return fault::Fault{"", *error};
   *sheet = std::move(s);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace plates::reader

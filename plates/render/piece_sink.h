@@ -6,18 +6,19 @@
 #define PLATES_RENDER_PIECE_SINK_H_
 
 #include <functional>
-#include <string>
 #include <string_view>
+
+#include "plates/fault/fault.h"
 
 namespace plates::render {
 
 // Takes the next piece of a text; false when it could not be written.
 using PieceSink = std::function<bool(std::string_view)>;
 
-// Hands a text to the sink piece by piece. Returns false when the sink
-// refused a piece, or when the text could not be made, with why in *why
-// (left empty where the sink refused: the file's own error is reported).
-using PieceWriter = std::function<bool(const PieceSink&, std::string* why)>;
+// Hands a text to the sink piece by piece. Returns the fault when the text
+// could not be made; a piece the sink refused is no fault of the writer's
+// (it may stop there, done): the file's own error is reported.
+using PieceWriter = std::function<fault::Status(const PieceSink&)>;
 
 }  // namespace plates::render
 

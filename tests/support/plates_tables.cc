@@ -12,10 +12,10 @@
 #include "vernier/division_table.h"
 #include "vernier/hole_finder.h"
 
+using plates::reader::describe_table_fault;
 using plates::reader::DivisionTable;
 using plates::reader::HoleSet;
 using plates::reader::TableAnalyser;
-using plates::reader::TableError;
 using plates::reader::TableRow;
 using table::plate_pitches;
 using table::TABLE_FOOTER;
@@ -33,12 +33,12 @@ LoadedTable parse_table_text(const std::string& text, const std::string& name) {
   std::rewind(in);
   LoadedTable loaded;
   TableAnalyser analyser;
-  const std::optional<TableError> error =
+  const plates::fault::Status read =
       parse_division_table(in, name, &loaded.table, [&](const DivisionTable& t, const TableRow& r) {
         analyser.add_row(t, r);
         loaded.rows.push_back(r);
       });
-  EXPECT_FALSE(error) << describe_table_error(*error);
+  EXPECT_TRUE(read.ok()) << (read ? "" : describe_table_fault(read.fault()));
   std::fclose(in);
   loaded.analysis = analyser.result(loaded.table);
   return loaded;

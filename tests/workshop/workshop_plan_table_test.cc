@@ -15,6 +15,7 @@
 #include "workshop/plate_drilling.h"
 
 using plates::input::drill_spacing;
+using plates::reader::describe_table_fault;
 using plates::reader::DivisionTable;
 using plates::reader::TableRow;
 using plates::render::plan_table_is_planned;
@@ -65,11 +66,11 @@ DivisionTable read_back(const std::string& text, uint64_t* rows = nullptr) {
   std::FILE* in = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
   DivisionTable table;
   uint64_t counted = 0;
-  const auto error = parse_division_table(
-      in, "table", &table, [&](const DivisionTable&, const TableRow&) { ++counted; });
+  const auto read = parse_division_table(in, "table", &table,
+                                         [&](const DivisionTable&, const TableRow&) { ++counted; });
   if (rows != nullptr) *rows = counted;
   std::fclose(in);
-  EXPECT_FALSE(error) << (error ? describe_table_error(*error) : "");
+  EXPECT_TRUE(read.ok()) << (read ? "" : describe_table_fault(read.fault()));
   return table;
 }
 
@@ -235,10 +236,10 @@ TEST(PlanTable, ARowATurnOutIsDamage) {
     EXPECT_NE(oracle_check_table(bad, 73778, 40, 988), "");
     std::FILE* in = fmemopen(bad.data(), bad.size(), "rb");
     DivisionTable table;
-    const auto error = parse_division_table(in, "table", &table);
+    const auto read = parse_division_table(in, "table", &table);
     std::fclose(in);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->message, d.message);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.fault().message, d.message);
   }
 }
 
@@ -289,10 +290,10 @@ TEST(PlanTable, ARowLostIsDamage) {
   lost.erase(row + 1, good.find('\n', row + 1) - row);
   std::FILE* in = fmemopen(lost.data(), lost.size(), "rb");
   DivisionTable table;
-  const auto error = parse_division_table(in, "table", &table);
+  const auto read = parse_division_table(in, "table", &table);
   std::fclose(in);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->message,
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.fault().message,
             "the table is damaged: it has no row for division 100, though holes A23 are in line "
             "there");
 }

@@ -338,15 +338,15 @@ TEST(StepSheet, ShowsTheCrankTurnsOfEachStep) {
     return std::nullopt;
   };
   ASSERT_FALSE(measure_steps(&sheet));
-  std::string pdf, why;
-  ASSERT_TRUE(write_step_sheet_pdf(
+  std::string pdf;
+  const plates::fault::Status written = write_step_sheet_pdf(
       sheet, Paper::A4,
       [&](std::string_view piece) {
         pdf += piece;
         return true;
       },
-      "Writing", &why))
-      << why;
+      "Writing");
+  ASSERT_TRUE(written.ok()) << (written ? "" : describe(written.fault()));
   const fs::path path = fs::temp_directory_path() / ("turns-" + std::to_string(getpid()) + ".pdf");
   put(path, pdf);
   const std::vector<SheetTextPage> pages = sheet_text(path.string(), true);
@@ -367,6 +367,58 @@ TEST(StepSheet, ShowsTheCrankTurnsOfEachStep) {
 // The workshop planner's plates for a dividing head: the sheet of the plan,
 // and the sheet of the table the plan wrote, read back, both give every step
 // of the table with its whole crank turns.
+// A sheet whose steps cannot be had is a fault of the PDF, in words that
+// say why; a sink that refuses a piece is not: it knows why, and the file's
+// own error is what the command reports.
+TEST(StepSheet, SaysWhyThePdfCouldNotBeMadeAndLeavesARefusedPieceToTheSink) {
+  constexpr uint64_t N = 4;
+  PlateDrilling plate{Plate::LETTER, N, {0, 1, 2, 3}, 1, 0, 1};
+  StepSheet sheet{};
+  sheet.title = "Single plate of 4 holes for 4 divisions";
+  sheet.divisions = N;
+  sheet.plates = {&plate};
+  ASSERT_FALSE(make_drilling_setup(60, std::nullopt, false, &sheet.setup));
+  sheet.range = {0, N};
+  uint64_t given = N + 1;
+  std::optional<std::string> source_fault;
+  sheet.steps = [&](const StepVisitor& visit) -> std::optional<std::string> {
+    for (uint64_t d = 0; d < given; ++d) visit({d, 0, "A" + std::to_string(d % N + 1)});
+    return source_fault;
+  };
+  ASSERT_FALSE(measure_steps(&sheet));
+  struct Case {
+    uint64_t steps_given;
+    std::optional<std::string> source_fault;
+    bool sink_refuses;
+    std::string fault;  // "" for done
+  };
+  const Case cases[] = {
+      {N + 1, std::nullopt, false, ""},
+      {N + 1, "T.OUT:3: the table changed", false,
+       "the PDF could not be made: T.OUT:3: the table changed"},
+      {N, std::nullopt, false, "the PDF could not be made: steps of the range are missing"},
+      {N + 2, std::nullopt, false,
+       "the PDF could not be made: the steps are more than their range"},
+      {N + 1, std::nullopt, true, ""},
+  };
+  for (const Case& c : cases) {
+    given = c.steps_given;
+    source_fault = c.source_fault;
+    std::string pdf;
+    const plates::fault::Status written = write_step_sheet_pdf(
+        sheet, Paper::A4,
+        [&](std::string_view piece) {
+          pdf += piece;
+          return !c.sink_refuses;
+        },
+        "Writing");
+    EXPECT_EQ(written ? "" : describe(written.fault()), c.fault) << c.steps_given;
+    if (written && !c.sink_refuses) {
+      EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    }
+  }
+}
+
 TEST(StepSheet, ThePlanAndItsTableGiveTheStepsWithTheirCrankTurns) {
   REQUIRE_POPPLER();
   ProgramRun plan = run_plates(

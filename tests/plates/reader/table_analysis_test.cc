@@ -14,10 +14,10 @@
 #include "tests/support/plates_tables.h"
 #include "tests/support/process_runner.h"
 
+using plates::reader::describe_table_fault;
 using plates::reader::DivisionTable;
 using plates::reader::MAX_KEPT_RANGES;
 using plates::reader::TableAnalysis;
-using plates::reader::TableError;
 using plates::reader::TableRow;
 using plates::render::DivisionRange;
 
@@ -184,8 +184,8 @@ TEST(TableAnalysis, EveryTableThePlannerWritesPassesTheCheck) {
     ++tables;
     DivisionTable table;
     TableAnalysis t;
-    const std::optional<TableError> error = read_and_analyse_table(path.string(), &table, &t);
-    ASSERT_FALSE(error) << describe_table_error(*error);
+    const plates::fault::Status read = read_and_analyse_table(path.string(), &table, &t);
+    ASSERT_TRUE(read.ok()) << (read ? "" : describe_table_fault(read.fault()));
     EXPECT_EQ(t.reachable, t.division_count) << path;
   }
   EXPECT_GE(tables, 8u);

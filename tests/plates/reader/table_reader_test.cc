@@ -13,8 +13,10 @@
 
 #include "tests/support/plates_tables.h"
 
+using plates::fault::Fault;
+using plates::fault::Status;
+using plates::reader::describe_table_fault;
 using plates::reader::DivisionTable;
-using plates::reader::TableError;
 using plates::reader::TableRow;
 using plates::render::Plate;
 using workshop::HolePair;
@@ -25,20 +27,25 @@ struct Parsed {
   bool ok;
   DivisionTable table;
   std::vector<TableRow> rows;  // as the reader showed them
-  TableError error;
+  Fault error;
 };
+
+// The field of a fault on line n of the test's table.
+std::string on_line(uint64_t n) {
+  return "T.OUT:" + std::to_string(n);
+}
 
 Parsed parse(const std::string& text) {
   Parsed p{false, {}, {}, {}};
   std::FILE* in = std::tmpfile();
   std::fwrite(text.data(), 1, text.size(), in);
   std::rewind(in);
-  const std::optional<TableError> error = parse_division_table(
+  const Status read = parse_division_table(
       in, "T.OUT", &p.table,
       [&](const DivisionTable&, const TableRow& row) { p.rows.push_back(row); });
   std::fclose(in);
-  p.ok = !error;
-  if (error) p.error = *error;
+  p.ok = read.ok();
+  if (!read) p.error = read.fault();
   return p;
 }
 
@@ -66,7 +73,7 @@ const std::string& six() {
 
 TEST(TableReader, ReadsTheSixDivisionTable) {
   Parsed p = parse(six());
-  ASSERT_TRUE(p.ok) << describe_table_error(p.error);
+  ASSERT_TRUE(p.ok) << describe_table_fault(p.error);
   EXPECT_EQ(p.table.divisions, 6u);
   EXPECT_EQ(p.table.letter_holes, 2u);
   EXPECT_EQ(p.table.number_holes, 3u);
@@ -97,7 +104,7 @@ TEST(TableReader, ReadsEveryStoredTable) {
                         {"n2403.OUT", 2404, 267, 27}};
   for (const Case& c : cases) {
     Parsed p = parse(plates_data(c.file));
-    ASSERT_TRUE(p.ok) << c.file << ": " << describe_table_error(p.error);
+    ASSERT_TRUE(p.ok) << c.file << ": " << describe_table_fault(p.error);
     EXPECT_EQ(p.rows.size(), c.rows) << c.file;
     EXPECT_EQ(p.table.letter_total, c.letter_total) << c.file;
     EXPECT_EQ(p.table.number_total, c.number_total) << c.file;
@@ -113,7 +120,7 @@ TEST(TableReader, TakesWindowsLineEndsAMissingLastLineEndAndTrailingBlankLines) 
   std::string unterminated = six().substr(0, six().size() - 1);
   for (const std::string& text : {crlf, unterminated, six() + "\n\n"}) {
     Parsed p = parse(text);
-    EXPECT_TRUE(p.ok) << describe_table_error(p.error);
+    EXPECT_TRUE(p.ok) << describe_table_fault(p.error);
     EXPECT_EQ(p.rows.size(), 7u);
   }
 }
@@ -133,7 +140,7 @@ TEST(TableReader, RefusesTheTableCutShortAnywhere) {
     // stops at the line after it.
     uint64_t lines_read = static_cast<uint64_t>(std::count(cut.begin(), cut.end(), '\n'));
     bool whole_last_line = !cut.empty() && cut.back() != '\n' && text[length] == '\n';
-    EXPECT_EQ(p.error.line, lines_read + (whole_last_line ? 2 : 1)) << length << " bytes";
+    EXPECT_EQ(p.error.field, on_line(lines_read + (whole_last_line ? 2 : 1))) << length << " bytes";
   }
 }
 
@@ -152,11 +159,10 @@ TEST_P(TableRefusal, NamesTheLineAndTheFault) {
   lines.at(r.line - 1) = r.replacement;
   Parsed p = parse(join_lines(lines));
   ASSERT_FALSE(p.ok) << r.what;
-  EXPECT_EQ(p.error.file, "T.OUT");
-  EXPECT_EQ(p.error.line, r.line) << r.what;
+  EXPECT_EQ(p.error.field, on_line(r.line)) << r.what;
   EXPECT_NE(p.error.message.find(r.message), std::string::npos)
       << r.what << ": " << p.error.message;
-  EXPECT_EQ(describe_table_error(p.error),
+  EXPECT_EQ(describe_table_fault(p.error),
             "T.OUT:" + std::to_string(r.line) + ": " + p.error.message);
 }
 
@@ -221,7 +227,7 @@ TEST(TableReader, QuotesTheStatedErrorAsGiven) {
     lines.at(7) = std::string("Largest error of a pair at the work: ") + error + " seconds of arc.";
     Parsed p = parse(join_lines(lines));
     ASSERT_FALSE(p.ok) << error;
-    EXPECT_EQ(p.error.line, 8u);
+    EXPECT_EQ(p.error.field, on_line(8));
     EXPECT_EQ(p.error.message, std::string("a largest error of ") + error +
                                    " seconds of arc: the planner allows at most 3600");
   }
@@ -250,7 +256,7 @@ TEST(TableReader, RefusesATableWithARowGone) {
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
     Parsed p = parse(join_lines(lines));
     ASSERT_FALSE(p.ok) << c.file << " without division " << c.division;
-    EXPECT_EQ(p.error.line, index + 1) << c.file << " " << c.division;
+    EXPECT_EQ(p.error.field, on_line(index + 1)) << c.file << " " << c.division;
     EXPECT_EQ(p.error.message, "the table is damaged: it has no row for division " +
                                    std::to_string(c.division) + ", though holes " + label +
                                    " are in line there")
@@ -264,32 +270,38 @@ TEST(TableReader, RefusesATableWithARowGone) {
 TEST(TableReader, RefusesTextAfterTheTotalsAndEndlessLines) {
   Parsed after = parse(six() + "\nTotal holes to drill on number plate = 3\n");
   ASSERT_FALSE(after.ok);
-  EXPECT_EQ(after.error.line, 24u);
+  EXPECT_EQ(after.error.field, on_line(24));
   EXPECT_NE(after.error.message.find("text after the totals"), std::string::npos);
 
   // A file with no line end at all, such as a binary file, is not read whole
   // into memory as one line.
   Parsed endless = parse(std::string(3 << 20, 'x'));
   ASSERT_FALSE(endless.ok);
-  EXPECT_EQ(endless.error.line, 1u);
+  EXPECT_EQ(endless.error.field, on_line(1));
   EXPECT_NE(endless.error.message.find("far too long"), std::string::npos);
 
   Parsed binary = parse(std::string("DATA FOR 6\0 DIVISION TWO PLATE VERNIER\n", 40));
   ASSERT_FALSE(binary.ok);
-  EXPECT_EQ(binary.error.line, 1u);
+  EXPECT_EQ(binary.error.field, on_line(1));
 }
 
 TEST(TableReader, NamesTheFileItCannotOpenOrRead) {
   DivisionTable table;
-  const std::optional<TableError> missing = read_division_table("/nonexistent/VERNIER.OUT", &table);
-  ASSERT_TRUE(missing.has_value());
-  EXPECT_EQ(describe_table_error(*missing),
+  const Status missing = read_division_table("/nonexistent/VERNIER.OUT", &table);
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.fault().field, "/nonexistent/VERNIER.OUT");
+  EXPECT_EQ(describe_table_fault(missing.fault()),
             "/nonexistent/VERNIER.OUT: cannot open: No such file or directory");
 
   const std::string dir = std::filesystem::temp_directory_path().string();
-  const std::optional<TableError> directory = read_division_table(dir, &table);
-  ASSERT_TRUE(directory.has_value());
-  EXPECT_EQ(describe_table_error(*directory), dir + ": cannot read: Is a directory");
+  const Status directory = read_division_table(dir, &table);
+  ASSERT_FALSE(directory.ok());
+  EXPECT_EQ(describe_table_fault(directory.fault()), dir + ": cannot read: Is a directory");
+
+  // A table named "" is still named, as the command always said it.
+  const Status unnamed = read_division_table("", &table);
+  ASSERT_FALSE(unnamed.ok());
+  EXPECT_EQ(describe_table_fault(unnamed.fault()), ": cannot open: No such file or directory");
 }
 
 }  // namespace
