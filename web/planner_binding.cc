@@ -249,7 +249,7 @@ std::string table_command(const OptionTexts& given) {
   for (const OptionRow* row : page_options()) {
     const std::string* text = option_text(given, row->field);
     if (text == nullptr) continue;
-    if (row->names.rfind("--", 0) != 0) {  // N
+    if (row->kind == OptionKind::ARGUMENT) {
       command += " " + shell_word(*text);
     } else if (row->kind == OptionKind::FLAG) {
       command += " --" + std::string(row->field);

@@ -62,7 +62,7 @@ void add_options(CLI::App* app, std::span<const input::OptionRow> rows, GivenOpt
   // read (input/sheet_program_options.h): CLI11's needs() would say so on
   // every line of --help.
   for (const input::OptionRow& row : rows) {
-    const std::string names(row.names);
+    const std::string names = input::command_line_names(row);
     const std::string help(row.help);
     std::string& text = given->texts_.emplace_back(row.default_text);
     CLI::Option* option = nullptr;

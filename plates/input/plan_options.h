@@ -18,18 +18,21 @@
 
 namespace plates::input {
 
-// A flag is given or not; any other option takes a text.
-enum class OptionKind { TEXT, FLAG };
+// A flag is given or not; any other option takes a text, and an argument
+// is a text given without an option's name (N).
+enum class OptionKind { TEXT, FLAG, ARGUMENT };
 
 // The output an option means something with alone: given without it, the
 // option is refused.
 enum class OptionNeeds { NOTHING, PDF, GCODE, ROTARY };
 
 struct OptionRow {
-  // The named text's name: the long name without its dashes, "n" for N.
+  // The named text's name: the option's long name without its dashes
+  // ("diameter" for --diameter), and an argument's name in lower case ("n"
+  // for N).
   std::string_view field;
-  // The names as CLI11 takes them: "-d,--diameter", "N".
-  std::string_view names;
+  // The one-letter name beside the long one ("-d"), "" for none.
+  std::string_view letter;
   OptionKind kind;
   // What --help calls its value ("FILE"); "" for none.
   std::string_view value_name;
@@ -53,6 +56,10 @@ std::span<const OptionRow> sheet_program_options();
 
 // The row of the option named by its field; null for none.
 const OptionRow* find_option(std::string_view field);
+
+// The names of the option as the command line takes them: "-d,--diameter",
+// "--ratio", "N".
+std::string command_line_names(const OptionRow& row);
 
 // The text given for the option, else its default ("" for none).
 std::string text_or_default(const OptionTexts& texts, std::string_view field);
