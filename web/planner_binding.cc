@@ -18,6 +18,10 @@
 // machine: one step asked for at a time, so that a plan of millions of
 // divisions is stepped through without ever holding its steps.
 //
+// web_plan_fields names the plan's fields, as the table of plan's options
+// gives them (plates/input/plan_options.h), so that the worker and the page
+// build their fields and query string from it and keep no list of their own.
+//
 // web_chart and web_design do the same for vernier-plates chart and design:
 // their fields named as the commands' options, read by the commands' own
 // readers (plates/input/chart_input.h, design_input.h), and the texts into
