@@ -355,8 +355,8 @@ void read_outputs(Reading* r, PlanInput* input) {
 fault::Status read_plan_input(const OptionTexts& texts, PlanOutputs outputs, PlanInput* input) {
   Reading r{texts, {}};
   input->methods = false;
-  for (const char* name : {"head", "heads", "gears", "dial", "method", "angle", "count"}) {
-    input->methods = input->methods || r.given(name);
+  for (const OptionRow& row : plan_options()) {
+    input->methods = input->methods || (row.asks_methods && r.given(row.field));
   }
   input->json = r.given("json");
   const bool inch = r.given("inch");

@@ -45,6 +45,9 @@ struct OptionRow {
   // The place of its field on the page, from 1, in the page's order (the
   // order of its fields and query string); 0 where the page has none.
   int page_place;
+  // Given, the plan is made with every method of a dividing head
+  // (head_options.h), not for a pair of plates on the spindle alone.
+  bool asks_methods;
 };
 
 // Every option of plan, in the order of --help.
