@@ -34,10 +34,10 @@
 #include "workshop/indexing_methods.h"
 #include "workshop/plan_search.h"
 
+using plates::fault::Fault;
 using plates::input::AngleReading;
 using plates::input::GearList;
 using plates::input::HeadChoice;
-using plates::input::InputFault;
 using plates::input::OptionTexts;
 using plates::input::PlateList;
 using workshop::AngleStep;
@@ -134,8 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const PlateList plates = check_plates(values[2]);
 
   HeadChoice choice;
-  const std::vector<InputFault> faults = plates::input::resolve_head(texts, &choice);
-  for (const InputFault& f : faults) {
+  const std::vector<Fault> faults = plates::input::resolve_head(texts, &choice).faults();
+  for (const Fault& f : faults) {
     FUZZ_CHECK(one_line(f.message));
     FUZZ_CHECK(texts.count(f.field) == 1 || f.field == "heads");
   }

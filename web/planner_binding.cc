@@ -18,6 +18,10 @@
 // machine: one step asked for at a time, so that a plan of millions of
 // divisions is stepped through without ever holding its steps.
 //
+// web_plan_fields names the plan's fields, as the table of plan's options
+// gives them (plates/input/plan_options.h), so that the worker and the page
+// build their fields and query string from it and keep no list of their own.
+//
 // web_chart and web_design do the same for vernier-plates chart and design:
 // their fields named as the commands' options, read by the commands' own
 // readers (plates/input/chart_input.h, design_input.h), and the texts into
@@ -44,6 +48,7 @@
 #include "plates/input/head_options.h"
 #include "plates/input/option_texts.h"
 #include "plates/input/plan_input.h"
+#include "plates/input/plan_options.h"
 #include "plates/render/drilling_list.h"
 #include "plates/render/gear_train_svg.h"
 #include "plates/render/index_chart_text.h"
@@ -61,9 +66,11 @@
 #include "workshop/plan_search.h"
 #include "workshop/work_tolerance.h"
 
+using plates::fault::Fault;
 using plates::input::HeadChoice;
-using plates::input::InputFault;
 using plates::input::option_text;
+using plates::input::OptionKind;
+using plates::input::OptionRow;
 using plates::input::OptionTexts;
 using plates::input::PlanInput;
 using plates::input::PlanOutputs;
@@ -109,10 +116,6 @@ enum WebText {
 };
 constexpr int PLAN_OK = 0;
 constexpr int PLAN_BAD_INPUT = 2;
-// The page's fields, by the names of the options they stand for.
-constexpr const char* PAGE_FIELDS[] = {"n",         "ratio", "diameter", "drill", "web",
-                                       "tolerance", "have",  "head",     "gears", "dial",
-                                       "method",    "angle", "count"};
 // The fields of the chart's view, and those the design reads as the chart
 // does; the design's own fields are those of its plate.
 constexpr const char* CHART_FIELDS[] = {"head", "ratio", "have", "gears", "divisions", "angles"};
@@ -122,6 +125,18 @@ constexpr const char* DESIGN_PLATE_FIELDS[] = {"diameter", "bore", "drill", "web
 // 440 MB, is the largest measured to show smoothly. A larger one is left to
 // the command, which the page names.
 constexpr uint64_t WEB_TABLE_BYTES_MAX = 512000000;
+
+// The options the page has fields for (plan_options.h), in the page's
+// order: that of its form and its query string.
+std::vector<const OptionRow*> page_options() {
+  std::vector<const OptionRow*> rows;
+  for (const OptionRow& row : plates::input::plan_options()) {
+    if (row.page_place != 0) rows.push_back(&row);
+  }
+  std::sort(rows.begin(), rows.end(),
+            [](const OptionRow* a, const OptionRow* b) { return a->page_place < b->page_place; });
+  return rows;
+}
 
 // The texts of the last plan: the module serves one worker, which asks for
 // one plan at a time.
@@ -206,14 +221,16 @@ OptionTexts page_option_texts(const char* fields_json) {
   const nlohmann::json fields = nlohmann::json::parse(fields_json, nullptr, false);
   OptionTexts given;
   if (!fields.is_object()) return given;
-  for (const char* name : PAGE_FIELDS) {
+  for (const OptionRow* row : page_options()) {
+    const std::string name(row->field);
     const auto found = fields.find(name);
-    if (found != fields.end() && found->is_string() && !found->get<std::string>().empty()) {
+    if (found == fields.end()) continue;
+    if (row->kind == OptionKind::FLAG) {
+      if (found->is_boolean() && found->get<bool>()) given[name] = "";
+    } else if (found->is_string() && !found->get<std::string>().empty()) {
       given[name] = found->get<std::string>();
     }
   }
-  const auto inch = fields.find("inch");
-  if (inch != fields.end() && inch->is_boolean() && inch->get<bool>()) given["inch"] = "";
   return given;
 }
 
@@ -233,16 +250,15 @@ std::string shell_word(const std::string& text) {
 // fields as typed.
 std::string table_command(const OptionTexts& given) {
   std::string command = "vernier-plates plan";
-  if (const std::string* n = option_text(given, "n")) command += " " + shell_word(*n);
-  for (const char* name : {"ratio", "diameter", "drill", "web", "tolerance", "have"}) {
-    if (const std::string* text = option_text(given, name)) {
-      command += std::string(" --") + name + " " + shell_word(*text);
-    }
-  }
-  if (option_text(given, "inch") != nullptr) command += " --inch";
-  for (const char* name : {"head", "gears", "dial", "method", "angle", "count"}) {
-    if (const std::string* text = option_text(given, name)) {
-      command += std::string(" --") + name + " " + shell_word(*text);
+  for (const OptionRow* row : page_options()) {
+    const std::string* text = option_text(given, row->field);
+    if (text == nullptr) continue;
+    if (row->kind == OptionKind::ARGUMENT) {
+      command += " " + shell_word(*text);
+    } else if (row->kind == OptionKind::FLAG) {
+      command += " --" + std::string(row->field);
+    } else {
+      command += " --" + std::string(row->field) + " " + shell_word(*text);
     }
   }
   return command + " --table " + TABLE_FILE_NAME;
@@ -325,9 +341,9 @@ void plan_methods(const PlanInput& input, const OptionTexts& given) {
 }
 
 // Every fault, as web_plan gives them, into web_text(WEB_ERRORS).
-int refuse(const std::vector<InputFault>& faults) {
+int refuse(const std::vector<Fault>& faults) {
   nlohmann::json list = nlohmann::json::array();
-  for (const InputFault& f : faults) list.push_back({{"field", f.field}, {"message", f.message}});
+  for (const Fault& f : faults) list.push_back({{"field", f.field}, {"message", f.message}});
   texts[WEB_ERRORS] = list.dump();
   return PLAN_BAD_INPUT;
 }
@@ -346,8 +362,8 @@ extern "C" int web_chart(const char* fields_json) {
   clear_texts();
   const nlohmann::json fields = nlohmann::json::parse(fields_json, nullptr, false);
   plates::input::ChartInput in;
-  const std::vector<InputFault> faults = read_chart_input(named_texts(fields, CHART_FIELDS), &in);
-  if (!faults.empty()) return refuse(faults);
+  const plates::fault::Status read = read_chart_input(named_texts(fields, CHART_FIELDS), &in);
+  if (!read) return refuse(read.faults());
   const std::vector<workshop::ChartEntry> chart = make_index_chart(in.request);
   const HeadChoice& choice = in.choice;
   texts[WEB_CONSOLE] = plates::render::index_chart_text(chart, choice.head, choice.name);
@@ -367,11 +383,10 @@ extern "C" int web_design(const char* fields_json) {
   plates::input::DesignPlate plate;
   plates::input::ChartInput in;
   // In the command's order: the plate's faults, then the chart's.
-  std::vector<InputFault> faults =
-      read_design_plate(named_texts(fields, DESIGN_PLATE_FIELDS), &plate);
-  for (InputFault& f : read_chart_input(named_texts(fields, CHART_FIELDS), &in)) {
-    faults.push_back(std::move(f));
-  }
+  std::vector<Fault> faults =
+      read_design_plate(named_texts(fields, DESIGN_PLATE_FIELDS), &plate).faults();
+  const plates::fault::Status chart = read_chart_input(named_texts(fields, CHART_FIELDS), &in);
+  if (!chart) faults.insert(faults.end(), chart.faults().begin(), chart.faults().end());
   if (!faults.empty()) return refuse(faults);
   const plates::render::PlateDesign d = plates::render::design_plate(
       in.request, in.choice.name,
@@ -395,8 +410,8 @@ extern "C" int web_plan(const char* fields_json) {
   step_plan.reset();
   const OptionTexts given = page_option_texts(fields_json);
   PlanInput input;
-  const std::vector<InputFault> faults = read_plan_input(given, nullptr, PlanOutputs::NONE, &input);
-  if (!faults.empty()) return refuse(faults);
+  const plates::fault::Status read = read_plan_input(given, PlanOutputs::NONE, &input);
+  if (!read) return refuse(read.faults());
   if (input.methods) {
     plan_methods(input, given);
   } else {
@@ -404,6 +419,20 @@ extern "C" int web_plan(const char* fields_json) {
   }
   return PLAN_OK;
 }
+// The page's fields of the plan, in its order, as a JSON list of {field,
+// flag}: a flag's field is a checkbox, any other's a text. The worker and
+// the page build their fields and the query string from it.
+extern "C" const char* web_plan_fields() {
+  static const std::string FIELDS = [] {
+    nlohmann::json list = nlohmann::json::array();
+    for (const OptionRow* row : page_options()) {
+      list.push_back({{"field", std::string(row->field)}, {"flag", row->kind == OptionKind::FLAG}});
+    }
+    return list.dump();
+  }();
+  return FIELDS.c_str();
+}
+
 // The step of division d (0 to N) of the last plan into web_text(WEB_STEP);
 // false when the plan has no steps or no such division. d comes as a double,
 // which holds every division up to 2^53.

@@ -102,8 +102,8 @@ int run_chart_command(int argc, char** argv) {
   }
   if (json) given["json"] = "";
   input::ChartInput chart_input;
-  const std::vector<input::InputFault> faults = read_chart_input(given, &chart_input);
-  if (!faults.empty()) return refuse(faults.front().message, faults.front().help_hint);
+  const fault::Status read = read_chart_input(given, &chart_input);
+  if (!read) return refuse(read.fault().message, read.fault().hint == fault::Hint::HELP);
 
   const std::vector<ChartEntry> chart = make_index_chart(chart_input.request);
   const input::HeadChoice& choice = chart_input.choice;

@@ -1,104 +1,72 @@
 // The options of vernier-plates as the command line gives them, read with
-// CLI11: those of the table command's step sheet and programs, and those of
-// vernier-plates plan. CLI11 is this layer's alone: what it read is handed
-// on as the command's input takes it (input/), named texts and the
+// CLI11 and declared from their table (input/plan_options.h): those of the
+// table command's step sheet and programs, and those of vernier-plates plan. CLI11 is this layer's
+// alone: what it read is handed on as the command's input takes it (input/), named texts and the
 // settings given, so that the page, which has no command line, is read
 // alike.
 #ifndef PLATES_COMMAND_COMMAND_LINE_H_
 #define PLATES_COMMAND_COMMAND_LINE_H_
 
 #include <CLI/CLI.hpp>
+#include <deque>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plates/input/option_texts.h"
-#include "plates/input/sheet_program_options.h"
+#include "plates/input/plan_options.h"
 
 namespace plates::command {
 
-// What the command line said, and its record of the options given.
-struct SheetProgramArgs {
-  CLI::Option* pdf_option = nullptr;  // given, if only with an empty name
-  CLI::Option* gcode_option = nullptr;
-  std::string pdf_path;
-  std::string paper = "a4";
-  std::optional<std::string> from, to;
-  std::string gcode_path;
-  bool rotary = false;
-  std::string rotary_axis = "C";
-  std::string rotary_positive = "ccw";
-  // The options that need --rotary.
-  std::vector<CLI::Option*> rotary_only;
-  // The program's numbers as given, in the user's unit.
-  struct ProgramText {
-    std::optional<std::string> depth, peck, feed, safe_height, retract, change_height, spindle;
-  } program;
-  // The options that mean something only with --pdf, and only with --gcode.
-  std::vector<CLI::Option*> sheet_only;
-  std::vector<CLI::Option*> program_only;
+// What the command line read for options declared in a table
+// (input/plan_options.h): the text of each, and the options themselves, to
+// ask whether each was given.
+class GivenOptions {
+ public:
+  // The named texts of the options given (a flag's is "").
+  [[nodiscard]] input::OptionTexts texts() const;
+  // The option of the field, or null when there is none.
+  [[nodiscard]] CLI::Option* option(std::string_view field) const;
+  [[nodiscard]] bool given(std::string_view field) const;
+  // The text read for the option (its default, or "", when not given).
+  [[nodiscard]] const std::string& text(std::string_view field) const;
+  // The text given for the option; nothing when it was not given.
+  [[nodiscard]] std::optional<std::string> given_text(std::string_view field) const;
+  // Takes the option out of app and out of these.
+  void remove(CLI::App* app, std::string_view field);
+
+ private:
+  friend void add_options(CLI::App* app, std::span<const input::OptionRow> rows,
+                          GivenOptions* given);
+  struct Entry {
+    const input::OptionRow* row;
+    CLI::Option* option;
+    std::string* text;
+  };
+  std::vector<Entry> entries_;
+  // Where CLI11 reads into: a deque, so that what it holds stays put.
+  std::deque<std::string> texts_;
+  std::deque<bool> flags_;
 };
+
+// Adds the options of the rows to app, in their order, to be read into
+// given.
+void add_options(CLI::App* app, std::span<const input::OptionRow> rows, GivenOptions* given);
 
 // Adds --pdf, --paper, --from, --to, --gcode and the program's settings to
-// app, to be read into args.
-void add_sheet_program_options(CLI::App* app, SheetProgramArgs* args);
+// app (input::sheet_program_options()), to be read into given.
+void add_sheet_program_options(CLI::App* app, GivenOptions* given);
 
-// What args holds, as the check of the settings takes it
-// (check_sheet_program_options(), sheet_program_options.h).
-input::SheetProgramGiven sheet_program_given(const SheetProgramArgs& args);
-
-// The settings args holds, checked as sheet_program_options.h checks them.
-std::optional<std::string> check_sheet_program_options(const SheetProgramArgs& args,
-                                                       input::LengthUnit unit,
-                                                       input::SheetProgramSettings* settings);
-
-// The options of plan that name a dividing head and the methods
-// (input/head_options.h).
-struct HeadArgs {
-  std::string head, heads_path, gears, dial, method, angle, count;
-  CLI::Option* head_option = nullptr;
-  CLI::Option* heads_option = nullptr;
-  CLI::Option* gears_option = nullptr;
-  CLI::Option* dial_option = nullptr;
-  CLI::Option* method_option = nullptr;
-  CLI::Option* angle_option = nullptr;
-  CLI::Option* count_option = nullptr;
-};
-
-void add_head_options(CLI::App* app, HeadArgs* args);
-
-// The options as given: the texts and numbers the command line read into,
-// and the options themselves, to ask whether each was given.
-struct PlanArgs {
-  std::string divisions_text, ratio_text = "1", tolerance_text, have_text, table_path;
-  std::string csv_path, svg_path, steps_path;
-  // The lengths are taken as text and read as decimal numbers only, as the
-  // table command reads them: CLI11 would take 0x50 for 80.
-  std::string diameter_text, drill_text, web_text;
-  bool inch = false, json = false, no_table = false;
-  CLI::Option* divisions_option = nullptr;
-  CLI::Option* diameter_option = nullptr;
-  CLI::Option* ratio_option = nullptr;
-  CLI::Option* drill_option = nullptr;
-  CLI::Option* web_option = nullptr;
-  CLI::Option* tolerance_option = nullptr;
-  CLI::Option* have_option = nullptr;
-  CLI::Option* table_option = nullptr;
-  CLI::Option* csv_option = nullptr;
-  CLI::Option* svg_option = nullptr;
-  CLI::Option* steps_option = nullptr;
-  std::string steps_format;
-  CLI::Option* steps_format_option = nullptr;
-  SheetProgramArgs sheet_program;
-  HeadArgs head_args;
-};
+// The options of plan (input::plan_options()), as the command line read them.
+using PlanArgs = GivenOptions;
 
 // Adds the plan's options to app, to be read into args.
 void add_plan_options(CLI::App* app, PlanArgs* args);
 
-// The options args holds that were given, as named texts; the step sheet's
-// and the programs' settings stay in args.sheet_program.
+// The options args holds that were given, as named texts.
 input::OptionTexts plan_option_texts(const PlanArgs& args);
 
 // Reads the arguments into app, as each command of vernier-plates does. A

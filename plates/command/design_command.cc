@@ -13,6 +13,7 @@
 #include "plates/input/chart_input.h"
 #include "plates/input/design_input.h"
 #include "plates/input/outside_text.h"
+#include "plates/input/sheet_program_options.h"
 #include "plates/pdf/index_chart_pdf.h"
 #include "plates/render/plate_design.h"
 #include "plates/render/plate_design_report.h"
@@ -120,16 +121,16 @@ void declare_design_command(CLI::App* app, DesignArgs* args) {
   }
   // The drilling program's settings as the table command and plan take
   // them; --pdf here is the plate's index chart.
-  SheetProgramArgs& sheet_program = args->sheet_program;
+  GivenOptions& sheet_program = args->sheet_program;
   add_sheet_program_options(app, &sheet_program);
-  sheet_program.pdf_option->description("write the plate's index chart to FILE as a printable PDF");
-  sheet_program.sheet_only.front()->description("the chart PDF's paper: a4 or letter");
-  sheet_program.gcode_option->description(
+  sheet_program.option("pdf")->description(
+      "write the plate's index chart to FILE as a printable PDF");
+  sheet_program.option("paper")->description("the chart PDF's paper: a4 or letter");
+  sheet_program.option("gcode")->description(
       "write the drilling program (G-code) of every ring to FILE");
   // The chart is printed whole: a step sheet's range means nothing here.
-  app->remove_option(sheet_program.sheet_only[1]);
-  app->remove_option(sheet_program.sheet_only[2]);
-  sheet_program.sheet_only.resize(1);
+  sheet_program.remove(app, "from");
+  sheet_program.remove(app, "to");
   app->add_flag("--json", args->json, "print the design as one JSON object instead of the text");
   app->footer(
       "Exit status: 0 the design (lines no circle the plate holds can serve say so), 1 an\n"
@@ -142,7 +143,7 @@ int run_design_command(int argc, char** argv) {
   declare_design_command(&app, &args);
   const std::vector<std::string>& texts = args.texts;
   const std::vector<CLI::Option*>& options = args.options;
-  SheetProgramArgs& sheet_program = args.sheet_program;
+  const GivenOptions& sheet_program = args.sheet_program;
   const bool& json = args.json;
   if (const std::optional<int> status = parse_command_line(
           app, argc - 1, argv + 1, [](const std::string& why) { return refuse(why, true); })) {
@@ -153,23 +154,29 @@ int run_design_command(int argc, char** argv) {
     if (options[i]->count() == 0) continue;
     (DESIGN_OPTIONS[i].chart ? chart_texts : plate_texts)[DESIGN_OPTIONS[i].name] = texts[i];
   }
-  if (*sheet_program.gcode_option) plate_texts["gcode"] = sheet_program.gcode_path;
-  if (*sheet_program.pdf_option) plate_texts["pdf"] = sheet_program.pdf_path;
-  input::SheetProgramSettings settings;
-  if (auto complaint =
-          check_sheet_program_options(sheet_program, input::LengthUnit::MM, &settings)) {
-    return refuse(*complaint, false);
+  const input::OptionTexts sheet_program_texts = sheet_program.texts();
+  for (const char* output : {"gcode", "pdf"}) {
+    if (const std::string* path = input::option_text(sheet_program_texts, output)) {
+      plate_texts[output] = *path;
+    }
   }
+  const fault::Result<input::SheetProgramSettings> settings =
+      input::read_sheet_program_options(sheet_program_texts, input::LengthUnit::MM);
+  if (!settings) return refuse(settings.fault().message, false);
   input::ChartInput in;
   input::DesignPlate plate;
-  std::vector<input::InputFault> faults = read_design_plate(plate_texts, &plate);
-  for (input::InputFault& f : read_chart_input(chart_texts, &in)) faults.push_back(std::move(f));
-  if (!faults.empty()) return refuse(faults.front().message, faults.front().help_hint);
+  // In this order: the plate's faults, then the chart's.
+  const fault::Status plate_read = read_design_plate(plate_texts, &plate);
+  const fault::Status chart_read = read_chart_input(chart_texts, &in);
+  if (!plate_read || !chart_read) {
+    const fault::Fault& first = plate_read ? chart_read.fault() : plate_read.fault();
+    return refuse(first.message, first.hint == fault::Hint::HELP);
+  }
 
   const render::PlateDesign design = render::design_plate(
       in.request, in.choice.name,
       {plate.outside_mm, plate.bore_mm, plate.drill_mm, plate.web_mm, plate.sides});
-  return report_design(design, in, plate, settings, json);
+  return report_design(design, in, plate, *settings, json);
 }
 
 }  // namespace plates::command

@@ -27,7 +27,7 @@ namespace plates::command {
 struct DesignArgs {
   std::vector<std::string> texts;
   std::vector<CLI::Option*> options;
-  SheetProgramArgs sheet_program;
+  GivenOptions sheet_program;
   bool json = false;
 };
 

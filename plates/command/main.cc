@@ -59,6 +59,7 @@ using plates::input::not_a_length;
 using plates::input::output_path_fault;
 using plates::input::parse_length;
 using plates::input::printable_text;
+using plates::input::read_sheet_program_options;
 using plates::input::same_output_fault;
 using plates::input::same_output_file;
 using plates::input::SheetProgramSettings;
@@ -204,7 +205,7 @@ struct TableArgs {
   CLI::Option* drill_option = nullptr;
   CLI::Option* csv_option = nullptr;
   CLI::Option* svg_option = nullptr;
-  plates::command::SheetProgramArgs sheet_program;
+  plates::command::GivenOptions sheet_program;
 };
 
 // The table command as CLI11 declares it: what the run parses and the
@@ -251,12 +252,12 @@ std::vector<Output> outputs_asked(const TableArgs& args) {
   std::vector<Output> outputs;
   if (*args.csv_option) outputs.push_back({OutputKind::DRILLING_LIST, "--csv", args.csv_path, {}});
   if (*args.svg_option) outputs.push_back({OutputKind::DRAWING, "--svg", args.svg_path, {}});
-  const plates::command::SheetProgramArgs& sheet_program = args.sheet_program;
-  if (*sheet_program.pdf_option) {
-    outputs.push_back({OutputKind::STEP_SHEET, "--pdf", sheet_program.pdf_path, {}});
+  const plates::command::GivenOptions& sheet_program = args.sheet_program;
+  if (sheet_program.given("pdf")) {
+    outputs.push_back({OutputKind::STEP_SHEET, "--pdf", sheet_program.text("pdf"), {}});
   }
-  if (*sheet_program.gcode_option) {
-    outputs.push_back({OutputKind::DRILLING_PROGRAM, "--gcode", sheet_program.gcode_path, {}});
+  if (sheet_program.given("gcode")) {
+    outputs.push_back({OutputKind::DRILLING_PROGRAM, "--gcode", sheet_program.text("gcode"), {}});
   }
   return outputs;
 }
@@ -289,7 +290,7 @@ int run_table_command(int argc, char** argv) {
   TableArgs args;
   declare_table_command(&app, &args);
   std::string& table_path = args.table_path;
-  plates::command::SheetProgramArgs& sheet_program = args.sheet_program;
+  const plates::command::GivenOptions& sheet_program = args.sheet_program;
 
   if (const std::optional<int> status = parse_command_line(
           app, argc, argv, [](const std::string& why) { return refuse(why, Hint::HELP); })) {
@@ -308,10 +309,10 @@ int run_table_command(int argc, char** argv) {
     return refuse(*complaint);
   }
 
-  SheetProgramSettings settings;
-  if (auto complaint = check_sheet_program_options(sheet_program, setup.unit, &settings)) {
-    return refuse(*complaint);
-  }
+  const plates::fault::Result<SheetProgramSettings> read_settings =
+      read_sheet_program_options(sheet_program.texts(), setup.unit);
+  if (!read_settings) return refuse(read_settings.fault().message);
+  const SheetProgramSettings& settings = *read_settings;
 
   std::vector<Output> outputs = outputs_asked(args);
   if (Status named = check_outputs(outputs, table_path); !named) return refuse(named.fault());
@@ -331,11 +332,11 @@ int run_table_command(int argc, char** argv) {
   if (!read) return refuse(describe_table_fault(read.fault()));
   if (auto complaint = check_drill_clearance(analysis.plates, setup)) return refuse(*complaint);
   StepRange steps{};
-  if (auto complaint =
-          make_step_range(sheet_program.from, sheet_program.to, table.divisions, &steps)) {
+  if (auto complaint = make_step_range(sheet_program.given_text("from"),
+                                       sheet_program.given_text("to"), table.divisions, &steps)) {
     return refuse(*complaint);
   }
-  if (*sheet_program.pdf_option) {
+  if (sheet_program.given("pdf")) {
     if (auto complaint = step_sheet_size_fault(steps)) return refuse(*complaint);
   }
 

@@ -540,12 +540,11 @@ int run_plan_command(int argc, char** argv) {
     return *status;
   }
   input::PlanInput input;
-  const input::SheetProgramGiven sheet_program = sheet_program_given(args.sheet_program);
-  const std::vector<input::InputFault> faults =
-      read_plan_input(plan_option_texts(args), &sheet_program, input::PlanOutputs::FILES, &input);
+  const fault::Status read =
+      read_plan_input(plan_option_texts(args), input::PlanOutputs::FILES, &input);
   // The first, as the command says one thing at a time; the page shows all.
-  if (!faults.empty()) {
-    return refuse(faults.front().field, faults.front().message, faults.front().help_hint);
+  if (!read) {
+    return refuse(read.fault().field, read.fault().message, read.fault().hint == fault::Hint::HELP);
   }
   if (writes_standard_output(input)) console::con_set_streams(stdin, stderr);
   PlanRun run;

@@ -19,18 +19,19 @@ constexpr double DEFAULT_WEB_MM = 1.0;
 // A length given, or the default; nothing, with the fault, when it is no
 // number.
 std::optional<double> length(const OptionTexts& texts, const char* name, double otherwise,
-                             std::vector<InputFault>* faults) {
+                             std::vector<fault::Fault>* faults) {
   const std::string* text = option_text(texts, name);
   if (text == nullptr) return otherwise;
   const std::optional<double> value = parse_length(*text);
-  if (!value) faults->push_back({name, not_a_length("--" + std::string(name), *text), true});
+  if (!value)
+    faults->push_back({name, not_a_length("--" + std::string(name), *text), fault::Hint::HELP});
   return value;
 }
 
 // The pitch circle, the drill and the web: the drilled plates are planned
 // only where a pitch circle is given.
 void read_chart_lengths(const OptionTexts& texts, ChartInput* input,
-                        std::vector<InputFault>* faults) {
+                        std::vector<fault::Fault>* faults) {
   const auto diameter = length(texts, "diameter", DEFAULT_DIAMETER_MM, faults);
   const std::string* drill_text = option_text(texts, "drill");
   const auto drill =
@@ -61,7 +62,7 @@ void read_chart_lengths(const OptionTexts& texts, ChartInput* input,
 }
 
 // The chart's lines: the divisions and the angles.
-void read_lines(const OptionTexts& texts, ChartInput* input, std::vector<InputFault>* faults) {
+void read_lines(const OptionTexts& texts, ChartInput* input, std::vector<fault::Fault>* faults) {
   const std::string* divisions = option_text(texts, "divisions");
   const std::string* angles = option_text(texts, "angles");
   if (divisions != nullptr || angles == nullptr) {
@@ -70,7 +71,7 @@ void read_lines(const OptionTexts& texts, ChartInput* input, std::vector<InputFa
     if (list.complaint.empty()) {
       input->request.divisions = std::move(list.divisions);
     } else {
-      faults->push_back({"divisions", list.complaint, false});
+      faults->push_back({"divisions", list.complaint});
     }
   }
   if (angles != nullptr) {
@@ -78,13 +79,13 @@ void read_lines(const OptionTexts& texts, ChartInput* input, std::vector<InputFa
     if (list.complaint.empty()) {
       input->request.angles = std::move(list.angles);
     } else {
-      faults->push_back({"angles", list.complaint, false});
+      faults->push_back({"angles", list.complaint});
     }
   }
 }
 
 void read_chart_outputs(const OptionTexts& texts, ChartInput* input,
-                        std::vector<InputFault>* faults) {
+                        std::vector<fault::Fault>* faults) {
   if (const std::string* paper = option_text(texts, "paper")) {
     if (auto complaint = parse_paper(*paper, &input->paper)) {
       faults->push_back({"paper", printable_text(*complaint)});
@@ -97,7 +98,9 @@ void read_chart_outputs(const OptionTexts& texts, ChartInput* input,
     if (path == nullptr) continue;
     *out = *path;
     if (auto fault = output_path_fault(std::string("--") + field, *path)) {
-      faults->push_back({field, *fault, !path->empty() && (*path)[0] == '-'});
+      faults->push_back(
+          {field, *fault,
+           !path->empty() && (*path)[0] == '-' ? fault::Hint::HELP : fault::Hint::NONE});
     }
   }
   if (csv != nullptr && pdf != nullptr && same_output_file(*csv, *pdf)) {
@@ -107,8 +110,8 @@ void read_chart_outputs(const OptionTexts& texts, ChartInput* input,
 
 }  // namespace
 
-std::vector<InputFault> read_chart_input(const OptionTexts& texts, ChartInput* input) {
-  std::vector<InputFault> faults = resolve_head(texts, &input->choice);
+fault::Status read_chart_input(const OptionTexts& texts, ChartInput* input) {
+  std::vector<fault::Fault> faults = resolve_head(texts, &input->choice).faults();
   workshop::ChartRequest& request = input->request;
   request.head = input->choice.head;
   request.forced = input->choice.forced;

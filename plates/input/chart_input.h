@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "plates/fault/fault.h"
 #include "plates/input/drilling_setup.h"
 #include "plates/input/head_options.h"
 #include "plates/input/option_texts.h"
@@ -33,7 +34,7 @@ struct ChartInput {
 // Reads and checks the options given; returns every fault found, in the
 // order the command checks them (it prints the first). Without faults the
 // request is whole in *input.
-std::vector<InputFault> read_chart_input(const OptionTexts& texts, ChartInput* input);
+fault::Status read_chart_input(const OptionTexts& texts, ChartInput* input);
 
 }  // namespace plates::input
 

@@ -15,13 +15,13 @@ namespace {
 constexpr double DESIGN_OUTSIDE_MAX_MM = 2000;
 
 void read_length_into(const OptionTexts& texts, const char* name, double low, double high,
-                      double* out, std::vector<InputFault>* faults) {
+                      double* out, std::vector<fault::Fault>* faults) {
   const std::string* text = option_text(texts, name);
   if (text == nullptr) return;
   const std::optional<double> value = parse_length(*text);
   const std::string option = "--" + std::string(name);
   if (!value) {
-    faults->push_back({name, not_a_length(option, *text), true});
+    faults->push_back({name, not_a_length(option, *text), fault::Hint::HELP});
   } else if (!(*value >= low && *value <= high)) {
     faults->push_back({name, option + " " + printable_text(*text) + ": give from " +
                                  fixed_text(low, 3) + " to " + fixed_text(high, 3) + " mm"});
@@ -32,10 +32,11 @@ void read_length_into(const OptionTexts& texts, const char* name, double low, do
 
 }  // namespace
 
-std::vector<InputFault> read_design_plate(const OptionTexts& texts, DesignPlate* plate) {
-  std::vector<InputFault> faults;
+fault::Status read_design_plate(const OptionTexts& texts, DesignPlate* plate) {
+  std::vector<fault::Fault> faults;
   if (option_text(texts, "diameter") == nullptr) {
-    faults.push_back({"diameter", "--diameter is required: the plate's outside diameter", true});
+    faults.push_back(
+        {"diameter", "--diameter is required: the plate's outside diameter", fault::Hint::HELP});
   }
   read_length_into(texts, "diameter", 1, DESIGN_OUTSIDE_MAX_MM, &plate->outside_mm, &faults);
   read_length_into(texts, "bore", 0, DESIGN_OUTSIDE_MAX_MM, &plate->bore_mm, &faults);
@@ -68,7 +69,9 @@ std::vector<InputFault> read_design_plate(const OptionTexts& texts, DesignPlate*
     if (path == nullptr) continue;
     *out = *path;
     if (auto fault = output_path_fault(std::string("--") + field, *path)) {
-      faults.push_back({field, *fault, !path->empty() && (*path)[0] == '-'});
+      faults.push_back(
+          {field, *fault,
+           !path->empty() && (*path)[0] == '-' ? fault::Hint::HELP : fault::Hint::NONE});
     }
   }
   for (size_t i = 0; i < outputs.size(); ++i) {

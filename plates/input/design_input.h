@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "plates/fault/fault.h"
 #include "plates/input/option_texts.h"
 
 namespace plates::input {
@@ -21,7 +22,7 @@ struct DesignPlate {
   std::string svg_path, csv_path, gcode_path, pdf_path;  // "" for those not asked for
 };
 
-std::vector<InputFault> read_design_plate(const OptionTexts& texts, DesignPlate* plate);
+fault::Status read_design_plate(const OptionTexts& texts, DesignPlate* plate);
 
 }  // namespace plates::input
 

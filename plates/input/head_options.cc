@@ -118,7 +118,7 @@ namespace {
 // The head --head names, among the built-in ones and the user's heads
 // (--heads, else the configuration folder's file). Adds what is wrong.
 void find_named_head(const OptionTexts& texts, HeadChoice* choice,
-                     std::vector<InputFault>* faults) {
+                     std::vector<fault::Fault>* faults) {
   // No head named, or none found: today's defaults (the ratio given, else
   // 1; the Brown & Sharpe and Cincinnati plates), and a train only with
   // gears given. The other options are checked against them all the same.
@@ -155,7 +155,7 @@ void find_named_head(const OptionTexts& texts, HeadChoice* choice,
 
 // The ratio and the plates given, in place of the head's.
 void read_ratio_plates(const OptionTexts& texts, HeadChoice* choice,
-                       std::vector<InputFault>* faults) {
+                       std::vector<fault::Fault>* faults) {
   if (const std::string* ratio = option_text(texts, "ratio")) {
     const std::optional<uint64_t> r = parse_count(*ratio);
     if (!r || *r < 1 || *r > RATIO_MAX) {
@@ -184,8 +184,8 @@ void read_ratio_plates(const OptionTexts& texts, HeadChoice* choice,
 
 }  // namespace
 
-std::vector<InputFault> resolve_head(const OptionTexts& texts, HeadChoice* choice) {
-  std::vector<InputFault> faults;
+fault::Status resolve_head(const OptionTexts& texts, HeadChoice* choice) {
+  std::vector<fault::Fault> faults;
   find_named_head(texts, choice, &faults);
   const bool head_found = faults.empty();
   read_ratio_plates(texts, choice, &faults);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "plates/fault/fault.h"
 #include "plates/input/option_texts.h"
 #include "workshop/angle_steps.h"
 #include "workshop/dividing_head.h"
@@ -34,7 +35,7 @@ struct HeadChoice {
 // "dial", "method", "angle", and "ratio" and "have" as they read with a head), read
 // and checked, each on its own. Returns what is wrong with each, in the
 // order the command checks them; *choice is whole only when nothing is.
-std::vector<InputFault> resolve_head(const OptionTexts& texts, HeadChoice* choice);
+fault::Status resolve_head(const OptionTexts& texts, HeadChoice* choice);
 
 // The user's heads: from path when given, else from the configuration
 // folder's file when it exists (none when it does not). Returns the

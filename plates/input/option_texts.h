@@ -1,6 +1,8 @@
 // The options of vernier-plates plan as named texts, the form in which both
 // the command line and the web page's fields hand them to the reader
-// (plan_input.h), and what is wrong with one of them.
+// (plan_input.h). What is wrong with one of them is a fault::Fault
+// (plates/fault/fault.h) whose field is the option's name here: the command
+// prints it, and the page shows it beside the field.
 //
 // Each option given is its field's name and the text given: "n" for N, else
 // the option's long name without its dashes ("diameter", "no-table"); a
@@ -23,17 +25,6 @@ inline const std::string* option_text(const OptionTexts& texts, std::string_view
   const auto found = texts.find(name);
   return found == texts.end() ? nullptr : &found->second;
 }
-
-// A fault in the input: the field it concerns and the message, one line of
-// printable text (what the user typed in it is escaped, outside_text.h). The
-// command prints it and, for a mistake in the options themselves (a value
-// that is no value of its kind, an option taken for a file name), a pointer
-// to --help after it; the page shows it beside the field.
-struct InputFault {
-  std::string field;
-  std::string message;
-  bool help_hint = false;
-};
 
 }  // namespace plates::input
 

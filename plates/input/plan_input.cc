@@ -9,12 +9,12 @@
 #include "plates/input/drill_clearance.h"
 #include "plates/input/output_file.h"
 #include "plates/input/outside_text.h"
+#include "plates/input/plan_options.h"
 #include "plates/input/tolerance_text.h"
 #include "table/table_format.h"
 #include "workshop/index_circles.h"
 
 using table::parse_whole_number;
-using table::TABLE_FILE_NAME;
 using workshop::ArcSeconds;
 using workshop::default_index_circles;
 using workshop::DIVISIONS_MAX;
@@ -45,13 +45,13 @@ std::string shown(const std::string& text) {
 // The faults found so far, and the options they are found in.
 struct Reading {
   const OptionTexts& texts;
-  std::vector<InputFault> faults;
+  std::vector<fault::Fault> faults;
 
   const std::string* text(std::string_view name) const { return option_text(texts, name); }
   bool given(std::string_view name) const { return text(name) != nullptr; }
   // A fault; help for a mistake in the options themselves.
   void add(const char* field, std::string message, bool help = false) {
-    faults.push_back({field, std::move(message), help});
+    faults.push_back({field, std::move(message), help ? fault::Hint::HELP : fault::Hint::NONE});
   }
 };
 
@@ -70,7 +70,8 @@ std::optional<double> read_length(Reading* r, const char* field, const std::stri
 // missing or in conflict with the angle.
 std::optional<std::string> read_head_choice(Reading* r, PlanInput* input) {
   HeadChoice& choice = input->choice;
-  for (InputFault& fault : resolve_head(r->texts, &choice)) r->faults.push_back(std::move(fault));
+  const fault::Status head = resolve_head(r->texts, &choice);
+  if (!head) r->faults.insert(r->faults.end(), head.faults().begin(), head.faults().end());
   const std::string* divisions = r->text("n");
   if (choice.angle && divisions != nullptr) {
     r->add("angle", "N " + shown(*divisions) + " and --angle: give one, not both");
@@ -251,23 +252,25 @@ void read_count(Reading* r, bool divisions_read, PlanInput* input) {
 
 // The step sheet's and the programs' settings, and the range of steps,
 // which needs N (null when it is bad).
-void read_sheet_program(Reading* r, const SheetProgramGiven* sheet_program,
-                        std::optional<uint64_t> divisions, PlanInput* input) {
-  if (sheet_program == nullptr) {
-    parse_paper("a4", &input->settings.paper);
-    input->settings.program = ProgramOptions{};
-    input->range = {0, input->count != 0 ? input->count : divisions.value_or(0)};
+void read_sheet_program(Reading* r, std::optional<uint64_t> divisions, PlanInput* input) {
+  fault::Result<SheetProgramSettings> settings =
+      read_sheet_program_options(r->texts, input->setup.unit);
+  if (settings) {
+    input->settings = *settings;
+  } else {
+    r->add("sheet", printable_text(settings.fault().message));
+  }
+  // With --count K the steps end at K.
+  const uint64_t last = input->count != 0 ? input->count : divisions.value_or(0);
+  if (!divisions) {
+    input->range = {0, last};
     return;
   }
-  if (auto complaint =
-          check_sheet_program_options(*sheet_program, input->setup.unit, &input->settings)) {
-    r->add("sheet", printable_text(*complaint));
-  }
-  if (!divisions) return;
-  // With --count K the steps end at K.
-  const uint64_t last = input->count != 0 ? input->count : *divisions;
-  if (auto complaint =
-          make_step_range(sheet_program->from, sheet_program->to, last, &input->range)) {
+  const auto given = [r](std::string_view field) {
+    const std::string* text = r->text(field);
+    return text != nullptr ? std::optional<std::string>(*text) : std::nullopt;
+  };
+  if (auto complaint = make_step_range(given("from"), given("to"), last, &input->range)) {
     r->add(complaint->rfind("--to", 0) == 0 ? "to" : "from", printable_text(*complaint));
   }
 }
@@ -313,7 +316,8 @@ void read_outputs(Reading* r, PlanInput* input) {
   for (size_t i = 0; i < OUTPUTS; ++i) {
     if (const std::string* path = r->text(fields[i])) *paths[i] = *path;
   }
-  if (table == nullptr) input->table_path = r->given("no-table") ? "" : TABLE_FILE_NAME;
+  if (table == nullptr)
+    input->table_path = r->given("no-table") ? "" : text_or_default(r->texts, "table");
   read_steps_format(r, input);
   for (size_t i = 0; i < OUTPUTS; ++i) {
     // Before the search, which can take a while: a name that cannot be a
@@ -348,13 +352,11 @@ void read_outputs(Reading* r, PlanInput* input) {
 
 }  // namespace
 
-std::vector<InputFault> read_plan_input(const OptionTexts& texts,
-                                        const SheetProgramGiven* sheet_program, PlanOutputs outputs,
-                                        PlanInput* input) {
+fault::Status read_plan_input(const OptionTexts& texts, PlanOutputs outputs, PlanInput* input) {
   Reading r{texts, {}};
   input->methods = false;
-  for (const char* name : {"head", "heads", "gears", "dial", "method", "angle", "count"}) {
-    input->methods = input->methods || r.given(name);
+  for (const OptionRow& row : plan_options()) {
+    input->methods = input->methods || (row.asks_methods && r.given(row.field));
   }
   input->json = r.given("json");
   const bool inch = r.given("inch");
@@ -378,8 +380,7 @@ std::vector<InputFault> read_plan_input(const OptionTexts& texts,
       r.add("n", "N is required", true);
     }
     if (!diameter && !r.given("diameter")) r.add("diameter", "--diameter is required", true);
-    const std::string* ratio = r.text("ratio");
-    ratio_text = ratio != nullptr ? *ratio : "1";
+    ratio_text = text_or_default(texts, "ratio");
   }
   const bool divisions_read = read_counts(&r, divisions_text, ratio_text, input);
   read_count(&r, divisions_read, input);
@@ -387,8 +388,7 @@ std::vector<InputFault> read_plan_input(const OptionTexts& texts,
   read_tolerance(&r, input);
   read_circles(&r, input);
   read_sheet_program(
-      &r, sheet_program,
-      divisions_read ? std::optional<uint64_t>(input->request.divisions) : std::nullopt, input);
+      &r, divisions_read ? std::optional<uint64_t>(input->request.divisions) : std::nullopt, input);
   if (outputs == PlanOutputs::FILES) read_outputs(&r, input);
   if (!input->pdf_path.empty() && divisions_read) {
     if (auto complaint = step_sheet_size_fault(input->range)) r.add("pdf", *complaint);

@@ -1,6 +1,6 @@
 // What vernier-plates plan is asked, read and checked: the options as named
 // texts (option_texts.h; the command line's are gathered by
-// command/command_line.h), and the complete request made of them
+// command/command_line.h, as plan_options.h declares them), and the complete request made of them
 // (PlanInput) by read_plan_input, which says every fault it finds in the
 // words the command prints. The web page hands its fields to the same reader, so that
 // a fault is said alike in both. The output paths are checked here too,
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "plates/fault/fault.h"
 #include "plates/input/drilling_setup.h"
 #include "plates/input/head_options.h"
 #include "plates/input/option_texts.h"
@@ -48,14 +49,11 @@ struct PlanInput {
 // name files are not looked at.
 enum class PlanOutputs { FILES, NONE };
 
-// Reads and checks the options given. sheet_program holds the step sheet's
-// and the programs' settings as the command line gave them, or is null for
-// none (the page). Returns every fault found, each field's checked on its
+// Reads and checks the options given (plan_options.h declares them and
+// their defaults). Returns every fault found, each field's checked on its
 // own as far as it can be, in the order the command checks them: the
 // command prints the first. Without faults, the request is whole in *input.
-std::vector<InputFault> read_plan_input(const OptionTexts& texts,
-                                        const SheetProgramGiven* sheet_program, PlanOutputs outputs,
-                                        PlanInput* input);
+fault::Status read_plan_input(const OptionTexts& texts, PlanOutputs outputs, PlanInput* input);
 
 }  // namespace plates::input
 

@@ -3,54 +3,99 @@
 #include "plates/input/sheet_program_options.h"
 
 #include <cctype>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "plates/input/plan_options.h"
 
 namespace plates::input {
 
-std::optional<std::string> check_sheet_program_options(const SheetProgramGiven& args,
-                                                       LengthUnit unit,
-                                                       SheetProgramSettings* settings) {
-  for (const std::string& option : args.sheet_only) {
-    if (!args.pdf) return option + " needs --pdf";
+namespace {
+
+fault::Fault sheet_fault(std::string message) {
+  return {"sheet", std::move(message)};
+}
+
+// An option given without the output or the flag it needs; the options
+// that need --pdf are said first, then those that need --gcode (the
+// rotary axis's among them), then those that need --rotary.
+std::optional<std::string> needs_fault(const OptionTexts& texts) {
+  const bool pdf = option_text(texts, "pdf") != nullptr;
+  const bool gcode = option_text(texts, "gcode") != nullptr;
+  const bool rotary = option_text(texts, "rotary") != nullptr;
+  const auto first_given = [&texts](auto needs) -> std::optional<std::string> {
+    for (const OptionRow& row : sheet_program_options()) {
+      if (needs(row.needs) && option_text(texts, row.field) != nullptr) {
+        return "--" + std::string(row.field);
+      }
+    }
+    return std::nullopt;
+  };
+  if (!pdf) {
+    if (auto option = first_given([](OptionNeeds n) { return n == OptionNeeds::PDF; })) {
+      return *option + " needs --pdf";
+    }
   }
-  for (const std::string& option : args.program_only) {
-    if (!args.gcode) return option + " needs --gcode";
+  if (!gcode) {
+    if (auto option = first_given(
+            [](OptionNeeds n) { return n == OptionNeeds::GCODE || n == OptionNeeds::ROTARY; })) {
+      return *option + " needs --gcode";
+    }
   }
-  for (const std::string& option : args.rotary_only) {
-    if (args.gcode && !args.rotary) return option + " needs --rotary";
+  if (gcode && !rotary) {
+    if (auto option = first_given([](OptionNeeds n) { return n == OptionNeeds::ROTARY; })) {
+      return *option + " needs --rotary";
+    }
   }
-  SheetProgramSettings s{};
-  if (auto complaint = parse_paper(args.paper, &s.paper)) return complaint;
-  GivenProgramValues values;
-  values.rotary = args.rotary;
-  const std::string& axis = args.rotary_axis;
+  return std::nullopt;
+}
+
+// The rotary axis's letter and the way it turns.
+std::optional<std::string> read_rotary(const OptionTexts& texts, GivenProgramValues* values) {
+  values->rotary = option_text(texts, "rotary") != nullptr;
+  const std::string axis = text_or_default(texts, "rotary-axis");
   if (axis.size() != 1 || std::string("ABCabc").find(axis[0]) == std::string::npos) {
     return "--rotary-axis " + axis + ": the rotary axis is A, B or C";
   }
-  values.rotary_axis = static_cast<char>(std::toupper(static_cast<unsigned char>(axis[0])));
-  if (args.rotary_positive == "cw" || args.rotary_positive == "CW") {
-    values.rotary_clockwise = true;
-  } else if (args.rotary_positive != "ccw" && args.rotary_positive != "CCW") {
-    return "--rotary-positive " + args.rotary_positive +
+  values->rotary_axis = static_cast<char>(std::toupper(static_cast<unsigned char>(axis[0])));
+  const std::string positive = text_or_default(texts, "rotary-positive");
+  if (positive == "cw" || positive == "CW") {
+    values->rotary_clockwise = true;
+  } else if (positive != "ccw" && positive != "CCW") {
+    return "--rotary-positive " + positive +
            ": positive turns the plate ccw (anticlockwise) or cw (clockwise), seen from the "
            "spindle";
   }
-  const std::pair<const char*, std::pair<const std::optional<std::string>*, std::optional<double>*>>
-      numbers[] = {{"--depth", {&args.program.depth, &values.depth}},
-                   {"--peck", {&args.program.peck, &values.peck}},
-                   {"--feed", {&args.program.feed, &values.feed}},
-                   {"--safe-height", {&args.program.safe_height, &values.safe_height}},
-                   {"--retract", {&args.program.retract, &values.retract}},
-                   {"--change-height", {&args.program.change_height, &values.change_height}},
-                   {"--spindle", {&args.program.spindle, &values.spindle}}};
-  for (const auto& [option, text_and_value] : numbers) {
-    const auto& [text, value] = text_and_value;
-    if (!*text) continue;
-    *value = parse_length(**text);
-    if (!*value) return not_a_length(option, **text);
-  }
-  if (auto complaint = make_program_options(values, unit, &s.program)) return complaint;
-  *settings = s;
   return std::nullopt;
+}
+
+}  // namespace
+
+fault::Result<SheetProgramSettings> read_sheet_program_options(const OptionTexts& texts,
+                                                               LengthUnit unit) {
+  if (auto complaint = needs_fault(texts)) return sheet_fault(*complaint);
+  SheetProgramSettings s{};
+  if (auto complaint = parse_paper(text_or_default(texts, "paper"), &s.paper)) {
+    return sheet_fault(*complaint);
+  }
+  GivenProgramValues values;
+  if (auto complaint = read_rotary(texts, &values)) return sheet_fault(*complaint);
+  const std::pair<const char*, std::optional<double>*> numbers[] = {
+      {"depth", &values.depth},     {"peck", &values.peck},
+      {"feed", &values.feed},       {"safe-height", &values.safe_height},
+      {"retract", &values.retract}, {"change-height", &values.change_height},
+      {"spindle", &values.spindle}};
+  for (const auto& [field, value] : numbers) {
+    const std::string* text = option_text(texts, field);
+    if (text == nullptr) continue;
+    *value = parse_length(*text);
+    if (!*value) return sheet_fault(not_a_length("--" + std::string(field), *text));
+  }
+  if (auto complaint = make_program_options(values, unit, &s.program)) {
+    return sheet_fault(*complaint);
+  }
+  return s;
 }
 
 }  // namespace plates::input

@@ -5,8 +5,9 @@
 // starts as a worker from a blob, since a worker cannot be loaded from a
 // file:// page.
 //
-// A request is {id, fields}: the fields as the user typed them, strings, ""
-// for one left empty, and inch true or false. The answer is {id, errors} for
+// Loaded, it says {ready, fields}: the plan's fields, [{field, flag}], as the
+// module names them. A request is {id, fields}: the fields as the user
+// typed them, strings, "" for one left empty, and a flag's true or false. The answer is {id, errors} for
 // bad input (a list of {field, message}), {id, plan} with the texts of a plan,
 // or {id, failure} when the module itself failed (it is then loaded afresh).
 // A plan's answer has its steps' outline too (steps: method, title, N, the
@@ -21,10 +22,8 @@
 // both transferred rather than copied: a table can be hundreds of megabytes.
 'use strict';
 
-// The fields web_plan reads and the texts web_text gives; they match
-// web/planner_binding.cc.
-const FIELDS = ['n', 'ratio', 'diameter', 'drill', 'web', 'tolerance', 'have',
-                'head', 'gears', 'dial', 'method', 'angle', 'count'];
+// The texts web_text gives; they match web/planner_binding.cc. The fields
+// web_plan reads come from the module itself (web_plan_fields).
 const TEXT = { json: 0, console: 1, table: 2, csv: 3, svg: 4, errors: 5, train: 6, steps: 7, step: 8 };
 const PLAN_OK = 0;
 const NEWLINE = 10;
@@ -38,6 +37,7 @@ function loadPlanner() {
     step: module.cwrap('web_step', 'number', ['number']),
     chart: module.cwrap('web_chart', 'number', ['string']),
     design: module.cwrap('web_design', 'number', ['string']),
+    fields: JSON.parse(module.cwrap('web_plan_fields', 'string', [])()),
   }));
 }
 
@@ -91,8 +91,10 @@ function wellFormed(text) {
 // character typed, a NUL too: as C strings a NUL would cut a field short.
 function runPlan(p, fields) {
   const m = p.module;
-  const given = { inch: Boolean(fields.inch) };
-  for (const name of FIELDS) given[name] = wellFormed(String(fields[name] ?? ''));
+  const given = {};
+  for (const { field, flag } of p.fields) {
+    given[field] = flag ? Boolean(fields[field]) : wellFormed(String(fields[field] ?? ''));
+  }
   const status = p.plan(JSON.stringify(given));
   if (status !== PLAN_OK) return { answer: { errors: JSON.parse(textString(m, TEXT.errors)) } };
   const table = textBytes(m, TEXT.table);
@@ -157,5 +159,5 @@ self.onmessage = async (event) => {
 
 // Load at once, so that the first plan does not wait for the compilation.
 loadPlanner();
-planner.then(() => self.postMessage({ ready: true }),
+planner.then((p) => self.postMessage({ ready: true, fields: p.fields }),
              (error) => self.postMessage({ loadFailure: String(error) }));

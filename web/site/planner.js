@@ -19,8 +19,11 @@
 'use strict';
 
 (function () {
-  const FIELDS = ['n', 'ratio', 'diameter', 'drill', 'web', 'tolerance', 'have',
-                  'head', 'gears', 'dial', 'method', 'angle', 'count'];
+  // The plan's fields, as the planner names them when it is loaded
+  // (web_plan_fields): TEXTS are typed in, FLAGS are checkboxes, each in
+  // the page's order, which is the query string's.
+  let TEXTS = null;
+  let FLAGS = null;
   const ROWS_PER_PAGE = 500;
   const PAGE_TITLE = document.title;
 
@@ -58,13 +61,13 @@
   // a text is, as it does for the command line.
   function readFields() {
     const fields = {};
-    for (const name of FIELDS) fields[name] = $(name).value;
-    fields.inch = $('inch').checked;
+    for (const name of TEXTS) fields[name] = $(name).value;
+    for (const name of FLAGS) fields[name] = $(name).checked;
     return fields;
   }
 
   function clearErrors() {
-    for (const name of FIELDS) {
+    for (const name of TEXTS) {
       $(name + '-error').textContent = '';
       $(name).removeAttribute('aria-invalid');
     }
@@ -247,6 +250,11 @@
     }
     if (answer.ready) {
       if (document.body.dataset.state === 'loading') setState('ready', 'Ready.');
+      if (TEXTS === null) {
+        TEXTS = answer.fields.filter((f) => !f.flag).map((f) => f.field);
+        FLAGS = answer.fields.filter((f) => f.flag).map((f) => f.field);
+        if (view === 'plan') startPlan();
+      }
       return;
     }
     if (answer.loadFailure) {
@@ -445,26 +453,28 @@
     const query = new URLSearchParams(location.search);
     let any = false;
     const fields = {};
-    for (const name of FIELDS) {
+    for (const name of TEXTS) {
       fields[name] = query.has(name) ? query.get(name) : '';
       if (query.has(name)) {
         $(name).value = fields[name];
         any = true;
       }
     }
-    if (query.has('inch')) {
-      $('inch').checked = !/^(0|false|no|off)$/i.test(query.get('inch'));
-      any = true;
+    for (const name of FLAGS) {
+      if (query.has(name)) {
+        $(name).checked = !/^(0|false|no|off)$/i.test(query.get(name));
+        any = true;
+      }
+      fields[name] = $(name).checked;
     }
-    fields.inch = $('inch').checked;
     return any ? fields : null;
   }
 
   // The address names the plan on show, so that it can be bookmarked.
   function fieldsQuery(fields) {
     const query = new URLSearchParams();
-    for (const name of FIELDS) if (fields[name] !== '') query.set(name, fields[name]);
-    if (fields.inch) query.set('inch', '1');
+    for (const name of TEXTS) if (fields[name] !== '') query.set(name, fields[name]);
+    for (const name of FLAGS) if (fields[name]) query.set(name, '1');
     return query;
   }
 
@@ -476,8 +486,15 @@
     }
   }
 
+  // A plan asked for before the planner named its fields is planned once
+  // it has.
+  let submitWaiting = false;
   form.addEventListener('submit', (event) => {
     event.preventDefault();
+    if (TEXTS === null) {
+      submitWaiting = true;
+      return;
+    }
     const fields = readFields();
     recordQuery(fields);
     plan(fields);
@@ -524,16 +541,26 @@
     if (toolQuery) runTool(toolQuery);
     return;
   }
-  const fromQuery = fillFromQuery();
-  // Opened without a plan (as an installed app starts): the way back to the
-  // plan last stepped through at the machine.
-  const last = fromQuery ? null : MachineView.lastPlan();
-  if (last) {
-    $('resume-link').href = '?' + last.key + '&machine=1';
-    $('resume-link').textContent =
-      `Back to the machine: ${last.title}, at ${last.laps > 1 ? 'step' : 'division'} ${last.division}`;
-    $('resume').hidden = false;
-  }
   showUnits();
-  if (fromQuery) plan(fromQuery);
+
+  // The plan's view once its fields are known: those of the query string
+  // planned, else the way back to the machine.
+  function startPlan() {
+    const fromQuery = fillFromQuery();
+    // Opened without a plan (as an installed app starts): the way back to
+    // the plan last stepped through at the machine.
+    const last = fromQuery ? null : MachineView.lastPlan();
+    if (last) {
+      $('resume-link').href = '?' + last.key + '&machine=1';
+      $('resume-link').textContent =
+        `Back to the machine: ${last.title}, at ${last.laps > 1 ? 'step' : 'division'} ${last.division}`;
+      $('resume').hidden = false;
+    }
+    showUnits();
+    if (fromQuery) {
+      plan(fromQuery);
+    } else if (submitWaiting) {
+      form.requestSubmit();
+    }
+  }
 })();

@@ -18,7 +18,7 @@
 #include "plates/input/plan_input.h"
 #include "tests/support/process_runner.h"
 
-using plates::input::InputFault;
+using plates::fault::Fault;
 using plates::input::OptionTexts;
 using plates::input::PlanInput;
 using plates::input::PlanOutputs;
@@ -163,8 +163,7 @@ TEST(BadInputs, ThePlanCommandRefusesEachWithItsMessage) {
     for (const auto& [field, text] : input.with) texts[field] = text;
     texts[input.field()] = input.value;
     PlanInput request;
-    const std::vector<InputFault> faults =
-        read_plan_input(texts, nullptr, PlanOutputs::FILES, &request);
+    const std::vector<Fault> faults = read_plan_input(texts, PlanOutputs::FILES, &request).faults();
     ASSERT_FALSE(faults.empty()) << BAD_INPUTS_FILE << ":" << input.line;
     EXPECT_EQ(faults[0].message, input.message) << BAD_INPUTS_FILE << ":" << input.line;
     EXPECT_EQ(faults[0].field, input.field()) << BAD_INPUTS_FILE << ":" << input.line;

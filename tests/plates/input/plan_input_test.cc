@@ -13,7 +13,8 @@
 
 #include "tests/support/process_runner.h"
 
-using plates::input::InputFault;
+using plates::fault::Fault;
+using plates::fault::Hint;
 using plates::input::OptionTexts;
 using plates::input::PlanInput;
 using plates::input::PlanOutputs;
@@ -107,9 +108,9 @@ TEST(PlanInput, TakesNWithAnyLeadingZeros) {
   }
 }
 
-std::vector<std::string> fields_of(const std::vector<InputFault>& faults) {
+std::vector<std::string> fields_of(const plates::fault::Status& read) {
   std::vector<std::string> fields;
-  for (const InputFault& f : faults) fields.push_back(f.field);
+  for (const Fault& f : read.faults()) fields.push_back(f.field);
   return fields;
 }
 
@@ -122,24 +123,25 @@ TEST(PlanInput, FindsEveryFaultEachWithItsField) {
                              {"drill", "200"}, {"web", "-1"},  {"tolerance", "x"},
                              {"have", "12,x"}};
   PlanInput input;
-  const std::vector<InputFault> faults = read_plan_input(texts, nullptr, PlanOutputs::NONE, &input);
+  const std::vector<Fault> faults = read_plan_input(texts, PlanOutputs::NONE, &input).faults();
   EXPECT_EQ(fields_of(faults), (std::vector<std::string>{"diameter", "n", "ratio", "drill", "web",
                                                          "tolerance", "have"}));
   ASSERT_FALSE(faults.empty());
-  EXPECT_TRUE(faults[0].help_hint);
-  for (size_t i = 1; i < faults.size(); ++i) EXPECT_FALSE(faults[i].help_hint) << faults[i].field;
+  EXPECT_EQ(faults[0].hint, Hint::HELP);
+  for (size_t i = 1; i < faults.size(); ++i)
+    EXPECT_EQ(faults[i].hint, Hint::NONE) << faults[i].field;
 
   // A head's options too, each on its own.
   const OptionTexts head = {
       {"n", "127"}, {"head", "bs"}, {"gears", "24,x"}, {"method", "turbo"}, {"angle", "0"}};
-  EXPECT_EQ(fields_of(read_plan_input(head, nullptr, PlanOutputs::NONE, &input)),
+  EXPECT_EQ(fields_of(read_plan_input(head, PlanOutputs::NONE, &input)),
             (std::vector<std::string>{"gears", "method", "angle"}));
   // A head not found is the one fault: the rest is checked as without one.
-  EXPECT_EQ(fields_of(read_plan_input({{"n", "127"}, {"head", "Nosuch"}, {"gears", "24"}}, nullptr,
+  EXPECT_EQ(fields_of(read_plan_input({{"n", "127"}, {"head", "Nosuch"}, {"gears", "24"}},
                                       PlanOutputs::NONE, &input)),
             std::vector<std::string>{"head"});
   // Missing, both are said.
-  EXPECT_EQ(fields_of(read_plan_input({}, nullptr, PlanOutputs::NONE, &input)),
+  EXPECT_EQ(fields_of(read_plan_input({}, PlanOutputs::NONE, &input)),
             (std::vector<std::string>{"n", "diameter"}));
 }
 
@@ -148,13 +150,12 @@ TEST(PlanInput, FindsEveryFaultEachWithItsField) {
 TEST(PlanInput, ARequestWithoutFilesNamesNone) {
   const OptionTexts texts = {{"n", "360"}, {"diameter", "150"}, {"csv", "--svg"}};
   PlanInput input;
-  EXPECT_TRUE(read_plan_input(texts, nullptr, PlanOutputs::NONE, &input).empty());
+  EXPECT_TRUE(read_plan_input(texts, PlanOutputs::NONE, &input).ok());
   EXPECT_EQ(input.table_path, "");
   EXPECT_EQ(input.csv_path, "");
   EXPECT_EQ(input.request.divisions, 360u);
-  const std::vector<InputFault> faults =
-      read_plan_input(texts, nullptr, PlanOutputs::FILES, &input);
-  EXPECT_EQ(fields_of(faults), std::vector<std::string>{"csv"});
+  EXPECT_EQ(fields_of(read_plan_input(texts, PlanOutputs::FILES, &input)),
+            std::vector<std::string>{"csv"});
   EXPECT_EQ(input.table_path, "VERNIER.OUT");
 }
 
