@@ -468,7 +468,7 @@ std::string why_none(const MethodPlans& plans, const MethodContext& c) {
 std::string methods_console_text(const MethodPlans& plans, const MethodContext& c) {
   const CrankSteps& s = plans.drilled.steps;
   const uint64_t n = s.divisions, ratio = s.ratio;
-  const uint64_t laps = c.angle ? c.angle->laps : 1;
+  const uint64_t laps = c.laps;
   std::string text;
   const std::string on = c.head_name.empty()
                              ? "on a " + std::to_string(ratio) + ":1 head"
@@ -518,7 +518,7 @@ std::string methods_console_text(const MethodPlans& plans, const MethodContext& 
 std::string method_plan_text(const MethodPlans& plans, const MethodContext& c) {
   const CrankSteps& s = plans.drilled.steps;
   const uint64_t n = s.divisions, ratio = s.ratio;
-  const uint64_t laps = c.angle ? c.angle->laps : 1;
+  const uint64_t laps = c.laps;
   std::string text;
   if (plans.chosen) {
     const MethodOption& o = *plans.chosen;

@@ -69,7 +69,7 @@ StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& c,
                             input::StepRange range) {
   const MethodOption& o = *plans.chosen;
   const uint64_t n = plans.drilled.steps.divisions;
-  const uint64_t laps = c.angle ? c.angle->laps : 1;
+  const uint64_t laps = c.laps;
   StepSheet sheet{};
   sheet.title = title_of(plans, c);
   sheet.summary = summary_of(o);
