@@ -1,6 +1,7 @@
 // A plan's steps: see plan_steps.h.
 #include "plates/render/plan_steps.h"
 
+#include "plates/render/method_kind.h"
 #include "workshop/plan_rows.h"
 
 using workshop::CompoundPlan;
@@ -56,7 +57,7 @@ std::string circle_text(uint64_t holes) {
 // The steps of whole crank turns alone, turns a step: no circle, no plate.
 StepPlan whole_turns_plan(const std::string& title, uint64_t n, bool on_head, uint64_t turns,
                           uint64_t laps) {
-  StepPlan p{"whole-turns",
+  StepPlan p{WHOLE_TURNS_KIND,
              title + ": simple indexing by whole turns of the crank",
              n,
              on_head,
@@ -145,7 +146,7 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill
       }
       const bool standard = o.kind == PlanKind::STANDARD_CIRCLE;
       const std::string circle = std::to_string(x.circle) + "-hole circle";
-      StepPlan p{standard ? "standard-circle" : "single-plate",
+      StepPlan p{plan_kind_name(o.kind),
                  divisions + (standard ? ": simple indexing on the " + circle
                                        : ": one plate drilled all round, the " + circle),
                  steps.divisions,
@@ -167,7 +168,7 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill
     }
     case PlanKind::TWO_PLATE: {
       const TwoPlates& t = o.plates;
-      StepPlan p{"two-plate",
+      StepPlan p{plan_kind_name(PlanKind::TWO_PLATE),
                  divisions + ": plates of " + std::to_string(t.letter_holes) + " and " +
                      std::to_string(t.number_holes) + " holes",
                  steps.divisions,
@@ -226,10 +227,7 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDri
     p.ratio = steps.ratio;
     return p;
   }
-  StepPlan p{o.method == Method::SIMPLE         ? "standard-circle"
-             : o.method == Method::DIFFERENTIAL ? "differential"
-             : o.method == Method::DIAL         ? "dial"
-                                                : "compound",
+  StepPlan p{method_kind_name(o.method),
              std::to_string(n) + " divisions" + head_text(steps) +
                  (laps > 1 ? ", " + std::to_string(laps) + " laps" : "") + ": " +
                  undrilled_title(o),
