@@ -104,14 +104,15 @@ PieceWriter table_writer(const WorkshopPlan& plan) {
 StepSheet plan_sheet(const input::PlanInput& input, const MadePlan& made) {
   io::progress_begin_rows("Measuring the steps", input.range.to - input.range.from + 1);
   if (made.undrilled != nullptr) {
-    return method_step_sheet(*made.methods, made.methods_context, input.range);
+    return method_step_sheet(*made.methods, made.methods_context, *made.steps, input.range);
   }
   if (made.plan.chosen.kind == PlanKind::TWO_PLATE) {
-    return plan_step_sheet(made.plan, made.drilling, input.setup, input.range, sheet_angle(input));
+    return plan_step_sheet(made.plan, made.drilling, *made.steps, input.setup, input.range,
+                           sheet_angle(input));
   }
   const bool plate = made.plan.chosen.kind == PlanKind::SINGLE_PLATE;
-  return indexing_step_sheet(made.plan, plate ? &made.one_plate : nullptr, input.setup, input.range,
-                             sheet_angle(input));
+  return indexing_step_sheet(made.plan, plate ? &made.one_plate : nullptr, *made.steps, input.setup,
+                             input.range, sheet_angle(input));
 }
 
 // The output of a kind the plan has (output_refused() said nothing).
