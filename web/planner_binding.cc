@@ -273,12 +273,12 @@ bool offer_table(const OutputBytes& table, const OptionTexts& given, MadePlan* m
   // Made once at its full size: a table of hundreds of megabytes grown by
   // doubling would need half as much again.
   texts[WEB_TABLE].reserve(bytes);
-  return table.writer(
-      [](std::string_view piece) {
+  return table
+      .writer([](std::string_view piece) {
         texts[WEB_TABLE].append(piece);
         return true;
-      },
-      nullptr);
+      })
+      .ok();
 }
 
 // The plan the fields ask for, as vernier-plates plan gives it (with every

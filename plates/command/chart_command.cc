@@ -112,11 +112,12 @@ int run_chart_command(int argc, char** argv) {
     outputs.push_back({chart_input.csv_path, render::index_chart_csv(chart, choice.head.ratio)});
   }
   if (!chart_input.pdf_path.empty()) {
-    outputs.push_back(
-        {chart_input.pdf_path, {}, [&](const render::PieceSink& sink, std::string* why) {
-           return pdf::write_index_chart_pdf(chart, choice.head, choice.name, chart_input.paper,
-                                             sink, why);
-         }});
+    outputs.push_back({chart_input.pdf_path, {}, [&](const render::PieceSink& sink) {
+                         std::string why;
+                         const bool written = pdf::write_index_chart_pdf(
+                             chart, choice.head, choice.name, chart_input.paper, sink, &why);
+                         return render::text_status(written, std::move(why));
+                       }});
   }
   return write_outputs_and_text(outputs, std::string(PROGRAM) + " chart", [&] {
     if (json) {

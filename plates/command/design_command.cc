@@ -82,9 +82,11 @@ int report_design(const render::PlateDesign& d, const input::ChartInput& in,
         {plate.gcode_path, render::rings_program_gcode(d.rings, setup, settings.program)});
   }
   if (!plate.pdf_path.empty()) {
-    outputs.push_back({plate.pdf_path, {}, [&](const render::PieceSink& sink, std::string* why) {
-                         return pdf::write_index_chart_pdf(d.on, d.head, d.head_name,
-                                                           settings.paper, sink, why);
+    outputs.push_back({plate.pdf_path, {}, [&](const render::PieceSink& sink) {
+                         std::string why;
+                         const bool written = pdf::write_index_chart_pdf(
+                             d.on, d.head, d.head_name, settings.paper, sink, &why);
+                         return render::text_status(written, std::move(why));
                        }});
   }
   return write_outputs_and_text(outputs, std::string(PROGRAM) + " design", [&] {

@@ -154,16 +154,15 @@ std::optional<std::string> make_outputs(std::vector<Output>* outputs, const std:
         progress_end();
         if (reread) return reread;
         *sheet_action = "Writing " + output_shown(out.path);
-        texts->push_back({out.path,
-                          {},
-                          [sheet, sheet_action, paper = settings.paper](const PieceSink& sink,
-                                                                        std::string* why) {
-                            progress_begin_run();
-                            const bool written = write_step_sheet_pdf(*sheet, paper, sink,
-                                                                      sheet_action->c_str(), why);
-                            progress_end();
-                            return written;
-                          }});
+        texts->push_back(
+            {out.path, {}, [sheet, sheet_action, paper = settings.paper](const PieceSink& sink) {
+               progress_begin_run();
+               std::string why;
+               const bool written =
+                   write_step_sheet_pdf(*sheet, paper, sink, sheet_action->c_str(), &why);
+               progress_end();
+               return plates::render::text_status(written, std::move(why));
+             }});
         continue;
       }
       case OutputKind::DRILLING_PROGRAM:
@@ -251,8 +250,8 @@ int write_and_report(const std::vector<plates::command::OutputText>& texts,
                      const std::string& summary, const std::vector<Output>& outputs,
                      bool to_standard_output) {
   plates::command::WrittenOutputs written;
-  if (auto failure = write_output_files(texts, &written)) {
-    return cannot_write(texts[failure->index].path, failure->why);
+  if (const plates::fault::Status failure = write_output_files(texts, &written); !failure.ok()) {
+    return cannot_write(failure.fault().field, failure.fault().message);
   }
   con_write(summary.c_str());
   for (const Output& out : outputs) con_printf("Wrote %s\n", printable_text(out.path).c_str());
@@ -262,7 +261,9 @@ int write_and_report(const std::vector<plates::command::OutputText>& texts,
                  std::strerror(con_output_errno()));
     return EXIT_FAILURE;
   }
-  if (auto failure = written.place()) return cannot_write(texts[failure->index].path, failure->why);
+  if (const plates::fault::Status placed = written.place(); !placed.ok()) {
+    return cannot_write(placed.fault().field, placed.fault().message);
+  }
   return EXIT_SUCCESS;
 }
 

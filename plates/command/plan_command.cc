@@ -218,12 +218,12 @@ std::vector<fault::Fault> outputs_cannot(const input::PlanInput& input, const Pl
 // steps is never held whole.
 render::PieceWriter sheet_writer(const input::PlanInput& input, render::StepSheet sheet) {
   return [sheet = std::move(sheet), paper = input.settings.paper,
-          action = "Writing " + output_shown(input.pdf_path)](const render::PieceSink& sink,
-                                                              std::string* why) {
+          action = "Writing " + output_shown(input.pdf_path)](const render::PieceSink& sink) {
     progress_begin_run();
-    const bool written = pdf::write_step_sheet_pdf(sheet, paper, sink, action.c_str(), why);
+    std::string why;
+    const bool written = pdf::write_step_sheet_pdf(sheet, paper, sink, action.c_str(), &why);
     progress_end();
-    return written;
+    return render::text_status(written, std::move(why));
   };
 }
 
@@ -292,9 +292,9 @@ int cannot_write(const input::PlanInput& input, const std::string& path, const s
 // Returns the status.
 int report(const input::PlanInput& input, const PlanRun& run) {
   WrittenOutputs written;
-  const std::optional<OutputFailure> failure = write_output_files(run.outputs, &written);
+  const fault::Status failure = write_output_files(run.outputs, &written);
   progress_end();  // the search's line, where no output came after it
-  if (failure) return cannot_write(input, run.outputs[failure->index].path, failure->why);
+  if (!failure.ok()) return cannot_write(input, failure.fault().field, failure.fault().message);
   print_plan(input, run);
   if (!run.cannot.empty()) {
     for (const fault::Fault& why : run.cannot) {
@@ -310,8 +310,8 @@ int report(const input::PlanInput& input, const PlanRun& run) {
                  std::strerror(con_output_errno()));
     return EXIT_FAILURE;
   }
-  if (auto placed = written.place()) {
-    return cannot_write(input, run.outputs[placed->index].path, placed->why);
+  if (const fault::Status placed = written.place(); !placed.ok()) {
+    return cannot_write(input, placed.fault().field, placed.fault().message);
   }
   return EXIT_SUCCESS;
 }

@@ -89,13 +89,14 @@ const AngleStep* sheet_angle(const input::PlanInput& input) {
 // The table of a pair of plates, written as it is made: tables of millions
 // of rows take seconds, and the terminal shows how far the writing has got.
 PieceWriter table_writer(const WorkshopPlan& plan) {
-  return [steps = plan.steps, chosen = plan.chosen](const PieceSink& sink, std::string*) {
+  return [steps = plan.steps, chosen = plan.chosen](const PieceSink& sink) {
     io::progress_begin_rows("Writing the table", steps.divisions + 1);
-    const bool written = write_plan_table(steps, chosen, sink, [&](uint64_t rows, uint64_t bytes) {
+    // A piece refused is the file's error, said as the file is finished.
+    write_plan_table(steps, chosen, sink, [&](uint64_t rows, uint64_t bytes) {
       io::progress_rows(rows, steps.divisions + 1, bytes);
     });
     io::progress_end();
-    return written;
+    return fault::Status{};
   };
 }
 
@@ -141,9 +142,15 @@ OutputBytes output_bytes(const input::PlanInput& input, const OutputsAsked& aske
       break;
   }
   const std::optional<StepPlan>* steps = &made.steps;
-  return {{}, [steps, json = input.steps_json](const PieceSink& sink, std::string*) {
+  return {{}, [steps, json = input.steps_json](const PieceSink& sink) {
             const auto piece = [&sink](const std::string& p) { return sink(p); };
-            return json ? write_steps_json(**steps, piece) : write_step_list(**steps, piece);
+            // A piece refused is the file's error, said as the file is finished.
+            if (json) {
+              write_steps_json(**steps, piece);
+            } else {
+              write_step_list(**steps, piece);
+            }
+            return fault::Status{};
           }};
 }
 
