@@ -128,15 +128,31 @@ std::optional<std::pair<std::string, Hint>> check_outputs(const std::vector<Outp
   return std::nullopt;
 }
 
-// The text of each output, or for the step sheet its writer, in texts;
-// sheet and sheet_action hold what the writer uses. Returns why the table
-// could not be read again for the sheet, or nothing.
-std::optional<std::string> make_outputs(std::vector<Output>* outputs, const std::string& table_path,
-                                        const DivisionTable& table, const TableAnalysis& analysis,
-                                        const DrillingSetup& setup,
-                                        const SheetProgramSettings& settings, StepRange steps,
-                                        StepSheet* sheet, std::string* sheet_action,
+// What the outputs of a table are made from.
+struct OutputSources {
+  const std::string& table_path;
+  const DivisionTable& table;
+  const TableAnalysis& analysis;
+  const DrillingSetup& setup;
+  const SheetProgramSettings& settings;
+  StepRange steps;
+};
+
+// What the step sheet's writer refers to as it is written, kept by the
+// caller until the outputs are written.
+struct SheetKept {
+  StepSheet sheet;
+  std::string action;
+};
+
+// The text of each output, or for the step sheet its writer, in texts.
+// Returns why the table could not be read again for the sheet, or nothing.
+std::optional<std::string> make_outputs(const OutputSources& from, std::vector<Output>* outputs,
+                                        SheetKept* kept,
                                         std::vector<plates::command::OutputText>* texts) {
+  const std::string& table_path = from.table_path;
+  const TableAnalysis& analysis = from.analysis;
+  const DrillingSetup& setup = from.setup;
   for (Output& out : *outputs) {
     switch (out.kind) {
       case OutputKind::DRILLING_LIST:
@@ -150,24 +166,24 @@ std::optional<std::string> make_outputs(std::vector<Output>* outputs, const std:
         // now and to print them as it is written: the reader keeps none.
         progress_begin_run();
         progress_begin_rows("Measuring the steps", 0);
-        auto reread = step_sheet_for_table(table_path, table, analysis, setup, steps, sheet);
+        auto reread =
+            step_sheet_for_table(table_path, from.table, analysis, setup, from.steps, &kept->sheet);
         progress_end();
         if (reread) return reread;
-        *sheet_action = "Writing " + output_shown(out.path);
-        texts->push_back(
-            {out.path, {}, [sheet, sheet_action, paper = settings.paper](const PieceSink& sink) {
-               progress_begin_run();
-               std::string why;
-               const bool written =
-                   write_step_sheet_pdf(*sheet, paper, sink, sheet_action->c_str(), &why);
-               progress_end();
-               return plates::render::text_status(written, std::move(why));
-             }});
+        kept->action = "Writing " + output_shown(out.path);
+        texts->push_back({out.path, {}, [kept, paper = from.settings.paper](const PieceSink& sink) {
+                            progress_begin_run();
+                            std::string why;
+                            const bool written = write_step_sheet_pdf(kept->sheet, paper, sink,
+                                                                      kept->action.c_str(), &why);
+                            progress_end();
+                            return plates::render::text_status(written, std::move(why));
+                          }});
         continue;
       }
       case OutputKind::DRILLING_PROGRAM:
         out.text = drilling_program_gcode(table_program_job(table_path, analysis.plates), setup,
-                                          settings.program);
+                                          from.settings.program);
         break;
     }
     texts->push_back({out.path, std::move(out.text)});
@@ -327,11 +343,10 @@ int run_table_command(int argc, char** argv) {
 
   // Made as it is written, page by page: a sheet of millions of steps is
   // never held whole. Its drawing refers to the analysis.
-  StepSheet sheet;
-  std::string sheet_action;
+  SheetKept sheet;
   std::vector<plates::command::OutputText> texts;
-  if (auto complaint = make_outputs(&outputs, table_path, table, analysis, setup, settings, steps,
-                                    &sheet, &sheet_action, &texts)) {
+  if (auto complaint = make_outputs({table_path, table, analysis, setup, settings, steps}, &outputs,
+                                    &sheet, &texts)) {
     return refuse(*complaint);
   }
   return write_and_report(texts,
