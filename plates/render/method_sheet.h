@@ -7,7 +7,7 @@
 //
 // Where the pin stands is counted from the hole it starts in (hole 1) on
 // the plate, so a miscount shows at the step where it happens. The steps
-// are those of method_steps() (plan_steps.h), the same the command's step
+// are those of plan_steps() (plan_steps.h), the same the command's step
 // list and the page give, each made again as the sheet is written. For the steps of
 // an angle, step d stands at division d*k mod N.
 #ifndef PLATES_RENDER_METHOD_SHEET_H_
@@ -20,7 +20,7 @@
 namespace plates::render {
 
 // The sheet of steps range.from to range.to (0 to N) of the plan's steps
-// (method_steps()), measured.
+// (plan_steps()), measured.
 StepSheet method_step_sheet(const workshop::MethodPlans& plans, const MethodContext& context,
                             const StepPlan& steps, input::StepRange range);
 

@@ -27,36 +27,24 @@ namespace plates::render {
 namespace {
 
 // What the plan is, for a message on what it cannot give: "simple
-// indexing on the 18-hole circle drills no holes". With a head, undrilled is
-// the method chosen where it drills nothing.
-std::string plan_without(const WorkshopPlan& plan, const MethodOption* undrilled) {
-  if (undrilled != nullptr) {
-    switch (undrilled->method) {
-      case Method::SIMPLE:
-        return "simple indexing on the " + std::to_string(undrilled->crank.circle) +
-               "-hole circle drills no holes";
-      case Method::DIFFERENTIAL:
-        return "differential indexing drills no holes";
-      case Method::COMPOUND:
-        return "compound indexing drills no holes";
-      case Method::DIAL:
-        return "the crank's dial drills no holes";
-      case Method::PLATE:
-      case Method::VERNIER:
-        break;
-    }
-  }
-  switch (plan.chosen.kind) {
-    case PlanKind::STANDARD_CIRCLE:
-      return "simple indexing on the " + std::to_string(plan.chosen.indexing.circle) +
+// indexing on the 18-hole circle drills no holes".
+std::string plan_without(const std::optional<MethodOption>& chosen) {
+  if (!chosen) return "no plan fits";
+  switch (chosen->method) {
+    case Method::SIMPLE:
+      return "simple indexing on the " + std::to_string(chosen->crank.circle) +
              "-hole circle drills no holes";
-    case PlanKind::SINGLE_PLATE:
-      return "the plan is one plate of " + std::to_string(plan.chosen.indexing.circle) +
+    case Method::DIFFERENTIAL:
+      return "differential indexing drills no holes";
+    case Method::COMPOUND:
+      return "compound indexing drills no holes";
+    case Method::DIAL:
+      return "the crank's dial drills no holes";
+    case Method::PLATE:
+      return "the plan is one plate of " + std::to_string(chosen->drilled.indexing.circle) +
              " holes, not a pair";
-    case PlanKind::TWO_PLATE:
+    case Method::VERNIER:
       break;
-    case PlanKind::NONE:
-      return "no plan fits";
   }
   return "the plan is a pair of plates";
 }
@@ -204,8 +192,8 @@ void make_plan(const PlanMaking& making, MadePlan* made) {
   } else if (made->plan.chosen.kind == PlanKind::SINGLE_PLATE) {
     made->one_plate = one_plate_drilling(made->plan.chosen);
   }
-  made->steps = input.methods ? method_steps(*made->methods, made->drilling, input.laps)
-                              : plan_steps(made->plan, made->drilling);
+  made->chosen = input.methods ? made->methods->chosen : workshop::plan_method(made->plan.chosen);
+  made->steps = plan_steps(made->chosen, made->plan.steps, made->drilling, input.laps);
   if (made->steps) made->steps->count = input.count;
 }
 
@@ -232,26 +220,26 @@ std::string made_plan_json_text(const MadePlan& made) {
 // plan that needs no second; a sheet and steps for a plan that drills
 // nothing.
 std::optional<fault::Fault> output_refused(const MadePlan& made, PlanOutputKind kind) {
-  const PlanKind plan = made.plan.chosen.kind;
+  const std::optional<Method> method =
+      made.chosen ? std::optional<Method>(made.chosen->method) : std::nullopt;
   bool has = false;
   switch (kind) {
     case PlanOutputKind::TABLE:
-      has = plan == PlanKind::TWO_PLATE;
+      has = method == Method::VERNIER;
       break;
     case PlanOutputKind::CSV:
     case PlanOutputKind::SVG:
     case PlanOutputKind::GCODE:
-      has = plan == PlanKind::TWO_PLATE || plan == PlanKind::SINGLE_PLATE;
+      has = method == Method::VERNIER || method == Method::PLATE;
       break;
     case PlanOutputKind::SHEET:
     case PlanOutputKind::STEPS:
-      has = plan != PlanKind::NONE || made.undrilled != nullptr;
+      has = method.has_value();
       break;
   }
   if (has) return std::nullopt;
-  return fault::Fault{
-      plan_output_field(kind),
-      plan_without(made.plan, made.undrilled) + ", so there is " + output_none(kind) + " to write"};
+  return fault::Fault{plan_output_field(kind), plan_without(made.chosen) + ", so there is " +
+                                                   output_none(kind) + " to write"};
 }
 
 void make_plan_outputs(const input::PlanInput& input, const OutputsAsked& asked, MadePlan* made) {

@@ -72,6 +72,9 @@ struct MadePlan {
   // The drilled plan: with a head, the chosen method's where it drills
   // (kind NONE otherwise).
   workshop::WorkshopPlan plan;
+  // The method chosen, with a head or without (the plates alone as the
+  // method they are, workshop::plan_method()); none when nothing fits.
+  std::optional<workshop::MethodOption> chosen;
   // With a head: the method chosen where it drills nothing.
   const workshop::MethodOption* undrilled = nullptr;
   // The holes of the plates, which the outputs and the steps' drawing share.

@@ -126,12 +126,9 @@ void dial_steps(const DialPlan& dial, uint64_t n, uint64_t ratio, uint64_t laps,
   };
 }
 
-}  // namespace
-
-std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill& drilling,
-                                   uint64_t laps) {
-  const CrankSteps steps = plan.steps;
-  const PlanOption& o = plan.chosen;
+// The steps of a drilled plan, one plate or two.
+std::optional<StepPlan> drilled_steps(const PlanOption& o, const CrankSteps& steps,
+                                      const PlatesToDrill& drilling, uint64_t laps) {
   const std::string divisions = std::to_string(steps.divisions) + " divisions" + head_text(steps) +
                                 (laps > 1 ? ", " + std::to_string(laps) + " laps" : "");
   const bool on_head = steps.ratio > 1;
@@ -204,16 +201,16 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill
   return std::nullopt;
 }
 
-std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDrill& drilling,
-                                     uint64_t laps) {
-  if (!plans.chosen) return std::nullopt;
-  const MethodOption& o = *plans.chosen;
+}  // namespace
+
+std::optional<StepPlan> plan_steps(const std::optional<MethodOption>& chosen,
+                                   const CrankSteps& steps, const PlatesToDrill& drilling,
+                                   uint64_t laps) {
+  if (!chosen) return std::nullopt;
+  const MethodOption& o = *chosen;
   if (o.method == Method::PLATE || o.method == Method::VERNIER) {
-    WorkshopPlan plan = plans.drilled;
-    plan.chosen = o.drilled;
-    return plan_steps(plan, drilling, laps);
+    return drilled_steps(o.drilled, steps, drilling, laps);
   }
-  const CrankSteps steps = plans.drilled.steps;
   const uint64_t n = steps.divisions;
   // Compound indexing may itself step k divisions at a time (for N
   // divisions too): its moves are those of its own laps, an angle's k when
