@@ -258,16 +258,16 @@ bool offer_table(const OutputBytes& table, const OptionTexts& given, MadePlan* m
       plan_table_is_planned(steps, chosen));
   if (chosen.count != 0) {
     // As the command: the first K steps have no table of every division.
-    made->context.table_skipped =
+    made->context.plan.table_skipped =
         "No table here: a division table has a row for every division of a "
         "turn, and this plan serves the first " +
         std::to_string(chosen.count) + " steps only.";
     return false;
   }
   if (bytes > WEB_TABLE_BYTES_MAX) {
-    made->context.table_skipped = "No table here: the table would take up to " +
-                                  byte_size_text(bytes) +
-                                  ", too large for this page. To write it: " + table_command(given);
+    made->context.plan.table_skipped =
+        "No table here: the table would take up to " + byte_size_text(bytes) +
+        ", too large for this page. To write it: " + table_command(given);
     return false;
   }
   // Made once at its full size: a table of hundreds of megabytes grown by
@@ -298,8 +298,7 @@ void plan_page(const PlanInput& input, const OptionTexts& given) {
     if (out.kind == PlanOutputKind::CSV) texts[WEB_CSV] = out.bytes->text;
     if (out.kind == PlanOutputKind::SVG) texts[WEB_SVG] = out.bytes->text;
   }
-  const std::optional<MethodOption>& chosen =
-      made.methods ? made.methods->chosen : std::optional<MethodOption>{};
+  const std::optional<MethodOption>& chosen = made.chosen;
   if (chosen && chosen->method == Method::DIFFERENTIAL) {
     texts[WEB_TRAIN] = gear_train_svg(differential_train_picture(chosen->differential));
   }
@@ -310,7 +309,7 @@ void plan_page(const PlanInput& input, const OptionTexts& given) {
   // page's fields. The JSON names the table under its default name, as the
   // command writes it.
   texts[WEB_CONSOLE] = web::page_words(made_plan_console_text(made));
-  if (table_shown) made.context.table = TABLE_FILE_NAME;
+  if (table_shown) made.context.plan.table = TABLE_FILE_NAME;
   texts[WEB_JSON] = made_plan_json_text(made);
 }
 

@@ -93,7 +93,7 @@ PieceWriter table_writer(const WorkshopPlan& plan) {
 StepSheet plan_sheet(const input::PlanInput& input, const MadePlan& made) {
   io::progress_begin_rows("Measuring the steps", input.range.to - input.range.from + 1);
   if (made.undrilled != nullptr) {
-    return method_step_sheet(*made.methods, made.methods_context, *made.steps, input.range);
+    return method_step_sheet(*made.methods, made.context, *made.steps, input.range);
   }
   if (made.plan.chosen.kind == PlanKind::TWO_PLATE) {
     return plan_step_sheet(made.plan, made.drilling, *made.steps, input.setup, input.range,
@@ -165,7 +165,7 @@ const char* plan_output_field(PlanOutputKind kind) {
 void make_plan(const PlanMaking& making, MadePlan* made) {
   const input::PlanInput& input = *making.input;
   const input::HeadChoice& choice = input.choice;
-  made->context = PlanContext{input.request, input.setup, {}, making.table_skipped};
+  PlanContext context{input.request, input.setup, {}, making.table_skipped};
   if (input.methods) {
     made->methods =
         make_method_plans({input.request, choice.head, input.laps, choice.forced,
@@ -182,9 +182,14 @@ void make_plan(const PlanMaking& making, MadePlan* made) {
     made->plan = make_workshop_plan(input.request, making.progress);
   }
   // Only a pair of plates has a table to leave out.
-  if (made->plan.chosen.kind != PlanKind::TWO_PLATE) made->context.table_skipped.reset();
-  made->methods_context = {made->context, choice.head,          choice.name, choice.angle,
-                           choice.forced, input.diameter_given, input.count, input.laps};
+  if (made->plan.chosen.kind != PlanKind::TWO_PLATE) context.table_skipped.reset();
+  made->context = {std::move(context), choice.head,          choice.name, choice.angle,
+                   choice.forced,      input.diameter_given, input.count, input.laps};
+  if (!input.methods) {
+    // No head named: the head of the plan's ratio, its one plate the
+    // circles owned, no gears to set.
+    made->context.head = {"", input.request.ratio, {input.request.circles}, {}, false, 0};
+  }
   // A pair of plates' holes, which its outputs and its steps' drawing share:
   // worked out once, a walk over the positions.
   if (made->plan.chosen.kind == PlanKind::TWO_PLATE) {
@@ -199,20 +204,16 @@ void make_plan(const PlanMaking& making, MadePlan* made) {
 
 std::string made_plan_console_text(const MadePlan& made) {
   if (made.methods) {
-    MethodContext context = made.methods_context;
-    context.plan = made.context;
-    return methods_console_text(*made.methods, context);
+    return methods_console_text(*made.methods, made.context);
   }
-  return plan_console_text(made.plan, made.context);
+  return plan_console_text(made.plan, made.context.plan);
 }
 
 std::string made_plan_json_text(const MadePlan& made) {
   if (made.methods) {
-    MethodContext context = made.methods_context;
-    context.plan = made.context;
-    return methods_json_text(*made.methods, context);
+    return methods_json_text(*made.methods, made.context);
   }
-  return plan_json_text(made.plan, made.context);
+  return plan_json_text(made.plan, made.context.plan);
 }
 
 // What the plan can give: a table and all the rest for a pair of plates;

@@ -66,8 +66,10 @@ struct MadePlan {
   MadePlan(const MadePlan&) = delete;
   MadePlan& operator=(const MadePlan&) = delete;
 
-  PlanContext context;
-  MethodContext methods_context;  // with a head
+  // What was asked and written: the request, and the head (that of the
+  // plan's ratio and circles, without a head). A plan of the plates alone
+  // is told with context.plan.
+  MethodContext context;
   std::optional<workshop::MethodPlans> methods;
   // The drilled plan: with a head, the chosen method's where it drills
   // (kind NONE otherwise).
