@@ -92,7 +92,8 @@ PieceWriter table_writer(const WorkshopPlan& plan) {
 // the columns, as it is made.
 StepSheet plan_sheet(const input::PlanInput& input, const MadePlan& made) {
   io::progress_begin_rows("Measuring the steps", input.range.to - input.range.from + 1);
-  if (made.undrilled != nullptr) {
+  // A head's method that drills nothing has a sheet of its own.
+  if (made.methods && made.plan.chosen.kind == PlanKind::NONE) {
     return method_step_sheet(*made.methods, made.context, *made.steps, input.range);
   }
   if (made.plan.chosen.kind == PlanKind::TWO_PLATE) {
@@ -175,8 +176,7 @@ void make_plan(const PlanMaking& making, MadePlan* made) {
     if (chosen && (chosen->method == Method::VERNIER || chosen->method == Method::PLATE)) {
       made->plan.chosen = chosen->drilled;
     } else {
-      made->plan.chosen.kind = PlanKind::NONE;
-      if (chosen) made->undrilled = &*chosen;
+      made->plan.chosen.kind = PlanKind::NONE;  // nothing drilled
     }
   } else {
     made->plan = make_workshop_plan(input.request, making.progress);

@@ -59,7 +59,7 @@ struct PlanMaking {
 };
 
 // A plan made, and what is made of it. Its parts refer to each other (the
-// methods' undrilled choice, the drilling the steps and the sheet draw)
+// drilling the steps and the sheet draw, the steps the step list writes)
 // until the outputs are written: it stays where it was made.
 struct MadePlan {
   MadePlan() = default;
@@ -77,8 +77,6 @@ struct MadePlan {
   // The method chosen, with a head or without (the plates alone as the
   // method they are, workshop::plan_method()); none when nothing fits.
   std::optional<workshop::MethodOption> chosen;
-  // With a head: the method chosen where it drills nothing.
-  const workshop::MethodOption* undrilled = nullptr;
   // The holes of the plates, which the outputs and the steps' drawing share.
   PlatesToDrill drilling{};
   PlateDrilling one_plate{};
