@@ -96,6 +96,7 @@ using workshop::CrankSteps;
 using workshop::DIVISIONS_MAX;
 using workshop::EXACT_ONLY;
 using workshop::plan_error_centiarcsec;
+using workshop::plan_method;
 using workshop::PLAN_OPTIONS;
 using workshop::PlanKind;
 using workshop::PlanOption;
@@ -331,7 +332,7 @@ void check_steps(const WorkshopPlan& plan) {
   const CrankSteps& s = plan.steps;
   const bool two = plan.chosen.kind == PlanKind::TWO_PLATE;
   const PlatesToDrill drilling = two ? plan_drilling(plan.chosen, s) : PlatesToDrill{};
-  const std::optional<StepPlan> steps = plan_steps(plan, drilling);
+  const std::optional<StepPlan> steps = plan_steps(plan_method(plan.chosen), s, drilling);
   FUZZ_CHECK(steps.has_value() == (plan.chosen.kind != PlanKind::NONE));
   if (!steps) return;
   check_steps_done(plan, *steps);

@@ -36,9 +36,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,6 +55,7 @@
 #include "plates/render/gear_train_svg.h"
 #include "plates/render/index_chart_text.h"
 #include "plates/render/method_report.h"
+#include "plates/render/plan_outputs.h"
 #include "plates/render/plan_report.h"
 #include "plates/render/plan_steps.h"
 #include "plates/render/plan_table.h"
@@ -79,24 +82,21 @@ using plates::render::differential_train_picture;
 using plates::render::DivisionStep;
 using plates::render::FULL_TURN_TEXT;
 using plates::render::HoleNames;
-using plates::render::MethodContext;
-using plates::render::plan_drilling;
+using plates::render::MadePlan;
+using plates::render::OutputBytes;
 using plates::render::plan_table_bytes_at_most;
 using plates::render::plan_table_is_planned;
-using plates::render::plan_table_text;
 using plates::render::PlanContext;
-using plates::render::PlatesToDrill;
+using plates::render::PlanOutput;
+using plates::render::PlanOutputKind;
 using plates::render::StepMark;
 using plates::render::StepPlan;
 using plates::render::StepPlate;
 using table::TABLE_FILE_NAME;
 using workshop::CrankSteps;
-using workshop::make_method_plans;
 using workshop::Method;
-using workshop::MethodPlans;
-using workshop::PlanKind;
+using workshop::MethodOption;
 using workshop::PlanOption;
-using workshop::WorkshopPlan;
 
 namespace {
 
@@ -141,9 +141,8 @@ std::vector<const OptionRow*> page_options() {
 // The texts of the last plan: the module serves one worker, which asks for
 // one plan at a time.
 std::string texts[WEB_TEXTS];
-// The steps of the last plan, and the drilling its drawing shows.
-PlatesToDrill step_drilling;
-std::optional<StepPlan> step_plan;
+// The last plan, whose steps web_step gives.
+std::unique_ptr<MadePlan> made_plan;
 
 const char* hole_names(HoleNames names) {
   switch (names) {
@@ -264,80 +263,70 @@ std::string table_command(const OptionTexts& given) {
   return command + " --table " + TABLE_FILE_NAME;
 }
 
-// The table, drilling list and drawing of a pair of plates. Returns whether
-// the table is shown: one too large for the page is left to the command.
-bool two_plate_texts(const CrankSteps& steps, const PlanOption& chosen, const OptionTexts& given,
-                     PlanContext* context) {
-  bool table_shown = false;
+// The table of a pair of plates, into web_text(WEB_TABLE). Returns whether
+// it is shown: one too large for the page is left to the command, which the
+// plan's text then names.
+bool offer_table(const OutputBytes& table, const OptionTexts& given, MadePlan* made) {
+  const CrankSteps& steps = made->plan.steps;
+  const PlanOption& chosen = made->plan.chosen;
   const uint64_t bytes = plan_table_bytes_at_most(
       steps, std::max(chosen.plates.letter_holes, chosen.plates.number_holes),
       plan_table_is_planned(steps, chosen));
   if (chosen.count != 0) {
     // As the command: the first K steps have no table of every division.
-    context->table_skipped =
+    made->context.plan.table_skipped =
         "No table here: a division table has a row for every division of a "
         "turn, and this plan serves the first " +
         std::to_string(chosen.count) + " steps only.";
-  } else if (bytes > WEB_TABLE_BYTES_MAX) {
-    context->table_skipped = "No table here: the table would take up to " + byte_size_text(bytes) +
-                             ", too large for this page. To write it: " + table_command(given);
-  } else {
-    texts[WEB_TABLE] = plan_table_text(steps, chosen);
-    table_shown = true;
+    return false;
   }
-  step_drilling = plan_drilling(chosen, steps);
-  texts[WEB_CSV] = drilling_list_csv(step_drilling, context->setup);
-  texts[WEB_SVG] = plate_drawing_svg(TABLE_FILE_NAME, step_drilling, context->setup);
-  return table_shown;
+  if (bytes > WEB_TABLE_BYTES_MAX) {
+    made->context.plan.table_skipped =
+        "No table here: the table would take up to " + byte_size_text(bytes) +
+        ", too large for this page. To write it: " + table_command(given);
+    return false;
+  }
+  // Made once at its full size: a table of hundreds of megabytes grown by
+  // doubling would need half as much again.
+  texts[WEB_TABLE].reserve(bytes);
+  return table
+      .writer([](std::string_view piece) {
+        texts[WEB_TABLE].append(piece);
+        return true;
+      })
+      .ok();
 }
 
-// The plan of the plates alone, as vernier-plates plan without a head.
-void plan_plates(const PlanInput& input, const OptionTexts& given) {
-  PlanContext context{input.request, input.setup, {}, {}};
-  const WorkshopPlan plan = make_workshop_plan(context.request);
-  step_drilling = PlatesToDrill{};
+// The plan the fields ask for, as vernier-plates plan gives it (with every
+// method of the head where a head's field is given), and every output it
+// has to offer for download: the table, drilling list and drawing of one
+// plate or two.
+void plan_page(const PlanInput& input, const OptionTexts& given) {
+  made_plan = std::make_unique<MadePlan>();
+  MadePlan& made = *made_plan;
+  make_plan({&input, std::nullopt, {}}, &made);
+  make_plan_outputs(input, {{PlanOutputKind::TABLE, PlanOutputKind::CSV, PlanOutputKind::SVG}},
+                    &made);
   bool table_shown = false;
-  if (plan.chosen.kind == PlanKind::TWO_PLATE) {
-    // As the command writes them: the table under its default name, which
-    // the drawing's title and the JSON name too.
-    table_shown = two_plate_texts(plan.steps, plan.chosen, given, &context);
+  for (const PlanOutput& out : made.outputs) {
+    if (!out.bytes) continue;  // the plan has none
+    if (out.kind == PlanOutputKind::TABLE) table_shown = offer_table(*out.bytes, given, &made);
+    if (out.kind == PlanOutputKind::CSV) texts[WEB_CSV] = out.bytes->text;
+    if (out.kind == PlanOutputKind::SVG) texts[WEB_SVG] = out.bytes->text;
   }
-  step_plan = plan_steps(plan, step_drilling);
-  if (step_plan) texts[WEB_STEPS] = steps_json(*step_plan);
-  // The console text without the command's "Wrote VERNIER.OUT": the page
-  // writes nothing, it offers the table for download. Its options are the
-  // page's fields.
-  texts[WEB_CONSOLE] = web::page_words(plan_console_text(plan, context));
-  if (table_shown) context.table = TABLE_FILE_NAME;
-  texts[WEB_JSON] = plan_json_text(plan, context);
-}
-
-// Every method the head allows, as vernier-plates plan --head gives it
-// (plates/render/method_report.h).
-void plan_methods(const PlanInput& input, const OptionTexts& given) {
-  const HeadChoice& choice = input.choice;
-  PlanContext context{input.request, input.setup, {}, {}};
-  const bool drilled = input.diameter_given;
-  const MethodPlans plans =
-      make_method_plans({context.request, choice.head, choice.angle ? choice.angle->laps : 1,
-                         choice.forced, drilled, choice.angle.has_value(), input.count});
-  bool table_shown = false;
-  step_drilling = PlatesToDrill{};
-  if (plans.chosen && plans.chosen->method == Method::VERNIER) {
-    table_shown = two_plate_texts(plans.drilled.steps, plans.chosen->drilled, given, &context);
-  }
-  if (plans.chosen && plans.chosen->method == Method::DIFFERENTIAL) {
-    texts[WEB_TRAIN] = gear_train_svg(differential_train_picture(plans.chosen->differential));
+  const std::optional<MethodOption>& chosen = made.chosen;
+  if (chosen && chosen->method == Method::DIFFERENTIAL) {
+    texts[WEB_TRAIN] = gear_train_svg(differential_train_picture(chosen->differential));
   }
   // The steps of every method, for the view at the machine.
-  step_plan = method_steps(plans, step_drilling, choice.angle ? choice.angle->laps : 1);
-  if (step_plan) step_plan->count = input.count;
-  if (step_plan) texts[WEB_STEPS] = steps_json(*step_plan);
-  MethodContext method_context{context,       choice.head, choice.name, choice.angle,
-                               choice.forced, drilled,     input.count};
-  texts[WEB_CONSOLE] = web::page_words(methods_console_text(plans, method_context));
-  if (table_shown) method_context.plan.table = TABLE_FILE_NAME;
-  texts[WEB_JSON] = methods_json_text(plans, method_context);
+  if (made.steps) texts[WEB_STEPS] = steps_json(*made.steps);
+  // The console text without the command's "Wrote VERNIER.OUT": the page
+  // writes nothing, it offers the table for download. Its options are the
+  // page's fields. The JSON names the table under its default name, as the
+  // command writes it.
+  texts[WEB_CONSOLE] = web::page_words(made_plan_console_text(made));
+  if (table_shown) made.context.plan.table = TABLE_FILE_NAME;
+  texts[WEB_JSON] = made_plan_json_text(made);
 }
 
 // Every fault, as web_plan gives them, into web_text(WEB_ERRORS).
@@ -350,8 +339,7 @@ int refuse(const std::vector<Fault>& faults) {
 
 void clear_texts() {
   for (std::string& text : texts) text.clear();
-  step_plan.reset();
-  step_drilling = PlatesToDrill{};
+  made_plan.reset();
 }
 
 }  // namespace
@@ -406,17 +394,12 @@ extern "C" int web_design(const char* fields_json) {
 // reads its options, and plans; PLAN_OK, or PLAN_BAD_INPUT with the faults
 // as a JSON list of {field, message} in web_text(WEB_ERRORS).
 extern "C" int web_plan(const char* fields_json) {
-  for (std::string& text : texts) text.clear();
-  step_plan.reset();
+  clear_texts();
   const OptionTexts given = page_option_texts(fields_json);
   PlanInput input;
   const plates::fault::Status read = read_plan_input(given, PlanOutputs::NONE, &input);
   if (!read) return refuse(read.faults());
-  if (input.methods) {
-    plan_methods(input, given);
-  } else {
-    plan_plates(input, given);
-  }
+  plan_page(input, given);
   return PLAN_OK;
 }
 // The page's fields of the plan, in its order, as a JSON list of {field,
@@ -438,14 +421,13 @@ extern "C" const char* web_plan_fields() {
 // which holds every division up to 2^53.
 extern "C" int web_step(double division) {
   texts[WEB_STEP].clear();
-  const uint64_t last = step_plan && step_plan->count != 0 ? step_plan->count
-                                                           : (step_plan ? step_plan->divisions : 0);
-  if (!step_plan || !(division >= 0) || division > static_cast<double>(last)) {
-    return 0;
-  }
+  if (!made_plan || !made_plan->steps) return 0;
+  const StepPlan& step_plan = *made_plan->steps;
+  const uint64_t last = step_plan.count != 0 ? step_plan.count : step_plan.divisions;
+  if (!(division >= 0) || division > static_cast<double>(last)) return 0;
   const auto d = static_cast<uint64_t>(division);
   if (static_cast<double>(d) != division) return 0;
-  texts[WEB_STEP] = step_json(step_plan->step(d));
+  texts[WEB_STEP] = step_json(step_plan.step(d));
   return 1;
 }
 

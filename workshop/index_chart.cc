@@ -9,9 +9,10 @@ ChartEntry chart_entry(const ChartRequest& request, uint64_t positions,
                        const std::optional<AngleStep>& angle) {
   PlanRequest plan = request.base;
   plan.divisions = positions;
-  MethodRequest methods{plan,           request.head,    angle ? angle->laps : 1,
+  const uint64_t laps = angle ? angle->laps : 1;
+  MethodRequest methods{plan,           request.head,    laps,
                         request.forced, request.drilled, angle.has_value()};
-  return {positions, angle, make_method_plans(methods)};
+  return {positions, angle, laps, make_method_plans(methods)};
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ struct ChartRequest {
 struct ChartEntry {
   uint64_t divisions;  // N, or for an angle the positions its steps visit
   std::optional<AngleStep> angle;
+  uint64_t laps;      // k: the work turns k/N a step; 1 for divisions
   MethodPlans plans;  // plans.chosen is the chart's method; empty when none serves
 };
 

@@ -147,6 +147,27 @@ bool method_option_exact(const MethodOption& option) {
   return option.error.num == 0;
 }
 
+std::optional<MethodOption> plan_method(const PlanOption& option) {
+  MethodOption o{};
+  o.error = option.error;
+  o.crank = option.indexing;
+  o.drilled = option;
+  switch (option.kind) {
+    case PlanKind::STANDARD_CIRCLE:
+      o.method = Method::SIMPLE;
+      return o;
+    case PlanKind::SINGLE_PLATE:
+      o.method = Method::PLATE;
+      return o;
+    case PlanKind::TWO_PLATE:
+      o.method = Method::VERNIER;
+      return o;
+    case PlanKind::NONE:
+      break;
+  }
+  return std::nullopt;
+}
+
 MethodPlans make_method_plans(const MethodRequest& r) {
   MethodPlans plans;
   const PlanRequest& request = r.request;

@@ -76,6 +76,13 @@ MethodPlans make_method_plans(const MethodRequest& request);
 
 bool method_option_exact(const MethodOption& option);
 
+// The plan of the plates alone (make_workshop_plan(), no head) as the method
+// it is: simple indexing on an owned circle, one plate drilled or two;
+// nothing when none fits. A plain plan is so the plan of a head of its
+// ratio with the circles owned and no gears, whose methods are those that
+// need no gears: one Method says what either plan is.
+std::optional<MethodOption> plan_method(const PlanOption& option);
+
 }  // namespace workshop
 
 #endif  // WORKSHOP_INDEXING_METHODS_H_

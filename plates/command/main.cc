@@ -269,8 +269,8 @@ int write_and_report(const std::vector<plates::command::OutputText>& texts,
                      const std::string& summary, const std::vector<Output>& outputs,
                      bool to_standard_output) {
   plates::command::WrittenOutputs written;
-  if (auto failure = write_output_files(texts, &written)) {
-    return cannot_write(texts[failure->index].path, failure->why);
+  if (const plates::fault::Status failure = write_output_files(texts, &written); !failure.ok()) {
+    return cannot_write(failure.fault().field, failure.fault().message);
   }
   con_write(summary.c_str());
   for (const Output& out : outputs) con_printf("Wrote %s\n", printable_text(out.path).c_str());
@@ -280,7 +280,9 @@ int write_and_report(const std::vector<plates::command::OutputText>& texts,
                  std::strerror(con_output_errno()));
     return EXIT_FAILURE;
   }
-  if (auto failure = written.place()) return cannot_write(texts[failure->index].path, failure->why);
+  if (const plates::fault::Status placed = written.place(); !placed.ok()) {
+    return cannot_write(placed.fault().field, placed.fault().message);
+  }
   return EXIT_SUCCESS;
 }
 

@@ -32,33 +32,31 @@ std::vector<AtomicOutput*> pointers(std::vector<AtomicOutput>* files) {
 
 }  // namespace
 
-std::optional<OutputFailure> write_output_files(const std::vector<OutputText>& outputs,
-                                                WrittenOutputs* written) {
-  OutputFailure failure{0, {}};
+fault::Status write_output_files(const std::vector<OutputText>& outputs, WrittenOutputs* written) {
   std::vector<AtomicOutput>& files = written->files_;
   files.clear();
   files.resize(outputs.size());
+  written->paths_.clear();
+  for (const OutputText& out : outputs) written->paths_.push_back(out.path);
+  std::string why;
   for (size_t i = 0; i < outputs.size(); ++i) {
     const bool opened = outputs[i].path == STANDARD_OUTPUT_NAME
-                            ? files[i].open_standard_output(&failure.why)
-                            : files[i].open(outputs[i].path, &failure.why);
+                            ? files[i].open_standard_output(&why)
+                            : files[i].open(outputs[i].path, &why);
     if (!opened) {
-      failure.index = i;
       files.clear();  // the files opened so far are discarded as they go
-      return failure;
+      return fault::Fault{outputs[i].path, why};
     }
     if (outputs[i].writer) {
       // Pieces go through the stream's own buffer; a failed write is kept
       // for the finish to report. A text that could not be made is
       // reported at once.
       AtomicOutput& file = files[i];
-      const fault::Status made = outputs[i].writer(
+      fault::Status made = outputs[i].writer(
           [&](std::string_view piece) { return file.write(piece.data(), piece.size()); });
-      if (!made) {
-        failure.index = i;
-        failure.why = fault::describe(made.fault());
+      if (!made.ok()) {
         files.clear();
-        return failure;
+        return fault::Fault{outputs[i].path, fault::describe(made.fault())};
       }
     } else {
       // The texts are whole in memory: one write each, into an unbuffered
@@ -67,18 +65,20 @@ std::optional<OutputFailure> write_output_files(const std::vector<OutputText>& o
       files[i].write(outputs[i].text.data(), outputs[i].text.size());
     }
   }
+  size_t failed = 0;
   const std::vector<AtomicOutput*> all = pointers(&files);
-  if (finish_outputs(all, &failure.index, &failure.why)) return std::nullopt;
+  if (finish_outputs(all, &failed, &why)) return {};
   files.clear();
-  return failure;
+  return fault::Fault{outputs[failed].path, why};
 }
 
-std::optional<OutputFailure> WrittenOutputs::place() {
+fault::Status WrittenOutputs::place() {
   hold_signals_until_exit();
-  OutputFailure failure{0, {}};
+  size_t failed = 0;
+  std::string why;
   const std::vector<AtomicOutput*> all = pointers(&files_);
-  if (place_outputs(all, &failure.index, &failure.why)) return std::nullopt;
-  return failure;
+  if (place_outputs(all, &failed, &why)) return {};
+  return fault::Fault{paths_[failed], why};
 }
 
 std::string output_shown(const std::string& path) {
@@ -91,14 +91,16 @@ int write_outputs_and_text(const std::vector<OutputText>& outputs, const std::st
       std::any_of(outputs.begin(), outputs.end(),
                   [](const OutputText& out) { return out.path == STANDARD_OUTPUT_NAME; });
   if (to_standard_output) con_set_streams(stdin, stderr);
-  const auto cannot_write = [&](const OutputFailure& failure) {
+  const auto cannot_write = [&](const fault::Fault& failure) {
     std::fprintf(stderr, "%s: cannot write %s: %s\n", who.c_str(),
-                 output_shown(outputs[failure.index].path).c_str(),
-                 input::printable_text(failure.why).c_str());
+                 output_shown(failure.field).c_str(),
+                 input::printable_text(failure.message).c_str());
     return EXIT_FAILURE;
   };
   WrittenOutputs written;
-  if (auto failure = write_output_files(outputs, &written)) return cannot_write(*failure);
+  if (fault::Status status = write_output_files(outputs, &written); !status.ok()) {
+    return cannot_write(status.fault());
+  }
   print();
   if (con_output_failed()) {
     std::fprintf(stderr, "%s: cannot write %s: %s; no file was written\n", who.c_str(),
@@ -106,7 +108,7 @@ int write_outputs_and_text(const std::vector<OutputText>& outputs, const std::st
                  std::strerror(con_output_errno()));
     return EXIT_FAILURE;
   }
-  if (auto failure = written.place()) return cannot_write(*failure);
+  if (fault::Status status = written.place(); !status.ok()) return cannot_write(status.fault());
   return EXIT_SUCCESS;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "io/atomic_output.h"
+#include "plates/fault/fault.h"
 #include "plates/input/output_file.h"
 #include "plates/render/piece_sink.h"
 
@@ -23,12 +24,6 @@ struct OutputText {
   render::PieceWriter writer = {};
 };
 
-// Which output could not be written, and why.
-struct OutputFailure {
-  size_t index;
-  std::string why;
-};
-
 // The outputs of a run, written whole and closed beside their names, not
 // yet in place; dropped unless placed.
 class WrittenOutputs {
@@ -36,21 +31,22 @@ class WrittenOutputs {
   // Puts every file in place, each replacing any file of its name (through
   // a symlink, the file the link names), with every signal that would end
   // the process held off from now to its end: the program's last act, after
-  // its text to standard output. Returns the failure, or nothing.
-  [[nodiscard]] std::optional<OutputFailure> place();
+  // its text to standard output. Returns the failure: its field the path
+  // of the file that could not be put in place, its message why.
+  fault::Status place();
 
  private:
-  friend std::optional<OutputFailure> write_output_files(const std::vector<OutputText>&,
-                                                         WrittenOutputs*);
+  friend fault::Status write_output_files(const std::vector<OutputText>&, WrittenOutputs*);
   std::vector<io::AtomicOutput> files_;
+  std::vector<std::string> paths_;  // each file's, as its output names it
 };
 
 // Writes each text to its file, "-" to standard output as it comes. Every
-// write, the sync and the close are checked. Returns the failure, or nothing
-// when every file is whole in *written; after a failure no file is changed,
-// and nothing of this run is left behind.
-[[nodiscard]] std::optional<OutputFailure> write_output_files(
-    const std::vector<OutputText>& outputs, WrittenOutputs* written);
+// write, the sync and the close are checked. Returns ok when every file is
+// whole in *written, else the failure, its field the path of the output
+// that could not be written, its message why; after a failure no file is
+// changed, and nothing of this run is left behind.
+fault::Status write_output_files(const std::vector<OutputText>& outputs, WrittenOutputs* written);
 
 // The name of an output in a message: "standard output" for "-", else the
 // name escaped.

@@ -77,7 +77,10 @@ std::optional<std::string> read_head_choice(Reading* r, PlanInput* input) {
     r->add("angle", "N " + shown(*divisions) + " and --angle: give one, not both");
     return std::nullopt;
   }
-  if (choice.angle) return std::to_string(choice.angle->positions);
+  if (choice.angle) {
+    input->laps = choice.angle->laps;
+    return std::to_string(choice.angle->positions);
+  }
   if (divisions == nullptr) {
     // An angle given but bad is its own fault.
     if (!r->given("angle")) r->add("n", "N is required (or --angle)", true);

@@ -33,6 +33,9 @@ struct PlanInput {
   StepRange range{};   // the steps of the sheet
   uint64_t count = 0;  // --count K: the first K steps only; 0 for the whole turn
   HeadChoice choice;   // with a head: the head, the angle, the method forced
+  // k: the work turns k/N a step, the laps of the angle's steps (the
+  // angle's own, worked out once here); 1 for the divisions of a turn.
+  uint64_t laps = 1;
   bool diameter_given = false;
   bool json = false;
   // The outputs, "" for those not asked for; the table's is its default

@@ -192,6 +192,7 @@ std::string index_chart_json(const std::vector<ChartEntry>& chart, const MethodC
     MethodContext c = context;
     c.plan.request.divisions = e.divisions;
     c.angle = e.angle;
+    c.laps = e.laps;
     Json row;
     row["n"] = e.divisions;
     if (e.angle) row["angle"] = angle_dms_text(*e.angle);

@@ -10,6 +10,7 @@
 #include "plates/input/outside_text.h"
 #include "plates/input/tolerance_text.h"
 #include "plates/render/count_text.h"
+#include "plates/render/method_kind.h"
 #include "plates/render/plates_to_drill.h"
 #include "workshop/plan_rows.h"
 #include "workshop/work_tolerance.h"
@@ -45,24 +46,6 @@ namespace plates::render {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-const char* kind_name(Method m) {
-  switch (m) {
-    case Method::SIMPLE:
-      return "standard-circle";
-    case Method::DIFFERENTIAL:
-      return "differential";
-    case Method::COMPOUND:
-      return "compound";
-    case Method::DIAL:
-      return "dial";
-    case Method::PLATE:
-      return "single-plate";
-    case Method::VERNIER:
-      break;
-  }
-  return "two-plate";
-}
 
 uint64_t error_centiarcsec(const MethodOption& o, uint64_t ratio) {
   if (o.method == Method::VERNIER) return plan_error_centiarcsec(o.drilled, ratio);
@@ -364,10 +347,10 @@ Json method_json(const MethodOption& o, const MethodPlans& plans, const MethodCo
   j["method"] = method_name(o.method);
   if (whole_turns_only(o.crank)) {
     // Whole crank turns: no circle to name.
-    j["kind"] = "whole-turns";
+    j["kind"] = WHOLE_TURNS_KIND;
     j["turns"] = o.crank.turns;
   } else {
-    j["kind"] = kind_name(o.method);
+    j["kind"] = method_kind_name(o.method);
     j["turns"] = o.crank.turns;
     j["circle"] = o.crank.circle;
     j["holes"] = o.crank.holes;
@@ -468,7 +451,7 @@ std::string why_none(const MethodPlans& plans, const MethodContext& c) {
 std::string methods_console_text(const MethodPlans& plans, const MethodContext& c) {
   const CrankSteps& s = plans.drilled.steps;
   const uint64_t n = s.divisions, ratio = s.ratio;
-  const uint64_t laps = c.angle ? c.angle->laps : 1;
+  const uint64_t laps = c.laps;
   std::string text;
   const std::string on = c.head_name.empty()
                              ? "on a " + std::to_string(ratio) + ":1 head"
@@ -518,7 +501,7 @@ std::string methods_console_text(const MethodPlans& plans, const MethodContext& 
 std::string method_plan_text(const MethodPlans& plans, const MethodContext& c) {
   const CrankSteps& s = plans.drilled.steps;
   const uint64_t n = s.divisions, ratio = s.ratio;
-  const uint64_t laps = c.angle ? c.angle->laps : 1;
+  const uint64_t laps = c.laps;
   std::string text;
   if (plans.chosen) {
     const MethodOption& o = *plans.chosen;

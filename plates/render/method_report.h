@@ -23,6 +23,7 @@ struct MethodContext {
   std::optional<workshop::Method> forced;
   bool drilled;        // whether the drilled methods were planned (--diameter given)
   uint64_t count = 0;  // --count K: the first K steps only; 0 for the whole turn
+  uint64_t laps = 1;   // k: the work turns k/N a step (the angle's laps)
 };
 
 std::string methods_console_text(const workshop::MethodPlans& plans, const MethodContext& context);

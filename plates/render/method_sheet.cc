@@ -3,7 +3,6 @@
 
 #include "plates/input/angle_text.h"
 #include "plates/render/plan_sheet.h"
-#include "plates/render/plan_steps.h"
 
 using plates::input::angle_dms_text;
 using workshop::CompoundPlan;
@@ -65,11 +64,10 @@ std::string summary_of(const MethodOption& o) {
 
 }  // namespace
 
-StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& c,
+StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& c, const StepPlan& steps,
                             input::StepRange range) {
   const MethodOption& o = *plans.chosen;
   const uint64_t n = plans.drilled.steps.divisions;
-  const uint64_t laps = c.angle ? c.angle->laps : 1;
   StepSheet sheet{};
   sheet.title = title_of(plans, c);
   sheet.summary = summary_of(o);
@@ -113,7 +111,7 @@ StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& c,
     sheet.train = differential_train_picture(o.differential);
   }
   sheet.range = range;
-  sheet.steps = plan_step_source(*method_steps(plans, PlatesToDrill{}, laps), range);
+  sheet.steps = plan_step_source(steps, range);
   measure_steps(&sheet);  // the plan's steps are always there to be had
   return sheet;
 }

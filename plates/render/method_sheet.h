@@ -7,20 +7,22 @@
 //
 // Where the pin stands is counted from the hole it starts in (hole 1) on
 // the plate, so a miscount shows at the step where it happens. The steps
-// are those of method_steps() (plan_steps.h), as the command's step list and
-// the page give them, made again as the sheet is written. For the steps of
+// are those of plan_steps() (plan_steps.h), the same the command's step
+// list and the page give, each made again as the sheet is written. For the steps of
 // an angle, step d stands at division d*k mod N.
 #ifndef PLATES_RENDER_METHOD_SHEET_H_
 #define PLATES_RENDER_METHOD_SHEET_H_
 
+#include "plates/render/division_steps.h"
 #include "plates/render/method_report.h"
 #include "plates/render/step_sheet.h"
 
 namespace plates::render {
 
-// The sheet of steps range.from to range.to (0 to N), measured.
+// The sheet of steps range.from to range.to (0 to N) of the plan's steps
+// (plan_steps()), measured.
 StepSheet method_step_sheet(const workshop::MethodPlans& plans, const MethodContext& context,
-                            input::StepRange range);
+                            const StepPlan& steps, input::StepRange range);
 
 }  // namespace plates::render
 

@@ -9,6 +9,7 @@
 #include "plates/input/outside_text.h"
 #include "plates/input/tolerance_text.h"
 #include "plates/render/count_text.h"
+#include "plates/render/method_kind.h"
 #include "plates/render/plates_to_drill.h"
 #include "workshop/plan_rows.h"
 #include "workshop/plate_drilling.h"
@@ -34,20 +35,6 @@ namespace plates::render {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-const char* kind_name(PlanKind kind) {
-  switch (kind) {
-    case PlanKind::STANDARD_CIRCLE:
-      return "standard-circle";
-    case PlanKind::SINGLE_PLATE:
-      return "single-plate";
-    case PlanKind::TWO_PLATE:
-      return "two-plate";
-    case PlanKind::NONE:
-      break;
-  }
-  return "none";
-}
 
 std::string option_name(const PlanOption& o) {
   switch (o.kind) {
@@ -204,10 +191,10 @@ Json option_json(const PlanOption& o, const CrankSteps& s, const PlanContext& c)
   Json j;
   if (o.kind == PlanKind::STANDARD_CIRCLE && whole_turns_only(o.indexing)) {
     // Whole crank turns: no circle to name.
-    j["kind"] = "whole-turns";
+    j["kind"] = WHOLE_TURNS_KIND;
     j["turns"] = o.indexing.turns;
   } else {
-    j["kind"] = kind_name(o.kind);
+    j["kind"] = plan_kind_name(o.kind);
   }
   if ((o.kind == PlanKind::STANDARD_CIRCLE && !whole_turns_only(o.indexing)) ||
       o.kind == PlanKind::SINGLE_PLATE) {

@@ -7,7 +7,6 @@
 #include "plates/input/angle_text.h"
 #include "plates/render/count_text.h"
 #include "plates/render/hole_label.h"
-#include "plates/render/plan_steps.h"
 #include "workshop/plan_rows.h"
 
 using io::progress_rows;
@@ -60,8 +59,9 @@ void say_laps(const AngleStep& angle, const CrankSteps& s, StepSheet* sheet) {
 }
 
 // The sheet of whole crank turns alone: no circle, nothing drilled.
-StepSheet whole_turns_step_sheet(const WorkshopPlan& plan, const input::DrillingSetup& setup,
-                                 input::StepRange range, const AngleStep* angle) {
+StepSheet whole_turns_step_sheet(const WorkshopPlan& plan, const StepPlan& steps,
+                                 const input::DrillingSetup& setup, input::StepRange range,
+                                 const AngleStep* angle) {
   const CrankSteps& s = plan.steps;
   const uint64_t turns = plan.chosen.indexing.turns;
   const std::string n = std::to_string(s.divisions);
@@ -85,8 +85,7 @@ StepSheet whole_turns_step_sheet(const WorkshopPlan& plan, const input::Drilling
       " is the full turn, back at division 0.");
   if (angle != nullptr) say_laps(*angle, s, &sheet);
   sheet.range = range;
-  sheet.steps = plan_step_source(
-      *plan_steps(plan, PlatesToDrill{}, angle != nullptr ? angle->laps : 1), range);
+  sheet.steps = plan_step_source(steps, range);
   measure_steps(&sheet);
   return sheet;
 }
@@ -94,8 +93,8 @@ StepSheet whole_turns_step_sheet(const WorkshopPlan& plan, const input::Drilling
 }  // namespace
 
 StepSheet plan_step_sheet(const WorkshopPlan& plan, const PlatesToDrill& drilling,
-                          const input::DrillingSetup& setup, input::StepRange range,
-                          const AngleStep* angle) {
+                          const StepPlan& steps, const input::DrillingSetup& setup,
+                          input::StepRange range, const AngleStep* angle) {
   const PlanOption& option = plan.chosen;
   const bool exact = option_is_exact(option);
   // What the plan's table states: hundredths of a second, rounded up.
@@ -124,8 +123,7 @@ StepSheet plan_step_sheet(const WorkshopPlan& plan, const PlatesToDrill& drillin
     say_laps(*angle, plan.steps, &sheet);
   }
   sheet.range = range;
-  sheet.steps =
-      plan_step_source(*plan_steps(plan, drilling, angle != nullptr ? angle->laps : 1), range);
+  sheet.steps = plan_step_source(steps, range);
   measure_steps(&sheet);  // the plan's steps are always there to be had
   return sheet;
 }
@@ -168,11 +166,11 @@ PlateDrilling one_plate_drilling(const PlanOption& option) {
 }
 
 StepSheet indexing_step_sheet(const WorkshopPlan& plan, const PlateDrilling* plate,
-                              const input::DrillingSetup& setup, input::StepRange range,
-                              const AngleStep* angle) {
+                              const StepPlan& steps, const input::DrillingSetup& setup,
+                              input::StepRange range, const AngleStep* angle) {
   const CrankSteps& s = plan.steps;
   const SimpleIndexing& x = plan.chosen.indexing;
-  if (whole_turns_only(x)) return whole_turns_step_sheet(plan, setup, range, angle);
+  if (whole_turns_only(x)) return whole_turns_step_sheet(plan, steps, setup, range, angle);
   const std::string n = std::to_string(s.divisions);
   const std::string c = std::to_string(x.circle);
   const bool head = s.ratio > 1;
@@ -240,8 +238,7 @@ StepSheet indexing_step_sheet(const WorkshopPlan& plan, const PlateDrilling* pla
       " is the full turn, back at division 0.");
   if (angle != nullptr) say_laps(*angle, s, &sheet);
   sheet.range = range;
-  sheet.steps = plan_step_source(
-      *plan_steps(plan, PlatesToDrill{}, angle != nullptr ? angle->laps : 1), range);
+  sheet.steps = plan_step_source(steps, range);
   measure_steps(&sheet);
   return sheet;
 }

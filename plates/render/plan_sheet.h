@@ -18,13 +18,13 @@
 namespace plates::render {
 
 // The sheet of the plan's chosen option, a TWO_PLATE one, whose drilling
-// (plan_drilling()) is given; its steps those of range. For the steps of an
-// angle (angle given, plan.steps its positions) the steps are those of
-// plan_steps() in laps, in the order the work visits the divisions, and the
-// sheet says so.
+// (plan_drilling()) and steps (plan_steps()) are given; its steps those of
+// range. For the steps of an angle (angle given, plan.steps its positions)
+// the steps are in laps, in the order the work visits the divisions, and
+// the sheet says so.
 StepSheet plan_step_sheet(const workshop::WorkshopPlan& plan, const PlatesToDrill& drilling,
-                          const input::DrillingSetup& setup, input::StepRange range,
-                          const workshop::AngleStep* angle = nullptr);
+                          const StepPlan& steps, const input::DrillingSetup& setup,
+                          input::StepRange range, const workshop::AngleStep* angle = nullptr);
 
 // A sheet's steps of range, from a plan's steps: those the command's step
 // list and the web page give, worked out again on each pass; a step's
@@ -45,8 +45,8 @@ PlateDrilling one_plate_drilling(const workshop::PlanOption& option);
 // from the previous division and the hole the pin stands in, counted from
 // hole 1 at division 0. For the steps of an angle, as plan_step_sheet().
 StepSheet indexing_step_sheet(const workshop::WorkshopPlan& plan, const PlateDrilling* plate,
-                              const input::DrillingSetup& setup, input::StepRange range,
-                              const workshop::AngleStep* angle = nullptr);
+                              const StepPlan& steps, const input::DrillingSetup& setup,
+                              input::StepRange range, const workshop::AngleStep* angle = nullptr);
 
 // The program for the one plate of a SINGLE_PLATE plan.
 ProgramJob one_plate_program_job(const workshop::WorkshopPlan& plan, const PlateDrilling& plate);

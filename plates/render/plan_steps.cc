@@ -1,6 +1,7 @@
 // A plan's steps: see plan_steps.h.
 #include "plates/render/plan_steps.h"
 
+#include "plates/render/method_kind.h"
 #include "workshop/plan_rows.h"
 
 using workshop::CompoundPlan;
@@ -56,7 +57,7 @@ std::string circle_text(uint64_t holes) {
 // The steps of whole crank turns alone, turns a step: no circle, no plate.
 StepPlan whole_turns_plan(const std::string& title, uint64_t n, bool on_head, uint64_t turns,
                           uint64_t laps) {
-  StepPlan p{"whole-turns",
+  StepPlan p{WHOLE_TURNS_KIND,
              title + ": simple indexing by whole turns of the crank",
              n,
              on_head,
@@ -125,12 +126,9 @@ void dial_steps(const DialPlan& dial, uint64_t n, uint64_t ratio, uint64_t laps,
   };
 }
 
-}  // namespace
-
-std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill& drilling,
-                                   uint64_t laps) {
-  const CrankSteps steps = plan.steps;
-  const PlanOption& o = plan.chosen;
+// The steps of a drilled plan, one plate or two.
+std::optional<StepPlan> drilled_steps(const PlanOption& o, const CrankSteps& steps,
+                                      const PlatesToDrill& drilling, uint64_t laps) {
   const std::string divisions = std::to_string(steps.divisions) + " divisions" + head_text(steps) +
                                 (laps > 1 ? ", " + std::to_string(laps) + " laps" : "");
   const bool on_head = steps.ratio > 1;
@@ -145,7 +143,7 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill
       }
       const bool standard = o.kind == PlanKind::STANDARD_CIRCLE;
       const std::string circle = std::to_string(x.circle) + "-hole circle";
-      StepPlan p{standard ? "standard-circle" : "single-plate",
+      StepPlan p{plan_kind_name(o.kind),
                  divisions + (standard ? ": simple indexing on the " + circle
                                        : ": one plate drilled all round, the " + circle),
                  steps.divisions,
@@ -167,7 +165,7 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill
     }
     case PlanKind::TWO_PLATE: {
       const TwoPlates& t = o.plates;
-      StepPlan p{"two-plate",
+      StepPlan p{plan_kind_name(PlanKind::TWO_PLATE),
                  divisions + ": plates of " + std::to_string(t.letter_holes) + " and " +
                      std::to_string(t.number_holes) + " holes",
                  steps.divisions,
@@ -203,16 +201,16 @@ std::optional<StepPlan> plan_steps(const WorkshopPlan& plan, const PlatesToDrill
   return std::nullopt;
 }
 
-std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDrill& drilling,
-                                     uint64_t laps) {
-  if (!plans.chosen) return std::nullopt;
-  const MethodOption& o = *plans.chosen;
+}  // namespace
+
+std::optional<StepPlan> plan_steps(const std::optional<MethodOption>& chosen,
+                                   const CrankSteps& steps, const PlatesToDrill& drilling,
+                                   uint64_t laps) {
+  if (!chosen) return std::nullopt;
+  const MethodOption& o = *chosen;
   if (o.method == Method::PLATE || o.method == Method::VERNIER) {
-    WorkshopPlan plan = plans.drilled;
-    plan.chosen = o.drilled;
-    return plan_steps(plan, drilling, laps);
+    return drilled_steps(o.drilled, steps, drilling, laps);
   }
-  const CrankSteps steps = plans.drilled.steps;
   const uint64_t n = steps.divisions;
   // Compound indexing may itself step k divisions at a time (for N
   // divisions too): its moves are those of its own laps, an angle's k when
@@ -226,10 +224,7 @@ std::optional<StepPlan> method_steps(const MethodPlans& plans, const PlatesToDri
     p.ratio = steps.ratio;
     return p;
   }
-  StepPlan p{o.method == Method::SIMPLE         ? "standard-circle"
-             : o.method == Method::DIFFERENTIAL ? "differential"
-             : o.method == Method::DIAL         ? "dial"
-                                                : "compound",
+  StepPlan p{method_kind_name(o.method),
              std::to_string(n) + " divisions" + head_text(steps) +
                  (laps > 1 ? ", " + std::to_string(laps) + " laps" : "") + ": " +
                  undrilled_title(o),

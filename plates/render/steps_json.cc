@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "plates/render/method_kind.h"
 #include "table/table_format.h"
 
 using table::letter_label;
@@ -87,7 +88,7 @@ void append_step(const DivisionStep& s, uint64_t divisions, std::string* out) {
 std::string head_text(const StepPlan& plan) {
   Json head{{"format", STEPS_JSON_FORMAT}, {"divisions", plan.divisions}, {"ratio", plan.ratio},
             {"laps", plan.laps},           {"method", plan.method},       {"title", plan.title}};
-  if (plan.method == "two-plate" && plan.plates.size() == 2) {
+  if (plan.method == plan_kind_name(workshop::PlanKind::TWO_PLATE) && plan.plates.size() == 2) {
     head["letter_holes"] = plan.plates[0].holes;
     head["number_holes"] = plan.plates[1].holes;
   }

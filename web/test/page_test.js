@@ -76,6 +76,10 @@ const DOWNLOAD_CASES = [
   { query: 'n=127&ratio=40&diameter=150&tolerance=10' },
   { query: 'n=21600&ratio=40&diameter=6&drill=0.125&web=0.04&inch=1' },
   { query: 'n=360&diameter=3.5&drill=0.125&inch=1' },
+  // One plate drilled all round: its drilling list and drawing, and no
+  // table, which only a pair of plates has.
+  { query: 'n=7&ratio=40&diameter=150&have=none', table: false },
+  { query: 'n=61&head=bs&diameter=150&method=plate', table: false },
 ];
 
 // Cases whose console text names an option, which the page says as its
@@ -659,8 +663,8 @@ function defineTests(harness) {
     await page.close();
   });
 
-  for (const { query } of DOWNLOAD_CASES) {
-    test(`downloads hold the bytes of --table, --csv and --svg (${query})`, async () => {
+  for (const { query, table = true } of DOWNLOAD_CASES) {
+    test(`downloads hold the bytes of ${table ? '--table, ' : ''}--csv and --svg (${query})`, async () => {
       // The table under its default name, which the drawing's title names.
       const cli = runPlates(options, commandFor(query).concat(['--csv', 'plan.csv', '--svg', 'plan.svg']));
       assert.equal(cli.status, 0, cli.stderr);
@@ -671,10 +675,15 @@ function defineTests(harness) {
       await session.send('Browser.setDownloadBehavior',
         { behavior: 'allowAndName', downloadPath: dir, eventsEnabled: true });
       const expected = {
-        '#download-table': 'VERNIER.OUT',
+        ...(table ? { '#download-table': 'VERNIER.OUT' } : {}),
         '#download-csv': 'plan.csv',
         '#download-svg': 'plan.svg',
       };
+      if (!table) {
+        assert.equal(cli.read('VERNIER.OUT'), null, 'the command writes no table');
+        assert.equal(await page.$eval('#download-table', (e) => e.hidden), true, 'no table offered');
+        assert.equal(await page.$eval('#drawing-section', (e) => e.hidden), false, 'the plate drawn');
+      }
       for (const [link, cliFile] of Object.entries(expected)) {
         const done = new Promise((resolve, reject) => {
           const listener = (event) => {

@@ -51,37 +51,59 @@ TEST(PlanOutputs, OnePlatePlanWritesAllItsOutputs) {
   EXPECT_EQ(holes_to_depth(canon, 6, 0.00006).size(), 7u);
 }
 
-// An output the plan cannot give: the plan is shown, each such output named
-// on standard error, status 1, and nothing written.
+// An output the plan cannot give: the plan is shown, each such output
+// refused on standard error in its own words and in the order the outputs
+// are checked (table, list, drawing, program, sheet, steps), status 1, and
+// nothing written.
 TEST(PlanOutputs, RefusesAnOutputThePlanCannotGive) {
   struct Case {
     std::vector<std::string> args;
-    std::vector<std::string> named;  // the options the messages name
+    std::vector<std::string> refusals;  // each after "vernier-plates plan: "
   };
+  const std::string simple = "simple indexing on the 18-hole circle drills no holes, so there is ";
+  const std::string none = "no plan fits, so there is ";
+  const std::string differential = "differential indexing drills no holes, so there is ";
   for (const Case& c : std::vector<Case>{
            // Simple indexing on the 18-hole circle: nothing to drill.
            {{"plan", "360", "--ratio", "40", "-d", "150", "--gcode", "p.nc", "--pdf", "s.pdf"},
-            {"--gcode p.nc"}},
+            {"--gcode p.nc: " + simple + "no drilling program to write"}},
            {{"plan", "360", "--ratio", "40", "-d", "150", "--csv", "d.csv", "--svg", "d.svg"},
-            {"--csv d.csv", "--svg d.svg"}},
-           {{"plan", "360", "--ratio", "40", "-d", "150", "--table", "t.out"}, {"--table t.out"}},
+            {"--csv d.csv: " + simple + "no drilling list to write",
+             "--svg d.svg: " + simple + "no drawing to write"}},
+           {{"plan", "360", "--ratio", "40", "-d", "150", "--table", "t.out"},
+            {"--table t.out: " + simple + "no division table of two plates to write"}},
            // One plate: no table of two.
            {{"plan", "7", "-d", "100", "--have", "none", "--table", "t.out", "--csv", "d.csv"},
-            {"--table t.out"}},
-           // No plan at all.
-           {{"plan", "1009", "-d", "60", "--pdf", "s.pdf", "--gcode", "p.nc"},
-            {"--pdf s.pdf", "--gcode p.nc"}},
+            {"--table t.out: the plan is one plate of 7 holes, not a pair, so there is no "
+             "division table of two plates to write"}},
+           // No plan at all: every output, in the order they are checked
+           // whatever the order given.
+           {{"plan", "1009", "-d", "60", "--pdf", "s.pdf", "--gcode", "p.nc", "--steps", "s.txt",
+             "--csv", "c.csv", "--svg", "v.svg", "--table", "t.out"},
+            {"--table t.out: " + none + "no division table of two plates to write",
+             "--csv c.csv: " + none + "no drilling list to write",
+             "--svg v.svg: " + none + "no drawing to write",
+             "--gcode p.nc: " + none + "no drilling program to write",
+             "--pdf s.pdf: " + none + "no step sheet to write",
+             "--steps s.txt: " + none + "no step list to write"}},
+           // A head's method that drills nothing has its sheet and steps only.
+           {{"plan",         "127",     "--head", "bs",    "-d",      "150",   "--method",
+             "differential", "--table", "t.out",  "--csv", "c.csv",   "--svg", "v.svg",
+             "--gcode",      "g.nc",    "--pdf",  "s.pdf", "--steps", "s.txt"},
+            {"--table t.out: " + differential + "no division table of two plates to write",
+             "--csv c.csv: " + differential + "no drilling list to write",
+             "--svg v.svg: " + differential + "no drawing to write",
+             "--gcode g.nc: " + differential + "no drilling program to write"}},
        }) {
     std::string what;
     for (const std::string& a : c.args) what += a + " ";
     ProgramRun run = run_plates(c.args);
     EXPECT_EQ(run.status, 1) << what << run.errors;
     EXPECT_NE(run.output.find(" divisions "), std::string::npos) << what << run.output;
-    for (const std::string& option : c.named) {
-      EXPECT_NE(run.errors.find("vernier-plates plan: " + option + ": "), std::string::npos)
-          << what << run.errors;
-    }
-    EXPECT_NE(run.errors.find("nothing was written"), std::string::npos) << what << run.errors;
+    std::string errors;
+    for (const std::string& refusal : c.refusals)
+      errors += "vernier-plates plan: " + refusal + "\n";
+    EXPECT_EQ(run.errors, errors + "vernier-plates plan: nothing was written\n") << what;
     EXPECT_TRUE(files_in(run.directory).empty()) << what;
   }
 }

@@ -43,10 +43,10 @@ TEST(WriteOutputs, AWriterThatCannotMakeItsTextChangesNoFile) {
        }},
       {(dir / "plates.svg").string(), "<svg/>\n"}};
   WrittenOutputs written;
-  const auto failure = write_output_files(outputs, &written);
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->index, 1u);
-  EXPECT_EQ(failure->why, "the PDF could not be made: out of memory");
+  const Status failure = write_output_files(outputs, &written);
+  ASSERT_FALSE(failure.ok());
+  EXPECT_EQ(failure.fault().field, (dir / "sheet.pdf").string());
+  EXPECT_EQ(failure.fault().message, "the PDF could not be made: out of memory");
   // The old file as it was, and nothing of the run beside it.
   EXPECT_EQ(read_file((dir / "sheet.pdf").string()), "old sheet\n");
   EXPECT_EQ(files_in(dir.string()), std::vector<std::string>{"sheet.pdf"});
