@@ -6,6 +6,7 @@
 
 #include "workshop/count_drilling.h"
 #include "workshop/plate_lattice.h"
+#include "workshop/tolerance_drilling.h"
 
 namespace workshop {
 
@@ -63,10 +64,19 @@ std::optional<PlanOption> count_pair_plan(const PlanRequest& request, const Cran
   const uint64_t limit = plate_holes_limit(request.spacing);
   std::vector<uint64_t> gaps(limit + 1);
   for (uint64_t p = 2; p <= limit; ++p) gaps[p] = least_drillable_gap(request.spacing, p);
+  // The steps stand at distinct positions, each with a pair of its own:
+  // no plates drill fewer holes than make that many pairs. Once the best
+  // drills that few, plates of more holes in all can no longer be
+  // preferred (better_option()).
+  const uint64_t floor = holes_for_pairs(1, 1, walk.size());
   std::optional<PlanOption> best;
   UsedHoles letters, numbers;
   for (uint64_t a = 2; a <= limit; ++a) {
     for (uint64_t b = 2; b <= limit; ++b) {
+      if (best && best->holes_to_drill <= floor &&
+          a + b > best->plates.letter_holes + best->plates.number_holes) {
+        break;  // b only grows
+      }
       if (a / std::gcd(a, b) * b % positions != 0) continue;
       const PlateLattice l = plate_lattice(a, b);
       const uint64_t step = l.multiples / positions;  // each position's multiple, exactly
