@@ -38,10 +38,10 @@ TEST(CountPairs, TheFewestHolesAreTheOraclesAndTheHolesTheStepsUse) {
     double diameter;
   };
   const Case cases[] = {
-      {29, 40, 1, 1, 150}, {29, 40, 1, 4, 30},   {29, 40, 3, 6, 60},    {29, 1, 1, 5, 20},
-      {58, 40, 1, 3, 40},  {87, 40, 5, 7, 100},  {127, 40, 1, 5, 300},  {127, 40, 1, 3, 40},
-      {211, 40, 1, 4, 30}, {211, 40, 7, 9, 60},  {19, 40, 1, 18, 150},  {37, 5, 2, 36, 25},
-      {211, 40, 1, 4, 10}, {23, 72, 1, 22, 15},  {46, 40, 3, 10, 35},
+      {29, 40, 1, 1, 150}, {29, 40, 1, 4, 30},  {29, 40, 3, 6, 60},   {29, 1, 1, 5, 20},
+      {58, 40, 1, 3, 40},  {87, 40, 5, 7, 100}, {127, 40, 1, 5, 300}, {127, 40, 1, 3, 40},
+      {211, 40, 1, 4, 30}, {211, 40, 7, 9, 60}, {19, 40, 1, 18, 150}, {37, 5, 2, 36, 25},
+      {211, 40, 1, 4, 10}, {23, 72, 1, 22, 15}, {46, 40, 3, 10, 35},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.n) + " R " + std::to_string(c.ratio) + " laps " +
@@ -50,8 +50,9 @@ TEST(CountPairs, TheFewestHolesAreTheOraclesAndTheHolesTheStepsUse) {
     const PlanRequest request{c.n, c.ratio, drill_spacing(c.diameter, 3, 1), {0, 1}, {}};
     const std::optional<PlanOption> plan =
         count_pair_plan(request, crank_steps(c.n, c.ratio), c.laps, c.count);
-    const CountPairCase oracle{c.n,   c.ratio, c.laps, c.count, request.spacing,
-                               workshop::plate_holes_limit(request.spacing)};
+    const CountPairCase oracle{
+        c.n,     c.ratio,         c.laps,
+        c.count, request.spacing, workshop::plate_holes_limit(request.spacing)};
     const std::optional<uint64_t> fewest = count_pair_fewest_holes(oracle);
     ASSERT_EQ(plan.has_value(), fewest.has_value());
     if (!plan) continue;
@@ -62,8 +63,10 @@ TEST(CountPairs, TheFewestHolesAreTheOraclesAndTheHolesTheStepsUse) {
         count_pair_holes(oracle, plan->plates.letter_holes, plan->plates.number_holes,
                          plan->plates.rule == Labelling::FIRST_LETTER_HOLE);
     ASSERT_TRUE(holes);
-    EXPECT_EQ(plan->count_letter, std::vector<uint64_t>(holes->letter.begin(), holes->letter.end()));
-    EXPECT_EQ(plan->count_number, std::vector<uint64_t>(holes->number.begin(), holes->number.end()));
+    EXPECT_EQ(plan->count_letter,
+              std::vector<uint64_t>(holes->letter.begin(), holes->letter.end()));
+    EXPECT_EQ(plan->count_number,
+              std::vector<uint64_t>(holes->number.begin(), holes->number.end()));
   }
 }
 
