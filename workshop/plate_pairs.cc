@@ -102,7 +102,8 @@ PlatePairs::PlatePairs(const PlanRequest& request, const SearchProgress& progres
       positions_(steps_.positions),
       limit_(plate_holes_limit(request.spacing)),
       gaps_(limit_ + 1),
-      gcds_((limit_ + 1) * (limit_ + 1)) {
+      gcds_((limit_ + 1) * (limit_ + 1)),
+      position_gcds_(limit_ + 1) {
   for (uint64_t p = 0; p <= limit_; ++p) gaps_[p] = least_drillable_gap(request.spacing, p);
   // gcd(a, b) = gcd(b mod a, a): row b mod a < a is complete before row a.
   for (uint64_t a = 0; a <= limit_; ++a) {
@@ -110,6 +111,14 @@ PlatePairs::PlatePairs(const PlanRequest& request, const SearchProgress& progres
       gcds_[a * (limit_ + 1) + b] =
           static_cast<uint16_t>(a == 0 ? b : gcds_[(b % a) * (limit_ + 1) + a]);
     }
+  }
+  for (uint64_t n = 1; n <= limit_; ++n) {
+    position_gcds_[n] = static_cast<uint16_t>(gcd_u64(n, positions_));
+  }
+  const ArcSeconds passes[] = {
+      request.tolerance, {SUGGESTION_MAX_ARCSEC, 1}, {TOLERANCE_MAX_ARCSEC, 1}};
+  for (size_t i = 0; i < sure_.size(); ++i) {
+    sure_[i] = {passes[i], sure_multiples(request.ratio, passes[i])};
   }
 }
 

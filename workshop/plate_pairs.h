@@ -9,8 +9,10 @@
 #ifndef WORKSHOP_PLATE_PAIRS_H_
 #define WORKSHOP_PLATE_PAIRS_H_
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "workshop/crank_steps.h"
@@ -131,11 +133,17 @@ class PlatePairs {
     if (which != Lattices::ALL && (multiples <= positions_) != (which == Lattices::FULL)) {
       return std::nullopt;
     }
-    const bool exact = multiples % positions_ == 0;
-    if (a > b && (exact || !halfway_possible(multiples))) return std::nullopt;
-    const Fraction error = largest_error(positions_, multiples);
+    // h = gcd(L, M) = lcm(gcd(A, M), gcd(B, M)), from the tables: no
+    // division of 64-bit numbers for most pairs, which a pass leaves out.
+    const uint64_t ga = position_gcds_[a], gb = position_gcds_[b];
+    const uint64_t h = ga / gcds_[ga * (limit_ + 1) + gb] * gb;
+    const bool exact = h == positions_;  // M divides L
+    if (tolerance.num == 0 && !exact) return std::nullopt;
+    if (a > b && (exact || !halfway_possible(h))) return std::nullopt;
+    // largest_error(M, L), with h known.
+    const Fraction error{h * (positions_ / (2 * h)), positions_ * multiples};
     // Only a lattice that comes near every position can be within it.
-    if (multiples < sure_multiples(request_.ratio, tolerance) && !exact &&
+    if (!exact && multiples < sure(tolerance) &&
         (tolerance.num == 0 || !within_tolerance(error, request_.ratio, tolerance))) {
       return std::nullopt;
     }
@@ -162,8 +170,8 @@ class PlatePairs {
 
   // Whether some position p has p*L = M/2 (mod M): with h = gcd(L, M), when
   // M is even and h divides M/2.
-  bool halfway_possible(uint64_t multiples) const {
-    return positions_ % 2 == 0 && (positions_ / 2) % gcd_u64(multiples, positions_) == 0;
+  bool halfway_possible(uint64_t h) const {
+    return positions_ % 2 == 0 && (positions_ / 2) % h == 0;
   }
 
   // One plate of M holes, drillable or not.
@@ -189,8 +197,18 @@ class PlatePairs {
   CrankSteps steps_;
   uint64_t positions_;
   uint64_t limit_;
+  // sure_multiples() of the tolerances the passes take, worked out once.
+  uint64_t sure(ArcSeconds tolerance) const {
+    for (const auto& [t, multiples] : sure_) {
+      if (t.num == tolerance.num && t.den == tolerance.den) return multiples;
+    }
+    return sure_multiples(request_.ratio, tolerance);
+  }
+
   std::vector<uint64_t> gaps_;
   std::vector<uint16_t> gcds_;
+  std::vector<uint16_t> position_gcds_;  // gcd(n, M) for n up to the limit
+  std::array<std::pair<ArcSeconds, uint64_t>, 3> sure_;
 };
 
 }  // namespace workshop
