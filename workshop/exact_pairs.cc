@@ -31,7 +31,7 @@ std::optional<DrilledHoles> ExactPairs::drilling(const PlateLattice& l, Labellin
   if (l.multiples % positions == 0) {
     if (hole_count_exact(l, rule, positions) > max_holes) return std::nullopt;
   } else {
-    const PlateFloor residues = nearest_residues(l, positions);
+    const PlateFloor residues = residues_of(l);
     if (l.common == 1 && residues.letters == l.a && residues.numbers == l.b) {
       // Coprime plates: a hole for each residue, every hole of both plates,
       // as when every multiple is used.
@@ -39,7 +39,7 @@ std::optional<DrilledHoles> ExactPairs::drilling(const PlateLattice& l, Labellin
       return full_lattice_holes(l, rule, letter_gap, number_gap);
     }
     const uint64_t least = holes_lower_bound(l, rule, std::min(positions, l.multiples), letter_gap,
-                                             number_gap, nearest_floor(l, positions, rule));
+                                             number_gap, floor_of(l, rule));
     if (least == UNBOUNDED || least > max_holes) return std::nullopt;
   }
   return drill_holes(l, rule, positions, {letter_gap, number_gap, max_holes});
@@ -50,12 +50,28 @@ uint64_t ExactPairs::holes_floor(const PlateLattice& l, Labelling rule) const {
   if (l.multiples <= positions) return hole_count_full_lattice(l, rule);
   if (l.multiples % positions == 0) return hole_count_exact(l, rule, positions);
   return holes_lower_bound(l, rule, std::min(positions, l.multiples), pairs_.gap(l.letter_holes),
-                           pairs_.gap(l.number_holes), nearest_floor(l, positions, rule));
+                           pairs_.gap(l.number_holes), floor_of(l, rule));
 }
 
 std::optional<DrilledHoles> ExactPairs::drillable(const PlateLattice& l, Labelling rule,
                                                   uint64_t max_holes) const {
   return drilling(l, rule, pairs_.gap(l.letter_holes), pairs_.gap(l.number_holes), max_holes);
+}
+
+PlateFloor ExactPairs::residues_of(const PlateLattice& l) const {
+  // L/a = B and L/b = A: gcd(L/a, M) and gcd(L/b, M) are the plates' own.
+  const uint64_t positions = pairs_.positions();
+  return {std::min(l.a, positions / pairs_.position_gcd(l.number_holes)),
+          std::min(l.b, positions / pairs_.position_gcd(l.letter_holes))};
+}
+
+PlateFloor ExactPairs::floor_of(const PlateLattice& l, Labelling rule) const {
+  const PlateFloor residues = residues_of(l);
+  const uint64_t repeats = pairs_.position_gcd(l.common);
+  if (rule == Labelling::FIRST_LETTER_HOLE) {
+    return {residues.letters, std::min(l.number_holes, residues.numbers * repeats)};
+  }
+  return {std::min(l.letter_holes, residues.letters * repeats), residues.numbers};
 }
 
 }  // namespace workshop

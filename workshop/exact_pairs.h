@@ -38,6 +38,11 @@ class ExactPairs {
                                         uint64_t max_holes) const;
 
  private:
+  // nearest_residues() and nearest_floor() (plate_drilling.h) of these
+  // plates, with the gcds of each plate and M from the pairs' table.
+  PlateFloor residues_of(const PlateLattice& l) const;
+  PlateFloor floor_of(const PlateLattice& l, Labelling rule) const;
+
   const PlatePairs& pairs_;
 };
 

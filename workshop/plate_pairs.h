@@ -58,6 +58,10 @@ class PlatePairs {
   // The least gap, in holes, between two holes drilled on a plate of n
   // holes (2 <= n <= limit()) on the pitch circle.
   uint64_t gap(uint64_t n) const { return gaps_[n]; }
+  // gcd(n, M), from the table for n up to limit().
+  uint64_t position_gcd(uint64_t n) const {
+    return n <= limit_ ? position_gcds_[n] : gcd_u64(n, positions_);
+  }
 
   // The seam to the host's progress: a pass over pairs of plates has visited
   // so many of them; visited 0 starts the next pass.
