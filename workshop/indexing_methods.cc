@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "workshop/count_drilling.h"
+#include "workshop/count_pairs.h"
 
 namespace workshop {
 
@@ -109,9 +110,10 @@ bool one_plate_option(const MethodRequest& r, const CrankSteps& steps, MethodOpt
   return least == 0 || least >= gap;
 }
 
-// The drilled plan of two plates, for the first K steps only the one of
-// the search's options with the fewest holes those steps use (the first
-// such, in the search's order, on a tie).
+// The drilled plan of two plates, for the first K steps only the one with
+// the fewest holes those steps use: of the search's options, then of the
+// exact pairs that serve those steps though not a whole turn
+// (count_pairs.h); the first such, in that order, on a tie.
 std::optional<PlanOption> two_plate_option(const MethodRequest& r, const WorkshopPlan& plan) {
   std::optional<PlanOption> best;
   for (const PlanOption& p : plan.options) {
@@ -119,6 +121,11 @@ std::optional<PlanOption> two_plate_option(const MethodRequest& r, const Worksho
     if (r.count == 0) return p;
     PlanOption limited = limit_to_count(p, plan.steps, r.laps, r.count);
     if (!best || limited.holes_to_drill < best->holes_to_drill) best = std::move(limited);
+  }
+  if (r.count == 0 || !r.drilled) return best;
+  std::optional<PlanOption> steps_only = count_pair_plan(r.request, plan.steps, r.laps, r.count);
+  if (steps_only && (!best || steps_only->holes_to_drill < best->holes_to_drill)) {
+    best = std::move(steps_only);
   }
   return best;
 }
@@ -208,6 +215,9 @@ MethodPlans make_method_plans(const MethodRequest& r) {
       case Method::VERNIER:
         // plan_search proves the drilled plans it offers.
         if (std::optional<PlanOption> p = two_plate_option(r, plans.drilled)) {
+          // An exact pair for the first K steps leaves no suggestions due,
+          // which are for when no exact plan can be drilled.
+          if (option_is_exact(*p)) plans.drilled.suggestions.clear();
           o.error = p->error;
           o.drilled = std::move(*p);
           found = true;

@@ -19,7 +19,7 @@
 // holes than the circle holds can still serve when only some are drilled;
 // the best such plates seen had up to 1.85 times as many, 216 on a circle
 // that holds 117.) A pair whose mirror drills the same holes is visited in
-// one order only (Search::for_each_pair). Each pair is first
+// one order only (PlatePairs::for_each_pair, plate_pairs.h). Each pair is first
 // judged by its error, which depends on L and M only, then by a lower bound
 // on its holes: the closed form where there is one, otherwise |J| + |K| with
 // |J|*|K| >= min(M, L) distinct pairs to name, each no more than its plate's

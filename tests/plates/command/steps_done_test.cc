@@ -158,6 +158,11 @@ const DoneCase COUNT_CASES[] = {
     {"Count6AngleTwoPlates2d10mBs",
      {"--head", "bs", "--angle", "2d10m", "-d", "150", "--method", "vernier", "--count", "6"},
      "two-plate"},
+    // No pair of plates can be drilled on 30 mm for a whole turn of 211;
+    // one serves the first 4 steps.
+    {"Count4TwoPlates211BsD30",
+     {"211", "--head", "bs", "-d", "30", "--method", "vernier", "--count", "4"},
+     "two-plate"},
 };
 
 // Every method, on several heads and ratios, exact and within a tolerance,
@@ -245,6 +250,7 @@ const DoneCase CASES[] = {
     COUNT_CASES[2],
     COUNT_CASES[3],
     COUNT_CASES[4],
+    COUNT_CASES[5],
 };
 
 // Every pair of plates of the sample: the table command's check of the

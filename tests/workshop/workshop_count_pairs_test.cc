@@ -1,0 +1,100 @@
+// Two plates held to the first K steps: the planner's pair for the steps
+// against the brute-force oracle (reference/count_pair_oracle.h) over small
+// N, K, laps and pitch circles, and the methods offering a pair that serves
+// the steps but not a whole turn.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "plates/input/drill_clearance.h"
+#include "reference/count_pair_oracle.h"
+#include "workshop/count_pairs.h"
+#include "workshop/indexing_methods.h"
+
+using plates::input::drill_spacing;
+using reference::count_pair_fewest_holes;
+using reference::count_pair_holes;
+using reference::CountPairCase;
+using reference::CountPairHoles;
+using workshop::count_pair_plan;
+using workshop::crank_steps;
+using workshop::find_head;
+using workshop::Labelling;
+using workshop::Method;
+using workshop::MethodPlans;
+using workshop::MethodRequest;
+using workshop::PlanOption;
+using workshop::PlanRequest;
+
+namespace {
+
+// The fewest holes, and the chosen plates' holes step by step, as the
+// oracle finds them; on pitch circles where the whole turn's plates can be
+// drilled and where they cannot.
+TEST(CountPairs, TheFewestHolesAreTheOraclesAndTheHolesTheStepsUse) {
+  struct Case {
+    uint64_t n, ratio, laps, count;
+    double diameter;
+  };
+  const Case cases[] = {
+      {29, 40, 1, 1, 150}, {29, 40, 1, 4, 30},  {29, 40, 3, 6, 60},   {29, 1, 1, 5, 20},
+      {58, 40, 1, 3, 40},  {87, 40, 5, 7, 100}, {127, 40, 1, 5, 300}, {127, 40, 1, 3, 40},
+      {211, 40, 1, 4, 30}, {211, 40, 7, 9, 60}, {19, 40, 1, 18, 150}, {37, 5, 2, 36, 25},
+      {211, 40, 1, 4, 10}, {23, 72, 1, 22, 15}, {46, 40, 3, 10, 35},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.n) + " R " + std::to_string(c.ratio) + " laps " +
+                 std::to_string(c.laps) + " K " + std::to_string(c.count) + " on " +
+                 std::to_string(c.diameter) + " mm");
+    const PlanRequest request{c.n, c.ratio, drill_spacing(c.diameter, 3, 1), {0, 1}, {}};
+    const std::optional<PlanOption> plan =
+        count_pair_plan(request, crank_steps(c.n, c.ratio), c.laps, c.count);
+    const CountPairCase oracle{
+        c.n,     c.ratio,         c.laps,
+        c.count, request.spacing, workshop::plate_holes_limit(request.spacing)};
+    const std::optional<uint64_t> fewest = count_pair_fewest_holes(oracle);
+    ASSERT_EQ(plan.has_value(), fewest.has_value());
+    if (!plan) continue;
+    EXPECT_EQ(plan->holes_to_drill, *fewest);
+    EXPECT_EQ(plan->count, c.count);
+    EXPECT_EQ(plan->error.num, 0u);
+    const std::optional<CountPairHoles> holes =
+        count_pair_holes(oracle, plan->plates.letter_holes, plan->plates.number_holes,
+                         plan->plates.rule == Labelling::FIRST_LETTER_HOLE);
+    ASSERT_TRUE(holes);
+    EXPECT_EQ(plan->count_letter,
+              std::vector<uint64_t>(holes->letter.begin(), holes->letter.end()));
+    EXPECT_EQ(plan->count_number,
+              std::vector<uint64_t>(holes->number.begin(), holes->number.end()));
+  }
+}
+
+// 211 on the Brown & Sharpe head on a 30 mm circle: no pair of plates can
+// be drilled for the whole turn, but one serves the first 4 steps, and the
+// methods offer it as serving those steps only.
+TEST(CountPairs, ThePairForTheStepsIsOfferedWhereNoneServesAWholeTurn) {
+  MethodRequest r;
+  r.head = *find_head("bs");
+  r.request = {211, 40, drill_spacing(30, 3, 1), {0, 1}, head_circles(r.head)};
+  const auto vernier = [](const MethodPlans& plans) {
+    for (const auto& o : plans.options) {
+      if (o.method == Method::VERNIER) return std::optional(o);
+    }
+    return std::optional<workshop::MethodOption>();
+  };
+  EXPECT_FALSE(vernier(make_method_plans(r)));
+  r.count = 4;
+  const MethodPlans plans = make_method_plans(r);
+  const auto o = vernier(plans);
+  ASSERT_TRUE(o);
+  EXPECT_FALSE(o->whole_turn);
+  EXPECT_EQ(o->drilled.count, 4u);
+  EXPECT_EQ(o->error.num, 0u);
+  EXPECT_EQ(o->drilled.holes_to_drill, 6u);
+  // An exact plan is drillable for these steps: no suggestions of plans
+  // within a tolerance.
+  EXPECT_TRUE(plans.drilled.suggestions.empty());
+}
+
+}  // namespace
