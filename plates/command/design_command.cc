@@ -48,7 +48,7 @@ constexpr DesignOption DESIGN_OPTIONS[] = {
     {"drill", "the drill in mm (default 3)", "FLOAT", false},
     {"web", "the least metal between two holes and at the edges, mm (default 1)", "FLOAT", false},
     {"sides", "circles on one face of a plate, or on both: 1 or 2 (default 1)", "1|2", false},
-    {"methods", "the methods the new circles serve: simple (default; the only one offered)", "M",
+    {"methods", "what the new circles serve by: simple (default), compound, differential", "LIST",
      false},
     {"head", "the dividing head or rotary table: bs, cincinnati, rotary90 or one of your heads",
      "NAME", true},
@@ -165,10 +165,18 @@ int run_design_command(int argc, char** argv) {
   std::vector<input::InputFault> faults = read_design_plate(plate_texts, &plate);
   for (input::InputFault& f : read_chart_input(chart_texts, &in)) faults.push_back(std::move(f));
   if (!faults.empty()) return refuse(faults.front().message, faults.front().help_hint);
+  if (plate.differential && (!in.request.head.takes_train || in.request.head.gears.size() < 2)) {
+    return refuse(in.request.head.takes_train
+                      ? "--methods differential: the head's change gears are too few for a train "
+                        "(give --gears)"
+                      : "--methods differential: the head takes no gear train to its plate",
+                  false);
+  }
 
   const render::PlateDesign design = render::design_plate(
       in.request, in.choice.name,
-      {plate.outside_mm, plate.bore_mm, plate.drill_mm, plate.web_mm, plate.sides});
+      {plate.outside_mm, plate.bore_mm, plate.drill_mm, plate.web_mm, plate.sides},
+      {plate.compound, plate.differential});
   return report_design(design, in, plate, settings, json);
 }
 

@@ -30,6 +30,25 @@ void read_length_into(const OptionTexts& texts, const char* name, double low, do
   }
 }
 
+// The methods of a comma-separated list, each once; false where a name is
+// none of them.
+bool read_methods(const std::string& text, DesignPlate* plate) {
+  bool simple = false;
+  size_t from = 0;
+  while (true) {
+    const size_t comma = text.find(',', from);
+    const std::string name = text.substr(from, comma == std::string::npos ? comma : comma - from);
+    bool* seen = name == "simple"       ? &simple
+                 : name == "compound"     ? &plate->compound
+                 : name == "differential" ? &plate->differential
+                                          : nullptr;
+    if (seen == nullptr || *seen) return false;
+    *seen = true;
+    if (comma == std::string::npos) return true;
+    from = comma + 1;
+  }
+}
+
 }  // namespace
 
 std::vector<InputFault> read_design_plate(const OptionTexts& texts, DesignPlate* plate) {
@@ -50,9 +69,10 @@ std::vector<InputFault> read_design_plate(const OptionTexts& texts, DesignPlate*
     }
   }
   if (const std::string* methods = option_text(texts, "methods")) {
-    if (*methods != "simple") {
+    if (!read_methods(*methods, plate)) {
       faults.push_back({"methods", "--methods " + printable_text(*methods) +
-                                       ": the new circles are chosen for simple indexing only"});
+                                       ": give simple, compound or differential, comma-separated "
+                                       "(simple is always used)"});
     }
   }
   if (faults.empty() && plate->bore_mm >= plate->outside_mm) {

@@ -1,6 +1,7 @@
 // What vernier-plates design is asked about the plate, read and checked
 // from its options as named texts: --diameter (the plate's outside, in mm,
-// required), --bore, --drill, --web, --sides, --methods, and the files to
+// required), --bore, --drill, --web, --sides, --methods (simple, compound,
+// differential, comma-separated; simple always), and the files to
 // write (--svg, --csv, --gcode, and --pdf the plate's chart). The head and the lines are read as
 // the chart reads them (chart_input.h).
 #ifndef PLATES_INPUT_DESIGN_INPUT_H_
@@ -18,6 +19,7 @@ constexpr double DESIGN_DEFAULT_BORE_MM = 10.0;
 struct DesignPlate {
   double outside_mm = 0, bore_mm = DESIGN_DEFAULT_BORE_MM, drill_mm = 3, web_mm = 1;
   unsigned sides = 1;
+  bool compound = false, differential = false;  // --methods: simple and these
   std::string svg_path, csv_path, gcode_path, pdf_path;  // "" for those not asked for
 };
 

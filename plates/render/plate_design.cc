@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "workshop/differential_indexing.h"
+
 using workshop::ChartEntry;
 
 namespace plates::render {
@@ -18,6 +20,30 @@ std::vector<uint64_t> needs_of(const std::vector<ChartEntry>& owned, uint64_t ra
     if (!e.plans.chosen) needs.push_back(e.divisions / std::gcd(e.divisions, ratio));
   }
   return needs;
+}
+
+// For each line of needs_of, the positions of the approximate counts A that
+// differential indexing with the head's gears reaches on some circle of the
+// plate: A / gcd(A, k*R) for its laps k. A new circle they divide serves the
+// line. Angles are left to simple and compound indexing.
+std::vector<std::vector<uint64_t>> differential_positions(const std::vector<ChartEntry>& owned,
+                                                          workshop::DividingHead head,
+                                                          uint64_t circle_max) {
+  std::vector<uint64_t> every;
+  for (uint64_t c = workshop::HEAD_CIRCLE_MIN; c <= circle_max; ++c) every.push_back(c);
+  head.plates = {every};
+  std::vector<std::vector<uint64_t>> also;
+  for (const ChartEntry& e : owned) {
+    if (e.plans.chosen) continue;
+    std::vector<uint64_t> positions;
+    if (!e.angle) {
+      for (const workshop::DifferentialPlan& p : workshop::differential_plans(e.divisions, 0, head)) {
+        positions.push_back(p.approximate / std::gcd(p.approximate, p.laps * head.ratio));
+      }
+    }
+    also.push_back(std::move(positions));
+  }
+  return also;
 }
 
 // The owned head with a plate for each face of the design.
@@ -38,9 +64,10 @@ workshop::DividingHead head_with(workshop::DividingHead head, const std::vector<
 }  // namespace
 
 PlateDesign design_plate(const workshop::ChartRequest& owned, const std::string& head_name,
-                         const PlateBlank& blank) {
+                         const PlateBlank& blank, const DesignMethods& methods) {
   PlateDesign d;
   d.blank = blank;
+  d.methods = methods;
   // The plate's circles are for indexing on plates: the dial, which serves
   // every N within its readings, drills them, and is no method here.
   workshop::ChartRequest without_dial = owned;
@@ -50,9 +77,13 @@ PlateDesign design_plate(const workshop::ChartRequest& owned, const std::string&
   const std::vector<ChartEntry> chart = make_index_chart(without_dial);
   d.owned_served = static_cast<size_t>(std::count_if(
       chart.begin(), chart.end(), [](const ChartEntry& e) { return e.plans.chosen.has_value(); }));
+  const uint64_t circle_max = ring_capacity(d.blank, 0);
   d.cover = workshop::fewest_circles(
-      {needs_of(chart, owned.head.ratio), 2, ring_capacity(d.blank, 0), workshop::COVER_NODES_MAX});
-  d.rings = lay_out_rings(d.cover.circles, d.blank).value_or(std::vector<Ring>{});
+      {needs_of(chart, owned.head.ratio), 2, circle_max, workshop::COVER_NODES_MAX,
+       methods.compound,
+       methods.differential ? differential_positions(chart, without_dial.head, circle_max)
+                            : std::vector<std::vector<uint64_t>>{}});
+  d.rings = lay_out_rings(d.cover.circles, d.blank, d.cover.pairs).value_or(std::vector<Ring>{});
   d.head = head_with(without_dial.head, d.rings);
   d.head_name = head_name;
   workshop::ChartRequest again = without_dial;
