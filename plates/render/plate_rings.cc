@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 #include "plates/input/drill_clearance.h"
 #include "plates/render/drilling_list.h"
@@ -105,27 +106,41 @@ bool on_face(const std::vector<uint64_t>& face, uint64_t c) {
   return std::find(face.begin(), face.end(), c) != face.end();
 }
 
-// Where the pairs' groups fit on no face, the circles laid out one by one,
-// and then each pair not on one face given it: a second ring of one of its
-// circles on the other's face where that face holds it, else a face of the
-// two.
-void share_faces(Faces* faces, const std::vector<workshop::CoverPair>& pairs,
-                 const PlateBlank& blank) {
-  for (const workshop::CoverPair& p : pairs) {
-    const auto both = [&](const std::vector<uint64_t>& f) {
-      return on_face(f, p.first) && on_face(f, p.second);
-    };
-    if (std::any_of(faces->begin(), faces->end(), both)) continue;
-    bool placed = false;
-    for (const auto& [have, add] : {std::pair{p.first, p.second}, std::pair{p.second, p.first}}) {
-      for (std::vector<uint64_t>& f : *faces) {
-        if (placed || !on_face(f, have) || !face_fits(merged(f, {add}), blank)) continue;
-        f = merged(f, {add});
-        placed = true;
+// Where the pairs' groups fit on no face: each pair, the largest first, on
+// the first face that has both, else on the first that has one and holds
+// the other, else on the first that holds both, else on a new face; then
+// each circle not yet on a face, on the first that holds it. A circle may
+// so be drilled on more than one face.
+std::optional<Faces> shared_faces(const std::vector<uint64_t>& circles,
+                                  std::vector<workshop::CoverPair> pairs,
+                                  const PlateBlank& blank) {
+  std::sort(pairs.begin(), pairs.end(), [](const workshop::CoverPair& p, const workshop::CoverPair& q) {
+    return std::tie(p.first, p.second) > std::tie(q.first, q.second);
+  });
+  Faces faces;
+  const auto put = [&](const std::vector<uint64_t>& have, const std::vector<uint64_t>& add) {
+    for (std::vector<uint64_t>& f : faces) {
+      const bool has = std::all_of(have.begin(), have.end(), [&](uint64_t c) { return on_face(f, c); });
+      if (has && face_fits(merged(f, add), blank)) {
+        f = merged(f, add);
+        return true;
       }
     }
-    if (!placed && face_fits({p.first, p.second}, blank)) faces->push_back({p.first, p.second});
+    return false;
+  };
+  for (const workshop::CoverPair& p : pairs) {
+    if (put({p.first, p.second}, {}) || put({p.first}, {p.second}) || put({p.second}, {p.first}) ||
+        put({}, {p.first, p.second})) {
+      continue;
+    }
+    if (!face_fits({p.first, p.second}, blank)) return std::nullopt;
+    faces.push_back({p.first, p.second});
   }
+  for (const uint64_t c : circles) {
+    if (put({c}, {}) || put({}, {c})) continue;
+    faces.push_back({c});
+  }
+  return faces;
 }
 
 }  // namespace
@@ -136,11 +151,8 @@ std::optional<std::vector<Ring>> lay_out_rings(std::vector<uint64_t> circles,
   std::sort(circles.begin(), circles.end(), std::greater<>());
   if (!circles.empty() && circles.front() > ring_capacity(blank, 0)) return std::nullopt;
   std::optional<Faces> faces = faces_of(face_groups(circles, pairs), blank);
-  if (!faces) {
-    faces = faces_of(face_groups(circles, {}), blank);
-    if (!faces) return std::nullopt;
-    share_faces(&*faces, pairs, blank);
-  }
+  if (!faces) faces = shared_faces(circles, pairs, blank);
+  if (!faces) return std::nullopt;
   std::vector<Ring> rings;
   for (size_t f = 0; f < faces->size(); ++f) {
     const std::vector<uint64_t>& face = (*faces)[f];
