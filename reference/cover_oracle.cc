@@ -15,7 +15,8 @@ std::optional<OracleCover> oracle_fewest_circles(const std::vector<uint64_t>& ne
       bool served = false;
       for (const uint64_t c : set) served = served || c % m == 0;
       for (size_t a = 0; pairs && a < set.size(); ++a) {
-        for (size_t b = a + 1; b < set.size(); ++b) served = served || std::lcm(set[a], set[b]) % m == 0;
+        for (size_t b = a + 1; b < set.size(); ++b)
+          served = served || std::lcm(set[a], set[b]) % m == 0;
       }
       if (!served) return false;
     }

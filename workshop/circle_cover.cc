@@ -405,7 +405,8 @@ class Search {
 std::vector<Need> needs_of(const CoverRequest& request) {
   std::vector<Need> needs;
   for (size_t i = 0; i < request.needs.size(); ++i) {
-    Need need{request.needs[i], i < request.also.size() ? request.also[i] : std::vector<uint64_t>{}};
+    Need need{request.needs[i],
+              i < request.also.size() ? request.also[i] : std::vector<uint64_t>{}};
     std::sort(need.also.begin(), need.also.end());
     need.also.erase(std::unique(need.also.begin(), need.also.end()), need.also.end());
     needs.push_back(std::move(need));

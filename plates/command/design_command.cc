@@ -10,6 +10,7 @@
 #include "console/console_io.h"
 #include "plates/command/command_line.h"
 #include "plates/command/write_outputs.h"
+#include "plates/fault/fault.h"
 #include "plates/input/chart_input.h"
 #include "plates/input/design_input.h"
 #include "plates/input/outside_text.h"
@@ -162,15 +163,16 @@ int run_design_command(int argc, char** argv) {
   }
   input::ChartInput in;
   input::DesignPlate plate;
-  std::vector<input::InputFault> faults = read_design_plate(plate_texts, &plate);
-  for (input::InputFault& f : read_chart_input(chart_texts, &in)) faults.push_back(std::move(f));
+  // In this order: the plate's faults, then the chart's, then the methods
+  // against the head.
+  const fault::Status plate_read = read_design_plate(plate_texts, &plate);
+  if (!plate_read) {
+    return refuse(plate_read.fault().message, plate_read.fault().hint == fault::Hint::HELP);
+  }
+  const std::vector<input::InputFault> faults = read_chart_input(chart_texts, &in);
   if (!faults.empty()) return refuse(faults.front().message, faults.front().help_hint);
-  if (plate.differential && (!in.request.head.takes_train || in.request.head.gears.size() < 2)) {
-    return refuse(in.request.head.takes_train
-                      ? "--methods differential: the head's change gears are too few for a train "
-                        "(give --gears)"
-                      : "--methods differential: the head takes no gear train to its plate",
-                  false);
+  if (const fault::Status methods = check_design_methods(plate, in.request.head); !methods) {
+    return refuse(methods.fault().message, false);
   }
 
   const render::PlateDesign design = render::design_plate(

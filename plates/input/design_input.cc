@@ -14,17 +14,20 @@ namespace {
 // The largest plate a design is made for, in mm.
 constexpr double DESIGN_OUTSIDE_MAX_MM = 2000;
 
+using fault::Fault;
+using fault::Hint;
+
 void read_length_into(const OptionTexts& texts, const char* name, double low, double high,
-                      double* out, std::vector<InputFault>* faults) {
+                      double* out, std::vector<Fault>* faults) {
   const std::string* text = option_text(texts, name);
   if (text == nullptr) return;
   const std::optional<double> value = parse_length(*text);
   const std::string option = "--" + std::string(name);
   if (!value) {
-    faults->push_back({name, not_a_length(option, *text), true});
+    faults->push_back({option, not_a_length(option, *text), Hint::HELP});
   } else if (!(*value >= low && *value <= high)) {
-    faults->push_back({name, option + " " + printable_text(*text) + ": give from " +
-                                 fixed_text(low, 3) + " to " + fixed_text(high, 3) + " mm"});
+    faults->push_back({option, option + " " + printable_text(*text) + ": give from " +
+                                   fixed_text(low, 3) + " to " + fixed_text(high, 3) + " mm"});
   } else {
     *out = *value;
   }
@@ -38,7 +41,7 @@ bool read_methods(const std::string& text, DesignPlate* plate) {
   while (true) {
     const size_t comma = text.find(',', from);
     const std::string name = text.substr(from, comma == std::string::npos ? comma : comma - from);
-    bool* seen = name == "simple"       ? &simple
+    bool* seen = name == "simple"         ? &simple
                  : name == "compound"     ? &plate->compound
                  : name == "differential" ? &plate->differential
                                           : nullptr;
@@ -51,10 +54,11 @@ bool read_methods(const std::string& text, DesignPlate* plate) {
 
 }  // namespace
 
-std::vector<InputFault> read_design_plate(const OptionTexts& texts, DesignPlate* plate) {
-  std::vector<InputFault> faults;
+fault::Status read_design_plate(const OptionTexts& texts, DesignPlate* plate) {
+  std::vector<Fault> faults;
   if (option_text(texts, "diameter") == nullptr) {
-    faults.push_back({"diameter", "--diameter is required: the plate's outside diameter", true});
+    faults.push_back(
+        {"--diameter", "--diameter is required: the plate's outside diameter", Hint::HELP});
   }
   read_length_into(texts, "diameter", 1, DESIGN_OUTSIDE_MAX_MM, &plate->outside_mm, &faults);
   read_length_into(texts, "bore", 0, DESIGN_OUTSIDE_MAX_MM, &plate->bore_mm, &faults);
@@ -65,18 +69,18 @@ std::vector<InputFault> read_design_plate(const OptionTexts& texts, DesignPlate*
     if (*sides == "1" || *sides == "2") {
       plate->sides = *sides == "1" ? 1 : 2;
     } else {
-      faults.push_back({"sides", "--sides " + printable_text(*sides) + ": give 1 or 2"});
+      faults.push_back({"--sides", "--sides " + printable_text(*sides) + ": give 1 or 2"});
     }
   }
   if (const std::string* methods = option_text(texts, "methods")) {
     if (!read_methods(*methods, plate)) {
-      faults.push_back({"methods", "--methods " + printable_text(*methods) +
+      faults.push_back({"--methods", "--methods " + printable_text(*methods) +
                                        ": give simple, compound or differential, comma-separated "
                                        "(simple is always used)"});
     }
   }
   if (faults.empty() && plate->bore_mm >= plate->outside_mm) {
-    faults.push_back({"bore", "--bore " + fixed_text(plate->bore_mm, 3) +
+    faults.push_back({"--bore", "--bore " + fixed_text(plate->bore_mm, 3) +
                                   ": the bore must be smaller than the plate"});
   }
   std::vector<std::pair<const char*, std::string*>> outputs = {{"svg", &plate->svg_path},
@@ -87,21 +91,30 @@ std::vector<InputFault> read_design_plate(const OptionTexts& texts, DesignPlate*
     const std::string* path = option_text(texts, field);
     if (path == nullptr) continue;
     *out = *path;
-    if (auto fault = output_path_fault(std::string("--") + field, *path)) {
-      faults.push_back({field, *fault, !path->empty() && (*path)[0] == '-'});
+    if (auto why = output_path_fault(std::string("--") + field, *path)) {
+      faults.push_back({std::string("--") + field, *why,
+                        !path->empty() && (*path)[0] == '-' ? Hint::HELP : Hint::NONE});
     }
   }
   for (size_t i = 0; i < outputs.size(); ++i) {
     for (size_t k = i + 1; k < outputs.size(); ++k) {
       if (!outputs[i].second->empty() && !outputs[k].second->empty() &&
           same_output_file(*outputs[i].second, *outputs[k].second)) {
-        faults.push_back({outputs[k].first, same_output_fault(std::string("--") + outputs[i].first,
+        faults.push_back({std::string("--") + outputs[k].first, same_output_fault(std::string("--") + outputs[i].first,
                                                               std::string("--") + outputs[k].first,
                                                               *outputs[i].second)});
       }
     }
   }
   return faults;
+}
+
+fault::Status check_design_methods(const DesignPlate& plate, const workshop::DividingHead& head) {
+  if (!plate.differential || (head.takes_train && head.gears.size() >= 2)) return {};
+  return Fault{"--methods", head.takes_train
+                                ? "--methods differential: the head's change gears are too few "
+                                  "for a train (give --gears)"
+                                : "--methods differential: the head takes no gear train to its plate"};
 }
 
 }  // namespace plates::input

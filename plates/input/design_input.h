@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "plates/fault/fault.h"
 #include "plates/input/option_texts.h"
+#include "workshop/dividing_head.h"
 
 namespace plates::input {
 
@@ -19,11 +21,17 @@ constexpr double DESIGN_DEFAULT_BORE_MM = 10.0;
 struct DesignPlate {
   double outside_mm = 0, bore_mm = DESIGN_DEFAULT_BORE_MM, drill_mm = 3, web_mm = 1;
   unsigned sides = 1;
-  bool compound = false, differential = false;  // --methods: simple and these
+  bool compound = false, differential = false;           // --methods: simple and these
   std::string svg_path, csv_path, gcode_path, pdf_path;  // "" for those not asked for
 };
 
-std::vector<InputFault> read_design_plate(const OptionTexts& texts, DesignPlate* plate);
+// Every fault found, in the order the command checks them (it prints the
+// first), each field the option's name ("--diameter").
+fault::Status read_design_plate(const OptionTexts& texts, DesignPlate* plate);
+
+// Whether the head the chart read can take the methods asked for: the
+// differential needs a gear train to the plate and two gears at least.
+fault::Status check_design_methods(const DesignPlate& plate, const workshop::DividingHead& head);
 
 }  // namespace plates::input
 

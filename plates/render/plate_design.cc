@@ -37,7 +37,8 @@ std::vector<std::vector<uint64_t>> differential_positions(const std::vector<Char
     if (e.plans.chosen) continue;
     std::vector<uint64_t> positions;
     if (!e.angle) {
-      for (const workshop::DifferentialPlan& p : workshop::differential_plans(e.divisions, 0, head)) {
+      for (const workshop::DifferentialPlan& p :
+           workshop::differential_plans(e.divisions, 0, head)) {
         positions.push_back(p.approximate / std::gcd(p.approximate, p.laps * head.ratio));
       }
     }

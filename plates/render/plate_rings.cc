@@ -112,15 +112,16 @@ bool on_face(const std::vector<uint64_t>& face, uint64_t c) {
 // each circle not yet on a face, on the first that holds it. A circle may
 // so be drilled on more than one face.
 std::optional<Faces> shared_faces(const std::vector<uint64_t>& circles,
-                                  std::vector<workshop::CoverPair> pairs,
-                                  const PlateBlank& blank) {
-  std::sort(pairs.begin(), pairs.end(), [](const workshop::CoverPair& p, const workshop::CoverPair& q) {
-    return std::tie(p.first, p.second) > std::tie(q.first, q.second);
-  });
+                                  std::vector<workshop::CoverPair> pairs, const PlateBlank& blank) {
+  std::sort(pairs.begin(), pairs.end(),
+            [](const workshop::CoverPair& p, const workshop::CoverPair& q) {
+              return std::tie(p.first, p.second) > std::tie(q.first, q.second);
+            });
   Faces faces;
   const auto put = [&](const std::vector<uint64_t>& have, const std::vector<uint64_t>& add) {
     for (std::vector<uint64_t>& f : faces) {
-      const bool has = std::all_of(have.begin(), have.end(), [&](uint64_t c) { return on_face(f, c); });
+      const bool has =
+          std::all_of(have.begin(), have.end(), [&](uint64_t c) { return on_face(f, c); });
       if (has && face_fits(merged(f, add), blank)) {
         f = merged(f, add);
         return true;
@@ -157,8 +158,8 @@ std::optional<std::vector<Ring>> lay_out_rings(std::vector<uint64_t> circles,
   for (size_t f = 0; f < faces->size(); ++f) {
     const std::vector<uint64_t>& face = (*faces)[f];
     for (size_t k = 0; k < face.size(); ++k) {
-      rings.push_back({face[k], ring_diameter_mm(blank, k), f / blank.sides + 1,
-                       f % blank.sides + 1, k + 1});
+      rings.push_back(
+          {face[k], ring_diameter_mm(blank, k), f / blank.sides + 1, f % blank.sides + 1, k + 1});
     }
   }
   return rings;

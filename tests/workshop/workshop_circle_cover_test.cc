@@ -93,8 +93,9 @@ bool served_with_pairs(const std::vector<uint64_t>& needs, const CoverResult& go
   }
   return std::all_of(needs.begin(), needs.end(), [&](uint64_t m) {
     if (circles_cover({m}, got.circles)) return true;
-    return std::any_of(got.pairs.begin(), got.pairs.end(),
-                       [m](const workshop::CoverPair& p) { return std::lcm(p.first, p.second) % m == 0; });
+    return std::any_of(got.pairs.begin(), got.pairs.end(), [m](const workshop::CoverPair& p) {
+      return std::lcm(p.first, p.second) % m == 0;
+    });
   });
 }
 
