@@ -116,7 +116,7 @@ constexpr const char* PAGE_FIELDS[] = {"n",         "ratio", "diameter", "drill"
 // The fields of the chart's view, and those the design reads as the chart
 // does; the design's own fields are those of its plate.
 constexpr const char* CHART_FIELDS[] = {"head", "ratio", "have", "gears", "divisions", "angles"};
-constexpr const char* DESIGN_PLATE_FIELDS[] = {"diameter", "bore", "drill",
+constexpr const char* DESIGN_PLATE_FIELDS[] = {"diameter", "bore",  "drill",
                                                "web",      "sides", "methods"};
 // The largest table the page makes: it holds the table as bytes in the
 // module's memory and once more in the worker's, and a table of 10^7 rows,

@@ -30,6 +30,9 @@ namespace workshop {
 
 // Enough for any plate: a million nodes take well under a second.
 constexpr uint64_t COVER_NODES_MAX = 1000000;
+// With pairs a node weighs every circle that holds a part of a need, some
+// five times the work: as many nodes take the same second.
+constexpr uint64_t COVER_PAIR_NODES_MAX = 200000;
 
 struct CoverRequest {
   std::vector<uint64_t> needs;  // the positions M to serve, each at least 1

@@ -75,13 +75,13 @@ fault::Status read_design_plate(const OptionTexts& texts, DesignPlate* plate) {
   if (const std::string* methods = option_text(texts, "methods")) {
     if (!read_methods(*methods, plate)) {
       faults.push_back({"--methods", "--methods " + printable_text(*methods) +
-                                       ": give simple, compound or differential, comma-separated "
-                                       "(simple is always used)"});
+                                         ": give simple, compound or differential, comma-separated "
+                                         "(simple is always used)"});
     }
   }
   if (faults.empty() && plate->bore_mm >= plate->outside_mm) {
     faults.push_back({"--bore", "--bore " + fixed_text(plate->bore_mm, 3) +
-                                  ": the bore must be smaller than the plate"});
+                                    ": the bore must be smaller than the plate"});
   }
   std::vector<std::pair<const char*, std::string*>> outputs = {{"svg", &plate->svg_path},
                                                                {"csv", &plate->csv_path},
@@ -100,9 +100,10 @@ fault::Status read_design_plate(const OptionTexts& texts, DesignPlate* plate) {
     for (size_t k = i + 1; k < outputs.size(); ++k) {
       if (!outputs[i].second->empty() && !outputs[k].second->empty() &&
           same_output_file(*outputs[i].second, *outputs[k].second)) {
-        faults.push_back({std::string("--") + outputs[k].first, same_output_fault(std::string("--") + outputs[i].first,
-                                                              std::string("--") + outputs[k].first,
-                                                              *outputs[i].second)});
+        faults.push_back(
+            {std::string("--") + outputs[k].first,
+             same_output_fault(std::string("--") + outputs[i].first,
+                               std::string("--") + outputs[k].first, *outputs[i].second)});
       }
     }
   }
@@ -111,10 +112,11 @@ fault::Status read_design_plate(const OptionTexts& texts, DesignPlate* plate) {
 
 fault::Status check_design_methods(const DesignPlate& plate, const workshop::DividingHead& head) {
   if (!plate.differential || (head.takes_train && head.gears.size() >= 2)) return {};
-  return Fault{"--methods", head.takes_train
-                                ? "--methods differential: the head's change gears are too few "
-                                  "for a train (give --gears)"
-                                : "--methods differential: the head takes no gear train to its plate"};
+  return Fault{"--methods",
+               head.takes_train
+                   ? "--methods differential: the head's change gears are too few "
+                     "for a train (give --gears)"
+                   : "--methods differential: the head takes no gear train to its plate"};
 }
 
 }  // namespace plates::input

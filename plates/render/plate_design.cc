@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "workshop/differential_indexing.h"
+#include "workshop/work_pool.h"
 
 using workshop::ChartEntry;
 
@@ -29,21 +30,31 @@ std::vector<uint64_t> needs_of(const std::vector<ChartEntry>& owned, uint64_t ra
 std::vector<std::vector<uint64_t>> differential_positions(const std::vector<ChartEntry>& owned,
                                                           workshop::DividingHead head,
                                                           uint64_t circle_max) {
+  // The circles past half the largest: every circle up to the largest has a
+  // multiple among them, so they reach the same counts, in half the work.
   std::vector<uint64_t> every;
-  for (uint64_t c = workshop::HEAD_CIRCLE_MIN; c <= circle_max; ++c) every.push_back(c);
+  for (uint64_t c = std::max(circle_max / 2 + 1, workshop::HEAD_CIRCLE_MIN); c <= circle_max; ++c) {
+    every.push_back(c);
+  }
   head.plates = {every};
-  std::vector<std::vector<uint64_t>> also;
+  std::vector<const ChartEntry*> lines;
   for (const ChartEntry& e : owned) {
-    if (e.plans.chosen) continue;
-    std::vector<uint64_t> positions;
-    if (!e.angle) {
-      for (const workshop::DifferentialPlan& p :
-           workshop::differential_plans(e.divisions, 0, head)) {
-        positions.push_back(p.approximate / std::gcd(p.approximate, p.laps * head.ratio));
+    if (!e.plans.chosen) lines.push_back(&e);
+  }
+  // Each line on its own, in its own place: the same on any number of
+  // workers.
+  std::vector<std::vector<uint64_t>> also(lines.size());
+  workshop::WorkPool pool;
+  pool.run(lines.size(), [&](size_t i, unsigned) {
+    const ChartEntry& e = *lines[i];
+    if (e.angle) return;
+    // Only the plans the planner offers: those its proof holds.
+    for (const workshop::DifferentialPlan& p : workshop::differential_plans(e.divisions, 0, head)) {
+      if (workshop::differential_plan_holds(p, e.divisions, p.laps, head)) {
+        also[i].push_back(p.approximate / std::gcd(p.approximate, p.laps * head.ratio));
       }
     }
-    also.push_back(std::move(positions));
-  }
+  });
   return also;
 }
 
@@ -80,7 +91,8 @@ PlateDesign design_plate(const workshop::ChartRequest& owned, const std::string&
       chart.begin(), chart.end(), [](const ChartEntry& e) { return e.plans.chosen.has_value(); }));
   const uint64_t circle_max = ring_capacity(d.blank, 0);
   d.cover = workshop::fewest_circles(
-      {needs_of(chart, owned.head.ratio), 2, circle_max, workshop::COVER_NODES_MAX,
+      {needs_of(chart, owned.head.ratio), 2, circle_max,
+       methods.compound ? workshop::COVER_PAIR_NODES_MAX : workshop::COVER_NODES_MAX,
        methods.compound,
        methods.differential ? differential_positions(chart, without_dial.head, circle_max)
                             : std::vector<std::vector<uint64_t>>{}});
