@@ -67,14 +67,17 @@ TEST_F(DesignedPlate, TwentySevenCirclesAtMostEveryNServed) {
   }
 }
 
-TEST_F(DesignedPlate, EveryRingIsDrillableAndInItsPlace) {
+// Every ring of a design drillable on its own pitch circle, inside the edge
+// and outside the bore, the rings of a face the drill and web apart, the
+// largest outermost.
+void expect_rings_drillable(const Json& design, double outside) {
   std::map<std::pair<int, int>, std::vector<Json>> faces;
-  for (const Json& c : design_->at("circles")) {
+  for (const Json& c : design.at("circles")) {
     const double d = c.at("pitch_diameter").get<double>();
     const double holes = c.at("holes").get<double>();
     // Neighbouring holes' centres at least the drill and the web apart.
     EXPECT_GE(d * std::sin(std::numbers::pi / holes), DRILL + WEB - 1e-9) << c;
-    EXPECT_LE(d / 2 + DRILL / 2, OUTSIDE / 2 - WEB + 1e-9) << c;
+    EXPECT_LE(d / 2 + DRILL / 2, outside / 2 - WEB + 1e-9) << c;
     EXPECT_GE(d / 2 - DRILL / 2, BORE / 2 + WEB - 1e-9) << c;
     faces[{c.at("plate").get<int>(), c.at("side").get<int>()}].push_back(c);
   }
@@ -86,6 +89,10 @@ TEST_F(DesignedPlate, EveryRingIsDrillableAndInItsPlace) {
       EXPECT_GT(rings[i - 1].at("holes").get<int>(), rings[i].at("holes").get<int>());
     }
   }
+}
+
+TEST_F(DesignedPlate, EveryRingIsDrillableAndInItsPlace) {
+  expect_rings_drillable(*design_, OUTSIDE);
 }
 
 // One row a hole, each on its ring's pitch circle, numbered from 1.
@@ -254,6 +261,7 @@ TEST(DesignedPlateByCompound, ServesWhatSimpleCannotWithFewerCircles) {
     }
     EXPECT_FALSE(two_serve) << "N " << n << " is unserved but two circles serve it";
   }
+  expect_rings_drillable(compound, 60);
   expect_replanned_and_done(compound, "compound", "none", 20);
 }
 
