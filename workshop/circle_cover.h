@@ -15,11 +15,12 @@
 // The search is exact: branch and bound over the circles that serve the
 // element with the fewest circles left to serve it, bounded below by the
 // elements no two of which one circle serves (each needs a circle of its
-// own; with pairs, every circle that serves it alone or in part counts). A
-// circle whose every M, and every part of one, a smaller circle serves too
-// is never tried. Where the search stops
-// at its limit of nodes, the best cover found is given with the proved lower bound, and said to be
-// unproved.
+// own; with pairs, every circle that serves it alone or in part counts).
+// With pairs an element is also served by a new circle with a chosen one,
+// or by two new ones. A circle whose every M, and every part of one, a
+// smaller circle serves too is never tried. Where the search stops at its
+// limit of nodes, the best cover found is given with the proved lower
+// bound, and said to be unproved.
 #ifndef WORKSHOP_CIRCLE_COVER_H_
 #define WORKSHOP_CIRCLE_COVER_H_
 
