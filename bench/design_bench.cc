@@ -46,10 +46,11 @@ int main(int argc, char** argv) {
       const double ms = std::chrono::duration<double, std::milli>(end - start).count();
       if (ms > slowest) slowest = ms;
     }
-    std::printf("  --methods %-20s %3zu circles, %4zu of 999 served, %7llu nodes: slowest of %d "
-                "runs %8.1f ms\n",
-                c.name, d.cover.circles.size(), d.on.size() - plates::render::design_unserved(d),
-                static_cast<unsigned long long>(d.cover.nodes), runs, slowest);
+    std::printf(
+        "  --methods %-20s %3zu circles, %4zu of 999 served, %7llu nodes: slowest of %d "
+        "runs %8.1f ms\n",
+        c.name, d.cover.circles.size(), d.on.size() - plates::render::design_unserved(d),
+        static_cast<unsigned long long>(d.cover.nodes), runs, slowest);
   }
   return 0;
 }
