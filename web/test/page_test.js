@@ -467,6 +467,7 @@ const DESIGN_CASES = [
   'view=design&head=rotary90&have=none&divisions=2-100&diameter=150&drill=3&web=1',
   'view=design&ratio=40&have=none&divisions=2-60,127&diameter=120&bore=20&sides=2',
   'view=design&ratio=40&have=none&gears=none&divisions=2-120&diameter=60&methods=simple,compound',
+  'view=design&ratio=40&have=none&gears=24,32,40,48,56,64,72&divisions=2-60&diameter=60&methods=simple,differential',
 ];
 
 // The view at the machine at every screen, at a step in the middle and at
