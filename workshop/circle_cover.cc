@@ -68,14 +68,17 @@ uint64_t part_of(uint64_t m, uint64_t c) {
   return part;
 }
 
+uint64_t first_multiple(uint64_t m, uint64_t low) {
+  return (std::max<uint64_t>(low, 1) + m - 1) / m * m;
+}
+
 bool has_multiple(uint64_t m, uint64_t low, uint64_t high) {
-  const uint64_t first = (std::max<uint64_t>(low, 1) + m - 1) / m * m;
-  return first <= high;
+  return first_multiple(m, low) <= high;
 }
 
 // Whether some two circles in range serve M together: M split in two
-// coprime parts, each with a multiple in range.
-bool pair_servable(uint64_t m, uint64_t low, uint64_t high) {
+// coprime parts, each with a multiple in range, the smaller at most inner.
+bool pair_servable(uint64_t m, uint64_t low, uint64_t high, uint64_t inner) {
   const std::vector<uint64_t> powers = prime_powers(m);
   if (powers.size() < 2 || powers.size() > 20) return false;
   for (uint64_t subset = 1; subset + 1 < (uint64_t{1} << powers.size()); ++subset) {
@@ -83,7 +86,8 @@ bool pair_servable(uint64_t m, uint64_t low, uint64_t high) {
     for (size_t i = 0; i < powers.size(); ++i) {
       if (((subset >> i) & 1) != 0) u *= powers[i];
     }
-    if (has_multiple(u, low, high) && has_multiple(m / u, low, high)) return true;
+    const uint64_t a = first_multiple(u, low), b = first_multiple(m / u, low);
+    if (std::max(a, b) <= high && std::min(a, b) <= inner) return true;
   }
   return false;
 }
@@ -151,12 +155,14 @@ namespace {
 
 class Search {
  public:
-  Search(const std::vector<Need>& needs, std::vector<Candidate> cands, uint64_t limit, bool pairs)
+  Search(const std::vector<Need>& needs, std::vector<Candidate> cands, uint64_t limit, bool pairs,
+         uint64_t inner)
       : needs_(needs),
         n_(needs.size()),
         cands_(std::move(cands)),
         limit_(limit),
         pairs_(pairs),
+        inner_(inner),
         by_need_(n_),
         partners_(n_),
         in_chosen_(cands_.size(), false) {
@@ -280,8 +286,10 @@ class Search {
  private:
   size_t ways(size_t i) const { return by_need_[i].size() + partners_[i].size(); }
 
+  // Both circles of a pair on one face: the smaller within its inner ring.
   bool pair_serves(size_t j, size_t k, size_t i) const {
-    return pairs_ && std::lcm(cands_[j].parts[i], cands_[k].parts[i]) == needs_[i].m;
+    return pairs_ && std::min(cands_[j].holes, cands_[k].holes) <= inner_ &&
+           std::lcm(cands_[j].parts[i], cands_[k].parts[i]) == needs_[i].m;
   }
 
   // What is served once candidate k joins the chosen: what it serves alone,
@@ -395,6 +403,7 @@ class Search {
   std::vector<Candidate> cands_;
   uint64_t limit_;
   bool pairs_;
+  uint64_t inner_;
   std::vector<std::vector<size_t>> by_need_;   // the candidates that serve each alone
   std::vector<std::vector<size_t>> partners_;  // with pairs: those that hold a part of it
   std::vector<size_t> chosen_;
@@ -421,7 +430,7 @@ bool servable(const Need& need, const CoverRequest& request) {
   return has_multiple(need.m, low, high) ||
          std::any_of(need.also.begin(), need.also.end(),
                      [&](uint64_t p) { return has_multiple(p, low, high); }) ||
-         (request.pairs && pair_servable(need.m, low, high));
+         (request.pairs && pair_servable(need.m, low, high, request.pair_inner_max));
 }
 
 }  // namespace
@@ -450,7 +459,7 @@ CoverResult fewest_circles(const CoverRequest& request) {
   }
   Search search(servable_needs,
                 candidates(servable_needs, request.circle_min, request.circle_max, request.pairs),
-                request.node_limit, request.pairs);
+                request.node_limit, request.pairs, request.pair_inner_max);
   const Bits none = bits_of(servable_needs.size());
   result.lower_bound = search.bound(none).first;
   search.seed_greedy();

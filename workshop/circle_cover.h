@@ -44,6 +44,9 @@ struct CoverRequest {
   // Where given, one list for each need: more positions, any of which a
   // circle serves that need alone by when it divides the circle.
   std::vector<std::vector<uint64_t>> also = {};
+  // With pairs, the most holes the smaller circle of a pair may have: what
+  // the second ring of a face holds, since the two share one.
+  uint64_t pair_inner_max = UINT64_MAX;
 };
 
 // Two chosen circles a need is served by together: they go on one face.

@@ -95,7 +95,8 @@ PlateDesign design_plate(const workshop::ChartRequest& owned, const std::string&
        methods.compound ? workshop::COVER_PAIR_NODES_MAX : workshop::COVER_NODES_MAX,
        methods.compound,
        methods.differential ? differential_positions(chart, without_dial.head, circle_max)
-                            : std::vector<std::vector<uint64_t>>{}});
+                            : std::vector<std::vector<uint64_t>>{},
+       ring_capacity(d.blank, 1)});
   d.rings = lay_out_rings(d.cover.circles, d.blank, d.cover.pairs).value_or(std::vector<Ring>{});
   d.head = head_with(without_dial.head, d.rings);
   d.head_name = head_name;

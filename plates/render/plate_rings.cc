@@ -110,7 +110,7 @@ bool on_face(const std::vector<uint64_t>& face, uint64_t c) {
 // the first face that has both, else on the first that has one and holds
 // the other, else on the first that holds both, else on a new face; then
 // each circle not yet on a face, on the first that holds it. A circle may
-// so be drilled on more than one face.
+// so be drilled on more than one face. Empty when a circle fits no face.
 std::optional<Faces> shared_faces(const std::vector<uint64_t>& circles,
                                   std::vector<workshop::CoverPair> pairs, const PlateBlank& blank) {
   std::sort(pairs.begin(), pairs.end(),
@@ -134,8 +134,9 @@ std::optional<Faces> shared_faces(const std::vector<uint64_t>& circles,
         put({}, {p.first, p.second})) {
       continue;
     }
-    if (!face_fits({p.first, p.second}, blank)) return std::nullopt;
-    faces.push_back({p.first, p.second});
+    // Two circles that no face holds together (the cover chooses none):
+    // each is laid out alone below.
+    if (face_fits({p.first, p.second}, blank)) faces.push_back({p.first, p.second});
   }
   for (const uint64_t c : circles) {
     if (put({c}, {}) || put({}, {c})) continue;

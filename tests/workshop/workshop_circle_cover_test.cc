@@ -137,6 +137,21 @@ TEST(CircleCover, PairsServeWhatNoCircleHolds) {
   EXPECT_TRUE(served_with_pairs({57, 69}, got));
 }
 
+// The two circles of a pair share a face, so the smaller must fit its
+// second ring: 1517 = 37 * 41 is served on circles up to 43 holes where the
+// second ring holds 37, and named unserved where it holds 36.
+TEST(CircleCover, APairsSmallerCircleFitsTheSecondRing) {
+  const CoverResult fits = fewest_circles({{1517}, 2, 43, workshop::COVER_NODES_MAX, true, {}, 37});
+  EXPECT_EQ(fits.circles, (std::vector<uint64_t>{41, 37}));
+  ASSERT_EQ(fits.pairs.size(), 1u);
+  EXPECT_EQ(fits.pairs[0].first, 41u);
+  EXPECT_EQ(fits.pairs[0].second, 37u);
+  const CoverResult not_fits =
+      fewest_circles({{1517, 6}, 2, 43, workshop::COVER_NODES_MAX, true, {}, 36});
+  EXPECT_EQ(not_fits.unserved, (std::vector<uint64_t>{1517}));
+  EXPECT_EQ(not_fits.circles, (std::vector<uint64_t>{6}));
+}
+
 // A need served alone by more positions (an approximate count's): the
 // circle they divide serves it.
 TEST(CircleCover, MorePositionsServeANeedAlone) {
