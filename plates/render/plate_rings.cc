@@ -110,9 +110,9 @@ bool on_face(const std::vector<uint64_t>& face, uint64_t c) {
 // the first face that has both, else on the first that has one and holds
 // the other, else on the first that holds both, else on a new face; then
 // each circle not yet on a face, on the first that holds it. A circle may
-// so be drilled on more than one face. Empty when a circle fits no face.
-std::optional<Faces> shared_faces(const std::vector<uint64_t>& circles,
-                                  std::vector<workshop::CoverPair> pairs, const PlateBlank& blank) {
+// so be drilled on more than one face. Every circle fits the outer ring.
+Faces shared_faces(const std::vector<uint64_t>& circles, std::vector<workshop::CoverPair> pairs,
+                   const PlateBlank& blank) {
   std::sort(pairs.begin(), pairs.end(),
             [](const workshop::CoverPair& p, const workshop::CoverPair& q) {
               return std::tie(p.first, p.second) > std::tie(q.first, q.second);
@@ -154,7 +154,6 @@ std::optional<std::vector<Ring>> lay_out_rings(std::vector<uint64_t> circles,
   if (!circles.empty() && circles.front() > ring_capacity(blank, 0)) return std::nullopt;
   std::optional<Faces> faces = faces_of(face_groups(circles, pairs), blank);
   if (!faces) faces = shared_faces(circles, pairs, blank);
-  if (!faces) return std::nullopt;
   std::vector<Ring> rings;
   for (size_t f = 0; f < faces->size(); ++f) {
     const std::vector<uint64_t>& face = (*faces)[f];
