@@ -9,7 +9,7 @@ last_n=65535
 [ "${1:-}" = "--quick" ] && last_n=20000
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVERNIER_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target vernier vernier-plates planner_bench vernier_sweep workshop_bench methods_bench search_sample chart_bench >/dev/null
+cmake --build "$build" -j"$(nproc)" --target vernier vernier-plates planner_bench vernier_sweep workshop_bench methods_bench search_sample chart_bench design_bench >/dev/null
 vernier=$build/vernier/vernier
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -90,3 +90,6 @@ echo "== Every method on the bs head (simple, differential, compound, one plate,
 
 echo "== The index chart of the bs head, N 2 to 1000, every method but drilling (target 1 s)"
 "$build/bench/chart_bench"
+
+echo "== The plate designed for N 2 to 1000 on a 40:1 head, 150 mm: simple, compound, differential"
+"$build/bench/design_bench"

@@ -2,17 +2,22 @@
 #include "reference/cover_oracle.h"
 
 #include <functional>
+#include <numeric>
 
 namespace reference {
 
 std::optional<OracleCover> oracle_fewest_circles(const std::vector<uint64_t>& needs, uint64_t low,
-                                                 uint64_t high) {
+                                                 uint64_t high, bool pairs) {
   std::vector<uint64_t> circles;
   for (uint64_t c = low; c <= high; ++c) circles.push_back(c);
   auto serves = [&](const std::vector<uint64_t>& set) {
     for (const uint64_t m : needs) {
       bool served = false;
       for (const uint64_t c : set) served = served || c % m == 0;
+      for (size_t a = 0; pairs && a < set.size(); ++a) {
+        for (size_t b = a + 1; b < set.size(); ++b)
+          served = served || std::lcm(set[a], set[b]) % m == 0;
+      }
       if (!served) return false;
     }
     return true;

@@ -15,9 +15,11 @@ struct OracleCover {
   uint64_t holes;    // the fewest holes of a cover of that many circles
 };
 
-// Empty when some M has no multiple in [low, high].
+// Empty when some M has no multiple in [low, high] (with pairs: nor any
+// two circles in range whose least common multiple M divides). With pairs,
+// two circles of the set serve M together where M divides their lcm.
 std::optional<OracleCover> oracle_fewest_circles(const std::vector<uint64_t>& needs, uint64_t low,
-                                                 uint64_t high);
+                                                 uint64_t high, bool pairs = false);
 
 }  // namespace reference
 

@@ -119,7 +119,8 @@ constexpr int PLAN_BAD_INPUT = 2;
 // The fields of the chart's view, and those the design reads as the chart
 // does; the design's own fields are those of its plate.
 constexpr const char* CHART_FIELDS[] = {"head", "ratio", "have", "gears", "divisions", "angles"};
-constexpr const char* DESIGN_PLATE_FIELDS[] = {"diameter", "bore", "drill", "web", "sides"};
+constexpr const char* DESIGN_PLATE_FIELDS[] = {"diameter", "bore",  "drill",
+                                               "web",      "sides", "methods"};
 // The largest table the page makes: it holds the table as bytes in the
 // module's memory and once more in the worker's, and a table of 10^7 rows,
 // 440 MB, is the largest measured to show smoothly. A larger one is left to
@@ -363,22 +364,25 @@ extern "C" int web_chart(const char* fields_json) {
 }
 
 // The plate designed for the fields (the chart's, and diameter, bore,
-// drill, web, sides), as vernier-plates design gives it: its text, --json,
+// drill, web, sides, methods), as vernier-plates design gives it: its text, --json,
 // the drilling list of --csv and the drawing of --svg.
 extern "C" int web_design(const char* fields_json) {
   clear_texts();
   const nlohmann::json fields = nlohmann::json::parse(fields_json, nullptr, false);
   plates::input::DesignPlate plate;
   plates::input::ChartInput in;
-  // In the command's order: the plate's faults, then the chart's.
+  // In the command's order: the plate's faults, then the chart's, then the
+  // methods against the head; each on the field of its option.
   std::vector<Fault> faults =
       read_design_plate(named_texts(fields, DESIGN_PLATE_FIELDS), &plate).faults();
   const plates::fault::Status chart = read_chart_input(named_texts(fields, CHART_FIELDS), &in);
   if (!chart) faults.insert(faults.end(), chart.faults().begin(), chart.faults().end());
+  if (faults.empty()) faults = check_design_methods(plate, in.request.head).faults();
   if (!faults.empty()) return refuse(faults);
   const plates::render::PlateDesign d = plates::render::design_plate(
       in.request, in.choice.name,
-      {plate.outside_mm, plate.bore_mm, plate.drill_mm, plate.web_mm, plate.sides});
+      {plate.outside_mm, plate.bore_mm, plate.drill_mm, plate.web_mm, plate.sides},
+      {plate.compound, plate.differential});
   plates::input::DrillingSetup setup = in.setup;
   setup.drill_mm = plate.drill_mm;
   texts[WEB_CONSOLE] = plate_design_text(d);

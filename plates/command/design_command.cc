@@ -10,6 +10,7 @@
 #include "console/console_io.h"
 #include "plates/command/command_line.h"
 #include "plates/command/write_outputs.h"
+#include "plates/fault/fault.h"
 #include "plates/input/chart_input.h"
 #include "plates/input/design_input.h"
 #include "plates/input/outside_text.h"
@@ -49,7 +50,7 @@ constexpr DesignOption DESIGN_OPTIONS[] = {
     {"drill", "the drill in mm (default 3)", "FLOAT", false},
     {"web", "the least metal between two holes and at the edges, mm (default 1)", "FLOAT", false},
     {"sides", "circles on one face of a plate, or on both: 1 or 2 (default 1)", "1|2", false},
-    {"methods", "the methods the new circles serve: simple (default; the only one offered)", "M",
+    {"methods", "what the new circles serve by: simple (default), compound, differential", "LIST",
      false},
     {"head", "the dividing head or rotary table: bs, cincinnati, rotary90 or one of your heads",
      "NAME", true},
@@ -165,17 +166,22 @@ int run_design_command(int argc, char** argv) {
   if (!settings) return refuse(settings.fault().message, false);
   input::ChartInput in;
   input::DesignPlate plate;
-  // In this order: the plate's faults, then the chart's.
+  // In this order: the plate's faults, then the chart's, then the methods
+  // against the head.
   const fault::Status plate_read = read_design_plate(plate_texts, &plate);
   const fault::Status chart_read = read_chart_input(chart_texts, &in);
   if (!plate_read || !chart_read) {
     const fault::Fault& first = plate_read ? chart_read.fault() : plate_read.fault();
     return refuse(first.message, first.hint == fault::Hint::HELP);
   }
+  if (const fault::Status methods = check_design_methods(plate, in.request.head); !methods) {
+    return refuse(methods.fault().message, false);
+  }
 
   const render::PlateDesign design = render::design_plate(
       in.request, in.choice.name,
-      {plate.outside_mm, plate.bore_mm, plate.drill_mm, plate.web_mm, plate.sides});
+      {plate.outside_mm, plate.bore_mm, plate.drill_mm, plate.web_mm, plate.sides},
+      {plate.compound, plate.differential});
   return report_design(design, in, plate, *settings, json);
 }
 

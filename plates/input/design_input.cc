@@ -14,6 +14,9 @@ namespace {
 // The largest plate a design is made for, in mm.
 constexpr double DESIGN_OUTSIDE_MAX_MM = 2000;
 
+using fault::Fault;
+using fault::Hint;
+
 void read_length_into(const OptionTexts& texts, const char* name, double low, double high,
                       double* out, std::vector<fault::Fault>* faults) {
   const std::string* text = option_text(texts, name);
@@ -24,9 +27,28 @@ void read_length_into(const OptionTexts& texts, const char* name, double low, do
     faults->push_back({name, not_a_length(option, *text), fault::Hint::HELP});
   } else if (!(*value >= low && *value <= high)) {
     faults->push_back({name, option + " " + printable_text(*text) + ": give from " +
-                                 fixed_text(low, 3) + " to " + fixed_text(high, 3) + " mm"});
+                                   fixed_text(low, 3) + " to " + fixed_text(high, 3) + " mm"});
   } else {
     *out = *value;
+  }
+}
+
+// The methods of a comma-separated list, each once; false where a name is
+// none of them.
+bool read_methods(const std::string& text, DesignPlate* plate) {
+  bool simple = false;
+  size_t from = 0;
+  while (true) {
+    const size_t comma = text.find(',', from);
+    const std::string name = text.substr(from, comma == std::string::npos ? comma : comma - from);
+    bool* seen = name == "simple"         ? &simple
+                 : name == "compound"     ? &plate->compound
+                 : name == "differential" ? &plate->differential
+                                          : nullptr;
+    if (seen == nullptr || *seen) return false;
+    *seen = true;
+    if (comma == std::string::npos) return true;
+    from = comma + 1;
   }
 }
 
@@ -51,14 +73,15 @@ fault::Status read_design_plate(const OptionTexts& texts, DesignPlate* plate) {
     }
   }
   if (const std::string* methods = option_text(texts, "methods")) {
-    if (*methods != "simple") {
+    if (!read_methods(*methods, plate)) {
       faults.push_back({"methods", "--methods " + printable_text(*methods) +
-                                       ": the new circles are chosen for simple indexing only"});
+                                         ": give simple, compound or differential, comma-separated "
+                                         "(simple is always used)"});
     }
   }
   if (faults.empty() && plate->bore_mm >= plate->outside_mm) {
     faults.push_back({"bore", "--bore " + fixed_text(plate->bore_mm, 3) +
-                                  ": the bore must be smaller than the plate"});
+                                    ": the bore must be smaller than the plate"});
   }
   std::vector<std::pair<const char*, std::string*>> outputs = {{"svg", &plate->svg_path},
                                                                {"csv", &plate->csv_path},
@@ -78,13 +101,23 @@ fault::Status read_design_plate(const OptionTexts& texts, DesignPlate* plate) {
     for (size_t k = i + 1; k < outputs.size(); ++k) {
       if (!outputs[i].second->empty() && !outputs[k].second->empty() &&
           same_output_file(*outputs[i].second, *outputs[k].second)) {
-        faults.push_back({outputs[k].first, same_output_fault(std::string("--") + outputs[i].first,
-                                                              std::string("--") + outputs[k].first,
-                                                              *outputs[i].second)});
+        faults.push_back(
+            {outputs[k].first,
+             same_output_fault(std::string("--") + outputs[i].first,
+                               std::string("--") + outputs[k].first, *outputs[i].second)});
       }
     }
   }
   return faults;
+}
+
+fault::Status check_design_methods(const DesignPlate& plate, const workshop::DividingHead& head) {
+  if (!plate.differential || (head.takes_train && head.gears.size() >= 2)) return {};
+  return Fault{"methods",
+               head.takes_train
+                   ? "--methods differential: the head's change gears are too few "
+                     "for a train (give --gears)"
+                   : "--methods differential: the head takes no gear train to its plate"};
 }
 
 }  // namespace plates::input

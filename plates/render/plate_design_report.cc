@@ -47,8 +47,15 @@ std::string cover_text(const PlateDesign& d) {
     text += ", not proved the fewest: at least " + std::to_string(c.lower_bound) +
             " are needed (the search stopped after " + plural(c.nodes, "node", "nodes") + ")\n";
   }
+  if (d.rings.size() > c.circles.size()) {
+    text += "Rings: " + std::to_string(d.rings.size()) +
+            ", some circles drilled on more than one face, so that the two circles of each "
+            "compound move share one\n";
+  }
   if (!c.unserved.empty()) {
-    text += "No circle the plate holds serves the positions";
+    text += d.methods.compound
+                ? "No circle the plate holds, nor two on one face, serves the positions"
+                : "No circle the plate holds serves the positions";
     for (const uint64_t m : c.unserved) text += " " + std::to_string(m);
     text += "\n";
   }

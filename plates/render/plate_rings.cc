@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 #include "plates/input/drill_clearance.h"
 #include "plates/render/drilling_list.h"
@@ -32,29 +33,133 @@ uint64_t ring_capacity(const PlateBlank& blank, uint64_t k) {
   return holes < 2 ? 0 : std::min(holes, workshop::HEAD_CIRCLE_MAX);
 }
 
-std::optional<std::vector<Ring>> lay_out_rings(std::vector<uint64_t> circles,
-                                               const PlateBlank& blank) {
-  std::sort(circles.begin(), circles.end(), std::greater<>());
-  // Each face's rings so far; inwards a ring holds fewer holes, so each
-  // circle, the largest first, goes on the first face whose next ring holds
-  // it, else on a new face (the other side, then another plate).
-  std::vector<std::vector<uint64_t>> faces;
-  for (const uint64_t c : circles) {
-    if (c > ring_capacity(blank, 0)) return std::nullopt;
+namespace {
+
+// The circles that must share a face, each group descending, the groups by
+// their largest circle descending: a circle alone is a group of one.
+std::vector<std::vector<uint64_t>> face_groups(const std::vector<uint64_t>& circles,
+                                               const std::vector<workshop::CoverPair>& pairs) {
+  std::vector<size_t> root(circles.size());
+  for (size_t i = 0; i < root.size(); ++i) root[i] = i;
+  const std::function<size_t(size_t)> find = [&](size_t i) {
+    return root[i] == i ? i : root[i] = find(root[i]);
+  };
+  const auto index = [&](uint64_t c) {
+    return static_cast<size_t>(std::find(circles.begin(), circles.end(), c) - circles.begin());
+  };
+  for (const workshop::CoverPair& p : pairs) {
+    const size_t a = index(p.first), b = index(p.second);
+    if (a < circles.size() && b < circles.size()) root[find(a)] = find(b);
+  }
+  std::vector<std::vector<uint64_t>> groups;
+  std::vector<size_t> group_of(circles.size(), SIZE_MAX);
+  for (size_t i = 0; i < circles.size(); ++i) {
+    size_t& g = group_of[find(i)];
+    if (g == SIZE_MAX) {
+      g = groups.size();
+      groups.emplace_back();
+    }
+    groups[g].push_back(circles[i]);
+  }
+  return groups;  // circles descend, so each group and the groups' firsts do
+}
+
+// Whether a face's circles, descending, each fit its ring.
+bool face_fits(const std::vector<uint64_t>& face, const PlateBlank& blank) {
+  for (size_t k = 0; k < face.size(); ++k) {
+    if (face[k] > ring_capacity(blank, k)) return false;
+  }
+  return true;
+}
+
+using Faces = std::vector<std::vector<uint64_t>>;
+
+std::vector<uint64_t> merged(const std::vector<uint64_t>& face, const std::vector<uint64_t>& more) {
+  std::vector<uint64_t> both = face;
+  both.insert(both.end(), more.begin(), more.end());
+  std::sort(both.begin(), both.end(), std::greater<>());
+  return both;
+}
+
+// Each group of circles, the largest first, on the first face whose rings
+// hold it with those there, else on a new face (the other side, then
+// another plate); empty when a group fits no face. Inwards a ring holds
+// fewer holes, so a circle alone goes on the first face whose next ring
+// holds it.
+std::optional<Faces> faces_of(const Faces& groups, const PlateBlank& blank) {
+  Faces faces;
+  for (const std::vector<uint64_t>& group : groups) {
     auto face = std::find_if(faces.begin(), faces.end(), [&](const std::vector<uint64_t>& f) {
-      return ring_capacity(blank, f.size()) >= c;
+      return face_fits(merged(f, group), blank);
     });
     if (face == faces.end()) {
+      if (!face_fits(group, blank)) return std::nullopt;
       faces.emplace_back();
       face = faces.end() - 1;
     }
-    face->push_back(c);
+    *face = merged(*face, group);
   }
+  return faces;
+}
+
+bool on_face(const std::vector<uint64_t>& face, uint64_t c) {
+  return std::find(face.begin(), face.end(), c) != face.end();
+}
+
+// Where the pairs' groups fit on no face: each pair, the largest first, on
+// the first face that has both, else on the first that has one and holds
+// the other, else on the first that holds both, else on a new face; then
+// each circle not yet on a face, on the first that holds it. A circle may
+// so be drilled on more than one face. Every circle fits the outer ring.
+Faces shared_faces(const std::vector<uint64_t>& circles, std::vector<workshop::CoverPair> pairs,
+                   const PlateBlank& blank) {
+  std::sort(pairs.begin(), pairs.end(),
+            [](const workshop::CoverPair& p, const workshop::CoverPair& q) {
+              return std::tie(p.first, p.second) > std::tie(q.first, q.second);
+            });
+  Faces faces;
+  const auto put = [&](const std::vector<uint64_t>& have, const std::vector<uint64_t>& add) {
+    for (std::vector<uint64_t>& f : faces) {
+      const bool has =
+          std::all_of(have.begin(), have.end(), [&](uint64_t c) { return on_face(f, c); });
+      if (has && face_fits(merged(f, add), blank)) {
+        f = merged(f, add);
+        return true;
+      }
+    }
+    return false;
+  };
+  for (const workshop::CoverPair& p : pairs) {
+    if (put({p.first, p.second}, {}) || put({p.first}, {p.second}) || put({p.second}, {p.first}) ||
+        put({}, {p.first, p.second})) {
+      continue;
+    }
+    // Two circles that no face holds together (the cover chooses none):
+    // each is laid out alone below.
+    if (face_fits({p.first, p.second}, blank)) faces.push_back({p.first, p.second});
+  }
+  for (const uint64_t c : circles) {
+    if (put({c}, {}) || put({}, {c})) continue;
+    faces.push_back({c});
+  }
+  return faces;
+}
+
+}  // namespace
+
+std::optional<std::vector<Ring>> lay_out_rings(std::vector<uint64_t> circles,
+                                               const PlateBlank& blank,
+                                               const std::vector<workshop::CoverPair>& pairs) {
+  std::sort(circles.begin(), circles.end(), std::greater<>());
+  if (!circles.empty() && circles.front() > ring_capacity(blank, 0)) return std::nullopt;
+  std::optional<Faces> faces = faces_of(face_groups(circles, pairs), blank);
+  if (!faces) faces = shared_faces(circles, pairs, blank);
   std::vector<Ring> rings;
-  for (size_t f = 0; f < faces.size(); ++f) {
-    for (size_t k = 0; k < faces[f].size(); ++k) {
-      rings.push_back({faces[f][k], ring_diameter_mm(blank, k), f / blank.sides + 1,
-                       f % blank.sides + 1, k + 1});
+  for (size_t f = 0; f < faces->size(); ++f) {
+    const std::vector<uint64_t>& face = (*faces)[f];
+    for (size_t k = 0; k < face.size(); ++k) {
+      rings.push_back(
+          {face[k], ring_diameter_mm(blank, k), f / blank.sides + 1, f % blank.sides + 1, k + 1});
     }
   }
   return rings;

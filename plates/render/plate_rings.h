@@ -17,6 +17,7 @@
 #include "plates/input/drilling_setup.h"
 #include "plates/input/program_options.h"
 #include "plates/render/plates_to_drill.h"
+#include "workshop/circle_cover.h"
 #include "workshop/dividing_head.h"
 
 namespace plates::render {
@@ -43,9 +44,11 @@ double ring_diameter_mm(const PlateBlank& blank, uint64_t k);
 uint64_t ring_capacity(const PlateBlank& blank, uint64_t k);
 
 // The circles (any order) on rings, largest outermost; empty when a circle
-// is larger than the outer ring holds.
+// is larger than the outer ring holds, or when circles that must share a
+// face (the pairs of compound indexing, and the pairs of those) cannot.
 std::optional<std::vector<Ring>> lay_out_rings(std::vector<uint64_t> circles,
-                                               const PlateBlank& blank);
+                                               const PlateBlank& blank,
+                                               const std::vector<workshop::CoverPair>& pairs = {});
 
 // The drilling list: plate, side, ring, circle, hole (from 1 at the start
 // hole), the angle and X, Y from the plate's centre, in mm; and where the

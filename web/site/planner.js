@@ -31,7 +31,7 @@
   const CHART_FIELDS = ['head', 'ratio', 'have', 'gears', 'divisions', 'angles'];
   const TOOL_FIELDS = {
     chart: CHART_FIELDS,
-    design: CHART_FIELDS.concat(['diameter', 'bore', 'drill', 'web', 'sides']),
+    design: CHART_FIELDS.concat(['diameter', 'bore', 'drill', 'web', 'sides', 'methods']),
   };
 
   const $ = (id) => document.getElementById(id);

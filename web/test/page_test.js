@@ -470,6 +470,8 @@ const CHART_CASES = [
 const DESIGN_CASES = [
   'view=design&head=rotary90&have=none&divisions=2-100&diameter=150&drill=3&web=1',
   'view=design&ratio=40&have=none&divisions=2-60,127&diameter=120&bore=20&sides=2',
+  'view=design&ratio=40&have=none&gears=none&divisions=2-120&diameter=60&methods=simple,compound',
+  'view=design&ratio=40&have=none&gears=24,32,40,48,56,64,72&divisions=2-60&diameter=60&methods=simple,differential',
 ];
 
 // The view at the machine at every screen, at a step in the middle and at
@@ -771,6 +773,7 @@ function defineTests(harness) {
       { query: 'view=design&head=bs&diameter=abc', field: 'diameter' },
       { query: 'view=design&head=bs&diameter=150&sides=3', field: 'sides' },
       { query: 'view=design&head=bs&diameter=150&angles=x', field: 'angles' },
+      { query: 'view=design&head=rotary90&diameter=150&methods=simple,differential', field: 'methods' },
     ];
     for (const { query, field } of cases) {
       const view = new URLSearchParams(query).get('view');

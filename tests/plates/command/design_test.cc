@@ -10,10 +10,14 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <numbers>
+#include <numeric>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "reference/step_doer.h"
 #include "tests/support/file_contents.h"
 #include "tests/support/process_runner.h"
 
@@ -63,14 +67,17 @@ TEST_F(DesignedPlate, TwentySevenCirclesAtMostEveryNServed) {
   }
 }
 
-TEST_F(DesignedPlate, EveryRingIsDrillableAndInItsPlace) {
+// Every ring of a design drillable on its own pitch circle, inside the edge
+// and outside the bore, the rings of a face the drill and web apart, the
+// largest outermost.
+void expect_rings_drillable(const Json& design, double outside) {
   std::map<std::pair<int, int>, std::vector<Json>> faces;
-  for (const Json& c : design_->at("circles")) {
+  for (const Json& c : design.at("circles")) {
     const double d = c.at("pitch_diameter").get<double>();
     const double holes = c.at("holes").get<double>();
     // Neighbouring holes' centres at least the drill and the web apart.
     EXPECT_GE(d * std::sin(std::numbers::pi / holes), DRILL + WEB - 1e-9) << c;
-    EXPECT_LE(d / 2 + DRILL / 2, OUTSIDE / 2 - WEB + 1e-9) << c;
+    EXPECT_LE(d / 2 + DRILL / 2, outside / 2 - WEB + 1e-9) << c;
     EXPECT_GE(d / 2 - DRILL / 2, BORE / 2 + WEB - 1e-9) << c;
     faces[{c.at("plate").get<int>(), c.at("side").get<int>()}].push_back(c);
   }
@@ -82,6 +89,10 @@ TEST_F(DesignedPlate, EveryRingIsDrillableAndInItsPlace) {
       EXPECT_GT(rings[i - 1].at("holes").get<int>(), rings[i].at("holes").get<int>());
     }
   }
+}
+
+TEST_F(DesignedPlate, EveryRingIsDrillableAndInItsPlace) {
+  expect_rings_drillable(*design_, OUTSIDE);
 }
 
 // One row a hole, each on its ring's pitch circle, numbered from 1.
@@ -167,6 +178,103 @@ TEST(DesignedPlateOnTheDial, EachHolesReadingIsWorkedFromTheStartHole) {
   }
   EXPECT_GT(rows, 0u);
   EXPECT_NE(run.output.find("Drilled on the head by its dial"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* GEARS = "24,24,28,32,40,44,48,56,64,72,86,100";
+
+// The --have text of a design's faces, each plate side one plate.
+std::string faces_of(const Json& design) {
+  std::map<std::pair<int, int>, std::vector<int>> faces;
+  for (const Json& c : design.at("circles")) {
+    faces[{c.at("plate").get<int>(), c.at("side").get<int>()}].push_back(c.at("holes").get<int>());
+  }
+  std::string have;
+  for (auto& [face, holes] : faces) {
+    std::sort(holes.begin(), holes.end());
+    if (!have.empty()) have += "/";
+    for (size_t i = 0; i < holes.size(); ++i) have += (i ? "," : "") + std::to_string(holes[i]);
+  }
+  return have;
+}
+
+Json design_of(const std::string& methods, const std::string& gears) {
+  const ProgramRun run =
+      plates({"design", "--ratio", "40", "--have", "none", "--gears", gears, "--divisions", "2-120",
+              "--diameter", "60", "--methods", methods, "--json"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  return Json::parse(run.output);
+}
+
+std::set<int> distinct_circles(const Json& design) {
+  std::set<int> holes;
+  for (const Json& c : design.at("circles")) holes.insert(c.at("holes").get<int>());
+  return holes;
+}
+
+// Each line whose plan on the plate is of the method is planned again by
+// plan on the design's faces, the same plan, and its steps, written as
+// JSON, are done at the head by the doer: every step lands.
+void expect_replanned_and_done(const Json& design, const std::string& method,
+                               const std::string& gears, size_t at_least) {
+  const std::string have = faces_of(design);
+  size_t seen = 0;
+  for (const Json& row : design.at("divisions")) {
+    if (row.at("plan").is_null() || row.at("plan").at("method") != method) continue;
+    ++seen;
+    const std::string n = std::to_string(row.at("n").get<int>());
+    const ProgramRun plan = plates({"plan", n, "--ratio", "40", "--have", have, "--gears", gears,
+                                    "--json", "--no-table", "--steps", "steps.json"});
+    ASSERT_EQ(plan.status, 0) << plan.errors;
+    EXPECT_EQ(row.at("plan"), Json::parse(plan.output)) << "N " << n;
+    std::string error;
+    const std::optional<reference::StepsToDo> steps =
+        reference::read_steps_json(read_file(plan.directory + "/steps.json"), &error);
+    ASSERT_TRUE(steps) << error;
+    EXPECT_EQ(reference::do_steps(*steps, 0).fault, "") << "N " << n;
+  }
+  EXPECT_GE(seen, at_least) << method;
+}
+
+// On a 60 mm plate the outer ring holds 43 holes: by simple indexing alone
+// N = 57, 69, 77 ... (positions past 43) have no circle; with compound
+// indexing two circles of one face serve them (57 = 3 * 19), fewer circle
+// sizes are needed, every line left unserved is one no two circles of the
+// plate serve either (a prime past 43, or 49), and each compound line is
+// planned again and done.
+TEST(DesignedPlateByCompound, ServesWhatSimpleCannotWithFewerCircles) {
+  const Json simple = design_of("simple", "none");
+  const Json compound = design_of("simple,compound", "none");
+  EXPECT_LT(distinct_circles(compound).size(), distinct_circles(simple).size());
+  EXPECT_GT(compound.at("served").get<int>(), simple.at("served").get<int>());
+  EXPECT_TRUE(compound.at("proved_fewest").get<bool>());
+  for (const Json& row : compound.at("divisions")) {
+    if (!row.at("plan").is_null()) continue;
+    const int n = row.at("n").get<int>();
+    const int m = n / std::gcd(n, 40);
+    bool two_serve = false;
+    for (int a = 2; a <= 43; ++a) {
+      for (int b = a + 1; b <= 43; ++b) two_serve = two_serve || std::lcm(a, b) % m == 0;
+    }
+    EXPECT_FALSE(two_serve) << "N " << n << " is unserved but two circles serve it";
+  }
+  expect_rings_drillable(compound, 60);
+  expect_replanned_and_done(compound, "compound", "none", 20);
+}
+
+// With the head's gears, differential indexing on one new circle serves
+// every N from 2 to 120, where simple indexing needs 14 circles and still
+// leaves 30 lines; each differential line is planned again and done.
+TEST(DesignedPlateByDifferential, OneCircleWithTheGearsServesEveryN) {
+  const Json simple = design_of("simple", "none");
+  const Json differential = design_of("simple,differential", GEARS);
+  EXPECT_EQ(differential.at("unserved").get<int>(), 0);
+  EXPECT_LT(differential.at("circles").size(), simple.at("circles").size());
+  EXPECT_TRUE(differential.at("proved_fewest").get<bool>());
+  expect_replanned_and_done(differential, "differential", GEARS, 20);
 }
 
 }  // namespace
