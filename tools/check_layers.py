@@ -79,11 +79,12 @@ LIBRARY_LAYERS = [
 FREE_FOLDERS = {"tests", "fuzz", "bench"}
 # Each layer's code is in a namespace of its own, so that one name means one
 # thing across the layers: the folder's name, plates::render for
-# plates/render/. The programs' main() and the layers' own unit tests
+# plates/render/. The programs' main() (vernier-plates' in table_command.cc,
+# with the table command it runs by default) and the layers' own unit tests
 # (workshop/tests/) stand outside.
 NAMESPACED = {"workshop", "console", "table", "io", "vernier", "reference", "plates/fault", "plates/units", "plates/input",
               "plates/render", "plates/reader", "plates/pdf", "plates/command"}
-OUTSIDE_NAMESPACE = {"main.cc", "reference_main.cc"}
+OUTSIDE_NAMESPACE = {"main.cc", "reference_main.cc", "table_command.cc"}
 
 # The C++20 standard library, with the C library's headers under both
 # names: all that workshop/ may include in angle brackets.

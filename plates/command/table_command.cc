@@ -1,4 +1,6 @@
-// vernier-plates: from a division table to the drill press.
+// vernier-plates' table command: from a division table to the drill press.
+// Here too is the program's main(), which sends plan, chart, design, heads
+// and completion to their own commands and runs this one otherwise.
 //
 // Reads the VERNIER.OUT that vernier wrote, checks every row against the
 // alignment rule, and gives what a machinist needs to make the two plates:
