@@ -19,7 +19,7 @@ Layout):
       pdf/        the step sheet's PDF, with cairo and pango
       command/    the command line and the files written
     web/          the web page's binding, on plates/input/, plates/render/,
-                  table/, workshop/
+                  plates/units/, plates/fault/, table/, workshop/
     tests/, fuzz/, bench/   may include any of the above
 
 A quoted include ("table/alignment.h") names a file of the checkout; it must

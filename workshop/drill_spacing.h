@@ -7,7 +7,7 @@
 // when d/P of a turn is at least asin((W + X)/D)/pi. That least angle needs
 // the arc sine, which the core does not take: the host computes it once, at
 // its edge, as an exact fraction of a turn in units of 2^-52 rounded up
-// (plates/input/drill_clearance.h), and the core decides with integers
+// (plates/units/drill_clearance.h), and the core decides with integers
 // from it, so that every platform makes the same plan. Rounded up, the rule
 // is never looser than the chord: a plate whose holes clear by less than
 // 2^-52 of a turn may be refused.

@@ -173,7 +173,7 @@ input::SheetProgramGiven sheet_program_given(const SheetProgramArgs& args) {
 }
 
 std::optional<std::string> check_sheet_program_options(const SheetProgramArgs& args,
-                                                       input::LengthUnit unit,
+                                                       units::LengthUnit unit,
                                                        input::SheetProgramSettings* settings) {
   return check_sheet_program_options(sheet_program_given(args), unit, settings);
 }

@@ -50,7 +50,7 @@ input::SheetProgramGiven sheet_program_given(const SheetProgramArgs& args);
 
 // The settings args holds, checked as sheet_program_options.h checks them.
 std::optional<std::string> check_sheet_program_options(const SheetProgramArgs& args,
-                                                       input::LengthUnit unit,
+                                                       units::LengthUnit unit,
                                                        input::SheetProgramSettings* settings);
 
 // The options of plan that name a dividing head and the methods

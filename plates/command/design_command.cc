@@ -157,7 +157,7 @@ int run_design_command(int argc, char** argv) {
   if (*sheet_program.pdf_option) plate_texts["pdf"] = sheet_program.pdf_path;
   input::SheetProgramSettings settings;
   if (auto complaint =
-          check_sheet_program_options(sheet_program, input::LengthUnit::MM, &settings)) {
+          check_sheet_program_options(sheet_program, units::LengthUnit::MM, &settings)) {
     return refuse(*complaint, false);
   }
   input::ChartInput in;

@@ -55,7 +55,6 @@ using plates::command::parse_command_line;
 using plates::input::DrillingSetup;
 using plates::input::not_a_length;
 using plates::input::output_path_fault;
-using plates::input::parse_length;
 using plates::input::printable_text;
 using plates::input::same_output_fault;
 using plates::input::same_output_file;
@@ -68,6 +67,7 @@ using plates::reader::TableAnalysis;
 using plates::reader::TableError;
 using plates::render::PieceSink;
 using plates::render::StepSheet;
+using plates::units::parse_length;
 using table::TABLE_FILE_NAME;
 
 namespace {

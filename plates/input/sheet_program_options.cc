@@ -4,6 +4,11 @@
 
 #include <cctype>
 
+#include "plates/input/drilling_setup.h"
+
+using plates::units::LengthUnit;
+using plates::units::parse_length;
+
 namespace plates::input {
 
 std::optional<std::string> check_sheet_program_options(const SheetProgramGiven& args,

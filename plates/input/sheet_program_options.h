@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "plates/input/drilling_setup.h"
 #include "plates/input/program_options.h"
 #include "plates/input/sheet_options.h"
+#include "plates/units/length_text.h"
 
 namespace plates::input {
 
@@ -46,7 +46,7 @@ struct SheetProgramSettings {
 // setting without its output, a paper that is not one, program settings
 // that make no sense. Returns the complaint, or nothing.
 std::optional<std::string> check_sheet_program_options(const SheetProgramGiven& args,
-                                                       LengthUnit unit,
+                                                       units::LengthUnit unit,
                                                        SheetProgramSettings* settings);
 
 }  // namespace plates::input
