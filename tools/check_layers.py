@@ -80,8 +80,8 @@ FREE_FOLDERS = {"tests", "fuzz", "bench"}
 # Each layer's code is in a namespace of its own, so that one name means one
 # thing across the layers: the folder's name, plates::render for
 # plates/render/. The programs' main() (vernier-plates' in table_command.cc,
-# with the table command it runs by default) and the layers' own unit tests
-# (workshop/tests/) stand outside.
+# with the table command it runs by default) and a tests/ folder inside a
+# layer's stand outside.
 NAMESPACED = {"workshop", "console", "table", "io", "vernier", "reference", "plates/fault", "plates/units", "plates/input",
               "plates/render", "plates/reader", "plates/pdf", "plates/command"}
 OUTSIDE_NAMESPACE = {"main.cc", "reference_main.cc", "table_command.cc"}
