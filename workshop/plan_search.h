@@ -47,10 +47,10 @@
 #include <vector>
 
 #include "workshop/crank_steps.h"
-#include "workshop/drill_spacing.h"
 #include "workshop/exact_math.h"
 #include "workshop/hole_bits.h"
 #include "workshop/index_circles.h"
+#include "workshop/plate_drilling.h"
 #include "workshop/plate_lattice.h"
 #include "workshop/search_progress.h"
 #include "workshop/work_tolerance.h"

@@ -9,7 +9,7 @@
 #include "plates/units/drill_clearance.h"
 #include "workshop/dial_indexing.h"
 #include "workshop/dividing_head.h"
-#include "workshop/drill_spacing.h"
+#include "workshop/plate_drilling.h"
 #include "workshop/work_tolerance.h"
 
 using plates::units::drill_spacing;

@@ -1,6 +1,6 @@
 // The drill's spacing as the planning core takes it, made from the lengths
 // at the edge: the least angle between two drillable holes, asin((W+X)/D)/pi
-// of a turn, rounded up to units of 2^-52 (workshop/drill_spacing.h). It is
+// of a turn, rounded up to units of 2^-52 (workshop/plate_drilling.h). It is
 // found with integers only (a bisection on the fixed-point sine of
 // turn_sine.h), so the command and the web page get the same bits, and with
 // it the same plan. Here too are the lengths the report derives from a
@@ -11,9 +11,9 @@
 
 #include <cstdint>
 
-#include "workshop/drill_spacing.h"
 #include "workshop/exact_math.h"
 #include "workshop/plan_search.h"
+#include "workshop/plate_drilling.h"
 
 namespace plates::units {
 
