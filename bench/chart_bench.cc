@@ -12,11 +12,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "plates/input/drill_clearance.h"
 #include "plates/render/index_chart_text.h"
+#include "plates/units/drill_clearance.h"
 #include "workshop/index_chart.h"
 
-using plates::input::drill_spacing;
+using plates::units::drill_spacing;
 using workshop::ChartEntry;
 using workshop::ChartRequest;
 using workshop::DividingHead;

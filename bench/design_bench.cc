@@ -14,12 +14,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "plates/input/drill_clearance.h"
+#include "plates/units/drill_clearance.h"
 #include "plates/render/plate_design.h"
 #include "plates/render/plate_design_report.h"
 #include "workshop/index_chart.h"
 
-using plates::input::drill_spacing;
+using plates::units::drill_spacing;
 using plates::render::DesignMethods;
 using plates::render::PlateDesign;
 using workshop::ChartRequest;

@@ -17,10 +17,10 @@
 #include <random>
 #include <vector>
 
-#include "plates/input/drill_clearance.h"
+#include "plates/units/drill_clearance.h"
 #include "workshop/indexing_methods.h"
 
-using plates::input::drill_spacing;
+using plates::units::drill_spacing;
 using workshop::DividingHead;
 using workshop::find_head;
 using workshop::MethodPlans;

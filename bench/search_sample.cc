@@ -14,10 +14,10 @@
 #include <cstdlib>
 #include <random>
 
-#include "plates/input/drill_clearance.h"
+#include "plates/units/drill_clearance.h"
 #include "workshop/plan_search.h"
 
-using plates::input::drill_spacing;
+using plates::units::drill_spacing;
 using workshop::DIVISIONS_MAX;
 using workshop::PlanRequest;
 using workshop::WorkshopPlan;

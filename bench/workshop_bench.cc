@@ -4,10 +4,10 @@
 // minute of arc).
 #include <benchmark/benchmark.h>
 
-#include "plates/input/drill_clearance.h"
+#include "plates/units/drill_clearance.h"
 #include "workshop/plan_search.h"
 
-using plates::input::drill_spacing;
+using plates::units::drill_spacing;
 using workshop::ArcSeconds;
 using workshop::default_index_circles;
 using workshop::EXACT_ONLY;

@@ -35,11 +35,11 @@
 
 using plates::input::DrillingSetup;
 using plates::input::GivenProgramValues;
-using plates::input::LengthUnit;
 using plates::input::ProgramOptions;
 using plates::render::Plate;
 using plates::render::PlateDrilling;
 using plates::render::ProgramJob;
+using plates::units::LengthUnit;
 using reference::DrilledHole;
 using reference::GcodeRun;
 using reference::ToolPosition;
@@ -91,7 +91,7 @@ PlateDrilling plate_of(Plate plate, uint64_t holes, FuzzInput& in) {
 }
 
 double in_unit(long double mm, LengthUnit unit) {
-  return static_cast<double>(unit == LengthUnit::INCH ? mm / plates::input::MM_PER_INCH : mm);
+  return static_cast<double>(unit == LengthUnit::INCH ? mm / plates::units::MM_PER_INCH : mm);
 }
 
 bool moved_sideways(const ToolPosition& a, const ToolPosition& b) {

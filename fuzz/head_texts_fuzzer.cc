@@ -25,21 +25,21 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "plates/input/angle_text.h"
 #include "plates/input/head_options.h"
 #include "plates/input/head_text.h"
 #include "plates/input/option_texts.h"
 #include "plates/input/outside_text.h"
+#include "plates/units/angle_text.h"
 #include "workshop/angle_steps.h"
 #include "workshop/indexing_methods.h"
 #include "workshop/plan_search.h"
 
 using plates::fault::Fault;
-using plates::input::AngleReading;
 using plates::input::GearList;
 using plates::input::HeadChoice;
 using plates::input::OptionTexts;
 using plates::input::PlateList;
+using plates::units::AngleReading;
 using workshop::AngleStep;
 
 namespace {
@@ -57,7 +57,7 @@ bool same_step(const AngleStep& a, const AngleStep& b) {
 }
 
 void check_angle(const std::string& text) {
-  const AngleReading r = plates::input::parse_angle(text, workshop::DIVISIONS_MAX);
+  const AngleReading r = plates::units::parse_angle(text, workshop::DIVISIONS_MAX);
   FUZZ_CHECK(r.step.has_value() == r.complaint.empty());
   if (!r.step) {
     FUZZ_CHECK(r.complaint.rfind("--angle ", 0) == 0);
@@ -72,8 +72,8 @@ void check_angle(const std::string& text) {
   FUZZ_CHECK(static_cast<unsigned __int128>(s.arcsec_num) * s.positions ==
              static_cast<unsigned __int128>(s.laps) * ARCSEC_PER_TURN * s.arcsec_den);
   for (const std::string& back :
-       {plates::input::angle_dms_text(s), plates::input::angle_arcsec_text(s) + "s"}) {
-    const AngleReading again = plates::input::parse_angle(back, workshop::DIVISIONS_MAX);
+       {plates::units::angle_dms_text(s), plates::units::angle_arcsec_text(s) + "s"}) {
+    const AngleReading again = plates::units::parse_angle(back, workshop::DIVISIONS_MAX);
     if (!again.step) std::fprintf(stderr, "%s: %s\n", back.c_str(), again.complaint.c_str());
     FUZZ_CHECK(again.step && same_step(*again.step, s));
   }
@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(choice.forced && workshop::method_name(*choice.forced) == values[3]);
   }
   if (texts.count("angle") != 0) {
-    const AngleReading r = plates::input::parse_angle(values[0], workshop::DIVISIONS_MAX);
+    const AngleReading r = plates::units::parse_angle(values[0], workshop::DIVISIONS_MAX);
     FUZZ_CHECK(choice.angle && r.step && same_step(*choice.angle, *r.step));
   }
   if (texts.count("ratio") != 0) {

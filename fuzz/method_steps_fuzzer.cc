@@ -29,8 +29,8 @@
 
 #include "fuzz/fuzz_support.h"
 #include "plates/command/plan_command.h"
-#include "plates/input/angle_text.h"
 #include "plates/render/gear_train_layout.h"
+#include "plates/units/angle_text.h"
 #include "reference/step_doer.h"
 #include "workshop/plan_search.h"
 
@@ -154,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> args = {"vernier-plates", "plan"};
   if ((switches & ANGLE) != 0) {
     // Only angles of few positions: the steps go round N' of them.
-    const plates::input::AngleReading r = plates::input::parse_angle(angle, POSITIONS_MAX);
+    const plates::units::AngleReading r = plates::units::parse_angle(angle, POSITIONS_MAX);
     if (!r.step || angle.rfind('-', 0) == 0) return 0;
     args.insert(args.end(), {"--angle", angle});
   } else {

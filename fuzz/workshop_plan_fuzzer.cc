@@ -43,14 +43,14 @@
 #include "fuzz/fuzz_support.h"
 #include "plates/command/plan_command.h"
 #include "plates/input/circles_text.h"
-#include "plates/input/drill_clearance.h"
 #include "plates/input/drilling_setup.h"
-#include "plates/input/tolerance_text.h"
 #include "plates/reader/table_reader.h"
 #include "plates/render/plan_report.h"
 #include "plates/render/plan_steps.h"
 #include "plates/render/plan_table.h"
 #include "plates/render/steps_json.h"
+#include "plates/units/drill_clearance.h"
+#include "plates/units/tolerance_text.h"
 #include "reference/step_doer.h"
 #include "reference/within_oracle.h"
 #include "reference/workshop_oracle.h"
@@ -61,9 +61,7 @@
 
 using plates::command::run_plan_command;
 using plates::input::CircleList;
-using plates::input::drill_spacing;
 using plates::input::DrillingSetup;
-using plates::input::parse_arcseconds;
 using plates::input::parse_index_circles;
 using plates::reader::describe_table_fault;
 using plates::reader::DivisionTable;
@@ -77,6 +75,8 @@ using plates::render::StepMark;
 using plates::render::StepPlan;
 using plates::render::write_step_list;
 using plates::render::write_steps_json;
+using plates::units::drill_spacing;
+using plates::units::parse_arcseconds;
 using reference::do_steps;
 using reference::oracle_check_table;
 using reference::oracle_clear;

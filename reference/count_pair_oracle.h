@@ -16,7 +16,7 @@
 #include <optional>
 #include <set>
 
-#include "workshop/drill_spacing.h"
+#include "workshop/plate_drilling.h"
 
 namespace reference {
 

@@ -17,7 +17,7 @@
 #include <set>
 #include <vector>
 
-#include "workshop/drill_spacing.h"
+#include "workshop/plate_drilling.h"
 #include "workshop/work_tolerance.h"
 
 namespace reference {

@@ -54,7 +54,7 @@ OracleDrilling oracle_drilling(uint64_t letter_holes, uint64_t number_holes, uin
 
 // Whether two holes apart holes apart (either way round) on a plate of n
 // holes are far enough apart, by the least angle the spacing holds, pair by
-// pair (the least angle is held to the chord in tests/plates/input/drill_clearance_test.cc).
+// pair (the least angle is held to the chord in tests/plates/units/drill_clearance_test.cc).
 bool oracle_clear(uint64_t apart, uint64_t n, const workshop::DrillSpacing& spacing);
 
 // Whether every two drilled holes of a plate of n holes are far enough

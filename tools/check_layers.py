@@ -19,7 +19,7 @@ Layout):
       pdf/        the step sheet's PDF, with cairo and pango
       command/    the command line and the files written
     web/          the web page's binding, on plates/input/, plates/render/,
-                  table/, workshop/
+                  plates/units/, plates/fault/, table/, workshop/
     tests/, fuzz/, bench/   may include any of the above
 
 A quoted include ("table/alignment.h") names a file of the checkout; it must
@@ -79,11 +79,12 @@ LIBRARY_LAYERS = [
 FREE_FOLDERS = {"tests", "fuzz", "bench"}
 # Each layer's code is in a namespace of its own, so that one name means one
 # thing across the layers: the folder's name, plates::render for
-# plates/render/. The programs' main() and the layers' own unit tests
-# (workshop/tests/) stand outside.
+# plates/render/. The programs' main() (vernier-plates' in table_command.cc,
+# with the table command it runs by default) and a tests/ folder inside a
+# layer's stand outside.
 NAMESPACED = {"workshop", "console", "table", "io", "vernier", "reference", "plates/fault", "plates/units", "plates/input",
               "plates/render", "plates/reader", "plates/pdf", "plates/command"}
-OUTSIDE_NAMESPACE = {"main.cc", "reference_main.cc"}
+OUTSIDE_NAMESPACE = {"main.cc", "reference_main.cc", "table_command.cc"}
 
 # The C++20 standard library, with the C library's headers under both
 # names: all that workshop/ may include in angle brackets.

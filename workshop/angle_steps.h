@@ -1,7 +1,7 @@
 // Steps of an angle: each step turns the work by A instead of 1/N of a turn.
 //
 // A is held exactly, in seconds of arc as a fraction (the text a user types
-// for it is read by plates/input/angle_text.h). The steps visit the
+// for it is read by plates/units/angle_text.h). The steps visit the
 // positions k/N' of a turn, where A/1296000" = k/N' in lowest terms:
 // N' = 1296000 / gcd(A, 1296000) for A in whole seconds. In N' steps the
 // work goes round k times and stands at each of those positions once, so

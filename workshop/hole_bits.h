@@ -1,7 +1,7 @@
 // The drilled holes of one plate, as a bitmap of fixed size.
 //
 // A plan within a tolerance is its two plates and the holes drilled on each;
-// its rows are worked out from these sets on the fly (within_tolerance.h).
+// its rows are worked out from these sets on the fly (tolerance_drilling.h).
 // A plate of the planner has at most HOLE_BITS_MAX holes, so the set is a
 // few words, copied with the plan and never allocated, and the questions the
 // rows ask of it (the first drilled hole in a range) take a few word scans.

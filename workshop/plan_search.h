@@ -47,10 +47,10 @@
 #include <vector>
 
 #include "workshop/crank_steps.h"
-#include "workshop/drill_spacing.h"
 #include "workshop/exact_math.h"
 #include "workshop/hole_bits.h"
 #include "workshop/index_circles.h"
+#include "workshop/plate_drilling.h"
 #include "workshop/plate_lattice.h"
 #include "workshop/search_progress.h"
 #include "workshop/work_tolerance.h"
@@ -140,7 +140,7 @@ struct FitHint {
   // The plan within the tolerance whose nearest drilled holes are farthest
   // apart, drillable or not: at worst the single plate of M holes. The
   // host says from its spacing what circle or drill would do
-  // (plates/input/drill_clearance.h), as that takes the sine.
+  // (plates/units/drill_clearance.h), as that takes the sine.
   PlanOption widest;
   // The least tolerance with which a drillable plan appears, in hundredths
   // of a second of arc at the work; empty when none within

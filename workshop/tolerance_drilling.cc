@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "workshop/drill_spacing.h"
 #include "workshop/least_residue.h"
+#include "workshop/plate_drilling.h"
 
 namespace workshop {
 

@@ -193,12 +193,6 @@ class WindowSteps {
 enum class PairSource { LEAST_HOLE, NEAREST };
 constexpr PairSource ALL_SOURCES[] = {PairSource::NEAREST, PairSource::LEAST_HOLE};
 
-struct WithinDrilling {
-  DrilledHoles counts;
-  HoleBits letter;
-  HoleBits number;
-};
-
 // Reused between walks, so that the search neither allocates nor clears
 // per pair: the multiples that the drilled pairs serve, a bit each, and
 // which bits a walk set.

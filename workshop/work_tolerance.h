@@ -1,6 +1,6 @@
 // The tolerance a plan may have, in seconds of arc at the work, held exactly.
 // (The text a user types for it, and the text of a tolerance or an error
-// in seconds of arc, are plates/input/tolerance_text.h's.)
+// in seconds of arc, are plates/units/tolerance_text.h's.)
 //
 // A crank error of e turns is e/R turns at the work, e*1296000/R seconds of
 // arc; a tolerance of S seconds at the work allows S*R/1296000 turns at the

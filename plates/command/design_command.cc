@@ -162,7 +162,7 @@ int run_design_command(int argc, char** argv) {
     }
   }
   const fault::Result<input::SheetProgramSettings> settings =
-      input::read_sheet_program_options(sheet_program_texts, input::LengthUnit::MM);
+      input::read_sheet_program_options(sheet_program_texts, units::LengthUnit::MM);
   if (!settings) return refuse(settings.fault().message, false);
   input::ChartInput in;
   input::DesignPlate plate;

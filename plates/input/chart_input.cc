@@ -2,11 +2,18 @@
 #include "plates/input/chart_input.h"
 
 #include "plates/input/division_list.h"
-#include "plates/input/drill_clearance.h"
 #include "plates/input/output_file.h"
 #include "plates/input/outside_text.h"
-#include "plates/input/tolerance_text.h"
+#include "plates/units/drill_clearance.h"
+#include "plates/units/tolerance_text.h"
 
+using plates::units::drill_spacing;
+using plates::units::fixed_text;
+using plates::units::format_length;
+using plates::units::leaves_room;
+using plates::units::LengthUnit;
+using plates::units::parse_arcseconds;
+using plates::units::parse_length;
 using workshop::EXACT_ONLY;
 
 namespace plates::input {

@@ -7,6 +7,9 @@
 #include "plates/input/output_file.h"
 #include "plates/input/outside_text.h"
 
+using plates::units::fixed_text;
+using plates::units::parse_length;
+
 namespace plates::input {
 
 namespace {

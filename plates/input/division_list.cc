@@ -3,11 +3,13 @@
 
 #include <algorithm>
 
-#include "plates/input/angle_text.h"
 #include "plates/input/outside_text.h"
+#include "plates/units/angle_text.h"
 #include "table/table_format.h"
 #include "workshop/plan_search.h"
 
+using plates::units::AngleReading;
+using plates::units::parse_angle;
 using table::parse_whole_number;
 using workshop::DIVISIONS_MAX;
 

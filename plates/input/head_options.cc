@@ -11,13 +11,15 @@
 #include <optional>
 #include <string_view>
 
-#include "plates/input/angle_text.h"
 #include "plates/input/head_text.h"
 #include "plates/input/heads_file.h"
 #include "plates/input/outside_text.h"
+#include "plates/units/angle_text.h"
 #include "table/table_format.h"
 #include "workshop/plan_search.h"
 
+using plates::units::AngleReading;
+using plates::units::parse_angle;
 using table::parse_count;
 using workshop::ALL_METHODS;
 using workshop::builtin_heads;

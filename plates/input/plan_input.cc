@@ -6,14 +6,23 @@
 #include <vector>
 
 #include "plates/input/circles_text.h"
-#include "plates/input/drill_clearance.h"
 #include "plates/input/output_file.h"
 #include "plates/input/outside_text.h"
 #include "plates/input/plan_options.h"
-#include "plates/input/tolerance_text.h"
+#include "plates/units/drill_clearance.h"
+#include "plates/units/tolerance_text.h"
 #include "table/table_format.h"
 #include "workshop/index_circles.h"
 
+using plates::units::centiarcsec_text;
+using plates::units::drill_spacing;
+using plates::units::fixed_text;
+using plates::units::format_length;
+using plates::units::leaves_room;
+using plates::units::LengthUnit;
+using plates::units::MM_PER_INCH;
+using plates::units::parse_arcseconds;
+using plates::units::parse_length;
 using table::parse_whole_number;
 using workshop::ArcSeconds;
 using workshop::default_index_circles;

@@ -5,6 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+using plates::units::fixed_text;
+using plates::units::given_number_text;
+using plates::units::length_in_unit;
+using plates::units::LengthUnit;
+using plates::units::MM_PER_INCH;
+using plates::units::unit_name;
+
 namespace plates::input {
 
 namespace {

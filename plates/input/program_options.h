@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "plates/input/drilling_setup.h"
+#include "plates/units/length_text.h"
 
 namespace plates::input {
 
@@ -69,17 +69,17 @@ struct ProgramOptions {
 // the safe height, a peck at most the depth) and fills options with the
 // values written. Returns the complaint, naming the option, or nothing when
 // all is well.
-std::optional<std::string> make_program_options(const GivenProgramValues& given, LengthUnit unit,
-                                                ProgramOptions* options);
+std::optional<std::string> make_program_options(const GivenProgramValues& given,
+                                                units::LengthUnit unit, ProgramOptions* options);
 
 // The decimals the program writes a length with in the unit, and a feed:
 // see program_options.cc.
-int length_decimals(LengthUnit unit);
-int feed_decimals(LengthUnit unit);
+int length_decimals(units::LengthUnit unit);
+int feed_decimals(units::LengthUnit unit);
 
 // A length in the user's unit, as briefly as the program writes it: "6 mm",
 // "0.2362 in".
-std::string short_length(long double mm, LengthUnit unit);
+std::string short_length(long double mm, units::LengthUnit unit);
 
 }  // namespace plates::input
 

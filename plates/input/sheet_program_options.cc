@@ -9,6 +9,11 @@
 
 #include "plates/input/plan_options.h"
 
+#include "plates/input/drilling_setup.h"
+
+using plates::units::LengthUnit;
+using plates::units::parse_length;
+
 namespace plates::input {
 
 namespace {

@@ -12,6 +12,7 @@
 #include "plates/input/option_texts.h"
 #include "plates/input/program_options.h"
 #include "plates/input/sheet_options.h"
+#include "plates/units/length_text.h"
 
 namespace plates::input {
 
@@ -27,7 +28,7 @@ struct SheetProgramSettings {
 // one, program settings that make no sense are the fault, in the field
 // "sheet" and the words the commands print, what the user typed unescaped.
 fault::Result<SheetProgramSettings> read_sheet_program_options(const OptionTexts& texts,
-                                                               LengthUnit unit);
+                                                               units::LengthUnit unit);
 
 }  // namespace plates::input
 

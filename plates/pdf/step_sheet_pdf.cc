@@ -451,7 +451,7 @@ void draw_plates(cairo_t* cr, Text* text, const render::StepSheet& sheet, Box bo
   }
 
   const double ny = y + used_h + 6;
-  const bool inch = sheet.setup.unit == input::LengthUnit::INCH;
+  const bool inch = sheet.setup.unit == units::LengthUnit::INCH;
   const std::string scale_text =
       scale == 1 ? "Drawing at 1:1: printed at actual size it matches the plates; check the bar."
                  : "Drawing at " + scale_name(scale) +
@@ -462,7 +462,7 @@ void draw_plates(cairo_t* cr, Text* text, const render::StepSheet& sheet, Box bo
                 " 0 degrees at the top, angles clockwise, each plate seen from its drilled face.",
             w);
   text->show(x, ny);
-  const double bar_mm = inch ? 2 * static_cast<double>(input::MM_PER_INCH) : 50;
+  const double bar_mm = inch ? 2 * static_cast<double>(units::MM_PER_INCH) : 50;
   const double bar = bar_mm * scale * PT_PER_MM;
   const double by = ny + text->height() + 8;
   cairo_set_line_width(cr, 0.8);

@@ -159,7 +159,7 @@ std::string drilling_summary(const std::string& table_name, const DivisionTable&
   text += "Within tolerance: " + std::to_string(analysis.inexact) + " of " +
           std::to_string(analysis.reachable) + " divisions land within " + tolerance +
           ", not exactly\n";
-  text += "Largest error: " + input::fixed_text(analysis.largest_error_arcsec, 3) +
+  text += "Largest error: " + units::fixed_text(analysis.largest_error_arcsec, 3) +
           " arc seconds, " + format_length(error_mm, setup.unit, 5) +
           " at the pitch circle (division " + std::to_string(analysis.worst_division) + ")\n";
   return text;

@@ -31,14 +31,14 @@ std::string list_header(const input::DrillingSetup& setup) {
 }  // namespace
 
 std::vector<DrillPoint> drill_points(const PlateDrilling& p, const input::DrillingSetup& setup) {
-  const int decimals = setup.unit == input::LengthUnit::INCH ? 5 : 4;
+  const int decimals = setup.unit == units::LengthUnit::INCH ? 5 : 4;
   const double radius = static_cast<double>(length_in_unit(setup.diameter_mm, setup.unit)) / 2;
   std::vector<DrillPoint> points;
   points.reserve(p.drilled.size());
   for (uint64_t hole : p.drilled) {
     HolePoint at = hole_point(hole, p.holes, radius);
     points.push_back({hole, hole_label(p.plate, hole), turn_fraction_degrees(hole, p.holes),
-                      input::fixed_text(at.x, decimals), input::fixed_text(at.y, decimals)});
+                      units::fixed_text(at.x, decimals), units::fixed_text(at.y, decimals)});
   }
   return points;
 }

@@ -19,16 +19,6 @@
 
 namespace plates::render {
 
-// One hole to drill, as the list shows it: the angle and X, Y as text in the
-// user's unit, rounded once.
-struct DrillPoint {
-  uint64_t hole;          // 0-based on its plate
-  std::string label;      // "A", "12"
-  std::string angle_deg;  // "12.5000"
-  std::string x;          // from the plate's centre
-  std::string y;
-};
-
 // The holes to drill on one plate, ascending.
 std::vector<DrillPoint> drill_points(const PlateDrilling& plate, const input::DrillingSetup& setup);
 

@@ -9,18 +9,22 @@
 #include "plates/render/drilling_list.h"
 #include "plates/render/hole_geometry.h"
 
+using plates::input::feed_decimals;
+using plates::input::length_decimals;
+using plates::input::short_length;
+
 namespace plates::render {
 
 namespace {
 
-std::string length_word(char letter, long double mm, input::LengthUnit unit) {
+std::string length_word(char letter, long double mm, units::LengthUnit unit) {
   std::string word(1, letter);
-  word += input::fixed_text(length_in_unit(mm, unit), length_decimals(unit));
+  word += units::fixed_text(length_in_unit(mm, unit), length_decimals(unit));
   return word;
 }
 
-std::string feed_text(long double mm_per_min, input::LengthUnit unit) {
-  return input::fixed_text(length_in_unit(mm_per_min, unit), feed_decimals(unit));
+std::string feed_text(long double mm_per_min, units::LengthUnit unit) {
+  return units::fixed_text(length_in_unit(mm_per_min, unit), feed_decimals(unit));
 }
 
 // Parentheses end a comment, and some controls take nothing but printable
@@ -146,7 +150,7 @@ struct ProgramWords {
 
 ProgramWords program_words(const input::DrillingSetup& setup,
                            const input::ProgramOptions& options) {
-  const input::LengthUnit unit = setup.unit;
+  const units::LengthUnit unit = setup.unit;
   ProgramWords w;
   w.by_hand = options.spindle_rpm == 0;
   w.safe = length_word('Z', options.safe_height_mm, unit);
@@ -164,8 +168,8 @@ ProgramWords program_words(const input::DrillingSetup& setup,
 // The program's head: what it is for, how the work is set up, the modes.
 std::string program_header(const ProgramJob& job, const input::DrillingSetup& setup,
                            const input::ProgramOptions& options, const ProgramWords& w) {
-  const input::LengthUnit unit = setup.unit;
-  const bool inch = unit == input::LengthUnit::INCH;
+  const units::LengthUnit unit = setup.unit;
+  const bool inch = unit == units::LengthUnit::INCH;
   const std::string& axis = w.axis;
   std::string g = "%\n";
   for (const std::string& line : job.about) g += comment(line);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "plates/input/turn_sine.h"
+#include "plates/units/turn_sine.h"
 
 namespace plates::render {
 
@@ -49,8 +49,8 @@ TurnSinCos turn_sin_cos(uint64_t h, uint64_t n) {
   const uint64_t within = octant % 2 == 0 ? r : n - r;
   // sin and cos of pi * within / (4n), the cosine as the sine of the rest
   // of the quarter.
-  const double a = input::sin_pi_fraction_double(within, 4 * n);
-  const double b = input::sin_pi_fraction_double(2 * n - within, 4 * n);
+  const double a = units::sin_pi_fraction_double(within, 4 * n);
+  const double b = units::sin_pi_fraction_double(2 * n - within, 4 * n);
   // In octants 1 and 2 (and their mirrors) sin and cos trade places.
   switch (octant) {
     case 0:

@@ -4,18 +4,18 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "plates/input/angle_text.h"
 #include "plates/input/head_text.h"
-#include "plates/input/tolerance_text.h"
 #include "plates/render/count_text.h"
+#include "plates/units/angle_text.h"
+#include "plates/units/tolerance_text.h"
 #include "workshop/dial_indexing.h"
 #include "workshop/plan_rows.h"
 #include "workshop/work_tolerance.h"
 
-using plates::input::angle_dms_text;
-using plates::input::centiarcsec_text;
 using plates::input::gears_text;
 using plates::input::plates_text;
+using plates::units::angle_dms_text;
+using plates::units::centiarcsec_text;
 using workshop::ChartEntry;
 using workshop::CompoundPlan;
 using workshop::DifferentialPlan;

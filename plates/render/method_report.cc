@@ -4,22 +4,22 @@
 #include <cmath>
 #include <cstdio>
 
-#include "plates/input/angle_text.h"
-#include "plates/input/drill_clearance.h"
 #include "plates/input/head_text.h"
 #include "plates/input/outside_text.h"
-#include "plates/input/tolerance_text.h"
 #include "plates/render/count_text.h"
 #include "plates/render/method_kind.h"
 #include "plates/render/plates_to_drill.h"
+#include "plates/units/angle_text.h"
+#include "plates/units/drill_clearance.h"
+#include "plates/units/tolerance_text.h"
 #include "workshop/plan_rows.h"
 #include "workshop/work_tolerance.h"
 
-using plates::input::angle_arcsec_text;
-using plates::input::angle_dms_text;
-using plates::input::centiarcsec_text;
 using plates::input::gears_text;
 using plates::input::plates_text;
+using plates::units::angle_arcsec_text;
+using plates::units::angle_dms_text;
+using plates::units::centiarcsec_text;
 using workshop::ArcSeconds;
 using workshop::ceil_scaled;
 using workshop::CompoundPlan;
@@ -382,7 +382,7 @@ Json method_json(const MethodOption& o, const MethodPlans& plans, const MethodCo
   }
   if (o.method == Method::PLATE) {
     j["holes_to_drill"] = o.drilled.holes_to_drill;
-    const double mm = input::nearest_spacing_mm(o.drilled, c.plan.request.spacing.diameter_mm);
+    const double mm = units::nearest_spacing_mm(o.drilled, c.plan.request.spacing.diameter_mm);
     j["nearest_mm"] = mm > 0 ? Json(std::round(mm * 1000) / 1000) : Json(nullptr);
   }
   j["exact"] = method_option_exact(o);

@@ -1,10 +1,10 @@
 // The step sheet of a plan that drills nothing: see method_sheet.h.
 #include "plates/render/method_sheet.h"
 
-#include "plates/input/angle_text.h"
 #include "plates/render/plan_sheet.h"
+#include "plates/units/angle_text.h"
 
-using plates::input::angle_dms_text;
+using plates::units::angle_dms_text;
 using workshop::CompoundPlan;
 using workshop::GearMesh;
 using workshop::Method;

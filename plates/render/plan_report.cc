@@ -5,16 +5,16 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "plates/input/drill_clearance.h"
 #include "plates/input/outside_text.h"
-#include "plates/input/tolerance_text.h"
 #include "plates/render/count_text.h"
 #include "plates/render/method_kind.h"
 #include "plates/render/plates_to_drill.h"
+#include "plates/units/drill_clearance.h"
+#include "plates/units/tolerance_text.h"
 #include "workshop/plan_rows.h"
 #include "workshop/plate_drilling.h"
 
-using plates::input::centiarcsec_text;
+using plates::units::centiarcsec_text;
 using workshop::ceil_scaled;
 using workshop::CrankSteps;
 using workshop::DrilledHoleLists;
@@ -58,7 +58,7 @@ std::string error_text(const PlanOption& o, uint64_t ratio) {
 }
 
 std::string spacing_text(const PlanOption& o, const PlanContext& c) {
-  const double mm = input::nearest_spacing_mm(o, c.request.spacing.diameter_mm);
+  const double mm = units::nearest_spacing_mm(o, c.request.spacing.diameter_mm);
   if (mm == 0) return "-";
   return format_length(mm, c.setup.unit, 3);
 }
@@ -170,12 +170,12 @@ std::string hint_text(const WorkshopPlan& plan, const PlanContext& c) {
                      plural(plan.steps.positions, "hole", "holes") + " reaches every position " +
                      within + " with holes that can be drilled on this circle.\n";
   text += "What would fit:\n";
-  const double diameter_mm = input::least_diameter_mm(h.widest.spacing, c.request.spacing);
+  const double diameter_mm = units::least_diameter_mm(h.widest.spacing, c.request.spacing);
   if (diameter_mm <= input::MAX_DIAMETER_MM) {
     text += "  a pitch circle of " + format_length(diameter_mm, c.setup.unit, 1) + " (" +
             option_name(h.widest) + " holes)\n";
   }
-  if (const double drill_mm = input::largest_drill_mm(h.widest.spacing, c.request.spacing);
+  if (const double drill_mm = units::largest_drill_mm(h.widest.spacing, c.request.spacing);
       drill_mm > 0) {
     text += "  a drill of at most " + format_length(drill_mm, c.setup.unit, 2) + " (" +
             option_name(h.widest) + " holes)\n";
@@ -211,7 +211,7 @@ Json option_json(const PlanOption& o, const CrankSteps& s, const PlanContext& c)
         o.plates.rule == Labelling::FIRST_LETTER_HOLE ? "first-letter-hole" : "first-number-hole";
   }
   j["holes_to_drill"] = o.holes_to_drill;
-  const double mm = input::nearest_spacing_mm(o, c.request.spacing.diameter_mm);
+  const double mm = units::nearest_spacing_mm(o, c.request.spacing.diameter_mm);
   if (mm > 0) {
     j["nearest_mm"] = std::round(mm * 1000) / 1000;
   } else {
@@ -297,8 +297,8 @@ nlohmann::ordered_json plan_fit_json(const WorkshopPlan& plan, const PlanContext
   const FitHint& h = *plan.hint;
   const CrankSteps& s = plan.steps;
   Json fit;
-  const double diameter_mm = input::least_diameter_mm(h.widest.spacing, c.request.spacing);
-  const double drill_mm = input::largest_drill_mm(h.widest.spacing, c.request.spacing);
+  const double diameter_mm = units::least_diameter_mm(h.widest.spacing, c.request.spacing);
+  const double drill_mm = units::largest_drill_mm(h.widest.spacing, c.request.spacing);
   fit["diameter_mm"] = diameter_mm <= input::MAX_DIAMETER_MM ? Json(diameter_mm) : Json(nullptr);
   fit["drill_mm"] = drill_mm > 0 ? Json(drill_mm) : Json(nullptr);
   fit["with"] = option_json(h.widest, s, c);

@@ -4,14 +4,14 @@
 #include <numeric>
 
 #include "io/progress.h"
-#include "plates/input/angle_text.h"
 #include "plates/render/count_text.h"
 #include "plates/render/hole_label.h"
+#include "plates/units/angle_text.h"
 #include "workshop/plan_rows.h"
 
 using io::progress_rows;
 using io::PROGRESS_STRIDE;
-using plates::input::angle_dms_text;
+using plates::units::angle_dms_text;
 using workshop::AngleStep;
 using workshop::CrankSteps;
 using workshop::PlanOption;

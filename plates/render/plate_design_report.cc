@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "plates/input/drilling_setup.h"
-#include "plates/input/tolerance_text.h"
 #include "plates/render/count_text.h"
 #include "plates/render/hole_geometry.h"
 #include "plates/render/index_chart_text.h"
+#include "plates/units/length_text.h"
+#include "plates/units/tolerance_text.h"
 
-using plates::input::fixed_text;
+using plates::units::fixed_text;
 using workshop::ChartEntry;
 
 namespace plates::render {
@@ -101,7 +101,7 @@ std::string plate_design_text(const PlateDesign& d) {
     text +=
         "Drilled on the head by its dial: each hole's reading, worked from the start hole, "
         "in the drilling list; the largest error " +
-        input::centiarcsec_text(*worst) + " seconds of arc\n";
+        units::centiarcsec_text(*worst) + " seconds of arc\n";
   }
   const size_t unserved = design_unserved(d);
   text += unserved == 0 ? "Proof: every line asked for planned again on the plate has its method\n"

@@ -23,7 +23,7 @@ constexpr double GLYPH_WIDTH = 0.62;  // of the font size, for digits and letter
 constexpr const char* START_COLOUR = "#c00000";
 
 std::string num(double mm) {
-  return input::fixed_text(mm, 3);
+  return units::fixed_text(mm, 3);
 }
 
 // Text for the drawing: valid UTF-8, as the document declares, with XML's
@@ -205,13 +205,13 @@ std::string drawing_svg(const std::vector<std::pair<const PlateDrilling*, std::s
 
   // The scale bar: 50 mm, or 2 inches for an inch job.
   const double bar =
-      setup.unit == input::LengthUnit::INCH ? 2 * static_cast<double>(input::MM_PER_INCH) : 50;
+      setup.unit == units::LengthUnit::INCH ? 2 * static_cast<double>(units::MM_PER_INCH) : 50;
   const double bx = x, by = title_y + TITLE_HEIGHT - 5;
   svg += "<path class=\"scale-bar\" d=\"M " + num(bx) + " " + num(by - 1.5) + " V " + num(by) +
          " H " + num(bx + bar) + " V " + num(by - 1.5) +
          "\" fill=\"none\" stroke=\"black\" stroke-width=\"0.35\"/>\n";
   svg += text_element("note", bx + bar + 3, by, 3.2,
-                      setup.unit == input::LengthUnit::INCH ? "2 in" : "50 mm");
+                      setup.unit == units::LengthUnit::INCH ? "2 in" : "50 mm");
   svg += "</svg>\n";
   return svg;
 }

@@ -5,15 +5,15 @@
 #include <functional>
 #include <tuple>
 
-#include "plates/input/drill_clearance.h"
 #include "plates/render/drilling_list.h"
 #include "plates/render/drilling_program.h"
+#include "plates/units/drill_clearance.h"
 #include "workshop/dial_indexing.h"
 #include "workshop/dividing_head.h"
-#include "workshop/drill_spacing.h"
+#include "workshop/plate_drilling.h"
 #include "workshop/work_tolerance.h"
 
-using plates::input::drill_spacing;
+using plates::units::drill_spacing;
 using workshop::circle_capacity;
 
 namespace plates::render {
@@ -199,7 +199,7 @@ std::string rings_list_csv(const std::vector<Ring>& rings, const input::Drilling
   for (const Ring& r : rings) {
     input::DrillingSetup ring_setup = setup;
     ring_setup.diameter_mm = r.pitch_diameter_mm;
-    const std::string diameter = input::fixed_text(r.pitch_diameter_mm, 3);
+    const std::string diameter = units::fixed_text(r.pitch_diameter_mm, 3);
     const std::optional<workshop::DialPlan> plan = ring_dial(r, drilled_on);
     for (const DrillPoint& p : drill_points(ring_drilling(r), ring_setup)) {
       text += std::to_string(r.plate) + "," + std::to_string(r.side) + "," +
@@ -245,7 +245,7 @@ std::string rings_program_gcode(const std::vector<Ring>& rings, const input::Dri
     job.diameters_mm.push_back(r.pitch_diameter_mm);
     job.names.push_back(ring_name(r));
     std::string msg = "Ring " + std::to_string(r.ring) + " of " + std::to_string(r.holes) +
-                      " holes, pitch circle " + input::fixed_text(r.pitch_diameter_mm, 3) + " mm";
+                      " holes, pitch circle " + units::fixed_text(r.pitch_diameter_mm, 3) + " mm";
     if (i > 0 && rings[i - 1].plate != r.plate) {
       msg = "Plate " + std::to_string(rings[i - 1].plate) + " done. Clamp plate " +
             std::to_string(r.plate) + ", origin at its centre. " + msg;

@@ -1,7 +1,7 @@
 // The new hole circles laid out on index plates: concentric rings, the
 // largest circles outermost, each ring's holes drillable on its own pitch
-// circle by the drill spacing rule (plates/input/drill_clearance.h,
-// workshop/drill_spacing.h), the rings at least the drill plus the web
+// circle by the drill spacing rule (plates/units/drill_clearance.h,
+// workshop/plate_drilling.h), the rings at least the drill plus the web
 // apart, the outer holes the web inside the plate's edge and the inner ones
 // the web outside its bore. Where one face is full the circles go on to the
 // other face (with two sides) and then to another plate. And the plate's

@@ -58,11 +58,11 @@ std::optional<std::string> check_drill_clearance(const PlatesToDrill& plates,
   const double needed_mm =
       static_cast<double>(setup.diameter_mm) * static_cast<double>(setup.drill_mm) / least_chord;
   if (needed_mm <= input::MAX_DIAMETER_MM) {
-    const int decimals = setup.unit == input::LengthUnit::INCH ? 2 : 1;
+    const int decimals = setup.unit == units::LengthUnit::INCH ? 2 : 1;
     const double scale = decimals == 2 ? 100 : 10;
     const long double shown =
         std::ceil(static_cast<double>(length_in_unit(needed_mm, setup.unit)) * scale) / scale;
-    text += " or a pitch circle of at least " + input::fixed_text(shown, decimals) + " " +
+    text += " or a pitch circle of at least " + units::fixed_text(shown, decimals) + " " +
             unit_name(setup.unit);
   }
   return text;

@@ -3,7 +3,9 @@
 // to drill, with the nearest two. A checked table gives them (the reader's
 // plates_to_drill()), and so does a plan (plan_drilling(), plan_report.h),
 // so that the drilling list, the drawing, the programs and the step sheet
-// are made alike from either, and know neither a table nor a search.
+// are made alike from either, and know neither a table nor a search. The
+// renderers' types of what is drilled are all here: a plate's drilling,
+// the plates to drill, and a hole to drill as the list shows it.
 #ifndef PLATES_RENDER_PLATES_TO_DRILL_H_
 #define PLATES_RENDER_PLATES_TO_DRILL_H_
 
@@ -61,6 +63,17 @@ std::optional<std::string> check_drill_clearance(const PlatesToDrill& plates,
 // "A to I", "1, 3 to 5, 9": the holes by their labels, runs of neighbours
 // joined.
 std::string hole_list(Plate plate, const std::vector<uint64_t>& holes);
+
+// One hole to drill, as the drilling list and the programs show it
+// (drill_points(), drilling_list.h): the angle and X, Y as text in the
+// user's unit, rounded once.
+struct DrillPoint {
+  uint64_t hole;          // 0-based on its plate
+  std::string label;      // "A", "12"
+  std::string angle_deg;  // "12.5000"
+  std::string x;          // from the plate's centre
+  std::string y;
+};
 
 }  // namespace plates::render
 

@@ -63,7 +63,7 @@ StepSheet step_sheet_words(const SheetPlan& p) {
   // The bound of the error, to hundredths of a second: rounded up, so that
   // no division is off by more than it says.
   const std::string within =
-      input::fixed_text(std::ceil(p.largest_error_arcsec * 100 - 1e-9L) / 100, 2);
+      units::fixed_text(std::ceil(p.largest_error_arcsec * 100 - 1e-9L) / 100, 2);
   s.title = "Two-plate vernier for " + n + " divisions: plates of " + a + " and " + b + " holes" +
             (head ? " on a " + r + ":1 dividing head" : "");
   s.summary = std::string(head ? "Plates on the crank, " + r + " turns to a turn of the work. "
@@ -103,7 +103,7 @@ StepSheet step_sheet_words(const SheetPlan& p) {
     s.plan.push_back("Within tolerance: " + std::to_string(*p.inexact) + " of " +
                      std::to_string(p.reached) +
                      " divisions are off by a little; the largest error at the work is " +
-                     input::fixed_text(p.largest_error_arcsec, 3) + " seconds of arc (division " +
+                     units::fixed_text(p.largest_error_arcsec, 3) + " seconds of arc (division " +
                      std::to_string(p.worst_division) + "), " + at_pitch_circle + ".");
   } else {
     s.plan.push_back("Within tolerance: the largest error at the work is at most " + within +

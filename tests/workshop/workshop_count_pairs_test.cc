@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "plates/input/drill_clearance.h"
+#include "plates/units/drill_clearance.h"
 #include "reference/count_pair_oracle.h"
 #include "workshop/count_pairs.h"
 #include "workshop/indexing_methods.h"
 
-using plates::input::drill_spacing;
+using plates::units::drill_spacing;
 using reference::count_pair_fewest_holes;
 using reference::count_pair_holes;
 using reference::CountPairCase;

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "plates/input/drill_clearance.h"
+#include "plates/units/drill_clearance.h"
 #include "reference/methods_oracle.h"
 #include "workshop/angle_steps.h"
 #include "workshop/dial_indexing.h"
 #include "workshop/indexing_methods.h"
 
-using plates::input::drill_spacing;
+using plates::units::drill_spacing;
 using reference::oracle_dial_serves;
 using reference::oracle_dial_steps_hold;
 using workshop::angle_step;

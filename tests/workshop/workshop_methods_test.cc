@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "plates/input/drill_clearance.h"
+#include "plates/units/drill_clearance.h"
 #include "reference/methods_oracle.h"
 #include "workshop/angle_steps.h"
 #include "workshop/indexing_methods.h"
 
-using plates::input::drill_spacing;
+using plates::units::drill_spacing;
 using reference::oracle_compound;
 using reference::oracle_compound_visits_all;
 using reference::oracle_differential;

@@ -7,16 +7,16 @@
 #include <string>
 #include <tuple>
 
-#include "plates/input/drill_clearance.h"
+#include "plates/units/drill_clearance.h"
 #include "reference/within_oracle.h"
 #include "reference/workshop_oracle.h"
 #include "workshop/plan_search.h"
 #include "workshop/plate_drilling.h"
 
-using plates::input::drill_spacing;
-using plates::input::hole_distance_mm;
-using plates::input::largest_drill_mm;
-using plates::input::least_diameter_mm;
+using plates::units::drill_spacing;
+using plates::units::hole_distance_mm;
+using plates::units::largest_drill_mm;
+using plates::units::least_diameter_mm;
 using reference::oracle_drillable;
 using reference::oracle_drilling;
 using reference::oracle_fewest_holes;

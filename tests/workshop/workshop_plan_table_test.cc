@@ -7,20 +7,20 @@
 #include <fstream>
 #include <sstream>
 
-#include "plates/input/drill_clearance.h"
 #include "plates/reader/table_reader.h"
 #include "plates/render/plan_table.h"
+#include "plates/units/drill_clearance.h"
 #include "reference/workshop_oracle.h"
 #include "workshop/plan_rows.h"
 #include "workshop/plate_drilling.h"
 
-using plates::input::drill_spacing;
 using plates::reader::describe_table_fault;
 using plates::reader::DivisionTable;
 using plates::reader::TableRow;
 using plates::render::plan_table_is_planned;
 using plates::render::plan_table_text;
 using plates::render::write_plan_table;
+using plates::units::drill_spacing;
 using reference::oracle_check_table;
 using workshop::crank_steps;
 using workshop::CrankSteps;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "reference/workshop_oracle.h"
-#include "workshop/drill_spacing.h"
 #include "workshop/plate_drilling.h"
 
 using reference::oracle_drilling;

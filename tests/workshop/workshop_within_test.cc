@@ -8,14 +8,14 @@
 #include <cstdio>
 #include <string>
 
-#include "plates/input/drill_clearance.h"
+#include "plates/units/drill_clearance.h"
 #include "reference/within_oracle.h"
 #include "reference/workshop_oracle.h"
 #include "workshop/plan_rows.h"
 #include "workshop/plan_search.h"
 #include "workshop/tolerance_drilling.h"
 
-using plates::input::drill_spacing;
+using plates::units::drill_spacing;
 using reference::oracle_drillable;
 using reference::oracle_drilling;
 using reference::oracle_within;

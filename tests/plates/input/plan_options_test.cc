@@ -15,7 +15,7 @@
 
 using plates::input::command_line_names;
 using plates::input::find_option;
-using plates::input::LengthUnit;
+using plates::units::LengthUnit;
 using plates::input::OptionKind;
 using plates::input::OptionRow;
 using plates::input::Paper;

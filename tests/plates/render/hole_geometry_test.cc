@@ -8,13 +8,10 @@
 #include <numbers>
 
 #include "plates/input/drilling_setup.h"
-#include "plates/input/turn_sine.h"
+#include "plates/units/turn_sine.h"
 
 using plates::input::DEFAULT_DRILL_MM;
 using plates::input::DrillingSetup;
-using plates::input::fixed_text;
-using plates::input::parse_length;
-using plates::input::SINE_ONE;
 using plates::render::chord_length;
 using plates::render::DegreesMinutesSeconds;
 using plates::render::hole_point;
@@ -23,6 +20,9 @@ using plates::render::turn_fraction_degrees;
 using plates::render::turn_fraction_dms;
 using plates::render::turn_sin_cos;
 using plates::render::TurnSinCos;
+using plates::units::fixed_text;
+using plates::units::parse_length;
+using plates::units::SINE_ONE;
 
 namespace {
 

@@ -1,21 +1,21 @@
 // The drill's spacing as the planning core takes it, made from the lengths
 // at the edge: the least angle between two drillable holes, asin((W+X)/D)/pi
-// of a turn, rounded up to units of 2^-52 (workshop/drill_spacing.h). It is
+// of a turn, rounded up to units of 2^-52 (workshop/plate_drilling.h). It is
 // found with integers only (a bisection on the fixed-point sine of
 // turn_sine.h), so the command and the web page get the same bits, and with
 // it the same plan. Here too are the lengths the report derives from a
 // spacing of holes by the same rule: their distance, and the pitch circle or
 // drill with which they would be drillable.
-#ifndef PLATES_INPUT_DRILL_CLEARANCE_H_
-#define PLATES_INPUT_DRILL_CLEARANCE_H_
+#ifndef PLATES_UNITS_DRILL_CLEARANCE_H_
+#define PLATES_UNITS_DRILL_CLEARANCE_H_
 
 #include <cstdint>
 
-#include "workshop/drill_spacing.h"
 #include "workshop/exact_math.h"
 #include "workshop/plan_search.h"
+#include "workshop/plate_drilling.h"
 
-namespace plates::input {
+namespace plates::units {
 
 // The spacing for a pitch circle of diameter_mm, a drill and a web. The
 // lengths are taken in units of 2^-52 mm, the diameter rounded down and the
@@ -42,6 +42,6 @@ double least_diameter_mm(workshop::Fraction gap, const workshop::DrillSpacing& s
 // be drilled on the spacing's pitch circle with its web; 0 when none.
 double largest_drill_mm(workshop::Fraction gap, const workshop::DrillSpacing& spacing);
 
-}  // namespace plates::input
+}  // namespace plates::units
 
-#endif  // PLATES_INPUT_DRILL_CLEARANCE_H_
+#endif  // PLATES_UNITS_DRILL_CLEARANCE_H_

@@ -1,5 +1,5 @@
 // The angle as typed: see angle_text.h.
-#include "plates/input/angle_text.h"
+#include "plates/units/angle_text.h"
 
 #include "workshop/work_tolerance.h"
 
@@ -7,7 +7,7 @@ using workshop::angle_step;
 using workshop::AngleStep;
 using workshop::ARCSEC_PER_TURN;
 
-namespace plates::input {
+namespace plates::units {
 
 namespace {
 
@@ -148,4 +148,4 @@ std::string angle_dms_text(const AngleStep& step) {
   return text;
 }
 
-}  // namespace plates::input
+}  // namespace plates::units

@@ -4,12 +4,12 @@
 // web page (WebAssembly, with musl's libm) and the command (glibc's) give
 // the same plan and print the same coordinates. libm's sin is not the same
 // to the last bit everywhere, nor is long double (x87 here, 128 bits there).
-#ifndef PLATES_INPUT_TURN_SINE_H_
-#define PLATES_INPUT_TURN_SINE_H_
+#ifndef PLATES_UNITS_TURN_SINE_H_
+#define PLATES_UNITS_TURN_SINE_H_
 
 #include <cstdint>
 
-namespace plates::input {
+namespace plates::units {
 
 // Fixed-point values are held in units of 2^-62.
 constexpr unsigned SINE_BITS = 62;
@@ -25,6 +25,6 @@ uint64_t sin_pi_fraction(uint64_t num, uint64_t den);
 // The same as a double, rounded once from the fixed-point value.
 double sin_pi_fraction_double(uint64_t num, uint64_t den);
 
-}  // namespace plates::input
+}  // namespace plates::units
 
-#endif  // PLATES_INPUT_TURN_SINE_H_
+#endif  // PLATES_UNITS_TURN_SINE_H_

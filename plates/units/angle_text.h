@@ -2,8 +2,8 @@
 // "7d20m15s", "90m", "15s"; decimals in the last part only), read into the
 // exact step the planning core works with (workshop/angle_steps.h), and
 // that step written back as text for the plan's report and sheets.
-#ifndef PLATES_INPUT_ANGLE_TEXT_H_
-#define PLATES_INPUT_ANGLE_TEXT_H_
+#ifndef PLATES_UNITS_ANGLE_TEXT_H_
+#define PLATES_UNITS_ANGLE_TEXT_H_
 
 #include <cstdint>
 #include <optional>
@@ -12,7 +12,7 @@
 
 #include "workshop/angle_steps.h"
 
-namespace plates::input {
+namespace plates::units {
 
 constexpr int ANGLE_MAX_DECIMALS = 6;
 
@@ -31,6 +31,6 @@ std::string angle_arcsec_text(const workshop::AngleStep& step);
 // "37d30m", "7d20m15s", "0d0m0.36s".
 std::string angle_dms_text(const workshop::AngleStep& step);
 
-}  // namespace plates::input
+}  // namespace plates::units
 
-#endif  // PLATES_INPUT_ANGLE_TEXT_H_
+#endif  // PLATES_UNITS_ANGLE_TEXT_H_

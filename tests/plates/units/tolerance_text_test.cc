@@ -1,11 +1,11 @@
 // The tolerance as typed, read into the exact fraction the core decides with,
 // and hundredths of a second written back.
-#include "plates/input/tolerance_text.h"
+#include "plates/units/tolerance_text.h"
 
 #include <gtest/gtest.h>
 
-using plates::input::centiarcsec_text;
-using plates::input::parse_arcseconds;
+using plates::units::centiarcsec_text;
+using plates::units::parse_arcseconds;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The angle of --angle as typed, read into its exact step or refused, and
 // the step written back in the forms it is read in.
-#include "plates/input/angle_text.h"
+#include "plates/units/angle_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-using plates::input::angle_arcsec_text;
-using plates::input::angle_dms_text;
-using plates::input::AngleReading;
-using plates::input::parse_angle;
+using plates::units::angle_arcsec_text;
+using plates::units::angle_dms_text;
+using plates::units::AngleReading;
+using plates::units::parse_angle;
 
 namespace {
 

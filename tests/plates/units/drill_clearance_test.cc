@@ -1,7 +1,7 @@
 // The drill's spacing as the core takes it, held to the chord in long
 // double: the least angle rounded up, never down, by a few units of 2^-52 of
 // a turn at most; and the fixed-point sine it is found with, held to sinl.
-#include "plates/input/drill_clearance.h"
+#include "plates/units/drill_clearance.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +9,17 @@
 #include <numbers>
 #include <random>
 
-#include "plates/input/turn_sine.h"
+#include "plates/units/turn_sine.h"
 
-using plates::input::drill_spacing;
-using plates::input::hole_distance_mm;
-using plates::input::largest_drill_mm;
-using plates::input::least_diameter_mm;
-using plates::input::leaves_room;
-using plates::input::sin_pi_fraction;
-using plates::input::sin_pi_fraction_double;
-using plates::input::SINE_ERROR_MAX;
-using plates::input::SINE_ONE;
+using plates::units::drill_spacing;
+using plates::units::hole_distance_mm;
+using plates::units::largest_drill_mm;
+using plates::units::least_diameter_mm;
+using plates::units::leaves_room;
+using plates::units::sin_pi_fraction;
+using plates::units::sin_pi_fraction_double;
+using plates::units::SINE_ERROR_MAX;
+using plates::units::SINE_ONE;
 using workshop::DrillSpacing;
 using workshop::Fraction;
 using workshop::HALF_TURN;

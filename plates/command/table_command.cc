@@ -1,4 +1,6 @@
-// vernier-plates: from a division table to the drill press.
+// vernier-plates' table command: from a division table to the drill press.
+// Here too is the program's main(), which sends plan, chart, design, heads
+// and completion to their own commands and runs this one otherwise.
 //
 // Reads the VERNIER.OUT that vernier wrote, checks every row against the
 // alignment rule, and gives what a machinist needs to make the two plates:
@@ -57,7 +59,6 @@ using plates::fault::Status;
 using plates::input::DrillingSetup;
 using plates::input::not_a_length;
 using plates::input::output_path_fault;
-using plates::input::parse_length;
 using plates::input::printable_text;
 using plates::input::read_sheet_program_options;
 using plates::input::same_output_fault;
@@ -71,6 +72,7 @@ using plates::reader::DivisionTable;
 using plates::reader::TableAnalysis;
 using plates::render::PieceSink;
 using plates::render::StepSheet;
+using plates::units::parse_length;
 using table::TABLE_FILE_NAME;
 
 namespace {

@@ -4,8 +4,8 @@
 // hundredths of a second written as --tolerance reads it. Text is the
 // plan's input and report, not the core's: the core takes the tolerance
 // already read and gives its errors as numbers.
-#ifndef PLATES_INPUT_TOLERANCE_TEXT_H_
-#define PLATES_INPUT_TOLERANCE_TEXT_H_
+#ifndef PLATES_UNITS_TOLERANCE_TEXT_H_
+#define PLATES_UNITS_TOLERANCE_TEXT_H_
 
 #include <cstdint>
 #include <optional>
@@ -14,7 +14,7 @@
 
 #include "workshop/work_tolerance.h"
 
-namespace plates::input {
+namespace plates::units {
 
 // A tolerance as typed: digits with at most one decimal point and at most
 // TOLERANCE_MAX_DECIMALS decimals, no sign, no exponent, at most
@@ -24,6 +24,6 @@ std::optional<workshop::ArcSeconds> parse_arcseconds(std::string_view text);
 // Hundredths of a second as text: "12.35", "0.07", "3".
 std::string centiarcsec_text(uint64_t hundredths);
 
-}  // namespace plates::input
+}  // namespace plates::units
 
-#endif  // PLATES_INPUT_TOLERANCE_TEXT_H_
+#endif  // PLATES_UNITS_TOLERANCE_TEXT_H_

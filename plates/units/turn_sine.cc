@@ -1,7 +1,7 @@
 // The sine in fixed point: see turn_sine.h.
-#include "plates/input/turn_sine.h"
+#include "plates/units/turn_sine.h"
 
-namespace plates::input {
+namespace plates::units {
 
 namespace {
 
@@ -44,4 +44,4 @@ double sin_pi_fraction_double(uint64_t num, uint64_t den) {
   return static_cast<double>(sin_pi_fraction(num, den)) / static_cast<double>(SINE_ONE);
 }
 
-}  // namespace plates::input
+}  // namespace plates::units

@@ -1,5 +1,5 @@
 // The tolerance as typed: see tolerance_text.h.
-#include "plates/input/tolerance_text.h"
+#include "plates/units/tolerance_text.h"
 
 #include <cstdint>
 
@@ -7,7 +7,7 @@ using workshop::ArcSeconds;
 using workshop::TOLERANCE_MAX_ARCSEC;
 using workshop::TOLERANCE_MAX_DECIMALS;
 
-namespace plates::input {
+namespace plates::units {
 
 std::optional<ArcSeconds> parse_arcseconds(std::string_view text) {
   uint64_t num = 0, den = 1;
@@ -41,4 +41,4 @@ std::string centiarcsec_text(uint64_t hundredths) {
   return text;
 }
 
-}  // namespace plates::input
+}  // namespace plates::units

@@ -1,10 +1,10 @@
 // The drill's spacing from the lengths: see drill_clearance.h.
-#include "plates/input/drill_clearance.h"
+#include "plates/units/drill_clearance.h"
 
 #include <cmath>
 #include <limits>
 
-#include "plates/input/turn_sine.h"
+#include "plates/units/turn_sine.h"
 
 using workshop::DrillSpacing;
 using workshop::Fraction;
@@ -16,7 +16,7 @@ using workshop::TURN_BITS;
 using workshop::TURN_UNITS;
 using workshop::u128;
 
-namespace plates::input {
+namespace plates::units {
 
 namespace {
 
@@ -131,4 +131,4 @@ double largest_drill_mm(Fraction gap, const DrillSpacing& s) {
   return hundredths > 0 ? hundredths / 100 : 0.0;
 }
 
-}  // namespace plates::input
+}  // namespace plates::units
