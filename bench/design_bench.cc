@@ -14,14 +14,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "plates/units/drill_clearance.h"
 #include "plates/render/plate_design.h"
 #include "plates/render/plate_design_report.h"
+#include "plates/units/drill_clearance.h"
 #include "workshop/index_chart.h"
 
-using plates::units::drill_spacing;
 using plates::render::DesignMethods;
 using plates::render::PlateDesign;
+using plates::units::drill_spacing;
 using workshop::ChartRequest;
 
 int main(int argc, char** argv) {

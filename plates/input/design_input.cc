@@ -30,7 +30,7 @@ void read_length_into(const OptionTexts& texts, const char* name, double low, do
     faults->push_back({name, not_a_length(option, *text), fault::Hint::HELP});
   } else if (!(*value >= low && *value <= high)) {
     faults->push_back({name, option + " " + printable_text(*text) + ": give from " +
-                                   fixed_text(low, 3) + " to " + fixed_text(high, 3) + " mm"});
+                                 fixed_text(low, 3) + " to " + fixed_text(high, 3) + " mm"});
   } else {
     *out = *value;
   }
@@ -78,13 +78,13 @@ fault::Status read_design_plate(const OptionTexts& texts, DesignPlate* plate) {
   if (const std::string* methods = option_text(texts, "methods")) {
     if (!read_methods(*methods, plate)) {
       faults.push_back({"methods", "--methods " + printable_text(*methods) +
-                                         ": give simple, compound or differential, comma-separated "
-                                         "(simple is always used)"});
+                                       ": give simple, compound or differential, comma-separated "
+                                       "(simple is always used)"});
     }
   }
   if (faults.empty() && plate->bore_mm >= plate->outside_mm) {
     faults.push_back({"bore", "--bore " + fixed_text(plate->bore_mm, 3) +
-                                    ": the bore must be smaller than the plate"});
+                                  ": the bore must be smaller than the plate"});
   }
   std::vector<std::pair<const char*, std::string*>> outputs = {{"svg", &plate->svg_path},
                                                                {"csv", &plate->csv_path},
@@ -104,10 +104,9 @@ fault::Status read_design_plate(const OptionTexts& texts, DesignPlate* plate) {
     for (size_t k = i + 1; k < outputs.size(); ++k) {
       if (!outputs[i].second->empty() && !outputs[k].second->empty() &&
           same_output_file(*outputs[i].second, *outputs[k].second)) {
-        faults.push_back(
-            {outputs[k].first,
-             same_output_fault(std::string("--") + outputs[i].first,
-                               std::string("--") + outputs[k].first, *outputs[i].second)});
+        faults.push_back({outputs[k].first, same_output_fault(std::string("--") + outputs[i].first,
+                                                              std::string("--") + outputs[k].first,
+                                                              *outputs[i].second)});
       }
     }
   }

@@ -7,9 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "plates/input/plan_options.h"
-
 #include "plates/input/drilling_setup.h"
+#include "plates/input/plan_options.h"
 
 using plates::units::LengthUnit;
 using plates::units::parse_length;

@@ -15,13 +15,13 @@
 
 using plates::input::command_line_names;
 using plates::input::find_option;
-using plates::units::LengthUnit;
 using plates::input::OptionKind;
 using plates::input::OptionRow;
 using plates::input::Paper;
 using plates::input::plan_options;
 using plates::input::read_sheet_program_options;
 using plates::input::sheet_program_options;
+using plates::units::LengthUnit;
 
 namespace {
 
