@@ -12,6 +12,7 @@
 #include "plates/command/write_outputs.h"
 #include "plates/input/chart_input.h"
 #include "plates/input/outside_text.h"
+#include "plates/input/tool_options.h"
 #include "plates/pdf/index_chart_pdf.h"
 #include "plates/render/index_chart_text.h"
 
@@ -33,37 +34,6 @@ int refuse(const std::string& message, bool help_hint) {
   return EXIT_BAD_INPUT;
 }
 
-// An option of the chart: its field's name, as the input reader takes it,
-// the help, and the kind of value.
-struct ChartOption {
-  const char* name;
-  const char* help;
-  const char* type;
-};
-
-constexpr ChartOption CHART_OPTIONS[] = {
-    {"head", "the dividing head: bs, cincinnati, rotary90 or a head of your heads file", "NAME"},
-    {"heads", "read your heads from FILE (default ~/.config/vernier/heads.toml)", "FILE"},
-    {"ratio", "crank turns for one turn of the work; the head's unless given (default 1)", "R"},
-    {"have", "the plates you own, 15,16,17/21,23,27, bs, cincinnati or none (default the head's)",
-     "LIST"},
-    {"gears", "the change gears you own, teeth comma-separated, or none", "LIST"},
-    {"dial", "the crank's dial: marks a turn, /lines of its vernier (240/6), or none",
-     "MARKS[/LINES]"},
-    {"method", "one method only: simple, differential, compound, dial, plate or vernier", "M"},
-    {"divisions", "the N of the chart's lines: counts and ranges, 2-1000,127 (default 2-100)",
-     "LIST"},
-    {"angles", "lines for the steps of these angles too: 7.5,37d30m", "LIST"},
-    {"tolerance", "seconds of arc at the work a division may be off; exact if not given", "S"},
-    {"diameter", "pitch-circle diameter in mm: plan the drilled plates too (none if not given)",
-     "FLOAT"},
-    {"drill", "the drill, default 3 mm", "FLOAT"},
-    {"web", "the least metal between two drilled holes, default 1 mm", "FLOAT"},
-    {"csv", "write the chart to FILE as CSV, one row a line", "FILE"},
-    {"pdf", "write the chart to FILE as a printable PDF, in columns", "FILE"},
-    {"paper", "the PDF's paper: a4 or letter (default a4)", "a4|letter"},
-};
-
 }  // namespace
 
 void declare_chart_command(CLI::App* app, ChartArgs* args) {
@@ -72,14 +42,7 @@ void declare_chart_command(CLI::App* app, ChartArgs* args) {
       "serves and its setting, as plan ranks them: the crank's turns and holes on a circle and\n"
       "the sector arms; for differential indexing the gears, idlers and the plate's way; for\n"
       "compound indexing the plate's move. No drilled plates unless --diameter is given.");
-  args->texts.assign(std::size(CHART_OPTIONS), "");
-  args->options.clear();
-  for (size_t i = 0; i < std::size(CHART_OPTIONS); ++i) {
-    const ChartOption& o = CHART_OPTIONS[i];
-    args->options.push_back(
-        app->add_option(std::string("--") + o.name, args->texts[i], o.help)->type_name(o.type));
-  }
-  app->add_flag("--json", args->json, "print the chart as one JSON object instead of the text");
+  add_options(app, input::chart_options(), args);
   app->footer(
       "Exit status: 0 the chart (lines no method serves say so), 1 an output could not be\n"
       "written, 2 bad input.");
@@ -89,20 +52,12 @@ int run_chart_command(int argc, char** argv) {
   CLI::App app{"", std::string(PROGRAM) + " chart"};
   ChartArgs args;
   declare_chart_command(&app, &args);
-  const std::vector<std::string>& texts = args.texts;
-  const std::vector<CLI::Option*>& options = args.options;
-  const bool& json = args.json;
   if (const std::optional<int> status = parse_command_line(
           app, argc - 1, argv + 1, [](const std::string& why) { return refuse(why, true); })) {
     return *status;
   }
-  input::OptionTexts given;
-  for (size_t i = 0; i < options.size(); ++i) {
-    if (options[i]->count() > 0) given[CHART_OPTIONS[i].name] = texts[i];
-  }
-  if (json) given["json"] = "";
   input::ChartInput chart_input;
-  const fault::Status read = read_chart_input(given, &chart_input);
+  const fault::Status read = read_chart_input(args.texts(), &chart_input);
   if (!read) return refuse(read.fault().message, read.fault().hint == fault::Hint::HELP);
 
   const std::vector<ChartEntry> chart = make_index_chart(chart_input.request);
@@ -118,7 +73,7 @@ int run_chart_command(int argc, char** argv) {
                        }});
   }
   return write_outputs_and_text(outputs, std::string(PROGRAM) + " chart", [&] {
-    if (json) {
+    if (chart_input.json) {
       const render::PlanContext plan{chart_input.request.base, chart_input.setup, {}, {}};
       const render::MethodContext context{plan,         choice.head,   choice.name,
                                           std::nullopt, choice.forced, chart_input.request.drilled};

@@ -14,17 +14,13 @@
 #define PLATES_COMMAND_CHART_COMMAND_H_
 
 #include <CLI/CLI.hpp>
-#include <string>
-#include <vector>
+
+#include "plates/command/command_line.h"
 
 namespace plates::command {
 
-// The chart's options as given: the texts, and CLI11's record of which were.
-struct ChartArgs {
-  std::vector<std::string> texts;
-  std::vector<CLI::Option*> options;
-  bool json = false;
-};
+// The chart's options as given (input/tool_options.h declares them).
+using ChartArgs = GivenOptions;
 
 // The chart command as CLI11 declares it: what the run parses and the
 // shells' completion is made from.

@@ -15,6 +15,7 @@
 #include "plates/input/design_input.h"
 #include "plates/input/outside_text.h"
 #include "plates/input/sheet_program_options.h"
+#include "plates/input/tool_options.h"
 #include "plates/pdf/index_chart_pdf.h"
 #include "plates/render/plate_design.h"
 #include "plates/render/plate_design_report.h"
@@ -36,36 +37,6 @@ int refuse(const std::string& message, bool help_hint) {
                help_hint ? "Run vernier-plates design --help for the options.\n" : "");
   return EXIT_BAD_INPUT;
 }
-
-struct DesignOption {
-  const char* name;
-  const char* help;
-  const char* type;
-  bool chart;  // read as the chart reads it
-};
-
-constexpr DesignOption DESIGN_OPTIONS[] = {
-    {"diameter", "the plate's outside diameter in mm (required)", "FLOAT", false},
-    {"bore", "the plate's centre hole in mm (default 10)", "FLOAT", false},
-    {"drill", "the drill in mm (default 3)", "FLOAT", false},
-    {"web", "the least metal between two holes and at the edges, mm (default 1)", "FLOAT", false},
-    {"sides", "circles on one face of a plate, or on both: 1 or 2 (default 1)", "1|2", false},
-    {"methods", "what the new circles serve by: simple (default), compound, differential", "LIST",
-     false},
-    {"head", "the dividing head or rotary table: bs, cincinnati, rotary90 or one of your heads",
-     "NAME", true},
-    {"heads", "read your heads from FILE (default ~/.config/vernier/heads.toml)", "FILE", true},
-    {"ratio", "crank turns for one turn of the work; the head's unless given (default 1)", "R",
-     true},
-    {"have", "the plates you own already, 15,16,17/21,23,27, bs, cincinnati or none", "LIST", true},
-    {"gears", "the change gears you own, teeth comma-separated, or none", "LIST", true},
-    {"dial", "the crank's dial, which drills the plate: marks a turn, /lines (240/6), or none",
-     "MARKS[/LINES]", true},
-    {"divisions", "the N to serve: counts and ranges, 2-100,127,360 (default 2-100)", "LIST", true},
-    {"angles", "the angles to serve too: 7.5,37d30m", "LIST", true},
-    {"svg", "write the 1:1 drawing of the plate (every face) to FILE", "FILE", false},
-    {"csv", "write the drilling list, one row a hole, to FILE", "FILE", false},
-};
 
 // Writes the files asked for, then prints the design or its JSON. Returns
 // the status.
@@ -113,13 +84,7 @@ void declare_design_command(CLI::App* app, DesignArgs* args) {
       "the fewest where the search finishes, laid out on concentric rings of the plate (both\n"
       "faces with --sides 2, more plates where one is not enough), every N planned again on\n"
       "the plate, and the plate's index chart.");
-  args->texts.assign(std::size(DESIGN_OPTIONS), "");
-  args->options.clear();
-  for (size_t i = 0; i < std::size(DESIGN_OPTIONS); ++i) {
-    const DesignOption& o = DESIGN_OPTIONS[i];
-    args->options.push_back(
-        app->add_option(std::string("--") + o.name, args->texts[i], o.help)->type_name(o.type));
-  }
+  add_options(app, input::design_options(), &args->own);
   // The drilling program's settings as the table command and plan take
   // them; --pdf here is the plate's index chart.
   GivenOptions& sheet_program = args->sheet_program;
@@ -132,7 +97,7 @@ void declare_design_command(CLI::App* app, DesignArgs* args) {
   // The chart is printed whole: a step sheet's range means nothing here.
   sheet_program.remove(app, "from");
   sheet_program.remove(app, "to");
-  app->add_flag("--json", args->json, "print the design as one JSON object instead of the text");
+  add_options(app, {&input::design_json_option(), 1}, &args->own);
   app->footer(
       "Exit status: 0 the design (lines no circle the plate holds can serve say so), 1 an\n"
       "output could not be written, 2 bad input.");
@@ -142,18 +107,16 @@ int run_design_command(int argc, char** argv) {
   CLI::App app{"", std::string(PROGRAM) + " design"};
   DesignArgs args;
   declare_design_command(&app, &args);
-  const std::vector<std::string>& texts = args.texts;
-  const std::vector<CLI::Option*>& options = args.options;
   const GivenOptions& sheet_program = args.sheet_program;
-  const bool& json = args.json;
   if (const std::optional<int> status = parse_command_line(
           app, argc - 1, argv + 1, [](const std::string& why) { return refuse(why, true); })) {
     return *status;
   }
   input::OptionTexts chart_texts, plate_texts;
-  for (size_t i = 0; i < options.size(); ++i) {
-    if (options[i]->count() == 0) continue;
-    (DESIGN_OPTIONS[i].chart ? chart_texts : plate_texts)[DESIGN_OPTIONS[i].name] = texts[i];
+  for (const input::OptionRow& row : input::design_options()) {
+    if (const std::optional<std::string> text = args.own.given_text(row.field)) {
+      (row.read_as_chart ? chart_texts : plate_texts)[std::string(row.field)] = *text;
+    }
   }
   const input::OptionTexts sheet_program_texts = sheet_program.texts();
   for (const char* output : {"gcode", "pdf"}) {
@@ -182,7 +145,7 @@ int run_design_command(int argc, char** argv) {
       in.request, in.choice.name,
       {plate.outside_mm, plate.bore_mm, plate.drill_mm, plate.web_mm, plate.sides},
       {plate.compound, plate.differential});
-  return report_design(design, in, plate, *settings, json);
+  return report_design(design, in, plate, *settings, args.own.given("json"));
 }
 
 }  // namespace plates::command

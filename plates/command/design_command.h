@@ -15,20 +15,17 @@
 #define PLATES_COMMAND_DESIGN_COMMAND_H_
 
 #include <CLI/CLI.hpp>
-#include <string>
-#include <vector>
 
 #include "plates/command/command_line.h"
 
 namespace plates::command {
 
-// The design's options as given: the texts, CLI11's record of which were,
-// and the drilling program's settings as the other commands take them.
+// The design's options as given: its own (input/tool_options.h declares
+// them), and the drilling program's settings as the other commands take
+// them.
 struct DesignArgs {
-  std::vector<std::string> texts;
-  std::vector<CLI::Option*> options;
+  GivenOptions own;
   GivenOptions sheet_program;
-  bool json = false;
 };
 
 // The design command as CLI11 declares it: what the run parses and the

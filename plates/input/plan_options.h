@@ -5,14 +5,16 @@
 // the shells' completion come from what it declares, the reader of the
 // named texts (plan_input.h) takes the defaults from here, and the page
 // (web/planner_binding.cc) takes its fields and its query string from
-// here too. The step sheet's and the drilling programs' options are a part
-// of the table that the table command and design share.
+// here too; chart's and design's options are tables of the same rows
+// (tool_options.h), driving their commands and the page's views of them. The step sheet's and the
+// drilling programs' options are a part of the table that the table command and design share.
 #ifndef PLATES_INPUT_PLAN_OPTIONS_H_
 #define PLATES_INPUT_PLAN_OPTIONS_H_
 
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plates/input/option_texts.h"
 
@@ -45,9 +47,15 @@ struct OptionRow {
   // The place of its field on the page, from 1, in the page's order (the
   // order of its fields and query string); 0 where the page has none.
   int page_place;
+  // The page's label of its field; "{unit}" in it stands for the unit of
+  // the lengths, which the page changes with the inch field.
+  std::string_view label;
   // Given, the plan is made with every method of a dividing head
   // (head_options.h), not for a pair of plates on the spindle alone.
   bool asks_methods;
+  // Given to design, read as the chart reads it (chart_input.h), not as
+  // the plate (design_input.h).
+  bool read_as_chart;
 };
 
 // Every option of plan, in the order of --help.
@@ -56,6 +64,10 @@ std::span<const OptionRow> plan_options();
 // The step sheet's and the drilling programs' options: --pdf to
 // --rotary-positive, in the order of --help.
 std::span<const OptionRow> sheet_program_options();
+
+// The rows of a table (plan's, or chart's or design's of tool_options.h)
+// the page has fields for, in the page's order.
+std::vector<const OptionRow*> page_rows(std::span<const OptionRow> rows);
 
 // The row of the option named by its field; null for none.
 const OptionRow* find_option(std::string_view field);
