@@ -18,10 +18,13 @@ cmake --build "$build/wasm" -j"$jobs"
 site=$build/site
 rm -rf "$site.new"
 mkdir -p "$site.new"
-for file in index.html planner.css planner.js machine_view.js service_worker.js \
+for file in planner.css planner.js machine_view.js service_worker.js \
   manifest.webmanifest icon.svg; do
   cp "$root/web/site/$file" "$site.new/"
 done
+# The fields' labels, from the tables of the commands' options.
+node "$root/web/page_labels.js" "$build/wasm/planner_module.js" "$root/web/site/index.html" \
+  "$site.new/index.html"
 node "$root/web/embed_worker.js" "$build/wasm/planner_module.js" "$root/web/site/plan_worker.js" \
   "$site.new/plan_worker_source.js"
 rm -rf "$site"

@@ -18,9 +18,11 @@
 // machine: one step asked for at a time, so that a plan of millions of
 // divisions is stepped through without ever holding its steps.
 //
-// web_plan_fields names the plan's fields, as the table of plan's options
-// gives them (plates/input/plan_options.h), so that the worker and the page
-// build their fields and query string from it and keep no list of their own.
+// web_page_fields names the fields of the plan, the chart and the design,
+// with their labels, as the tables of the commands' options give them
+// (plates/input/plan_options.h, tool_options.h), so that the worker, the
+// page and the site's build (web/page_labels.js) make their fields, query
+// strings and labels from it and keep no list of their own.
 //
 // web_chart and web_design do the same for vernier-plates chart and design:
 // their fields named as the commands' options, read by the commands' own
@@ -51,6 +53,7 @@
 #include "plates/input/option_texts.h"
 #include "plates/input/plan_input.h"
 #include "plates/input/plan_options.h"
+#include "plates/input/tool_options.h"
 #include "plates/render/drilling_list.h"
 #include "plates/render/gear_train_svg.h"
 #include "plates/render/index_chart_text.h"
@@ -116,27 +119,16 @@ enum WebText {
 };
 constexpr int PLAN_OK = 0;
 constexpr int PLAN_BAD_INPUT = 2;
-// The fields of the chart's view, and those the design reads as the chart
-// does; the design's own fields are those of its plate.
-constexpr const char* CHART_FIELDS[] = {"head", "ratio", "have", "gears", "divisions", "angles"};
-constexpr const char* DESIGN_PLATE_FIELDS[] = {"diameter", "bore",  "drill",
-                                               "web",      "sides", "methods"};
 // The largest table the page makes: it holds the table as bytes in the
 // module's memory and once more in the worker's, and a table of 10^7 rows,
 // 440 MB, is the largest measured to show smoothly. A larger one is left to
 // the command, which the page names.
 constexpr uint64_t WEB_TABLE_BYTES_MAX = 512000000;
 
-// The options the page has fields for (plan_options.h), in the page's
-// order: that of its form and its query string.
+// The options of plan the page has fields for (plan_options.h), in the
+// page's order: that of its form and its query string.
 std::vector<const OptionRow*> page_options() {
-  std::vector<const OptionRow*> rows;
-  for (const OptionRow& row : plates::input::plan_options()) {
-    if (row.page_place != 0) rows.push_back(&row);
-  }
-  std::sort(rows.begin(), rows.end(),
-            [](const OptionRow* a, const OptionRow* b) { return a->page_place < b->page_place; });
-  return rows;
+  return plates::input::page_rows(plates::input::plan_options());
 }
 
 // The texts of the last plan: the module serves one worker, which asks for
@@ -202,26 +194,14 @@ std::string step_json(const DivisionStep& s) {
   return j.dump();
 }
 
-// The page's fields as the options given: a field left empty is an option
-// not given; inch is a flag. Anything else in the object is not a field.
-template <size_t COUNT>
-OptionTexts named_texts(const nlohmann::json& fields, const char* const (&names)[COUNT]) {
+// The page's fields of the rows as the options given: a field left empty
+// is an option not given, a flag's field is true or false. Anything else
+// in the object is not a field.
+OptionTexts page_option_texts(const nlohmann::json& fields,
+                              const std::vector<const OptionRow*>& rows) {
   OptionTexts given;
   if (!fields.is_object()) return given;
-  for (const char* name : names) {
-    const auto found = fields.find(name);
-    if (found != fields.end() && found->is_string() && !found->get<std::string>().empty()) {
-      given[name] = found->get<std::string>();
-    }
-  }
-  return given;
-}
-
-OptionTexts page_option_texts(const char* fields_json) {
-  const nlohmann::json fields = nlohmann::json::parse(fields_json, nullptr, false);
-  OptionTexts given;
-  if (!fields.is_object()) return given;
-  for (const OptionRow* row : page_options()) {
+  for (const OptionRow* row : rows) {
     const std::string name(row->field);
     const auto found = fields.find(name);
     if (found == fields.end()) continue;
@@ -232,6 +212,28 @@ OptionTexts page_option_texts(const char* fields_json) {
     }
   }
   return given;
+}
+
+// The design's fields that its plate's reader takes (read_as_chart false),
+// or those read as the chart reads them.
+std::vector<const OptionRow*> design_page_options(bool read_as_chart) {
+  std::vector<const OptionRow*> rows;
+  for (const OptionRow* row : plates::input::page_rows(plates::input::design_options())) {
+    if (row->read_as_chart == read_as_chart) rows.push_back(row);
+  }
+  return rows;
+}
+
+// The page's fields of one view, in its order, as a JSON list of {field,
+// flag, label}.
+nlohmann::json page_fields_json(const std::vector<const OptionRow*>& rows) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const OptionRow* row : rows) {
+    list.push_back({{"field", std::string(row->field)},
+                    {"flag", row->kind == OptionKind::FLAG},
+                    {"label", std::string(row->label)}});
+  }
+  return list;
 }
 
 // A field as a shell word: as typed where that is safe, else in single
@@ -351,7 +353,8 @@ extern "C" int web_chart(const char* fields_json) {
   clear_texts();
   const nlohmann::json fields = nlohmann::json::parse(fields_json, nullptr, false);
   plates::input::ChartInput in;
-  const plates::fault::Status read = read_chart_input(named_texts(fields, CHART_FIELDS), &in);
+  const plates::fault::Status read = read_chart_input(
+      page_option_texts(fields, plates::input::page_rows(plates::input::chart_options())), &in);
   if (!read) return refuse(read.faults());
   const std::vector<workshop::ChartEntry> chart = make_index_chart(in.request);
   const HeadChoice& choice = in.choice;
@@ -374,8 +377,9 @@ extern "C" int web_design(const char* fields_json) {
   // In the command's order: the plate's faults, then the chart's, then the
   // methods against the head; each on the field of its option.
   std::vector<Fault> faults =
-      read_design_plate(named_texts(fields, DESIGN_PLATE_FIELDS), &plate).faults();
-  const plates::fault::Status chart = read_chart_input(named_texts(fields, CHART_FIELDS), &in);
+      read_design_plate(page_option_texts(fields, design_page_options(false)), &plate).faults();
+  const plates::fault::Status chart =
+      read_chart_input(page_option_texts(fields, design_page_options(true)), &in);
   if (!chart) faults.insert(faults.end(), chart.faults().begin(), chart.faults().end());
   if (faults.empty()) faults = check_design_methods(plate, in.request.head).faults();
   if (!faults.empty()) return refuse(faults);
@@ -399,23 +403,25 @@ extern "C" int web_design(const char* fields_json) {
 // as a JSON list of {field, message} in web_text(WEB_ERRORS).
 extern "C" int web_plan(const char* fields_json) {
   clear_texts();
-  const OptionTexts given = page_option_texts(fields_json);
+  const OptionTexts given =
+      page_option_texts(nlohmann::json::parse(fields_json, nullptr, false), page_options());
   PlanInput input;
   const plates::fault::Status read = read_plan_input(given, PlanOutputs::NONE, &input);
   if (!read) return refuse(read.faults());
   plan_page(input, given);
   return PLAN_OK;
 }
-// The page's fields of the plan, in its order, as a JSON list of {field,
-// flag}: a flag's field is a checkbox, any other's a text. The worker and
-// the page build their fields and the query string from it.
-extern "C" const char* web_plan_fields() {
+// The page's fields of each view, {plan, chart, design}, each in its
+// order as a JSON list of {field, flag, label}: a flag's field is a
+// checkbox, any other's a text. The worker and the page build their
+// fields and query strings from it, and the site's build the labels.
+extern "C" const char* web_page_fields() {
   static const std::string FIELDS = [] {
-    nlohmann::json list = nlohmann::json::array();
-    for (const OptionRow* row : page_options()) {
-      list.push_back({{"field", std::string(row->field)}, {"flag", row->kind == OptionKind::FLAG}});
-    }
-    return list.dump();
+    nlohmann::json views;
+    views["plan"] = page_fields_json(page_options());
+    views["chart"] = page_fields_json(plates::input::page_rows(plates::input::chart_options()));
+    views["design"] = page_fields_json(plates::input::page_rows(plates::input::design_options()));
+    return views.dump();
   }();
   return FIELDS.c_str();
 }

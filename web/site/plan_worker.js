@@ -5,8 +5,8 @@
 // starts as a worker from a blob, since a worker cannot be loaded from a
 // file:// page.
 //
-// Loaded, it says {ready, fields}: the plan's fields, [{field, flag}], as the
-// module names them. A request is {id, fields}: the fields as the user
+// Loaded, it says {ready, fields}: the fields of each view, {plan, chart,
+// design}, each a list [{field, flag, label}], as the module names them. A request is {id, fields}: the fields as the user
 // typed them, strings, "" for one left empty, and a flag's true or false. The answer is {id, errors} for
 // bad input (a list of {field, message}), {id, plan} with the texts of a plan,
 // or {id, failure} when the module itself failed (it is then loaded afresh).
@@ -23,7 +23,8 @@
 'use strict';
 
 // The texts web_text gives; they match web/planner_binding.cc. The fields
-// web_plan reads come from the module itself (web_plan_fields).
+// web_plan, web_chart and web_design read come from the module itself
+// (web_page_fields).
 const TEXT = { json: 0, console: 1, table: 2, csv: 3, svg: 4, errors: 5, train: 6, steps: 7, step: 8 };
 const PLAN_OK = 0;
 const NEWLINE = 10;
@@ -37,7 +38,7 @@ function loadPlanner() {
     step: module.cwrap('web_step', 'number', ['number']),
     chart: module.cwrap('web_chart', 'number', ['string']),
     design: module.cwrap('web_design', 'number', ['string']),
-    fields: JSON.parse(module.cwrap('web_plan_fields', 'string', [])()),
+    fields: JSON.parse(module.cwrap('web_page_fields', 'string', [])()),
   }));
 }
 
@@ -92,7 +93,7 @@ function wellFormed(text) {
 function runPlan(p, fields) {
   const m = p.module;
   const given = {};
-  for (const { field, flag } of p.fields) {
+  for (const { field, flag } of p.fields.plan) {
     given[field] = flag ? Boolean(fields[field]) : wellFormed(String(fields[field] ?? ''));
   }
   const status = p.plan(JSON.stringify(given));
@@ -120,7 +121,7 @@ function runPlan(p, fields) {
 function runTool(p, view, fields) {
   const m = p.module;
   const given = {};
-  for (const [name, text] of Object.entries(fields)) given[name] = wellFormed(String(text ?? ''));
+  for (const { field } of p.fields[view]) given[field] = wellFormed(String(fields[field] ?? ''));
   const status = p[view](JSON.stringify(given));
   if (status !== PLAN_OK) return { answer: { errors: JSON.parse(textString(m, TEXT.errors)) } };
   return {

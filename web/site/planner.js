@@ -20,24 +20,23 @@
 
 (function () {
   // The plan's fields, as the planner names them when it is loaded
-  // (web_plan_fields): TEXTS are typed in, FLAGS are checkboxes, each in
+  // (web_page_fields): TEXTS are typed in, FLAGS are checkboxes, each in
   // the page's order, which is the query string's.
   let TEXTS = null;
   let FLAGS = null;
+  // The fields of the views other than the plan, {chart, design}, named
+  // by the planner at the same time.
+  let TOOL_FIELDS = null;
   const ROWS_PER_PAGE = 500;
   const PAGE_TITLE = document.title;
 
-  // The views other than the plan, and the fields of each.
-  const CHART_FIELDS = ['head', 'ratio', 'have', 'gears', 'divisions', 'angles'];
-  const TOOL_FIELDS = {
-    chart: CHART_FIELDS,
-    design: CHART_FIELDS.concat(['diameter', 'bore', 'drill', 'web', 'sides', 'methods']),
-  };
+  // The views other than the plan.
+  const TOOL_VIEWS = ['chart', 'design'];
 
   const $ = (id) => document.getElementById(id);
   const form = $('plan-form');
   const queryView = new URLSearchParams(location.search).get('view');
-  const view = Object.hasOwn(TOOL_FIELDS, queryView) ? queryView : 'plan';
+  const view = TOOL_VIEWS.includes(queryView) ? queryView : 'plan';
   const status = view === 'plan' ? $('status') : $(view + '-status');
 
   let worker = null;
@@ -251,9 +250,13 @@
     if (answer.ready) {
       if (document.body.dataset.state === 'loading') setState('ready', 'Ready.');
       if (TEXTS === null) {
-        TEXTS = answer.fields.filter((f) => !f.flag).map((f) => f.field);
-        FLAGS = answer.fields.filter((f) => f.flag).map((f) => f.field);
+        const plan = answer.fields.plan;
+        TEXTS = plan.filter((f) => !f.flag).map((f) => f.field);
+        FLAGS = plan.filter((f) => f.flag).map((f) => f.field);
+        TOOL_FIELDS = {};
+        for (const name of TOOL_VIEWS) TOOL_FIELDS[name] = answer.fields[name].map((f) => f.field);
         if (view === 'plan') startPlan();
+        else startTool();
       }
       return;
     }
@@ -409,6 +412,10 @@
     if (view === 'plan') return;
     $(view + '-form').addEventListener('submit', (event) => {
       event.preventDefault();
+      if (TOOL_FIELDS === null) {
+        submitWaiting = true;
+        return;
+      }
       const fields = readToolFields();
       const query = new URLSearchParams({ view });
       for (const name of TOOL_FIELDS[view]) if (fields[name] !== '') query.set(name, fields[name]);
@@ -486,8 +493,8 @@
     }
   }
 
-  // A plan asked for before the planner named its fields is planned once
-  // it has.
+  // A plan (or a chart or a design) asked for before the planner named its
+  // fields is made once it has.
   let submitWaiting = false;
   form.addEventListener('submit', (event) => {
     event.preventDefault();
@@ -536,12 +543,16 @@
     });
   }
   showView();
-  if (view !== 'plan') {
+  if (view !== 'plan') return;
+  showUnits();
+
+  // The chart's or the design's view once its fields are known: those of
+  // the query string charted or designed, or one asked for meanwhile.
+  function startTool() {
     const toolQuery = fillToolFromQuery();
     if (toolQuery) runTool(toolQuery);
-    return;
+    else if (submitWaiting) $(view + '-form').requestSubmit();
   }
-  showUnits();
 
   // The plan's view once its fields are known: those of the query string
   // planned, else the way back to the machine.
