@@ -53,8 +53,9 @@ struct OptionRow {
   // Given, the plan is made with every method of a dividing head
   // (head_options.h), not for a pair of plates on the spindle alone.
   bool asks_methods;
-  // Given to design, read as the chart reads it (chart_input.h), not as
-  // the plate (design_input.h).
+  // Read as the chart reads it (chart_input.h): every row of chart's, so
+  // that chart and design share a row, and those design hands the chart's
+  // reader; design's others are its plate's (design_input.h).
   bool read_as_chart;
 };
 
