@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <numeric>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "plates/render/count_text.h"
 #include "plates/render/hole_geometry.h"
@@ -71,7 +71,8 @@ std::string unserved_text(const PlateDesign& d) {
       none += " " + std::to_string(m);
       continue;
     }
-    auto group = std::find_if(served.begin(), served.end(), [&](const auto& g) { return g.first == by; });
+    auto group =
+        std::find_if(served.begin(), served.end(), [&](const auto& g) { return g.first == by; });
     if (group == served.end()) group = served.insert(served.end(), {by, ""});
     group->second += " " + std::to_string(m);
   }
@@ -83,9 +84,10 @@ std::string unserved_text(const PlateDesign& d) {
     text += none + "\n";
   }
   if (!served.empty()) {
-    text += "Served all the same on the plate by the head's own methods, though no new circle "
-            "serves them by the methods allowed (" +
-            allowed_text(d.methods) + "):";
+    text +=
+        "Served all the same on the plate by the head's own methods, though no new circle "
+        "serves them by the methods allowed (" +
+        allowed_text(d.methods) + "):";
     for (size_t i = 0; i < served.size(); ++i) {
       text += (i == 0 ? " by " : "; by ") + served[i].first + " the positions" + served[i].second;
     }

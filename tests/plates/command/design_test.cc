@@ -310,20 +310,26 @@ struct UnservedCase {
 // told apart, with the method its JSON plan names. The proof's line agrees
 // with the JSON's count of unserved lines.
 TEST(DesignedPlateUnservedPositions, TheTextSaysWhatThePlanOnThePlateDoes) {
-  const std::vector<std::string> bs_like = {"--ratio", "40", "--have", "none", "--gears", GEARS,
-                                            "--divisions", "2-120", "--diameter", "60"};
+  const std::vector<std::string> bs_like = {"--ratio",    "40",  "--have",      "none",
+                                            "--gears",    GEARS, "--divisions", "2-120",
+                                            "--diameter", "60"};
   const std::vector<std::string> compound = {
-      "--ratio",    "40", "--have",    "none",           "--gears", GEARS, "--divisions",
-      "2-120,127,131,997", "--diameter", "60", "--methods", "simple,compound"};
+      "--ratio",    "40",  "--have",      "none",
+      "--gears",    GEARS, "--divisions", "2-120,127,131,997",
+      "--diameter", "60",  "--methods",   "simple,compound"};
   const std::vector<UnservedCase> cases = {
       {bs_like, 40, false, true},
       {compound, 40, false, true},
       {{"--ratio", "40", "--have", "none", "--gears", "none", "--divisions", "2-120", "--diameter",
         "60", "--methods", "simple,compound"},
-       40, true, false},
+       40,
+       true,
+       false},
       {{"--ratio", "1", "--have", "none", "--gears", "none", "--divisions", "2-100", "--diameter",
         "60", "--bore", "40"},
-       1, true, true},
+       1,
+       true,
+       true},
   };
   for (const UnservedCase& c : cases) {
     std::vector<std::string> args = {"design"};
@@ -348,7 +354,8 @@ TEST(DesignedPlateUnservedPositions, TheTextSaysWhatThePlanOnThePlateDoes) {
     if (!none.empty()) {
       for (const int m : positions_in(none, 0)) EXPECT_TRUE(by[m].count("")) << "M " << m;
     }
-    for (size_t at = served.find(": by "); at != std::string::npos; at = served.find("; by ", at + 1)) {
+    for (size_t at = served.find(": by "); at != std::string::npos;
+         at = served.find("; by ", at + 1)) {
       const std::string method = served.substr(at + 5, served.find(' ', at + 5) - at - 5);
       for (const int m : positions_in(served, at)) {
         EXPECT_EQ(by[m], std::set<std::string>{method}) << "M " << m << ": " << served;
@@ -371,7 +378,8 @@ TEST(DesignedPlateOfManyCircles, EachFaceIsAPlateAHeadMayHave) {
   const Json design = Json::parse(run.output);
   ASSERT_GT(design.at("circles").size(), 32u);
   std::map<std::pair<int, int>, size_t> faces;
-  for (const Json& c : design.at("circles")) ++faces[{c.at("plate").get<int>(), c.at("side").get<int>()}];
+  for (const Json& c : design.at("circles"))
+    ++faces[{c.at("plate").get<int>(), c.at("side").get<int>()}];
   for (const auto& [face, circles] : faces) EXPECT_LE(circles, 32u) << "plate " << face.first;
   EXPECT_EQ(design.at("plates").get<size_t>(), faces.size());
   EXPECT_EQ(design.at("unserved").get<int>(), 0);
