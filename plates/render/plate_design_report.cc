@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <numeric>
+#include <string>
+#include <vector>
 
 #include "plates/render/count_text.h"
 #include "plates/render/hole_geometry.h"
@@ -32,6 +35,67 @@ bool both_sides(const PlateDesign& d) {
   return std::any_of(d.rings.begin(), d.rings.end(), [](const Ring& r) { return r.side == 2; });
 }
 
+// The methods the new circles may serve by, as --methods names them.
+std::string allowed_text(const DesignMethods& m) {
+  return std::string("simple") + (m.compound ? ", compound" : "") +
+         (m.differential ? ", differential" : "");
+}
+
+// The methods that serve the lines of positions m on the plate, in the
+// order first met ("differential", "compound, differential"); empty where
+// some line of them has none.
+std::string serving_methods(const PlateDesign& d, uint64_t m) {
+  std::vector<std::string> by;
+  for (const ChartEntry& e : d.on) {
+    if (e.divisions / std::gcd(e.divisions, d.head.ratio) != m) continue;
+    if (!e.plans.chosen) return "";
+    const std::string name = workshop::method_name(e.plans.chosen->method);
+    if (std::find(by.begin(), by.end(), name) == by.end()) by.push_back(name);
+  }
+  std::string text;
+  for (size_t i = 0; i < by.size(); ++i) text += (i == 0 ? "" : ", ") + by[i];
+  return text;
+}
+
+// The positions the cover found no new circle for split in two: those some
+// line of still has no method on the plate, and those every line of is
+// served all the same when planned again, by a method the new circles were
+// not designed for (compound indexing on two of them, differential with
+// the head's gears), told by the methods that serve them.
+std::string unserved_text(const PlateDesign& d) {
+  std::string none;
+  std::vector<std::pair<std::string, std::string>> served;  // the methods, their positions
+  for (const uint64_t m : d.cover.unserved) {
+    const std::string by = serving_methods(d, m);
+    if (by.empty()) {
+      none += " " + std::to_string(m);
+      continue;
+    }
+    auto group =
+        std::find_if(served.begin(), served.end(), [&](const auto& g) { return g.first == by; });
+    if (group == served.end()) group = served.insert(served.end(), {by, ""});
+    group->second += " " + std::to_string(m);
+  }
+  std::string text;
+  if (!none.empty()) {
+    text += d.methods.compound
+                ? "No circle the plate holds, nor two on one face, serves the positions"
+                : "No circle the plate holds serves the positions";
+    text += none + "\n";
+  }
+  if (!served.empty()) {
+    text +=
+        "Served all the same on the plate by the head's own methods, though no new circle "
+        "serves them by the methods allowed (" +
+        allowed_text(d.methods) + "):";
+    for (size_t i = 0; i < served.size(); ++i) {
+      text += (i == 0 ? " by " : "; by ") + served[i].first + " the positions" + served[i].second;
+    }
+    text += "\n";
+  }
+  return text;
+}
+
 std::string cover_text(const PlateDesign& d) {
   const workshop::CoverResult& c = d.cover;
   std::string text = "New circles: " + std::to_string(c.circles.size());
@@ -52,13 +116,7 @@ std::string cover_text(const PlateDesign& d) {
             ", some circles drilled on more than one face, so that the two circles of each "
             "compound move share one\n";
   }
-  if (!c.unserved.empty()) {
-    text += d.methods.compound
-                ? "No circle the plate holds, nor two on one face, serves the positions"
-                : "No circle the plate holds serves the positions";
-    for (const uint64_t m : c.unserved) text += " " + std::to_string(m);
-    text += "\n";
-  }
+  text += unserved_text(d);
   return text;
 }
 

@@ -64,8 +64,12 @@ std::vector<std::vector<uint64_t>> face_groups(const std::vector<uint64_t>& circ
   return groups;  // circles descend, so each group and the groups' firsts do
 }
 
-// Whether a face's circles, descending, each fit its ring.
+// Whether a face's circles, descending, each fit its ring, and are no more
+// than a plate of a head may have: the compound search pairs every two
+// circles of a face, and a face of the design is a plate `--have` and the
+// heads file take back.
 bool face_fits(const std::vector<uint64_t>& face, const PlateBlank& blank) {
+  if (face.size() > workshop::PLATE_CIRCLES_MAX) return false;
   for (size_t k = 0; k < face.size(); ++k) {
     if (face[k] > ring_capacity(blank, k)) return false;
   }

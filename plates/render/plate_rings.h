@@ -3,8 +3,10 @@
 // circle by the drill spacing rule (plates/units/drill_clearance.h,
 // workshop/plate_drilling.h), the rings at least the drill plus the web
 // apart, the outer holes the web inside the plate's edge and the inner ones
-// the web outside its bore. Where one face is full the circles go on to the
-// other face (with two sides) and then to another plate. And the plate's
+// the web outside its bore. Where one face is full (its rings, or the
+// PLATE_CIRCLES_MAX circles a plate of a head may have) the circles go on
+// to the other face (with two sides) and then to another plate, as many as
+// needed: the planner takes any number of plates. And the plate's
 // drilling list and drilling program, every ring.
 #ifndef PLATES_RENDER_PLATE_RINGS_H_
 #define PLATES_RENDER_PLATE_RINGS_H_

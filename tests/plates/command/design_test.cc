@@ -278,3 +278,120 @@ TEST(DesignedPlateByDifferential, OneCircleWithTheGearsServesEveryN) {
 }
 
 }  // namespace
+
+namespace {
+
+// The numbers after "the positions" in the part of a line from `from` on,
+// up to the next ';'.
+std::vector<int> positions_in(const std::string& text, size_t from) {
+  std::vector<int> out;
+  const size_t at = text.find("the positions", from);
+  const size_t end = std::min(text.find_first_of(";\n", at), text.size());
+  std::istringstream in(text.substr(at + 13, end - at - 13));
+  for (int m; in >> m;) out.push_back(m);
+  return out;
+}
+
+std::string line_of(const std::string& text, const std::string& start) {
+  const size_t at = text.find("\n" + start);
+  if (at == std::string::npos) return "";
+  return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+}
+
+struct UnservedCase {
+  std::vector<std::string> args;
+  int ratio;
+  bool none_line, served_line;  // the lines the text must have
+};
+
+// The text names a position unserved only where some line of it has no
+// plan on the plate; a position no new circle serves by the methods allowed
+// but every line of which the planner serves on the plate all the same is
+// told apart, with the method its JSON plan names. The proof's line agrees
+// with the JSON's count of unserved lines.
+TEST(DesignedPlateUnservedPositions, TheTextSaysWhatThePlanOnThePlateDoes) {
+  const std::vector<std::string> bs_like = {"--ratio",    "40",  "--have",      "none",
+                                            "--gears",    GEARS, "--divisions", "2-120",
+                                            "--diameter", "60"};
+  const std::vector<std::string> compound = {
+      "--ratio",    "40",  "--have",      "none",
+      "--gears",    GEARS, "--divisions", "2-120,127,131,997",
+      "--diameter", "60",  "--methods",   "simple,compound"};
+  const std::vector<UnservedCase> cases = {
+      {bs_like, 40, false, true},
+      {compound, 40, false, true},
+      {{"--ratio", "40", "--have", "none", "--gears", "none", "--divisions", "2-120", "--diameter",
+        "60", "--methods", "simple,compound"},
+       40,
+       true,
+       false},
+      {{"--ratio", "1", "--have", "none", "--gears", "none", "--divisions", "2-100", "--diameter",
+        "60", "--bore", "40"},
+       1,
+       true,
+       true},
+  };
+  for (const UnservedCase& c : cases) {
+    std::vector<std::string> args = {"design"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramRun text = plates(args);
+    args.push_back("--json");
+    const ProgramRun json = plates(args);
+    ASSERT_EQ(text.status, 0) << text.errors;
+    ASSERT_EQ(json.status, 0) << json.errors;
+    const Json design = Json::parse(json.output);
+    // The methods of the lines of each position, "" for a line with none.
+    std::map<int, std::set<std::string>> by;
+    for (const Json& row : design.at("divisions")) {
+      const int n = row.at("n").get<int>();
+      const Json& method = row.at("plan").at("method");
+      by[n / std::gcd(n, c.ratio)].insert(method.is_null() ? "" : method.get<std::string>());
+    }
+    const std::string none = line_of("\n" + text.output, "No circle the plate holds");
+    const std::string served = line_of("\n" + text.output, "Served all the same on the plate");
+    EXPECT_EQ(!none.empty(), c.none_line) << text.output;
+    EXPECT_EQ(!served.empty(), c.served_line) << text.output;
+    if (!none.empty()) {
+      for (const int m : positions_in(none, 0)) EXPECT_TRUE(by[m].count("")) << "M " << m;
+    }
+    for (size_t at = served.find(": by "); at != std::string::npos;
+         at = served.find("; by ", at + 1)) {
+      const std::string method = served.substr(at + 5, served.find(' ', at + 5) - at - 5);
+      for (const int m : positions_in(served, at)) {
+        EXPECT_EQ(by[m], std::set<std::string>{method}) << "M " << m << ": " << served;
+      }
+    }
+    const bool proof = text.output.find("Proof: every line") != std::string::npos;
+    EXPECT_EQ(proof, design.at("unserved").get<int>() == 0);
+  }
+}
+
+// Many circles on a large plate: 37 from 51 to 100 would fit the rings of
+// one face of a 400 mm plate, but a plate of a head has at most 32 circles,
+// which `--have` and the heads file hold to: the design goes on to another
+// plate, each face drillable, and every N planned by plan on the faces as
+// `--have` gives them has the plan the design names for it.
+TEST(DesignedPlateOfManyCircles, EachFaceIsAPlateAHeadMayHave) {
+  const ProgramRun run = plates({"design", "--ratio", "1", "--have", "none", "--gears", "none",
+                                 "--divisions", "51-100", "--diameter", "400", "--json"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const Json design = Json::parse(run.output);
+  ASSERT_GT(design.at("circles").size(), 32u);
+  std::map<std::pair<int, int>, size_t> faces;
+  for (const Json& c : design.at("circles"))
+    ++faces[{c.at("plate").get<int>(), c.at("side").get<int>()}];
+  for (const auto& [face, circles] : faces) EXPECT_LE(circles, 32u) << "plate " << face.first;
+  EXPECT_EQ(design.at("plates").get<size_t>(), faces.size());
+  EXPECT_EQ(design.at("unserved").get<int>(), 0);
+  expect_rings_drillable(design, 400);
+  const std::string have = faces_of(design);
+  for (const Json& row : design.at("divisions")) {
+    const std::string n = std::to_string(row.at("n").get<int>());
+    const ProgramRun plan = plates(
+        {"plan", n, "--ratio", "1", "--have", have, "--gears", "none", "--json", "--no-table"});
+    ASSERT_EQ(plan.status, 0) << plan.errors;
+    EXPECT_EQ(row.at("plan"), Json::parse(plan.output)) << "N " << n;
+  }
+}
+
+}  // namespace
