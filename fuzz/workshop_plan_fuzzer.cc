@@ -444,7 +444,7 @@ void check_plan(const PlanRequest& q) {
   // The texts, and the JSON that says the same.
   DrillingSetup setup;
   FUZZ_CHECK(!make_drilling_setup(q.spacing.diameter_mm, q.spacing.drill_mm, false, &setup));
-  const PlanContext context{q, setup, {}, {}};
+  const PlanContext context = plates::render::plates_alone_context(q, setup);
   FUZZ_CHECK(!plan_console_text(plan, context).empty());
   const nlohmann::json json = nlohmann::json::parse(plan_json_text(plan, context));
   FUZZ_CHECK(json["positions"] == s.positions);

@@ -180,7 +180,7 @@ std::string index_chart_csv(const std::vector<ChartEntry>& chart, uint64_t ratio
   return text;
 }
 
-std::string index_chart_json(const std::vector<ChartEntry>& chart, const MethodContext& context) {
+std::string index_chart_json(const std::vector<ChartEntry>& chart, const PlanContext& context) {
   Json j;
   j["format"] = "vernier-plates-chart/1";
   j["head"] = context.head_name.empty() ? Json(nullptr) : Json(context.head_name);
@@ -189,8 +189,8 @@ std::string index_chart_json(const std::vector<ChartEntry>& chart, const MethodC
   Json rows = Json::array();
   for (const ChartEntry& e : chart) {
     served += e.plans.chosen ? 1 : 0;
-    MethodContext c = context;
-    c.plan.request.divisions = e.divisions;
+    PlanContext c = context;
+    c.request.divisions = e.divisions;
     c.angle = e.angle;
     c.laps = e.laps;
     Json row;

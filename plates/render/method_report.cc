@@ -165,7 +165,7 @@ std::string count_drilling_text(const PlanOption& p) {
          " those steps use\n";
 }
 
-std::string each(const MethodContext& c) {
+std::string each(const PlanContext& c) {
   return c.angle ? "Each step" : "Each division";
 }
 
@@ -206,7 +206,7 @@ std::string fraction_text(uint64_t num, uint64_t den) {
   return std::to_string(num / g) + "/" + std::to_string(den / g);
 }
 
-std::string simple_text(const MethodOption& o, const MethodContext& c, uint64_t n, uint64_t ratio,
+std::string simple_text(const MethodOption& o, const PlanContext& c, uint64_t n, uint64_t ratio,
                         uint64_t laps) {
   std::string text;
   if (whole_turns_only(o.crank)) {
@@ -234,7 +234,7 @@ std::string simple_text(const MethodOption& o, const MethodContext& c, uint64_t 
   return text;
 }
 
-std::string differential_text(const MethodOption& o, const MethodContext& c, uint64_t n,
+std::string differential_text(const MethodOption& o, const PlanContext& c, uint64_t n,
                               uint64_t ratio, uint64_t laps) {
   const DifferentialPlan& d = o.differential;
   std::string text = "Plan: differential indexing, the crank indexed as for " +
@@ -270,8 +270,7 @@ std::string differential_text(const MethodOption& o, const MethodContext& c, uin
   return text;
 }
 
-std::string compound_text(const MethodOption& o, const MethodContext& c, uint64_t n,
-                          uint64_t ratio) {
+std::string compound_text(const MethodOption& o, const PlanContext& c, uint64_t n, uint64_t ratio) {
   const CompoundPlan& p = o.compound;
   std::string text = "Plan: compound indexing on the plate " +
                      plates_text({c.head.plates[p.plate]}) +
@@ -306,8 +305,8 @@ std::string compound_text(const MethodOption& o, const MethodContext& c, uint64_
   return text;
 }
 
-std::string dial_plan_text(const MethodOption& o, const MethodContext& c, uint64_t n,
-                           uint64_t ratio, uint64_t laps) {
+std::string dial_plan_text(const MethodOption& o, const PlanContext& c, uint64_t n, uint64_t ratio,
+                           uint64_t laps) {
   const DialPlan& d = o.dial;
   const uint64_t readings = d.marks * d.lines;
   std::string text = "Plan: the crank's dial, " + plural(d.marks, "mark", "marks") + " a turn" +
@@ -334,12 +333,12 @@ std::string dial_plan_text(const MethodOption& o, const MethodContext& c, uint64
   return text;
 }
 
-Json method_json(const MethodOption& o, const MethodPlans& plans, const MethodContext& c) {
+Json method_json(const MethodOption& o, const MethodPlans& plans, const PlanContext& c) {
   const CrankSteps& s = plans.drilled.steps;
   if (o.method == Method::VERNIER) {
     Json j;
     j["method"] = method_name(o.method);
-    j.update(plan_option_json(o.drilled, s, c.plan));
+    j.update(plan_option_json(o.drilled, s, c));
     if (c.count != 0) j["whole_turn"] = o.whole_turn;
     return j;
   }
@@ -382,7 +381,7 @@ Json method_json(const MethodOption& o, const MethodPlans& plans, const MethodCo
   }
   if (o.method == Method::PLATE) {
     j["holes_to_drill"] = o.drilled.holes_to_drill;
-    const double mm = units::nearest_spacing_mm(o.drilled, c.plan.request.spacing.diameter_mm);
+    const double mm = units::nearest_spacing_mm(o.drilled, c.request.spacing.diameter_mm);
     j["nearest_mm"] = mm > 0 ? Json(std::round(mm * 1000) / 1000) : Json(nullptr);
   }
   j["exact"] = method_option_exact(o);
@@ -391,7 +390,7 @@ Json method_json(const MethodOption& o, const MethodPlans& plans, const MethodCo
   return j;
 }
 
-std::string why_none(const MethodPlans& plans, const MethodContext& c) {
+std::string why_none(const MethodPlans& plans, const PlanContext& c) {
   // The method asked for is left out where simple indexing serves: say so.
   const MethodOption* simple = nullptr;
   for (const MethodOption& o : plans.options) {
@@ -430,12 +429,11 @@ std::string why_none(const MethodPlans& plans, const MethodContext& c) {
       return "No plan: no train of the owned gears serves with any owned circle\n";
     case Method::COMPOUND:
       return "No plan: no two circles of one plate give these steps" +
-             std::string(c.plan.request.tolerance.num == 0 ? " exactly\n"
-                                                           : " within the tolerance\n");
+             std::string(c.request.tolerance.num == 0 ? " exactly\n" : " within the tolerance\n");
     case Method::DIAL:
       if (dial_marks_of(c.head) == 0) return "No plan: the head has no dial (--dial)\n";
       return "No plan: the dial's readings do not give these steps" +
-             std::string(c.plan.request.tolerance.num == 0
+             std::string(c.request.tolerance.num == 0
                              ? ": a step is less than a reading\n"
                              : " within the tolerance, or a step is less than a reading\n");
     case Method::PLATE:
@@ -448,7 +446,7 @@ std::string why_none(const MethodPlans& plans, const MethodContext& c) {
 
 }  // namespace
 
-std::string methods_console_text(const MethodPlans& plans, const MethodContext& c) {
+std::string methods_console_text(const MethodPlans& plans, const PlanContext& c) {
   const CrankSteps& s = plans.drilled.steps;
   const uint64_t n = s.divisions, ratio = s.ratio;
   const uint64_t laps = c.laps;
@@ -467,13 +465,13 @@ std::string methods_console_text(const MethodPlans& plans, const MethodContext& 
   text += "Plates " + plates_text(c.head.plates) + "; gears " +
           (c.head.takes_train ? gears_text(c.head.gears) : "none (no train to the plate)") + "\n";
   if (c.drilled) {
-    text += "Pitch circle " + format_length(c.plan.setup.diameter_mm, c.plan.setup.unit, 3) +
-            ", drill " + format_length(c.plan.setup.drill_mm, c.plan.setup.unit, 3) + ", web " +
-            format_length(c.plan.request.spacing.web_mm, c.plan.setup.unit, 3) + ", ";
+    text += "Pitch circle " + format_length(c.setup.diameter_mm, c.setup.unit, 3) + ", drill " +
+            format_length(c.setup.drill_mm, c.setup.unit, 3) + ", web " +
+            format_length(c.request.spacing.web_mm, c.setup.unit, 3) + ", ";
   } else {
     text += "No plates to drill (no --diameter), ";
   }
-  const ArcSeconds& t = c.plan.request.tolerance;
+  const ArcSeconds& t = c.request.tolerance;
   text += t.num == 0 ? "exact\n"
                      : "within " + centiarcsec_text(ceil_scaled({t.num, t.den}, 100)) +
                            " seconds of arc at the work\n";
@@ -488,17 +486,17 @@ std::string methods_console_text(const MethodPlans& plans, const MethodContext& 
   if (!plans.chosen) {
     text += why_none(plans, c);
     if (c.drilled && (!c.forced || *c.forced == Method::PLATE || *c.forced == Method::VERNIER)) {
-      text += plan_hint_text(plans.drilled, c.plan);
+      text += plan_hint_text(plans.drilled, c);
     }
   } else {
     text += method_plan_text(plans, c);
   }
-  if (c.plan.table) text += "\nWrote " + input::printable_text(*c.plan.table) + "\n";
-  if (c.plan.table_skipped) text += "\n" + input::printable_text(*c.plan.table_skipped) + "\n";
+  if (c.table) text += "\nWrote " + input::printable_text(*c.table) + "\n";
+  if (c.table_skipped) text += "\n" + input::printable_text(*c.table_skipped) + "\n";
   return text;
 }
 
-std::string method_plan_text(const MethodPlans& plans, const MethodContext& c) {
+std::string method_plan_text(const MethodPlans& plans, const PlanContext& c) {
   const CrankSteps& s = plans.drilled.steps;
   const uint64_t n = s.divisions, ratio = s.ratio;
   const uint64_t laps = c.laps;
@@ -520,12 +518,12 @@ std::string method_plan_text(const MethodPlans& plans, const MethodContext& c) {
         text += dial_plan_text(o, c, n, ratio, laps);
         break;
       case Method::VERNIER:
-        text += two_plate_plan_text(o.drilled, s, c.plan);
+        text += two_plate_plan_text(o.drilled, s, c);
         text += laps_text(laps, n);
         text += lap_turns_text(n, ratio, laps, o.drilled.error);
         text += count_drilling_text(o.drilled);
         if (!plans.drilled.suggestions.empty()) {
-          text += "\n" + plan_suggestions_text(plans.drilled, c.plan);
+          text += "\n" + plan_suggestions_text(plans.drilled, c);
         }
         break;
     }
@@ -533,7 +531,7 @@ std::string method_plan_text(const MethodPlans& plans, const MethodContext& c) {
   return text;
 }
 
-std::string methods_json_text(const MethodPlans& plans, const MethodContext& c) {
+std::string methods_json_text(const MethodPlans& plans, const PlanContext& c) {
   const CrankSteps& s = plans.drilled.steps;
   Json j;
   j["format"] = PLAN_JSON_FORMAT;
@@ -558,12 +556,12 @@ std::string methods_json_text(const MethodPlans& plans, const MethodContext& c) 
     const bool hinted = c.drilled && plans.drilled.hint &&
                         (!c.forced || *c.forced == Method::PLATE || *c.forced == Method::VERNIER);
     j["why"] = !why.empty() ? why.substr(0, why.size() - 1)
-               : hinted     ? plan_why_none(plans.drilled, c.plan)
+               : hinted     ? plan_why_none(plans.drilled, c)
                             : "";
-    if (hinted) j["what_would_fit"] = plan_fit_json(plans.drilled, c.plan);
+    if (hinted) j["what_would_fit"] = plan_fit_json(plans.drilled, c);
   }
-  j["table"] = c.plan.table ? Json(*c.plan.table) : Json(nullptr);
-  if (c.plan.table_skipped) j["table_not_written"] = *c.plan.table_skipped;
+  j["table"] = c.table ? Json(*c.table) : Json(nullptr);
+  if (c.table_skipped) j["table_not_written"] = *c.table_skipped;
   Json options = Json::array();
   for (const MethodOption& o : plans.options) options.push_back(method_json(o, plans, c));
   j["options"] = options;

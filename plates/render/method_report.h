@@ -15,24 +15,13 @@
 
 namespace plates::render {
 
-struct MethodContext {
-  PlanContext plan;             // the request as for the drilled plans
-  workshop::DividingHead head;  // with --ratio, --have and --gears applied
-  std::string head_name;        // "" when no head was named
-  std::optional<workshop::AngleStep> angle;
-  std::optional<workshop::Method> forced;
-  bool drilled;        // whether the drilled methods were planned (--diameter given)
-  uint64_t count = 0;  // --count K: the first K steps only; 0 for the whole turn
-  uint64_t laps = 1;   // k: the work turns k/N a step (the angle's laps)
-};
+std::string methods_console_text(const workshop::MethodPlans& plans, const PlanContext& context);
 
-std::string methods_console_text(const workshop::MethodPlans& plans, const MethodContext& context);
-
-std::string methods_json_text(const workshop::MethodPlans& plans, const MethodContext& context);
+std::string methods_json_text(const workshop::MethodPlans& plans, const PlanContext& context);
 
 // The chosen plan's own lines ("Plan: ..." and how it is worked), as the
 // text gives them: for the step sheet's first page too.
-std::string method_plan_text(const workshop::MethodPlans& plans, const MethodContext& context);
+std::string method_plan_text(const workshop::MethodPlans& plans, const PlanContext& context);
 
 // The text of `vernier-plates heads`: each head, its ratio, plates and gears.
 std::string heads_list_text(const std::vector<workshop::DividingHead>& heads);

@@ -166,7 +166,6 @@ const char* plan_output_field(PlanOutputKind kind) {
 void make_plan(const PlanMaking& making, MadePlan* made) {
   const input::PlanInput& input = *making.input;
   const input::HeadChoice& choice = input.choice;
-  PlanContext context{input.request, input.setup, {}, making.table_skipped};
   if (input.methods) {
     made->methods =
         make_method_plans({input.request, choice.head, input.laps, choice.forced,
@@ -181,15 +180,23 @@ void make_plan(const PlanMaking& making, MadePlan* made) {
   } else {
     made->plan = make_workshop_plan(input.request, making.progress);
   }
-  // Only a pair of plates has a table to leave out.
-  if (made->plan.chosen.kind != PlanKind::TWO_PLATE) context.table_skipped.reset();
-  made->context = {std::move(context), choice.head,          choice.name, choice.angle,
-                   choice.forced,      input.diameter_given, input.count, input.laps};
-  if (!input.methods) {
-    // No head named: the head of the plan's ratio, its one plate the
-    // circles owned, no gears to set.
-    made->context.head = {"", input.request.ratio, {input.request.circles}, {}, false, 0};
+  if (input.methods) {
+    made->context = {.request = input.request,
+                     .setup = input.setup,
+                     .head = choice.head,
+                     .head_name = choice.name,
+                     .angle = choice.angle,
+                     .forced = choice.forced,
+                     .drilled = input.diameter_given,
+                     .count = input.count,
+                     .laps = input.laps,
+                     .methods = true};
+  } else {
+    made->context = plates_alone_context(input.request, input.setup);
   }
+  // Only a pair of plates has a table to leave out.
+  if (made->plan.chosen.kind == PlanKind::TWO_PLATE)
+    made->context.table_skipped = making.table_skipped;
   // A pair of plates' holes, which its outputs and its steps' drawing share:
   // worked out once, a walk over the positions.
   if (made->plan.chosen.kind == PlanKind::TWO_PLATE) {
@@ -206,14 +213,14 @@ std::string made_plan_console_text(const MadePlan& made) {
   if (made.methods) {
     return methods_console_text(*made.methods, made.context);
   }
-  return plan_console_text(made.plan, made.context.plan);
+  return plan_console_text(made.plan, made.context);
 }
 
 std::string made_plan_json_text(const MadePlan& made) {
   if (made.methods) {
     return methods_json_text(*made.methods, made.context);
   }
-  return plan_json_text(made.plan, made.context.plan);
+  return plan_json_text(made.plan, made.context);
 }
 
 // What the plan can give: a table and all the rest for a pair of plates;

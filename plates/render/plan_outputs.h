@@ -68,8 +68,8 @@ struct MadePlan {
 
   // What was asked and written: the request, and the head (that of the
   // plan's ratio and circles, without a head). A plan of the plates alone
-  // is told with context.plan.
-  MethodContext context;
+  // is told with context.
+  PlanContext context;
   std::optional<workshop::MethodPlans> methods;
   // The drilled plan: with a head, the chosen method's where it drills
   // (kind NONE otherwise).

@@ -9,20 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "plates/input/drilling_setup.h"
+#include "plates/render/plan_context.h"
 #include "plates/render/plates_to_drill.h"
 #include "workshop/plan_search.h"
 
 namespace plates::render {
-
-// What the command was asked and what it wrote.
-struct PlanContext {
-  workshop::PlanRequest request;
-  input::DrillingSetup setup;        // the lengths in the user's unit, for the text
-  std::optional<std::string> table;  // the table written, if any
-  // Why no table was written where one would have been: too large to want.
-  std::optional<std::string> table_skipped;
-};
 
 // The drilling of a two-plate option: which holes each plate has drilled,
 // and the nearest two.
