@@ -45,7 +45,7 @@
 #include "plates/input/circles_text.h"
 #include "plates/input/drilling_setup.h"
 #include "plates/reader/table_reader.h"
-#include "plates/render/plan_report.h"
+#include "plates/render/method_report.h"
 #include "plates/render/plan_steps.h"
 #include "plates/render/plan_table.h"
 #include "plates/render/steps_json.h"
@@ -445,8 +445,9 @@ void check_plan(const PlanRequest& q) {
   DrillingSetup setup;
   FUZZ_CHECK(!make_drilling_setup(q.spacing.diameter_mm, q.spacing.drill_mm, false, &setup));
   const PlanContext context = plates::render::plates_alone_context(q, setup);
-  FUZZ_CHECK(!plan_console_text(plan, context).empty());
-  const nlohmann::json json = nlohmann::json::parse(plan_json_text(plan, context));
+  const workshop::MethodPlans plans = plates::render::plates_alone_plans(plan);
+  FUZZ_CHECK(!plan_console_text(plans, context).empty());
+  const nlohmann::json json = nlohmann::json::parse(plan_json_text(plans, context));
   FUZZ_CHECK(json["positions"] == s.positions);
   const char* kinds[] = {"standard-circle", "single-plate", "two-plate", "none"};
   const bool whole_turns =

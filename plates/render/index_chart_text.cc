@@ -197,7 +197,7 @@ std::string index_chart_json(const std::vector<ChartEntry>& chart, const PlanCon
     row["n"] = e.divisions;
     if (e.angle) row["angle"] = angle_dms_text(*e.angle);
     // plan --json's object for this N, as that command gives it.
-    row["plan"] = Json::parse(methods_json_text(e.plans, c));
+    row["plan"] = Json::parse(plan_json_text(e.plans, c));
     rows.push_back(std::move(row));
   }
   j["served"] = served;

@@ -213,8 +213,10 @@ std::string simple_text(const MethodOption& o, const PlanContext& c, uint64_t n,
     text = "Plan: simple indexing by whole turns: no circle, nothing to drill\n";
     text += "  " + each(c) + ": " + crank_move_text(o.crank) + "\n";
     text += laps_text(laps, n);
-    text += "  Exact: " + std::to_string(laps * ratio) + "/" + std::to_string(n) + " = " +
-            plural(o.crank.turns, "turn", "turns") + " of the crank a step\n";
+    if (c.methods) {
+      text += "  Exact: " + std::to_string(laps * ratio) + "/" + std::to_string(n) + " = " +
+              plural(o.crank.turns, "turn", "turns") + " of the crank a step\n";
+    }
     return text;
   }
   if (o.method == Method::SIMPLE) {
@@ -227,6 +229,8 @@ std::string simple_text(const MethodOption& o, const PlanContext& c, uint64_t n,
   text += "  " + each(c) + ": " + crank_move_text(o.crank) + "\n";
   text += sector_text(o.crank);
   text += laps_text(laps, n);
+  // The plates alone say the plan, not the sum that proves it.
+  if (!c.methods) return text;
   text += "  Exact: " + std::to_string(o.crank.turns) + " + " +
           fraction_text(o.crank.holes, o.crank.circle) + " = " + fraction_text(laps * ratio, n) +
           " turns of the crank a step\n";
@@ -335,6 +339,8 @@ std::string dial_plan_text(const MethodOption& o, const PlanContext& c, uint64_t
 
 Json method_json(const MethodOption& o, const MethodPlans& plans, const PlanContext& c) {
   const CrankSteps& s = plans.drilled.steps;
+  // The plates alone are told as the plan of plates each option is.
+  if (!c.methods) return plan_option_json(o.drilled, s, c);
   if (o.method == Method::VERNIER) {
     Json j;
     j["method"] = method_name(o.method);
@@ -444,9 +450,8 @@ std::string why_none(const MethodPlans& plans, const PlanContext& c) {
   return "";
 }
 
-}  // namespace
-
-std::string methods_console_text(const MethodPlans& plans, const PlanContext& c) {
+// The first lines: what is divided on what, and with what.
+std::string heading_text(const MethodPlans& plans, const PlanContext& c) {
   const CrankSteps& s = plans.drilled.steps;
   const uint64_t n = s.divisions, ratio = s.ratio;
   const uint64_t laps = c.laps;
@@ -454,7 +459,12 @@ std::string methods_console_text(const MethodPlans& plans, const PlanContext& c)
   const std::string on = c.head_name.empty()
                              ? "on a " + std::to_string(ratio) + ":1 head"
                              : "on the " + c.head_name + " head, " + std::to_string(ratio) + ":1";
-  if (c.angle) {
+  if (!c.methods) {
+    text = std::to_string(n) + " divisions" +
+           (ratio == 1 ? " with the plates on the spindle\n"
+                       : " on a " + std::to_string(ratio) + ":1 dividing head: " +
+                             plural(s.positions, "position", "positions") + " of the crank\n");
+  } else if (c.angle) {
     text = "Steps of " + angle_dms_text(*c.angle) + " (" + angle_arcsec_text(*c.angle) +
            " seconds of arc) " + on + ": " + plural(n, "position", "positions") + " of the work, " +
            plural(laps, "lap", "laps") + "\n";
@@ -462,8 +472,10 @@ std::string methods_console_text(const MethodPlans& plans, const PlanContext& c)
     text = std::to_string(n) + " divisions " + on + ": " +
            plural(s.positions, "position", "positions") + " of the crank\n";
   }
-  text += "Plates " + plates_text(c.head.plates) + "; gears " +
-          (c.head.takes_train ? gears_text(c.head.gears) : "none (no train to the plate)") + "\n";
+  if (c.methods) {
+    text += "Plates " + plates_text(c.head.plates) + "; gears " +
+            (c.head.takes_train ? gears_text(c.head.gears) : "none (no train to the plate)") + "\n";
+  }
   if (c.drilled) {
     text += "Pitch circle " + format_length(c.setup.diameter_mm, c.setup.unit, 3) + ", drill " +
             format_length(c.setup.drill_mm, c.setup.unit, 3) + ", web " +
@@ -479,17 +491,55 @@ std::string methods_console_text(const MethodPlans& plans, const PlanContext& c)
     text += "The first " + plural(c.count, "step", "steps") + " only, of " + std::to_string(n) +
             ": a method need reach only those\n";
   }
-  text += "\n";
+  return text;
+}
+
+// What the plan is, or why there is none: as the text says it.
+void chosen_json(const MethodPlans& plans, const PlanContext& c, Json* j) {
+  if (plans.chosen) {
+    j->update(method_json(*plans.chosen, plans, c));
+    return;
+  }
+  if (!c.methods) {
+    (*j)["kind"] = "none";
+    return;
+  }
+  (*j)["method"] = nullptr;
+  (*j)["kind"] = "none";
+  // Why none, and where the drilled plans were sought, why no plate fits
+  // and what would.
+  const std::string why = why_none(plans, c);
+  const bool hinted = c.drilled && plans.drilled.hint &&
+                      (!c.forced || *c.forced == Method::PLATE || *c.forced == Method::VERNIER);
+  (*j)["why"] = !why.empty() ? why.substr(0, why.size() - 1)
+                : hinted     ? plan_why_none(plans.drilled, c)
+                             : "";
+  if (hinted) (*j)["what_would_fit"] = plan_fit_json(plans.drilled, c);
+}
+
+}  // namespace
+
+std::string plan_console_text(const MethodPlans& plans, const PlanContext& c) {
+  std::string text = heading_text(plans, c) + "\n";
   if (!plans.options.empty()) {
-    text += "Methods, by the work at the machine:\n" + methods_table(plans, ratio) + "\n";
+    text += c.methods ? "Methods, by the work at the machine:\n" +
+                            methods_table(plans, plans.drilled.steps.ratio) + "\n"
+                      : "Options:\n" + plan_options_text(plans.drilled, c) + "\n";
   }
   if (!plans.chosen) {
-    text += why_none(plans, c);
+    // The plates alone have no other method to say why not.
+    if (c.methods) text += why_none(plans, c);
     if (c.drilled && (!c.forced || *c.forced == Method::PLATE || *c.forced == Method::VERNIER)) {
       text += plan_hint_text(plans.drilled, c);
     }
   } else {
     text += method_plan_text(plans, c);
+  }
+  // The plans nearest to exact, where none is: beside the plates chosen,
+  // or beside whatever the plates alone found.
+  const bool vernier = plans.chosen && plans.chosen->method == Method::VERNIER;
+  if (!plans.drilled.suggestions.empty() && (vernier || !c.methods)) {
+    text += "\n" + plan_suggestions_text(plans.drilled, c);
   }
   if (c.table) text += "\nWrote " + input::printable_text(*c.table) + "\n";
   if (c.table_skipped) text += "\n" + input::printable_text(*c.table_skipped) + "\n";
@@ -522,50 +572,57 @@ std::string method_plan_text(const MethodPlans& plans, const PlanContext& c) {
         text += laps_text(laps, n);
         text += lap_turns_text(n, ratio, laps, o.drilled.error);
         text += count_drilling_text(o.drilled);
-        if (!plans.drilled.suggestions.empty()) {
-          text += "\n" + plan_suggestions_text(plans.drilled, c);
-        }
         break;
     }
   }
   return text;
 }
 
-std::string methods_json_text(const MethodPlans& plans, const PlanContext& c) {
+std::string plan_json_text(const MethodPlans& plans, const PlanContext& c) {
   const CrankSteps& s = plans.drilled.steps;
   Json j;
   j["format"] = PLAN_JSON_FORMAT;
   j["divisions"] = s.divisions;
   j["ratio"] = s.ratio;
   j["positions"] = s.positions;
-  j["head"] = c.head_name.empty() ? Json(nullptr) : Json(c.head_name);
-  if (c.angle) {
-    j["angle_arcsec"] =
-        static_cast<double>(c.angle->arcsec_num) / static_cast<double>(c.angle->arcsec_den);
-    j["laps"] = c.angle->laps;
+  if (c.methods) {
+    j["head"] = c.head_name.empty() ? Json(nullptr) : Json(c.head_name);
+    if (c.angle) {
+      j["angle_arcsec"] =
+          static_cast<double>(c.angle->arcsec_num) / static_cast<double>(c.angle->arcsec_den);
+      j["laps"] = c.angle->laps;
+    }
+    if (c.count != 0) j["count"] = c.count;
   }
-  if (c.count != 0) j["count"] = c.count;
-  if (plans.chosen) {
-    j.update(method_json(*plans.chosen, plans, c));
-  } else {
-    j["method"] = nullptr;
-    j["kind"] = "none";
-    // As the text says it: why none, and where the drilled plans were
-    // sought, why no plate fits and what would.
-    const std::string why = why_none(plans, c);
-    const bool hinted = c.drilled && plans.drilled.hint &&
-                        (!c.forced || *c.forced == Method::PLATE || *c.forced == Method::VERNIER);
-    j["why"] = !why.empty() ? why.substr(0, why.size() - 1)
-               : hinted     ? plan_why_none(plans.drilled, c)
-                            : "";
-    if (hinted) j["what_would_fit"] = plan_fit_json(plans.drilled, c);
-  }
+  chosen_json(plans, c, &j);
   j["table"] = c.table ? Json(*c.table) : Json(nullptr);
   if (c.table_skipped) j["table_not_written"] = *c.table_skipped;
   Json options = Json::array();
   for (const MethodOption& o : plans.options) options.push_back(method_json(o, plans, c));
   j["options"] = options;
+  if (!c.methods) {
+    // The plates alone: the plans nearest to exact where none is, and
+    // what would fit where nothing does.
+    Json suggestions = Json::array();
+    for (const PlanOption& o : plans.drilled.suggestions) {
+      Json x = plan_option_json(o, s, c);
+      x["tolerance_arcsec"] = static_cast<double>(plan_error_centiarcsec(o, s.ratio)) / 100;
+      suggestions.push_back(x);
+    }
+    j["suggestions"] = suggestions;
+    if (plans.drilled.hint) j["what_would_fit"] = plan_fit_json(plans.drilled, c);
+  }
   return j.dump(2) + "\n";
+}
+
+MethodPlans plates_alone_plans(workshop::WorkshopPlan plan) {
+  MethodPlans plans;
+  for (const PlanOption& o : plan.options) {
+    if (std::optional<MethodOption> m = workshop::plan_method(o)) plans.options.push_back(*m);
+  }
+  plans.chosen = workshop::plan_method(plan.chosen);
+  plans.drilled = std::move(plan);
+  return plans;
 }
 
 std::string heads_list_text(const std::vector<DividingHead>& heads) {

@@ -93,8 +93,8 @@ PieceWriter table_writer(const WorkshopPlan& plan) {
 StepSheet plan_sheet(const input::PlanInput& input, const MadePlan& made) {
   io::progress_begin_rows("Measuring the steps", input.range.to - input.range.from + 1);
   // A head's method that drills nothing has a sheet of its own.
-  if (made.methods && made.plan.chosen.kind == PlanKind::NONE) {
-    return method_step_sheet(*made.methods, made.context, *made.steps, input.range);
+  if (made.plan.chosen.kind == PlanKind::NONE) {
+    return method_step_sheet(made.methods, made.context, *made.steps, input.range);
   }
   if (made.plan.chosen.kind == PlanKind::TWO_PLATE) {
     return plan_step_sheet(made.plan, made.drilling, *made.steps, input.setup, input.range,
@@ -170,15 +170,17 @@ void make_plan(const PlanMaking& making, MadePlan* made) {
     made->methods =
         make_method_plans({input.request, choice.head, input.laps, choice.forced,
                            input.diameter_given, choice.angle.has_value(), input.count});
-    made->plan = made->methods->drilled;
-    const std::optional<MethodOption>& chosen = made->methods->chosen;
-    if (chosen && (chosen->method == Method::VERNIER || chosen->method == Method::PLATE)) {
-      made->plan.chosen = chosen->drilled;
-    } else {
-      made->plan.chosen.kind = PlanKind::NONE;  // nothing drilled
-    }
   } else {
-    made->plan = make_workshop_plan(input.request, making.progress);
+    made->methods = plates_alone_plans(make_workshop_plan(input.request, making.progress));
+  }
+  made->plan = made->methods.drilled;
+  const std::optional<MethodOption>& chosen = made->methods.chosen;
+  if (chosen && (chosen->method == Method::VERNIER || chosen->method == Method::PLATE)) {
+    made->plan.chosen = chosen->drilled;
+  } else if (input.methods) {
+    // A head's method that drills nothing; the plates alone keep their
+    // owned circle, whose sheet is the plates'.
+    made->plan.chosen.kind = PlanKind::NONE;
   }
   if (input.methods) {
     made->context = {.request = input.request,
@@ -204,23 +206,17 @@ void make_plan(const PlanMaking& making, MadePlan* made) {
   } else if (made->plan.chosen.kind == PlanKind::SINGLE_PLATE) {
     made->one_plate = one_plate_drilling(made->plan.chosen);
   }
-  made->chosen = input.methods ? made->methods->chosen : workshop::plan_method(made->plan.chosen);
+  made->chosen = made->methods.chosen;
   made->steps = plan_steps(made->chosen, made->plan.steps, made->drilling, input.laps);
   if (made->steps) made->steps->count = input.count;
 }
 
 std::string made_plan_console_text(const MadePlan& made) {
-  if (made.methods) {
-    return methods_console_text(*made.methods, made.context);
-  }
-  return plan_console_text(made.plan, made.context);
+  return plan_console_text(made.methods, made.context);
 }
 
 std::string made_plan_json_text(const MadePlan& made) {
-  if (made.methods) {
-    return methods_json_text(*made.methods, made.context);
-  }
-  return plan_json_text(made.plan, made.context);
+  return plan_json_text(made.methods, made.context);
 }
 
 // What the plan can give: a table and all the rest for a pair of plates;

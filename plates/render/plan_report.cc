@@ -106,33 +106,6 @@ std::string crank_steps_text(const CrankSteps& s, Fraction error) {
          "division's pair of holes\n";
 }
 
-std::string indexing_text(const PlanOption& o, const CrankSteps& s) {
-  const SimpleIndexing& x = o.indexing;
-  std::string text;
-  if (whole_turns_only(x)) {
-    return "Plan: simple indexing by whole turns: no circle, nothing to drill\n  Each division: " +
-           plural(x.turns, "whole turn", "whole turns") + " of the crank\n";
-  }
-  if (o.kind == PlanKind::STANDARD_CIRCLE) {
-    text = "Plan: simple indexing on the " + std::to_string(x.circle) +
-           "-hole circle: nothing to drill\n";
-  } else {
-    text = "Plan: one plate of " + plural(x.circle, "hole", "holes") + ", " +
-           plural(o.holes_to_drill, "hole", "holes") + " to drill\n";
-  }
-  if (s.positions == 1) {
-    text += "  Each division: " + plural(x.turns, "whole turn", "whole turns") +
-            " of the crank, the pin back in the same hole\n";
-    return text;
-  }
-  text += "  Each division: " + plural(x.turns, "whole turn", "whole turns") + " and " +
-          plural(x.holes, "hole", "holes") + " on the " + std::to_string(x.circle) +
-          "-hole circle\n";
-  text += "  Set the sector arms to take in " + plural(x.holes, "space", "spaces") + " (" +
-          plural(x.holes + 1, "hole", "holes") + ", counting the one the pin is in)\n";
-  return text;
-}
-
 std::string two_plate_text(const PlanOption& o, const CrankSteps& s, const PlanContext& c) {
   const PlatesToDrill d = plan_drilling(o, s);
   std::string text = "Plan: " + option_name(o) + " holes" +
@@ -248,49 +221,8 @@ PlatesToDrill plan_drilling(const PlanOption& option, const CrankSteps& steps) {
                        plate_drilling_of(Plate::NUMBER, p.number_holes, lists.number)};
 }
 
-std::string plan_console_text(const WorkshopPlan& plan, const PlanContext& c) {
-  const CrankSteps& s = plan.steps;
-  std::string text = std::to_string(s.divisions) + " divisions";
-  if (s.ratio == 1) {
-    text += " with the plates on the spindle\n";
-  } else {
-    text += " on a " + std::to_string(s.ratio) +
-            ":1 dividing head: " + plural(s.positions, "position", "positions") + " of the crank\n";
-  }
-  text += "Pitch circle " + format_length(c.setup.diameter_mm, c.setup.unit, 3) + ", drill " +
-          format_length(c.setup.drill_mm, c.setup.unit, 3) + ", web " +
-          format_length(c.request.spacing.web_mm, c.setup.unit, 3) + ", ";
-  text += c.request.tolerance.num == 0
-              ? "exact\n"
-              : "within " +
-                    centiarcsec_text(
-                        ceil_scaled({c.request.tolerance.num, c.request.tolerance.den}, 100)) +
-                    " seconds of arc at the work\n";
-  text += "\n";
-  if (!plan.options.empty()) {
-    text += "Options:\n" + options_table(plan.options, c, false) + "\n";
-  }
-  switch (plan.chosen.kind) {
-    case PlanKind::STANDARD_CIRCLE:
-    case PlanKind::SINGLE_PLATE:
-      text += indexing_text(plan.chosen, s);
-      break;
-    case PlanKind::TWO_PLATE:
-      text += two_plate_text(plan.chosen, s, c);
-      break;
-    case PlanKind::NONE:
-      text += hint_text(plan, c);
-      break;
-  }
-  if (!plan.suggestions.empty()) {
-    text +=
-        "\nNo exact plan can be drilled. The drillable plans with the least error for their "
-        "holes:\n" +
-        options_table(plan.suggestions, c, true);
-  }
-  if (c.table) text += "\nWrote " + input::printable_text(*c.table) + "\n";
-  if (c.table_skipped) text += "\n" + input::printable_text(*c.table_skipped) + "\n";
-  return text;
+std::string plan_options_text(const WorkshopPlan& plan, const PlanContext& context) {
+  return options_table(plan.options, context, false);
 }
 
 nlohmann::ordered_json plan_fit_json(const WorkshopPlan& plan, const PlanContext& c) {
@@ -306,39 +238,6 @@ nlohmann::ordered_json plan_fit_json(const WorkshopPlan& plan, const PlanContext
                                 ? Json(static_cast<double>(*h.tolerance_centiarcsec) / 100)
                                 : Json(nullptr);
   return fit;
-}
-
-std::string plan_json_text(const WorkshopPlan& plan, const PlanContext& c) {
-  const CrankSteps& s = plan.steps;
-  Json j;
-  j["format"] = PLAN_JSON_FORMAT;
-  j["divisions"] = s.divisions;
-  j["ratio"] = s.ratio;
-  j["positions"] = s.positions;
-  j.update(option_json(plan.chosen, s, c));
-  if (plan.chosen.kind == PlanKind::NONE) {
-    for (const char* key : {"holes_to_drill", "nearest_mm", "exact", "max_error_arcsec"}) {
-      j.erase(key);
-    }
-  }
-  if (c.table) {
-    j["table"] = *c.table;
-  } else {
-    j["table"] = nullptr;
-  }
-  if (c.table_skipped) j["table_not_written"] = *c.table_skipped;
-  Json options = Json::array();
-  for (const PlanOption& o : plan.options) options.push_back(option_json(o, s, c));
-  j["options"] = options;
-  Json suggestions = Json::array();
-  for (const PlanOption& o : plan.suggestions) {
-    Json x = option_json(o, s, c);
-    x["tolerance_arcsec"] = static_cast<double>(plan_error_centiarcsec(o, s.ratio)) / 100;
-    suggestions.push_back(x);
-  }
-  j["suggestions"] = suggestions;
-  if (plan.hint) j["what_would_fit"] = plan_fit_json(plan, c);
-  return j.dump(2) + "\n";
 }
 
 std::string refusal_json_text(const std::optional<std::string>& field, const std::string& message,

@@ -1,7 +1,9 @@
-// What vernier-plates plan tells the machinist about a workshop plan: the
-// console text, and the same as one JSON object for a program (the web page
-// shows exactly this JSON). Both are made from the plan as data and returned
-// as strings; nothing here writes a file.
+// The words of a plan of plates (the search of the plates alone,
+// workshop/plan_search.h), for the plan's report (method_report.h), which
+// tells every plan, of a head or of the plates alone: the options table,
+// a pair of plates' own lines, the suggestions, why nothing fits and what
+// would, and an option as JSON; and a refusal as JSON. Returned as
+// strings; nothing here writes a file.
 #ifndef PLATES_RENDER_PLAN_REPORT_H_
 #define PLATES_RENDER_PLAN_REPORT_H_
 
@@ -19,17 +21,12 @@ namespace plates::render {
 // and the nearest two.
 PlatesToDrill plan_drilling(const workshop::PlanOption& option, const workshop::CrankSteps& steps);
 
-std::string plan_console_text(const workshop::WorkshopPlan& plan, const PlanContext& context);
-
 // The formats of the JSON objects vernier-plates plan prints, each named in
 // the object's "format" field with its version, which changes when a field
-// changes meaning or goes: the plan (with a head, methods_json_text's too)
-// and a refusal. docs/plan.schema.json and docs/refusal.schema.json
-// describe them.
+// changes meaning or goes: the plan (plan_json_text()) and a refusal. docs/plan.schema.json and
+// docs/refusal.schema.json describe them.
 constexpr const char* PLAN_JSON_FORMAT = "vernier-plates-plan/1";
 constexpr const char* REFUSAL_JSON_FORMAT = "vernier-plates-refusal/1";
-
-std::string plan_json_text(const workshop::WorkshopPlan& plan, const PlanContext& context);
 
 // A refusal as one JSON object: the field refused (as the page names its
 // fields: "n", "diameter", "csv"; null where it is no field, such as an
@@ -38,10 +35,10 @@ std::string plan_json_text(const workshop::WorkshopPlan& plan, const PlanContext
 std::string refusal_json_text(const std::optional<std::string>& field, const std::string& message,
                               int status);
 
-// Pieces of the report for the methods' report (method_report.h), which
-// shows a drilled plan among the others: a two-plate plan's own lines, the
-// suggestions and the hint as the text above gives them, and an option as
-// one entry of "options".
+// Pieces of the plan's report (method_report.h): the plates alone's
+// options, a two-plate plan's own lines, the suggestions and the hint, and
+// an option as one entry of "options".
+std::string plan_options_text(const workshop::WorkshopPlan& plan, const PlanContext& context);
 std::string two_plate_plan_text(const workshop::PlanOption& option,
                                 const workshop::CrankSteps& steps, const PlanContext& context);
 std::string plan_suggestions_text(const workshop::WorkshopPlan& plan, const PlanContext& context);
