@@ -47,14 +47,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-uint64_t error_centiarcsec(const MethodOption& o, uint64_t ratio) {
-  if (o.method == Method::VERNIER) return plan_error_centiarcsec(o.drilled, ratio);
-  return work_error_centiarcsec(o.error, ratio);
-}
-
 std::string error_text(const MethodOption& o, uint64_t ratio) {
   if (method_option_exact(o)) return "exact";
-  return centiarcsec_text(error_centiarcsec(o, ratio)) + " arcsec";
+  return centiarcsec_text(method_error_centiarcsec(o, ratio)) + " arcsec";
 }
 
 std::string train_text(const DifferentialPlan& d) {
@@ -292,7 +287,7 @@ std::string compound_text(const MethodOption& o, const PlanContext& c, uint64_t 
     text += "  Exact: " + sum + " = " + fraction_text(p.laps * ratio, n) +
             " turns of the crank a step\n";
   } else if (c.count != 0) {
-    text += "  Within " + centiarcsec_text(error_centiarcsec(o, ratio)) +
+    text += "  Within " + centiarcsec_text(method_error_centiarcsec(o, ratio)) +
             " seconds of arc at the work over the first " + plural(c.count, "step", "steps") +
             ": " + sum + " against " + fraction_text(p.laps * ratio, n) +
             " turns of the crank a step, the error adding up to its largest at the last of them\n";
@@ -302,7 +297,7 @@ std::string compound_text(const MethodOption& o, const PlanContext& c, uint64_t 
               " steps is beyond the tolerance\n";
     }
   } else {
-    text += "  Within " + centiarcsec_text(error_centiarcsec(o, ratio)) +
+    text += "  Within " + centiarcsec_text(method_error_centiarcsec(o, ratio)) +
             " seconds of arc at the work: " + sum + " against " + fraction_text(p.laps * ratio, n) +
             " turns of the crank a step, the error adding up to its largest at the last step\n";
   }
@@ -329,7 +324,7 @@ std::string dial_plan_text(const MethodOption& o, const PlanContext& c, uint64_t
   if (method_option_exact(o)) {
     text += "  Exact: every step's place is a reading of the dial\n";
   } else {
-    text += "  Within " + centiarcsec_text(error_centiarcsec(o, ratio)) +
+    text += "  Within " + centiarcsec_text(method_error_centiarcsec(o, ratio)) +
             " seconds of arc at the work: each reading within half a reading of its place (a "
             "reading is " +
             centiarcsec_text(finest) + " seconds of arc at the work), not adding up\n";
@@ -391,7 +386,7 @@ Json method_json(const MethodOption& o, const MethodPlans& plans, const PlanCont
     j["nearest_mm"] = mm > 0 ? Json(std::round(mm * 1000) / 1000) : Json(nullptr);
   }
   j["exact"] = method_option_exact(o);
-  j["max_error_arcsec"] = static_cast<double>(error_centiarcsec(o, s.ratio)) / 100;
+  j["max_error_arcsec"] = static_cast<double>(method_error_centiarcsec(o, s.ratio)) / 100;
   if (c.count != 0) j["whole_turn"] = o.whole_turn;
   return j;
 }
@@ -518,6 +513,11 @@ void chosen_json(const MethodPlans& plans, const PlanContext& c, Json* j) {
 }
 
 }  // namespace
+
+uint64_t method_error_centiarcsec(const MethodOption& o, uint64_t ratio) {
+  if (o.method == Method::VERNIER) return plan_error_centiarcsec(o.drilled, ratio);
+  return work_error_centiarcsec(o.error, ratio);
+}
 
 std::string plan_console_text(const MethodPlans& plans, const PlanContext& c) {
   std::string text = heading_text(plans, c) + "\n";

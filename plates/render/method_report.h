@@ -29,6 +29,10 @@ std::string plan_json_text(const workshop::MethodPlans& plans, const PlanContext
 // text gives them: for the step sheet's first page too.
 std::string method_plan_text(const workshop::MethodPlans& plans, const PlanContext& context);
 
+// The largest error of a method's plan at the work, in hundredths of a
+// second of arc rounded up, as the text and the JSON state it.
+uint64_t method_error_centiarcsec(const workshop::MethodOption& option, uint64_t ratio);
+
 // The search of the plates alone as the methods it found (plan_method()):
 // each option and the one chosen, the search itself kept as drilled.
 workshop::MethodPlans plates_alone_plans(workshop::WorkshopPlan plan);

@@ -97,8 +97,8 @@ StepSheet plan_sheet(const input::PlanInput& input, const MadePlan& made) {
     return method_step_sheet(made.methods, made.context, *made.steps, input.range);
   }
   if (made.plan.chosen.kind == PlanKind::TWO_PLATE) {
-    return plan_step_sheet(made.plan, made.drilling, *made.steps, input.setup, input.range,
-                           sheet_angle(input));
+    return plan_step_sheet(made.plan, made.error_centiarcsec, made.drilling, *made.steps,
+                           input.setup, input.range, sheet_angle(input));
   }
   const bool plate = made.plan.chosen.kind == PlanKind::SINGLE_PLATE;
   return indexing_step_sheet(made.plan, plate ? &made.one_plate : nullptr, *made.steps, input.setup,
@@ -207,6 +207,9 @@ void make_plan(const PlanMaking& making, MadePlan* made) {
     made->one_plate = one_plate_drilling(made->plan.chosen);
   }
   made->chosen = made->methods.chosen;
+  // The chosen plan's error, worked out once for the text and the sheet.
+  made->error_centiarcsec =
+      made->chosen ? method_error_centiarcsec(*made->chosen, made->plan.steps.ratio) : 0;
   made->steps = plan_steps(made->chosen, made->plan.steps, made->drilling, input.laps);
   if (made->steps) made->steps->count = input.count;
 }
