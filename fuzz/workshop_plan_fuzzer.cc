@@ -444,8 +444,11 @@ void check_plan(const PlanRequest& q) {
   // The texts, and the JSON that says the same.
   DrillingSetup setup;
   FUZZ_CHECK(!make_drilling_setup(q.spacing.diameter_mm, q.spacing.drill_mm, false, &setup));
-  const PlanContext context = plates::render::plates_alone_context(q, setup);
+  PlanContext context = plates::render::plates_alone_context(q, setup);
   const workshop::MethodPlans plans = plates::render::plates_alone_plans(plan);
+  if (plans.chosen) {
+    context.error_centiarcsec = plates::render::method_error_centiarcsec(*plans.chosen, s.ratio);
+  }
   FUZZ_CHECK(!plan_console_text(plans, context).empty());
   const nlohmann::json json = nlohmann::json::parse(plan_json_text(plans, context));
   FUZZ_CHECK(json["positions"] == s.positions);

@@ -140,7 +140,7 @@ std::string two_plate_text(const PlanOption& o, const CrankSteps& s, const PlanC
   if (option_is_exact(o)) {
     text += "  Exact: every division lands exactly on a pair of holes\n";
   } else {
-    text += "  Within " + centiarcsec_text(plan_error_centiarcsec(o, c.request.ratio)) +
+    text += "  Within " + centiarcsec_text(c.error_centiarcsec) +
             " seconds of arc at the work at every division\n";
   }
   text += crank_steps_text(s, o.error);
@@ -499,7 +499,7 @@ std::string compound_text(const MethodOption& o, const PlanContext& c, uint64_t 
     text += "  Exact: " + sum + " = " + fraction_text(p.laps * ratio, n) +
             " turns of the crank a step\n";
   } else if (c.count != 0) {
-    text += "  Within " + centiarcsec_text(method_error_centiarcsec(o, ratio)) +
+    text += "  Within " + centiarcsec_text(c.error_centiarcsec) +
             " seconds of arc at the work over the first " + plural(c.count, "step", "steps") +
             ": " + sum + " against " + fraction_text(p.laps * ratio, n) +
             " turns of the crank a step, the error adding up to its largest at the last of them\n";
@@ -509,7 +509,7 @@ std::string compound_text(const MethodOption& o, const PlanContext& c, uint64_t 
               " steps is beyond the tolerance\n";
     }
   } else {
-    text += "  Within " + centiarcsec_text(method_error_centiarcsec(o, ratio)) +
+    text += "  Within " + centiarcsec_text(c.error_centiarcsec) +
             " seconds of arc at the work: " + sum + " against " + fraction_text(p.laps * ratio, n) +
             " turns of the crank a step, the error adding up to its largest at the last step\n";
   }
@@ -536,7 +536,7 @@ std::string dial_plan_text(const MethodOption& o, const PlanContext& c, uint64_t
   if (method_option_exact(o)) {
     text += "  Exact: every step's place is a reading of the dial\n";
   } else {
-    text += "  Within " + centiarcsec_text(method_error_centiarcsec(o, ratio)) +
+    text += "  Within " + centiarcsec_text(c.error_centiarcsec) +
             " seconds of arc at the work: each reading within half a reading of its place (a "
             "reading is " +
             centiarcsec_text(finest) + " seconds of arc at the work), not adding up\n";

@@ -97,7 +97,7 @@ StepSheet plan_sheet(const input::PlanInput& input, const MadePlan& made) {
     return method_step_sheet(made.methods, made.context, *made.steps, input.range);
   }
   if (made.plan.chosen.kind == PlanKind::TWO_PLATE) {
-    return plan_step_sheet(made.plan, made.error_centiarcsec, made.drilling, *made.steps,
+    return plan_step_sheet(made.plan, made.context.error_centiarcsec, made.drilling, *made.steps,
                            input.setup, input.range, sheet_angle(input));
   }
   const bool plate = made.plan.chosen.kind == PlanKind::SINGLE_PLATE;
@@ -208,7 +208,7 @@ void make_plan(const PlanMaking& making, MadePlan* made) {
   }
   made->chosen = made->methods.chosen;
   // The chosen plan's error, worked out once for the text and the sheet.
-  made->error_centiarcsec =
+  made->context.error_centiarcsec =
       made->chosen ? method_error_centiarcsec(*made->chosen, made->plan.steps.ratio) : 0;
   made->steps = plan_steps(made->chosen, made->plan.steps, made->drilling, input.laps);
   if (made->steps) made->steps->count = input.count;

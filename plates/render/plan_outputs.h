@@ -78,9 +78,6 @@ struct MadePlan {
   // The method chosen, with a head or without (the plates alone as the
   // method they are, workshop::plan_method()); none when nothing fits.
   std::optional<workshop::MethodOption> chosen;
-  // Its largest error at the work, in hundredths of a second of arc
-  // rounded up (method_error_centiarcsec()); 0 where it is exact.
-  uint64_t error_centiarcsec = 0;
   // The holes of the plates, which the outputs and the steps' drawing share.
   PlatesToDrill drilling{};
   PlateDrilling one_plate{};
