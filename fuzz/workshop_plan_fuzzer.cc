@@ -445,7 +445,7 @@ void check_plan(const PlanRequest& q) {
   DrillingSetup setup;
   FUZZ_CHECK(!make_drilling_setup(q.spacing.diameter_mm, q.spacing.drill_mm, false, &setup));
   PlanContext context = plates::render::plates_alone_context(q, setup);
-  const workshop::MethodPlans plans = plates::render::plates_alone_plans(plan);
+  const workshop::MethodPlans plans = workshop::plates_alone_plans(plan);
   if (plans.chosen) {
     context.error_centiarcsec = plates::render::method_error_centiarcsec(*plans.chosen, s.ratio);
   }

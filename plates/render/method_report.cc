@@ -827,16 +827,6 @@ std::string plan_json_text(const MethodPlans& plans, const PlanContext& c) {
   return j.dump(2) + "\n";
 }
 
-MethodPlans plates_alone_plans(workshop::WorkshopPlan plan) {
-  MethodPlans plans;
-  for (const PlanOption& o : plan.options) {
-    if (std::optional<MethodOption> m = workshop::plan_method(o)) plans.options.push_back(*m);
-  }
-  plans.chosen = workshop::plan_method(plan.chosen);
-  plans.drilled = std::move(plan);
-  return plans;
-}
-
 std::string heads_list_text(const std::vector<DividingHead>& heads) {
   std::string text;
   for (const DividingHead& h : heads) {

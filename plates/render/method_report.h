@@ -4,7 +4,7 @@
 // worked; and the same as one JSON object for a program (the web page
 // shows exactly this JSON). One maker for both: the plates alone are the
 // methods of a head of their ratio with the circles owned and no gears
-// (plates_alone_plans()), told in their own words where the context says
+// (workshop::plates_alone_plans()), told in their own words where the context says
 // so (PlanContext::methods false): their options table by holes and error,
 // no sum that proves an exact step, the plans nearest to exact beside
 // whatever is chosen. Made from the plans as data and returned as strings;
@@ -32,10 +32,6 @@ std::string method_plan_text(const workshop::MethodPlans& plans, const PlanConte
 // The largest error of a method's plan at the work, in hundredths of a
 // second of arc rounded up, as the text and the JSON state it.
 uint64_t method_error_centiarcsec(const workshop::MethodOption& option, uint64_t ratio);
-
-// The search of the plates alone as the methods it found (plan_method()):
-// each option and the one chosen, the search itself kept as drilled.
-workshop::MethodPlans plates_alone_plans(workshop::WorkshopPlan plan);
 
 // The text of `vernier-plates heads`: each head, its ratio, plates and gears.
 std::string heads_list_text(const std::vector<workshop::DividingHead>& heads);

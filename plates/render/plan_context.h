@@ -32,7 +32,7 @@ struct PlanContext {
   uint64_t count = 0;   // --count K: the first K steps only; 0 for the whole turn
   uint64_t laps = 1;    // k: the work turns k/N a step (the angle's laps)
   // The chosen plan's largest error at the work, in hundredths of a second
-  // of arc rounded up (method_error_centiarcsec()), worked out once with
+  // of arc rounded up (method_error_centiarcsec(), work_tolerance.h), worked out once with
   // the plan for its text and its sheet; 0 where it is exact.
   uint64_t error_centiarcsec = 0;
   // Whether every method of the head was planned (--head, --method,

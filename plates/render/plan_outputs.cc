@@ -14,6 +14,7 @@
 #include "plates/render/plate_drawing.h"
 #include "plates/render/steps_json.h"
 #include "table/table_format.h"
+#include "workshop/work_tolerance.h"
 
 using workshop::AngleStep;
 using workshop::make_method_plans;
@@ -171,7 +172,8 @@ void make_plan(const PlanMaking& making, MadePlan* made) {
         make_method_plans({input.request, choice.head, input.laps, choice.forced,
                            input.diameter_given, choice.angle.has_value(), input.count});
   } else {
-    made->methods = plates_alone_plans(make_workshop_plan(input.request, making.progress));
+    made->methods =
+        workshop::plates_alone_plans(make_workshop_plan(input.request, making.progress));
   }
   made->plan = made->methods.drilled;
   const std::optional<MethodOption>& chosen = made->methods.chosen;
@@ -207,9 +209,11 @@ void make_plan(const PlanMaking& making, MadePlan* made) {
     made->one_plate = one_plate_drilling(made->plan.chosen);
   }
   made->chosen = made->methods.chosen;
-  // The chosen plan's error, worked out once for the text and the sheet.
+  // The chosen plan's error, worked out once for the text and the sheet
+  // (a pair of plates' method has its plan's error).
   made->context.error_centiarcsec =
-      made->chosen ? method_error_centiarcsec(*made->chosen, made->plan.steps.ratio) : 0;
+      made->chosen ? workshop::work_error_centiarcsec(made->chosen->error, made->plan.steps.ratio)
+                   : 0;
   made->steps = plan_steps(made->chosen, made->plan.steps, made->drilling, input.laps);
   if (made->steps) made->steps->count = input.count;
 }
