@@ -45,7 +45,7 @@
 #include "plates/input/circles_text.h"
 #include "plates/input/drilling_setup.h"
 #include "plates/reader/table_reader.h"
-#include "plates/render/plan_report.h"
+#include "plates/render/method_report.h"
 #include "plates/render/plan_steps.h"
 #include "plates/render/plan_table.h"
 #include "plates/render/steps_json.h"
@@ -444,9 +444,13 @@ void check_plan(const PlanRequest& q) {
   // The texts, and the JSON that says the same.
   DrillingSetup setup;
   FUZZ_CHECK(!make_drilling_setup(q.spacing.diameter_mm, q.spacing.drill_mm, false, &setup));
-  const PlanContext context{q, setup, {}, {}};
-  FUZZ_CHECK(!plan_console_text(plan, context).empty());
-  const nlohmann::json json = nlohmann::json::parse(plan_json_text(plan, context));
+  PlanContext context = plates::render::plates_alone_context(q, setup);
+  const workshop::MethodPlans plans = workshop::plates_alone_plans(plan);
+  if (plans.chosen) {
+    context.error_centiarcsec = plates::render::method_error_centiarcsec(*plans.chosen, s.ratio);
+  }
+  FUZZ_CHECK(!plan_console_text(plans, context).empty());
+  const nlohmann::json json = nlohmann::json::parse(plan_json_text(plans, context));
   FUZZ_CHECK(json["positions"] == s.positions);
   const char* kinds[] = {"standard-circle", "single-plate", "two-plate", "none"};
   const bool whole_turns =

@@ -277,16 +277,16 @@ bool offer_table(const OutputBytes& table, const OptionTexts& given, MadePlan* m
       plan_table_is_planned(steps, chosen));
   if (chosen.count != 0) {
     // As the command: the first K steps have no table of every division.
-    made->context.plan.table_skipped =
+    made->context.table_skipped =
         "No table here: a division table has a row for every division of a "
         "turn, and this plan serves the first " +
         std::to_string(chosen.count) + " steps only.";
     return false;
   }
   if (bytes > WEB_TABLE_BYTES_MAX) {
-    made->context.plan.table_skipped =
-        "No table here: the table would take up to " + byte_size_text(bytes) +
-        ", too large for this page. To write it: " + table_command(given);
+    made->context.table_skipped = "No table here: the table would take up to " +
+                                  byte_size_text(bytes) +
+                                  ", too large for this page. To write it: " + table_command(given);
     return false;
   }
   // Made once at its full size: a table of hundreds of megabytes grown by
@@ -328,7 +328,7 @@ void plan_page(const PlanInput& input, const OptionTexts& given) {
   // page's fields. The JSON names the table under its default name, as the
   // command writes it.
   texts[WEB_CONSOLE] = web::page_words(made_plan_console_text(made));
-  if (table_shown) made.context.plan.table = TABLE_FILE_NAME;
+  if (table_shown) made.context.table = TABLE_FILE_NAME;
   texts[WEB_JSON] = made_plan_json_text(made);
 }
 
@@ -360,9 +360,13 @@ extern "C" int web_chart(const char* fields_json) {
   const HeadChoice& choice = in.choice;
   texts[WEB_CONSOLE] = plates::render::index_chart_text(chart, choice.head, choice.name);
   texts[WEB_CSV] = plates::render::index_chart_csv(chart, choice.head.ratio);
-  const PlanContext plan{in.request.base, in.setup, {}, {}};
-  texts[WEB_JSON] = plates::render::index_chart_json(
-      chart, {plan, choice.head, choice.name, std::nullopt, choice.forced, in.request.drilled});
+  texts[WEB_JSON] = plates::render::index_chart_json(chart, {.request = in.request.base,
+                                                             .setup = in.setup,
+                                                             .head = choice.head,
+                                                             .head_name = choice.name,
+                                                             .forced = choice.forced,
+                                                             .drilled = in.request.drilled,
+                                                             .methods = true});
   return PLAN_OK;
 }
 
@@ -392,9 +396,13 @@ extern "C" int web_design(const char* fields_json) {
   texts[WEB_CONSOLE] = plate_design_text(d);
   texts[WEB_SVG] = plate_design_svg(d);
   texts[WEB_CSV] = plates::render::rings_list_csv(d.rings, setup, d.drilled_on);
-  const PlanContext context{in.request.base, in.setup, {}, {}};
-  texts[WEB_JSON] =
-      plate_design_json(d, {context, d.head, d.head_name, std::nullopt, in.choice.forced, false});
+  texts[WEB_JSON] = plate_design_json(d, {.request = in.request.base,
+                                          .setup = in.setup,
+                                          .head = d.head,
+                                          .head_name = d.head_name,
+                                          .forced = in.choice.forced,
+                                          .drilled = false,
+                                          .methods = true});
   return PLAN_OK;
 }
 

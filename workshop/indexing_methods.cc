@@ -175,6 +175,16 @@ std::optional<MethodOption> plan_method(const PlanOption& option) {
   return std::nullopt;
 }
 
+MethodPlans plates_alone_plans(WorkshopPlan plan) {
+  MethodPlans plans;
+  for (const PlanOption& o : plan.options) {
+    if (std::optional<MethodOption> m = plan_method(o)) plans.options.push_back(*m);
+  }
+  plans.chosen = plan_method(plan.chosen);
+  plans.drilled = std::move(plan);
+  return plans;
+}
+
 MethodPlans make_method_plans(const MethodRequest& r) {
   MethodPlans plans;
   const PlanRequest& request = r.request;

@@ -83,6 +83,10 @@ bool method_option_exact(const MethodOption& option);
 // need no gears: one Method says what either plan is.
 std::optional<MethodOption> plan_method(const PlanOption& option);
 
+// The search of the plates alone as the methods it found (plan_method()):
+// each option and the one chosen, the search itself kept as drilled.
+MethodPlans plates_alone_plans(WorkshopPlan plan);
+
 }  // namespace workshop
 
 #endif  // WORKSHOP_INDEXING_METHODS_H_

@@ -74,9 +74,13 @@ int run_chart_command(int argc, char** argv) {
   }
   return write_outputs_and_text(outputs, std::string(PROGRAM) + " chart", [&] {
     if (chart_input.json) {
-      const render::PlanContext plan{chart_input.request.base, chart_input.setup, {}, {}};
-      const render::MethodContext context{plan,         choice.head,   choice.name,
-                                          std::nullopt, choice.forced, chart_input.request.drilled};
+      const render::PlanContext context{.request = chart_input.request.base,
+                                        .setup = chart_input.setup,
+                                        .head = choice.head,
+                                        .head_name = choice.name,
+                                        .forced = choice.forced,
+                                        .drilled = chart_input.request.drilled,
+                                        .methods = true};
       con_write(render::index_chart_json(chart, context).c_str());
     } else {
       con_write(render::index_chart_text(chart, choice.head, choice.name).c_str());

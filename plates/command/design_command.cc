@@ -62,9 +62,13 @@ int report_design(const render::PlateDesign& d, const input::ChartInput& in,
   }
   return write_outputs_and_text(outputs, std::string(PROGRAM) + " design", [&] {
     if (json) {
-      const render::PlanContext context{in.request.base, in.setup, {}, {}};
-      con_write(plate_design_json(
-                    d, {context, d.head, d.head_name, std::nullopt, in.choice.forced, false})
+      con_write(plate_design_json(d, {.request = in.request.base,
+                                      .setup = in.setup,
+                                      .head = d.head,
+                                      .head_name = d.head_name,
+                                      .forced = in.choice.forced,
+                                      .drilled = false,
+                                      .methods = true})
                     .c_str());
     } else {
       con_write(plate_design_text(d).c_str());

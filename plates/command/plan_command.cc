@@ -245,7 +245,7 @@ void add_outputs(const input::PlanInput& input, PlanRun* run) {
                                  return a.kind == made.kind;
                                })->path;
     run->outputs.push_back({path, std::move(made.bytes->text), std::move(made.bytes->writer)});
-    if (made.kind == render::PlanOutputKind::TABLE) run->made.context.plan.table = path;
+    if (made.kind == render::PlanOutputKind::TABLE) run->made.context.table = path;
   }
 }
 
@@ -274,7 +274,7 @@ void print_plan(const input::PlanInput& input, const PlanRun& run) {
   }
   con_write(made_plan_console_text(run.made).c_str());
   for (const OutputText& out : run.outputs) {
-    if (!run.made.context.plan.table || out.path != *run.made.context.plan.table) {
+    if (!run.made.context.table || out.path != *run.made.context.table) {
       con_printf("Wrote %s\n", input::printable_text(out.path).c_str());
     }
   }

@@ -180,7 +180,7 @@ std::string index_chart_csv(const std::vector<ChartEntry>& chart, uint64_t ratio
   return text;
 }
 
-std::string index_chart_json(const std::vector<ChartEntry>& chart, const MethodContext& context) {
+std::string index_chart_json(const std::vector<ChartEntry>& chart, const PlanContext& context) {
   Json j;
   j["format"] = "vernier-plates-chart/1";
   j["head"] = context.head_name.empty() ? Json(nullptr) : Json(context.head_name);
@@ -189,15 +189,15 @@ std::string index_chart_json(const std::vector<ChartEntry>& chart, const MethodC
   Json rows = Json::array();
   for (const ChartEntry& e : chart) {
     served += e.plans.chosen ? 1 : 0;
-    MethodContext c = context;
-    c.plan.request.divisions = e.divisions;
+    PlanContext c = context;
+    c.request.divisions = e.divisions;
     c.angle = e.angle;
     c.laps = e.laps;
     Json row;
     row["n"] = e.divisions;
     if (e.angle) row["angle"] = angle_dms_text(*e.angle);
     // plan --json's object for this N, as that command gives it.
-    row["plan"] = Json::parse(methods_json_text(e.plans, c));
+    row["plan"] = Json::parse(plan_json_text(e.plans, c));
     rows.push_back(std::move(row));
   }
   j["served"] = served;

@@ -42,7 +42,7 @@ std::string index_chart_csv(const std::vector<workshop::ChartEntry>& chart, uint
 // The JSON object: the head, the counts, and "rows", one object for each
 // line with "n" (and "angle" for an angle) and "plan", plan --json's object.
 std::string index_chart_json(const std::vector<workshop::ChartEntry>& chart,
-                             const MethodContext& context);
+                             const PlanContext& context);
 
 }  // namespace plates::render
 

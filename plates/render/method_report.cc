@@ -30,16 +30,20 @@ using workshop::dial_marks_of;
 using workshop::DialPlan;
 using workshop::DifferentialPlan;
 using workshop::DividingHead;
+using workshop::FitHint;
 using workshop::Fraction;
 using workshop::gcd_u64;
 using workshop::GearMesh;
+using workshop::Labelling;
 using workshop::Method;
 using workshop::MethodOption;
 using workshop::MethodPlans;
+using workshop::PlanKind;
 using workshop::PlanOption;
 using workshop::SimpleIndexing;
 using workshop::u128;
 using workshop::whole_turns_only;
+using workshop::WorkshopPlan;
 
 namespace plates::render {
 
@@ -47,14 +51,217 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-uint64_t error_centiarcsec(const MethodOption& o, uint64_t ratio) {
-  if (o.method == Method::VERNIER) return plan_error_centiarcsec(o.drilled, ratio);
-  return work_error_centiarcsec(o.error, ratio);
+// The words of the plates alone: their options, a pair of plates, the
+// plans nearest to exact, why nothing fits and what would.
+
+std::string option_name(const PlanOption& o) {
+  switch (o.kind) {
+    case PlanKind::STANDARD_CIRCLE:
+      if (whole_turns_only(o.indexing)) return "whole turns, no circle";
+      return "index circle of " + std::to_string(o.indexing.circle);
+    case PlanKind::SINGLE_PLATE:
+      return "one plate of " + std::to_string(o.indexing.circle);
+    case PlanKind::TWO_PLATE:
+      return "plates of " + std::to_string(o.plates.letter_holes) + " and " +
+             std::to_string(o.plates.number_holes);
+    case PlanKind::NONE:
+      break;
+  }
+  return "none";
+}
+
+std::string error_text(const PlanOption& o, uint64_t ratio) {
+  if (option_is_exact(o)) return "exact";
+  return centiarcsec_text(plan_error_centiarcsec(o, ratio)) + " arcsec";
+}
+
+std::string spacing_text(const PlanOption& o, const PlanContext& c) {
+  const double mm = units::nearest_spacing_mm(o, c.request.spacing.diameter_mm);
+  if (mm == 0) return "-";
+  return format_length(mm, c.setup.unit, 3);
+}
+
+std::string options_table(const std::vector<PlanOption>& options, const PlanContext& c,
+                          bool with_tolerance) {
+  char line[160];
+  std::snprintf(line, sizeof line, "  %-26s %6s  %-12s %s\n", "plan", "holes", "nearest",
+                with_tolerance ? "largest error (the --tolerance it needs)" : "largest error");
+  std::string text = line;
+  for (const PlanOption& o : options) {
+    std::string error = error_text(o, c.request.ratio);
+    if (with_tolerance && !option_is_exact(o)) {
+      error += " (" + centiarcsec_text(plan_error_centiarcsec(o, c.request.ratio)) + ")";
+    }
+    std::snprintf(line, sizeof line, "  %-26s %6llu  %-12s %s\n", option_name(o).c_str(),
+                  static_cast<unsigned long long>(o.holes_to_drill), spacing_text(o, c).c_str(),
+                  error.c_str());
+    text += line;
+  }
+  return text;
+}
+
+// How the crank is worked at each division of a plan of the plates whose
+// pairs are off by at most error (crank turns).
+std::string crank_steps_text(const CrankSteps& s, Fraction error) {
+  if (s.ratio == 1) return "";
+  const uint64_t q = s.turns_per_step;
+  if (s.step_position == 0) {
+    return "  Each division: " + plural(q, "whole turn", "whole turns") +
+           " of the crank, the pin back in the same hole\n";
+  }
+  // A step is q + f turns and each pair is within e of its division, so the
+  // move from one row's pair to the next is within 2e of q + f, and its
+  // whole turns (the Turns column) are q while 2e < f < 1 - 2e. Beyond that
+  // (an error near the step itself) the table says what each row takes.
+  const u128 f = s.step_position, m = s.positions;
+  const u128 e2 = static_cast<u128>(error.num) * 2 * m;
+  if (f * error.den <= e2 || (m - f) * error.den <= e2) {
+    return "  Each division: the whole turns of the crank the table's Turns column gives, then "
+           "on to the division's pair of holes\n";
+  }
+  return "  Each division: " + plural(q, "whole turn", "whole turns") +
+         " of the crank (the table's Turns column), then on, less than a turn, to the "
+         "division's pair of holes\n";
+}
+
+std::string two_plate_text(const PlanOption& o, const CrankSteps& s, const PlanContext& c) {
+  const PlatesToDrill d = plan_drilling(o, s);
+  std::string text = "Plan: " + option_name(o) + " holes" +
+                     (s.ratio == 1 ? " on the spindle" : " on the crank") + ", " +
+                     plural(o.holes_to_drill, "hole", "holes") + " to drill\n";
+  for (const PlateDrilling* p : {&d.letter, &d.number}) {
+    text += std::string("  ") + (p->plate == Plate::LETTER ? "Letter" : "Number") + " plate, " +
+            std::to_string(p->holes) + " holes: drill " + std::to_string(p->drilled.size()) + ", " +
+            hole_list(p->plate, p->drilled) + "\n";
+  }
+  text += "  Nearest drilled holes " + spacing_text(o, c) + " apart centre to centre (drill " +
+          format_length(c.setup.drill_mm, c.setup.unit, 3) + " and web " +
+          format_length(c.request.spacing.web_mm, c.setup.unit, 3) + ")\n";
+  if (option_is_exact(o)) {
+    text += "  Exact: every division lands exactly on a pair of holes\n";
+  } else {
+    text += "  Within " + centiarcsec_text(c.error_centiarcsec) +
+            " seconds of arc at the work at every division\n";
+  }
+  text += crank_steps_text(s, o.error);
+  return text;
+}
+
+std::string hint_text(const WorkshopPlan& plan, const PlanContext& c) {
+  const FitHint& h = *plan.hint;
+  const std::string within =
+      c.request.tolerance.num == 0
+          ? "exactly"
+          : "within " +
+                centiarcsec_text(
+                    ceil_scaled({c.request.tolerance.num, c.request.tolerance.den}, 100)) +
+                " seconds of arc";
+  std::string text = "No plan fits: neither a pair of plates of up to " +
+                     std::to_string(plan.plate_limit) + " holes each nor one plate of " +
+                     plural(plan.steps.positions, "hole", "holes") + " reaches every position " +
+                     within + " with holes that can be drilled on this circle.\n";
+  text += "What would fit:\n";
+  const double diameter_mm = units::least_diameter_mm(h.widest.spacing, c.request.spacing);
+  if (diameter_mm <= input::MAX_DIAMETER_MM) {
+    text += "  a pitch circle of " + format_length(diameter_mm, c.setup.unit, 1) + " (" +
+            option_name(h.widest) + " holes)\n";
+  }
+  if (const double drill_mm = units::largest_drill_mm(h.widest.spacing, c.request.spacing);
+      drill_mm > 0) {
+    text += "  a drill of at most " + format_length(drill_mm, c.setup.unit, 2) + " (" +
+            option_name(h.widest) + " holes)\n";
+  }
+  if (h.tolerance_centiarcsec) {
+    text += "  a tolerance of " + centiarcsec_text(*h.tolerance_centiarcsec) +
+            " seconds of arc (--tolerance " + centiarcsec_text(*h.tolerance_centiarcsec) + ")\n";
+  }
+  return text;
+}
+
+Json option_json(const PlanOption& o, const CrankSteps& s, const PlanContext& c) {
+  Json j;
+  if (o.kind == PlanKind::STANDARD_CIRCLE && whole_turns_only(o.indexing)) {
+    // Whole crank turns: no circle to name.
+    j["kind"] = WHOLE_TURNS_KIND;
+    j["turns"] = o.indexing.turns;
+  } else {
+    j["kind"] = plan_kind_name(o.kind);
+  }
+  if ((o.kind == PlanKind::STANDARD_CIRCLE && !whole_turns_only(o.indexing)) ||
+      o.kind == PlanKind::SINGLE_PLATE) {
+    j["circle"] = o.indexing.circle;
+    j["turns"] = o.indexing.turns;
+    j["holes"] = o.indexing.holes;
+  }
+  if (o.kind == PlanKind::TWO_PLATE) {
+    j["letter_holes"] = o.plates.letter_holes;
+    j["number_holes"] = o.plates.number_holes;
+    j["letter_drilled"] = o.plates.letter_drilled;
+    j["number_drilled"] = o.plates.number_drilled;
+    j["labelling"] =
+        o.plates.rule == Labelling::FIRST_LETTER_HOLE ? "first-letter-hole" : "first-number-hole";
+  }
+  j["holes_to_drill"] = o.holes_to_drill;
+  const double mm = units::nearest_spacing_mm(o, c.request.spacing.diameter_mm);
+  if (mm > 0) {
+    j["nearest_mm"] = std::round(mm * 1000) / 1000;
+  } else {
+    j["nearest_mm"] = nullptr;
+  }
+  j["exact"] = option_is_exact(o);
+  j["max_error_arcsec"] = static_cast<double>(plan_error_centiarcsec(o, s.ratio)) / 100;
+  return j;
+}
+
+std::string plan_options_text(const WorkshopPlan& plan, const PlanContext& context) {
+  return options_table(plan.options, context, false);
+}
+
+nlohmann::ordered_json plan_fit_json(const WorkshopPlan& plan, const PlanContext& c) {
+  const FitHint& h = *plan.hint;
+  const CrankSteps& s = plan.steps;
+  Json fit;
+  const double diameter_mm = units::least_diameter_mm(h.widest.spacing, c.request.spacing);
+  const double drill_mm = units::largest_drill_mm(h.widest.spacing, c.request.spacing);
+  fit["diameter_mm"] = diameter_mm <= input::MAX_DIAMETER_MM ? Json(diameter_mm) : Json(nullptr);
+  fit["drill_mm"] = drill_mm > 0 ? Json(drill_mm) : Json(nullptr);
+  fit["with"] = option_json(h.widest, s, c);
+  fit["tolerance_arcsec"] = h.tolerance_centiarcsec
+                                ? Json(static_cast<double>(*h.tolerance_centiarcsec) / 100)
+                                : Json(nullptr);
+  return fit;
+}
+
+std::string two_plate_plan_text(const PlanOption& option, const CrankSteps& steps,
+                                const PlanContext& context) {
+  return two_plate_text(option, steps, context);
+}
+
+std::string plan_suggestions_text(const WorkshopPlan& plan, const PlanContext& context) {
+  if (plan.suggestions.empty()) return "";
+  return "No exact plan can be drilled. The drillable plans with the least error for their "
+         "holes:\n" +
+         options_table(plan.suggestions, context, true);
+}
+
+std::string plan_hint_text(const WorkshopPlan& plan, const PlanContext& context) {
+  return plan.hint ? hint_text(plan, context) : "";
+}
+
+std::string plan_why_none(const WorkshopPlan& plan, const PlanContext& context) {
+  if (!plan.hint) return "";
+  const std::string text = hint_text(plan, context);
+  return text.substr(0, text.find('\n'));
+}
+
+nlohmann::ordered_json plan_option_json(const PlanOption& option, const CrankSteps& steps,
+                                        const PlanContext& context) {
+  return option_json(option, steps, context);
 }
 
 std::string error_text(const MethodOption& o, uint64_t ratio) {
   if (method_option_exact(o)) return "exact";
-  return centiarcsec_text(error_centiarcsec(o, ratio)) + " arcsec";
+  return centiarcsec_text(method_error_centiarcsec(o, ratio)) + " arcsec";
 }
 
 std::string train_text(const DifferentialPlan& d) {
@@ -165,7 +372,7 @@ std::string count_drilling_text(const PlanOption& p) {
          " those steps use\n";
 }
 
-std::string each(const MethodContext& c) {
+std::string each(const PlanContext& c) {
   return c.angle ? "Each step" : "Each division";
 }
 
@@ -206,15 +413,17 @@ std::string fraction_text(uint64_t num, uint64_t den) {
   return std::to_string(num / g) + "/" + std::to_string(den / g);
 }
 
-std::string simple_text(const MethodOption& o, const MethodContext& c, uint64_t n, uint64_t ratio,
+std::string simple_text(const MethodOption& o, const PlanContext& c, uint64_t n, uint64_t ratio,
                         uint64_t laps) {
   std::string text;
   if (whole_turns_only(o.crank)) {
     text = "Plan: simple indexing by whole turns: no circle, nothing to drill\n";
     text += "  " + each(c) + ": " + crank_move_text(o.crank) + "\n";
     text += laps_text(laps, n);
-    text += "  Exact: " + std::to_string(laps * ratio) + "/" + std::to_string(n) + " = " +
-            plural(o.crank.turns, "turn", "turns") + " of the crank a step\n";
+    if (c.methods) {
+      text += "  Exact: " + std::to_string(laps * ratio) + "/" + std::to_string(n) + " = " +
+              plural(o.crank.turns, "turn", "turns") + " of the crank a step\n";
+    }
     return text;
   }
   if (o.method == Method::SIMPLE) {
@@ -227,6 +436,8 @@ std::string simple_text(const MethodOption& o, const MethodContext& c, uint64_t 
   text += "  " + each(c) + ": " + crank_move_text(o.crank) + "\n";
   text += sector_text(o.crank);
   text += laps_text(laps, n);
+  // The plates alone say the plan, not the sum that proves it.
+  if (!c.methods) return text;
   text += "  Exact: " + std::to_string(o.crank.turns) + " + " +
           fraction_text(o.crank.holes, o.crank.circle) + " = " + fraction_text(laps * ratio, n) +
           " turns of the crank a step\n";
@@ -234,7 +445,7 @@ std::string simple_text(const MethodOption& o, const MethodContext& c, uint64_t 
   return text;
 }
 
-std::string differential_text(const MethodOption& o, const MethodContext& c, uint64_t n,
+std::string differential_text(const MethodOption& o, const PlanContext& c, uint64_t n,
                               uint64_t ratio, uint64_t laps) {
   const DifferentialPlan& d = o.differential;
   std::string text = "Plan: differential indexing, the crank indexed as for " +
@@ -270,8 +481,7 @@ std::string differential_text(const MethodOption& o, const MethodContext& c, uin
   return text;
 }
 
-std::string compound_text(const MethodOption& o, const MethodContext& c, uint64_t n,
-                          uint64_t ratio) {
+std::string compound_text(const MethodOption& o, const PlanContext& c, uint64_t n, uint64_t ratio) {
   const CompoundPlan& p = o.compound;
   std::string text = "Plan: compound indexing on the plate " +
                      plates_text({c.head.plates[p.plate]}) +
@@ -289,7 +499,7 @@ std::string compound_text(const MethodOption& o, const MethodContext& c, uint64_
     text += "  Exact: " + sum + " = " + fraction_text(p.laps * ratio, n) +
             " turns of the crank a step\n";
   } else if (c.count != 0) {
-    text += "  Within " + centiarcsec_text(error_centiarcsec(o, ratio)) +
+    text += "  Within " + centiarcsec_text(c.error_centiarcsec) +
             " seconds of arc at the work over the first " + plural(c.count, "step", "steps") +
             ": " + sum + " against " + fraction_text(p.laps * ratio, n) +
             " turns of the crank a step, the error adding up to its largest at the last of them\n";
@@ -299,15 +509,15 @@ std::string compound_text(const MethodOption& o, const MethodContext& c, uint64_
               " steps is beyond the tolerance\n";
     }
   } else {
-    text += "  Within " + centiarcsec_text(error_centiarcsec(o, ratio)) +
+    text += "  Within " + centiarcsec_text(c.error_centiarcsec) +
             " seconds of arc at the work: " + sum + " against " + fraction_text(p.laps * ratio, n) +
             " turns of the crank a step, the error adding up to its largest at the last step\n";
   }
   return text;
 }
 
-std::string dial_plan_text(const MethodOption& o, const MethodContext& c, uint64_t n,
-                           uint64_t ratio, uint64_t laps) {
+std::string dial_plan_text(const MethodOption& o, const PlanContext& c, uint64_t n, uint64_t ratio,
+                           uint64_t laps) {
   const DialPlan& d = o.dial;
   const uint64_t readings = d.marks * d.lines;
   std::string text = "Plan: the crank's dial, " + plural(d.marks, "mark", "marks") + " a turn" +
@@ -326,7 +536,7 @@ std::string dial_plan_text(const MethodOption& o, const MethodContext& c, uint64
   if (method_option_exact(o)) {
     text += "  Exact: every step's place is a reading of the dial\n";
   } else {
-    text += "  Within " + centiarcsec_text(error_centiarcsec(o, ratio)) +
+    text += "  Within " + centiarcsec_text(c.error_centiarcsec) +
             " seconds of arc at the work: each reading within half a reading of its place (a "
             "reading is " +
             centiarcsec_text(finest) + " seconds of arc at the work), not adding up\n";
@@ -334,12 +544,14 @@ std::string dial_plan_text(const MethodOption& o, const MethodContext& c, uint64
   return text;
 }
 
-Json method_json(const MethodOption& o, const MethodPlans& plans, const MethodContext& c) {
+Json method_json(const MethodOption& o, const MethodPlans& plans, const PlanContext& c) {
   const CrankSteps& s = plans.drilled.steps;
+  // The plates alone are told as the plan of plates each option is.
+  if (!c.methods) return plan_option_json(o.drilled, s, c);
   if (o.method == Method::VERNIER) {
     Json j;
     j["method"] = method_name(o.method);
-    j.update(plan_option_json(o.drilled, s, c.plan));
+    j.update(plan_option_json(o.drilled, s, c));
     if (c.count != 0) j["whole_turn"] = o.whole_turn;
     return j;
   }
@@ -382,16 +594,16 @@ Json method_json(const MethodOption& o, const MethodPlans& plans, const MethodCo
   }
   if (o.method == Method::PLATE) {
     j["holes_to_drill"] = o.drilled.holes_to_drill;
-    const double mm = units::nearest_spacing_mm(o.drilled, c.plan.request.spacing.diameter_mm);
+    const double mm = units::nearest_spacing_mm(o.drilled, c.request.spacing.diameter_mm);
     j["nearest_mm"] = mm > 0 ? Json(std::round(mm * 1000) / 1000) : Json(nullptr);
   }
   j["exact"] = method_option_exact(o);
-  j["max_error_arcsec"] = static_cast<double>(error_centiarcsec(o, s.ratio)) / 100;
+  j["max_error_arcsec"] = static_cast<double>(method_error_centiarcsec(o, s.ratio)) / 100;
   if (c.count != 0) j["whole_turn"] = o.whole_turn;
   return j;
 }
 
-std::string why_none(const MethodPlans& plans, const MethodContext& c) {
+std::string why_none(const MethodPlans& plans, const PlanContext& c) {
   // The method asked for is left out where simple indexing serves: say so.
   const MethodOption* simple = nullptr;
   for (const MethodOption& o : plans.options) {
@@ -430,12 +642,11 @@ std::string why_none(const MethodPlans& plans, const MethodContext& c) {
       return "No plan: no train of the owned gears serves with any owned circle\n";
     case Method::COMPOUND:
       return "No plan: no two circles of one plate give these steps" +
-             std::string(c.plan.request.tolerance.num == 0 ? " exactly\n"
-                                                           : " within the tolerance\n");
+             std::string(c.request.tolerance.num == 0 ? " exactly\n" : " within the tolerance\n");
     case Method::DIAL:
       if (dial_marks_of(c.head) == 0) return "No plan: the head has no dial (--dial)\n";
       return "No plan: the dial's readings do not give these steps" +
-             std::string(c.plan.request.tolerance.num == 0
+             std::string(c.request.tolerance.num == 0
                              ? ": a step is less than a reading\n"
                              : " within the tolerance, or a step is less than a reading\n");
     case Method::PLATE:
@@ -446,9 +657,8 @@ std::string why_none(const MethodPlans& plans, const MethodContext& c) {
   return "";
 }
 
-}  // namespace
-
-std::string methods_console_text(const MethodPlans& plans, const MethodContext& c) {
+// The first lines: what is divided on what, and with what.
+std::string heading_text(const MethodPlans& plans, const PlanContext& c) {
   const CrankSteps& s = plans.drilled.steps;
   const uint64_t n = s.divisions, ratio = s.ratio;
   const uint64_t laps = c.laps;
@@ -456,7 +666,12 @@ std::string methods_console_text(const MethodPlans& plans, const MethodContext& 
   const std::string on = c.head_name.empty()
                              ? "on a " + std::to_string(ratio) + ":1 head"
                              : "on the " + c.head_name + " head, " + std::to_string(ratio) + ":1";
-  if (c.angle) {
+  if (!c.methods) {
+    text = std::to_string(n) + " divisions" +
+           (ratio == 1 ? " with the plates on the spindle\n"
+                       : " on a " + std::to_string(ratio) + ":1 dividing head: " +
+                             plural(s.positions, "position", "positions") + " of the crank\n");
+  } else if (c.angle) {
     text = "Steps of " + angle_dms_text(*c.angle) + " (" + angle_arcsec_text(*c.angle) +
            " seconds of arc) " + on + ": " + plural(n, "position", "positions") + " of the work, " +
            plural(laps, "lap", "laps") + "\n";
@@ -464,16 +679,18 @@ std::string methods_console_text(const MethodPlans& plans, const MethodContext& 
     text = std::to_string(n) + " divisions " + on + ": " +
            plural(s.positions, "position", "positions") + " of the crank\n";
   }
-  text += "Plates " + plates_text(c.head.plates) + "; gears " +
-          (c.head.takes_train ? gears_text(c.head.gears) : "none (no train to the plate)") + "\n";
+  if (c.methods) {
+    text += "Plates " + plates_text(c.head.plates) + "; gears " +
+            (c.head.takes_train ? gears_text(c.head.gears) : "none (no train to the plate)") + "\n";
+  }
   if (c.drilled) {
-    text += "Pitch circle " + format_length(c.plan.setup.diameter_mm, c.plan.setup.unit, 3) +
-            ", drill " + format_length(c.plan.setup.drill_mm, c.plan.setup.unit, 3) + ", web " +
-            format_length(c.plan.request.spacing.web_mm, c.plan.setup.unit, 3) + ", ";
+    text += "Pitch circle " + format_length(c.setup.diameter_mm, c.setup.unit, 3) + ", drill " +
+            format_length(c.setup.drill_mm, c.setup.unit, 3) + ", web " +
+            format_length(c.request.spacing.web_mm, c.setup.unit, 3) + ", ";
   } else {
     text += "No plates to drill (no --diameter), ";
   }
-  const ArcSeconds& t = c.plan.request.tolerance;
+  const ArcSeconds& t = c.request.tolerance;
   text += t.num == 0 ? "exact\n"
                      : "within " + centiarcsec_text(ceil_scaled({t.num, t.den}, 100)) +
                            " seconds of arc at the work\n";
@@ -481,24 +698,67 @@ std::string methods_console_text(const MethodPlans& plans, const MethodContext& 
     text += "The first " + plural(c.count, "step", "steps") + " only, of " + std::to_string(n) +
             ": a method need reach only those\n";
   }
-  text += "\n";
+  return text;
+}
+
+// What the plan is, or why there is none: as the text says it.
+void chosen_json(const MethodPlans& plans, const PlanContext& c, Json* j) {
+  if (plans.chosen) {
+    j->update(method_json(*plans.chosen, plans, c));
+    return;
+  }
+  if (!c.methods) {
+    (*j)["kind"] = "none";
+    return;
+  }
+  (*j)["method"] = nullptr;
+  (*j)["kind"] = "none";
+  // Why none, and where the drilled plans were sought, why no plate fits
+  // and what would.
+  const std::string why = why_none(plans, c);
+  const bool hinted = c.drilled && plans.drilled.hint &&
+                      (!c.forced || *c.forced == Method::PLATE || *c.forced == Method::VERNIER);
+  (*j)["why"] = !why.empty() ? why.substr(0, why.size() - 1)
+                : hinted     ? plan_why_none(plans.drilled, c)
+                             : "";
+  if (hinted) (*j)["what_would_fit"] = plan_fit_json(plans.drilled, c);
+}
+
+}  // namespace
+
+uint64_t method_error_centiarcsec(const MethodOption& o, uint64_t ratio) {
+  if (o.method == Method::VERNIER) return plan_error_centiarcsec(o.drilled, ratio);
+  return work_error_centiarcsec(o.error, ratio);
+}
+
+std::string plan_console_text(const MethodPlans& plans, const PlanContext& c) {
+  std::string text = heading_text(plans, c) + "\n";
   if (!plans.options.empty()) {
-    text += "Methods, by the work at the machine:\n" + methods_table(plans, ratio) + "\n";
+    text += c.methods ? "Methods, by the work at the machine:\n" +
+                            methods_table(plans, plans.drilled.steps.ratio) + "\n"
+                      : "Options:\n" + plan_options_text(plans.drilled, c) + "\n";
   }
   if (!plans.chosen) {
-    text += why_none(plans, c);
+    // The plates alone have no other method to say why not.
+    if (c.methods) text += why_none(plans, c);
     if (c.drilled && (!c.forced || *c.forced == Method::PLATE || *c.forced == Method::VERNIER)) {
-      text += plan_hint_text(plans.drilled, c.plan);
+      text += plan_hint_text(plans.drilled, c);
     }
   } else {
     text += method_plan_text(plans, c);
   }
-  if (c.plan.table) text += "\nWrote " + input::printable_text(*c.plan.table) + "\n";
-  if (c.plan.table_skipped) text += "\n" + input::printable_text(*c.plan.table_skipped) + "\n";
+  // The plans nearest to exact, where none is: beside the plates chosen,
+  // or beside whatever the plates alone found.
+  const bool vernier = plans.chosen && plans.chosen->method == Method::VERNIER;
+  if (!plans.drilled.suggestions.empty() && (vernier || !c.methods)) {
+    text += "\n" + plan_suggestions_text(plans.drilled, c);
+  }
+  if (c.table) text += "\nWrote " + input::printable_text(*c.table) + "\n";
+  if (c.table_skipped) text += "\n" + input::printable_text(*c.table_skipped) + "\n";
   return text;
 }
 
-std::string method_plan_text(const MethodPlans& plans, const MethodContext& c) {
+std::string method_plan_text(const MethodPlans& plans, const PlanContext& c) {
   const CrankSteps& s = plans.drilled.steps;
   const uint64_t n = s.divisions, ratio = s.ratio;
   const uint64_t laps = c.laps;
@@ -520,53 +780,50 @@ std::string method_plan_text(const MethodPlans& plans, const MethodContext& c) {
         text += dial_plan_text(o, c, n, ratio, laps);
         break;
       case Method::VERNIER:
-        text += two_plate_plan_text(o.drilled, s, c.plan);
+        text += two_plate_plan_text(o.drilled, s, c);
         text += laps_text(laps, n);
         text += lap_turns_text(n, ratio, laps, o.drilled.error);
         text += count_drilling_text(o.drilled);
-        if (!plans.drilled.suggestions.empty()) {
-          text += "\n" + plan_suggestions_text(plans.drilled, c.plan);
-        }
         break;
     }
   }
   return text;
 }
 
-std::string methods_json_text(const MethodPlans& plans, const MethodContext& c) {
+std::string plan_json_text(const MethodPlans& plans, const PlanContext& c) {
   const CrankSteps& s = plans.drilled.steps;
   Json j;
   j["format"] = PLAN_JSON_FORMAT;
   j["divisions"] = s.divisions;
   j["ratio"] = s.ratio;
   j["positions"] = s.positions;
-  j["head"] = c.head_name.empty() ? Json(nullptr) : Json(c.head_name);
-  if (c.angle) {
-    j["angle_arcsec"] =
-        static_cast<double>(c.angle->arcsec_num) / static_cast<double>(c.angle->arcsec_den);
-    j["laps"] = c.angle->laps;
+  if (c.methods) {
+    j["head"] = c.head_name.empty() ? Json(nullptr) : Json(c.head_name);
+    if (c.angle) {
+      j["angle_arcsec"] =
+          static_cast<double>(c.angle->arcsec_num) / static_cast<double>(c.angle->arcsec_den);
+      j["laps"] = c.angle->laps;
+    }
+    if (c.count != 0) j["count"] = c.count;
   }
-  if (c.count != 0) j["count"] = c.count;
-  if (plans.chosen) {
-    j.update(method_json(*plans.chosen, plans, c));
-  } else {
-    j["method"] = nullptr;
-    j["kind"] = "none";
-    // As the text says it: why none, and where the drilled plans were
-    // sought, why no plate fits and what would.
-    const std::string why = why_none(plans, c);
-    const bool hinted = c.drilled && plans.drilled.hint &&
-                        (!c.forced || *c.forced == Method::PLATE || *c.forced == Method::VERNIER);
-    j["why"] = !why.empty() ? why.substr(0, why.size() - 1)
-               : hinted     ? plan_why_none(plans.drilled, c.plan)
-                            : "";
-    if (hinted) j["what_would_fit"] = plan_fit_json(plans.drilled, c.plan);
-  }
-  j["table"] = c.plan.table ? Json(*c.plan.table) : Json(nullptr);
-  if (c.plan.table_skipped) j["table_not_written"] = *c.plan.table_skipped;
+  chosen_json(plans, c, &j);
+  j["table"] = c.table ? Json(*c.table) : Json(nullptr);
+  if (c.table_skipped) j["table_not_written"] = *c.table_skipped;
   Json options = Json::array();
   for (const MethodOption& o : plans.options) options.push_back(method_json(o, plans, c));
   j["options"] = options;
+  if (!c.methods) {
+    // The plates alone: the plans nearest to exact where none is, and
+    // what would fit where nothing does.
+    Json suggestions = Json::array();
+    for (const PlanOption& o : plans.drilled.suggestions) {
+      Json x = plan_option_json(o, s, c);
+      x["tolerance_arcsec"] = static_cast<double>(plan_error_centiarcsec(o, s.ratio)) / 100;
+      suggestions.push_back(x);
+    }
+    j["suggestions"] = suggestions;
+    if (plans.drilled.hint) j["what_would_fit"] = plan_fit_json(plans.drilled, c);
+  }
   return j.dump(2) + "\n";
 }
 

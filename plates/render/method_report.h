@@ -1,8 +1,14 @@
-// What vernier-plates plan tells the machinist when it plans for a dividing
-// head with every method the head allows (--head, --method, --angle): the
-// methods side by side, ranked by the work at the machine, and the plan's
-// steps; and the same as one JSON object. Made from the plans as data and
-// returned as strings; nothing here writes a file.
+// What vernier-plates plan tells the machinist about a plan, of a dividing
+// head with every method it allows (--head, --method, --angle) or of the
+// plates alone: the plans side by side, and the one chosen and how it is
+// worked; and the same as one JSON object for a program (the web page
+// shows exactly this JSON). One maker for both: the plates alone are the
+// methods of a head of their ratio with the circles owned and no gears
+// (workshop::plates_alone_plans()), told in their own words where the context says
+// so (PlanContext::methods false): their options table by holes and error,
+// no sum that proves an exact step, the plans nearest to exact beside
+// whatever is chosen. Made from the plans as data and returned as strings;
+// nothing here writes a file.
 #ifndef PLATES_RENDER_METHOD_REPORT_H_
 #define PLATES_RENDER_METHOD_REPORT_H_
 
@@ -15,24 +21,17 @@
 
 namespace plates::render {
 
-struct MethodContext {
-  PlanContext plan;             // the request as for the drilled plans
-  workshop::DividingHead head;  // with --ratio, --have and --gears applied
-  std::string head_name;        // "" when no head was named
-  std::optional<workshop::AngleStep> angle;
-  std::optional<workshop::Method> forced;
-  bool drilled;        // whether the drilled methods were planned (--diameter given)
-  uint64_t count = 0;  // --count K: the first K steps only; 0 for the whole turn
-  uint64_t laps = 1;   // k: the work turns k/N a step (the angle's laps)
-};
+std::string plan_console_text(const workshop::MethodPlans& plans, const PlanContext& context);
 
-std::string methods_console_text(const workshop::MethodPlans& plans, const MethodContext& context);
-
-std::string methods_json_text(const workshop::MethodPlans& plans, const MethodContext& context);
+std::string plan_json_text(const workshop::MethodPlans& plans, const PlanContext& context);
 
 // The chosen plan's own lines ("Plan: ..." and how it is worked), as the
 // text gives them: for the step sheet's first page too.
-std::string method_plan_text(const workshop::MethodPlans& plans, const MethodContext& context);
+std::string method_plan_text(const workshop::MethodPlans& plans, const PlanContext& context);
+
+// The largest error of a method's plan at the work, in hundredths of a
+// second of arc rounded up, as the text and the JSON state it.
+uint64_t method_error_centiarcsec(const workshop::MethodOption& option, uint64_t ratio);
 
 // The text of `vernier-plates heads`: each head, its ratio, plates and gears.
 std::string heads_list_text(const std::vector<workshop::DividingHead>& heads);

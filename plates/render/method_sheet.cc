@@ -17,7 +17,7 @@ namespace plates::render {
 
 namespace {
 
-std::string title_of(const MethodPlans& plans, const MethodContext& c) {
+std::string title_of(const MethodPlans& plans, const PlanContext& c) {
   const MethodOption& o = *plans.chosen;
   const char* what = whole_turns_only(o.crank)          ? "simple indexing by whole turns"
                      : o.method == Method::SIMPLE       ? "simple indexing"
@@ -64,7 +64,7 @@ std::string summary_of(const MethodOption& o) {
 
 }  // namespace
 
-StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& c, const StepPlan& steps,
+StepSheet method_step_sheet(const MethodPlans& plans, const PlanContext& c, const StepPlan& steps,
                             input::StepRange range) {
   const MethodOption& o = *plans.chosen;
   const uint64_t n = plans.drilled.steps.divisions;
@@ -102,7 +102,7 @@ StepSheet method_step_sheet(const MethodPlans& plans, const MethodContext& c, co
   }
   sheet.divisions = n;
   sheet.show_turns = true;
-  sheet.setup = c.plan.setup;
+  sheet.setup = c.setup;
   // The crank pin's hole after the step, and for compound the plate's stop's.
   if (o.method == Method::COMPOUND) sheet.holes_header = "Pin, plate stop";
   if (o.method == Method::DIAL)

@@ -21,7 +21,7 @@ namespace plates::render {
 
 // The sheet of steps range.from to range.to (0 to N) of the plan's steps
 // (plan_steps()), measured.
-StepSheet method_step_sheet(const workshop::MethodPlans& plans, const MethodContext& context,
+StepSheet method_step_sheet(const workshop::MethodPlans& plans, const PlanContext& context,
                             const StepPlan& steps, input::StepRange range);
 
 }  // namespace plates::render

@@ -14,6 +14,7 @@
 #include "plates/render/plate_drawing.h"
 #include "plates/render/steps_json.h"
 #include "table/table_format.h"
+#include "workshop/work_tolerance.h"
 
 using workshop::AngleStep;
 using workshop::make_method_plans;
@@ -93,12 +94,12 @@ PieceWriter table_writer(const WorkshopPlan& plan) {
 StepSheet plan_sheet(const input::PlanInput& input, const MadePlan& made) {
   io::progress_begin_rows("Measuring the steps", input.range.to - input.range.from + 1);
   // A head's method that drills nothing has a sheet of its own.
-  if (made.methods && made.plan.chosen.kind == PlanKind::NONE) {
-    return method_step_sheet(*made.methods, made.context, *made.steps, input.range);
+  if (made.plan.chosen.kind == PlanKind::NONE) {
+    return method_step_sheet(made.methods, made.context, *made.steps, input.range);
   }
   if (made.plan.chosen.kind == PlanKind::TWO_PLATE) {
-    return plan_step_sheet(made.plan, made.drilling, *made.steps, input.setup, input.range,
-                           sheet_angle(input));
+    return plan_step_sheet(made.plan, made.context.error_centiarcsec, made.drilling, *made.steps,
+                           input.setup, input.range, sheet_angle(input));
   }
   const bool plate = made.plan.chosen.kind == PlanKind::SINGLE_PLATE;
   return indexing_step_sheet(made.plan, plate ? &made.one_plate : nullptr, *made.steps, input.setup,
@@ -166,30 +167,40 @@ const char* plan_output_field(PlanOutputKind kind) {
 void make_plan(const PlanMaking& making, MadePlan* made) {
   const input::PlanInput& input = *making.input;
   const input::HeadChoice& choice = input.choice;
-  PlanContext context{input.request, input.setup, {}, making.table_skipped};
   if (input.methods) {
     made->methods =
         make_method_plans({input.request, choice.head, input.laps, choice.forced,
                            input.diameter_given, choice.angle.has_value(), input.count});
-    made->plan = made->methods->drilled;
-    const std::optional<MethodOption>& chosen = made->methods->chosen;
-    if (chosen && (chosen->method == Method::VERNIER || chosen->method == Method::PLATE)) {
-      made->plan.chosen = chosen->drilled;
-    } else {
-      made->plan.chosen.kind = PlanKind::NONE;  // nothing drilled
-    }
   } else {
-    made->plan = make_workshop_plan(input.request, making.progress);
+    made->methods =
+        workshop::plates_alone_plans(make_workshop_plan(input.request, making.progress));
+  }
+  made->plan = made->methods.drilled;
+  const std::optional<MethodOption>& chosen = made->methods.chosen;
+  if (chosen && (chosen->method == Method::VERNIER || chosen->method == Method::PLATE)) {
+    made->plan.chosen = chosen->drilled;
+  } else if (input.methods) {
+    // A head's method that drills nothing; the plates alone keep their
+    // owned circle, whose sheet is the plates'.
+    made->plan.chosen.kind = PlanKind::NONE;
+  }
+  if (input.methods) {
+    made->context = {.request = input.request,
+                     .setup = input.setup,
+                     .head = choice.head,
+                     .head_name = choice.name,
+                     .angle = choice.angle,
+                     .forced = choice.forced,
+                     .drilled = input.diameter_given,
+                     .count = input.count,
+                     .laps = input.laps,
+                     .methods = true};
+  } else {
+    made->context = plates_alone_context(input.request, input.setup);
   }
   // Only a pair of plates has a table to leave out.
-  if (made->plan.chosen.kind != PlanKind::TWO_PLATE) context.table_skipped.reset();
-  made->context = {std::move(context), choice.head,          choice.name, choice.angle,
-                   choice.forced,      input.diameter_given, input.count, input.laps};
-  if (!input.methods) {
-    // No head named: the head of the plan's ratio, its one plate the
-    // circles owned, no gears to set.
-    made->context.head = {"", input.request.ratio, {input.request.circles}, {}, false, 0};
-  }
+  if (made->plan.chosen.kind == PlanKind::TWO_PLATE)
+    made->context.table_skipped = making.table_skipped;
   // A pair of plates' holes, which its outputs and its steps' drawing share:
   // worked out once, a walk over the positions.
   if (made->plan.chosen.kind == PlanKind::TWO_PLATE) {
@@ -197,23 +208,22 @@ void make_plan(const PlanMaking& making, MadePlan* made) {
   } else if (made->plan.chosen.kind == PlanKind::SINGLE_PLATE) {
     made->one_plate = one_plate_drilling(made->plan.chosen);
   }
-  made->chosen = input.methods ? made->methods->chosen : workshop::plan_method(made->plan.chosen);
+  made->chosen = made->methods.chosen;
+  // The chosen plan's error, worked out once for the text and the sheet
+  // (a pair of plates' method has its plan's error).
+  made->context.error_centiarcsec =
+      made->chosen ? workshop::work_error_centiarcsec(made->chosen->error, made->plan.steps.ratio)
+                   : 0;
   made->steps = plan_steps(made->chosen, made->plan.steps, made->drilling, input.laps);
   if (made->steps) made->steps->count = input.count;
 }
 
 std::string made_plan_console_text(const MadePlan& made) {
-  if (made.methods) {
-    return methods_console_text(*made.methods, made.context);
-  }
-  return plan_console_text(made.plan, made.context.plan);
+  return plan_console_text(made.methods, made.context);
 }
 
 std::string made_plan_json_text(const MadePlan& made) {
-  if (made.methods) {
-    return methods_json_text(*made.methods, made.context);
-  }
-  return plan_json_text(made.plan, made.context.plan);
+  return plan_json_text(made.methods, made.context);
 }
 
 // What the plan can give: a table and all the rest for a pair of plates;

@@ -67,10 +67,11 @@ struct MadePlan {
   MadePlan& operator=(const MadePlan&) = delete;
 
   // What was asked and written: the request, and the head (that of the
-  // plan's ratio and circles, without a head). A plan of the plates alone
-  // is told with context.plan.
-  MethodContext context;
-  std::optional<workshop::MethodPlans> methods;
+  // plan's ratio and circles, without a head).
+  PlanContext context;
+  // Every method's plan, with a head or without (the plates alone as the
+  // methods they are, plates_alone_plans()).
+  workshop::MethodPlans methods;
   // The drilled plan: with a head, the chosen method's where it drills
   // (kind NONE otherwise).
   workshop::WorkshopPlan plan;

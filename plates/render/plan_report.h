@@ -1,7 +1,7 @@
-// What vernier-plates plan tells the machinist about a workshop plan: the
-// console text, and the same as one JSON object for a program (the web page
-// shows exactly this JSON). Both are made from the plan as data and returned
-// as strings; nothing here writes a file.
+// What the plan's report (method_report.h) and its outputs share about a
+// plan: the holes a pair of plates drills, and the formats of the JSON
+// objects vernier-plates plan prints, a plan's and a refusal's, the
+// refusal made here. Returned as values; nothing here writes a file.
 #ifndef PLATES_RENDER_PLAN_REPORT_H_
 #define PLATES_RENDER_PLAN_REPORT_H_
 
@@ -9,36 +9,22 @@
 #include <optional>
 #include <string>
 
-#include "plates/input/drilling_setup.h"
+#include "plates/render/plan_context.h"
 #include "plates/render/plates_to_drill.h"
 #include "workshop/plan_search.h"
 
 namespace plates::render {
 
-// What the command was asked and what it wrote.
-struct PlanContext {
-  workshop::PlanRequest request;
-  input::DrillingSetup setup;        // the lengths in the user's unit, for the text
-  std::optional<std::string> table;  // the table written, if any
-  // Why no table was written where one would have been: too large to want.
-  std::optional<std::string> table_skipped;
-};
-
 // The drilling of a two-plate option: which holes each plate has drilled,
 // and the nearest two.
 PlatesToDrill plan_drilling(const workshop::PlanOption& option, const workshop::CrankSteps& steps);
 
-std::string plan_console_text(const workshop::WorkshopPlan& plan, const PlanContext& context);
-
 // The formats of the JSON objects vernier-plates plan prints, each named in
 // the object's "format" field with its version, which changes when a field
-// changes meaning or goes: the plan (with a head, methods_json_text's too)
-// and a refusal. docs/plan.schema.json and docs/refusal.schema.json
-// describe them.
+// changes meaning or goes: the plan (plan_json_text()) and a refusal. docs/plan.schema.json and
+// docs/refusal.schema.json describe them.
 constexpr const char* PLAN_JSON_FORMAT = "vernier-plates-plan/1";
 constexpr const char* REFUSAL_JSON_FORMAT = "vernier-plates-refusal/1";
-
-std::string plan_json_text(const workshop::WorkshopPlan& plan, const PlanContext& context);
 
 // A refusal as one JSON object: the field refused (as the page names its
 // fields: "n", "diameter", "csv"; null where it is no field, such as an
@@ -46,23 +32,6 @@ std::string plan_json_text(const workshop::WorkshopPlan& plan, const PlanContext
 // exit status.
 std::string refusal_json_text(const std::optional<std::string>& field, const std::string& message,
                               int status);
-
-// Pieces of the report for the methods' report (method_report.h), which
-// shows a drilled plan among the others: a two-plate plan's own lines, the
-// suggestions and the hint as the text above gives them, and an option as
-// one entry of "options".
-std::string two_plate_plan_text(const workshop::PlanOption& option,
-                                const workshop::CrankSteps& steps, const PlanContext& context);
-std::string plan_suggestions_text(const workshop::WorkshopPlan& plan, const PlanContext& context);
-std::string plan_hint_text(const workshop::WorkshopPlan& plan, const PlanContext& context);
-// Its first line, why nothing fits ("No plan fits: ..."), and what would as
-// --json gives it; "" and nothing to give without a hint.
-std::string plan_why_none(const workshop::WorkshopPlan& plan, const PlanContext& context);
-nlohmann::ordered_json plan_fit_json(const workshop::WorkshopPlan& plan,
-                                     const PlanContext& context);
-nlohmann::ordered_json plan_option_json(const workshop::PlanOption& option,
-                                        const workshop::CrankSteps& steps,
-                                        const PlanContext& context);
 
 }  // namespace plates::render
 

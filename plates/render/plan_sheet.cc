@@ -92,13 +92,14 @@ StepSheet whole_turns_step_sheet(const WorkshopPlan& plan, const StepPlan& steps
 
 }  // namespace
 
-StepSheet plan_step_sheet(const WorkshopPlan& plan, const PlatesToDrill& drilling,
-                          const StepPlan& steps, const input::DrillingSetup& setup,
-                          input::StepRange range, const AngleStep* angle) {
+StepSheet plan_step_sheet(const WorkshopPlan& plan, uint64_t centiarcsec,
+                          const PlatesToDrill& drilling, const StepPlan& steps,
+                          const input::DrillingSetup& setup, input::StepRange range,
+                          const AngleStep* angle) {
   const PlanOption& option = plan.chosen;
-  const bool exact = option_is_exact(option);
-  // What the plan's table states: hundredths of a second, rounded up.
-  const uint64_t centiarcsec = exact ? 0 : plan_error_centiarcsec(option, plan.steps.ratio);
+  // The error is stated in whole hundredths of a second, rounded up: none
+  // only where there is none.
+  const bool exact = centiarcsec == 0;
   SheetPlan words{planned_for(plan),
                   plan.steps.divisions,
                   plan.steps.ratio,

@@ -17,14 +17,16 @@
 
 namespace plates::render {
 
-// The sheet of the plan's chosen option, a TWO_PLATE one, whose drilling
-// (plan_drilling()) and steps (plan_steps()) are given; its steps those of
-// range. For the steps of an angle (angle given, plan.steps its positions)
-// the steps are in laps, in the order the work visits the divisions, and
-// the sheet says so.
-StepSheet plan_step_sheet(const workshop::WorkshopPlan& plan, const PlatesToDrill& drilling,
-                          const StepPlan& steps, const input::DrillingSetup& setup,
-                          input::StepRange range, const workshop::AngleStep* angle = nullptr);
+// The sheet of the plan's chosen option, a TWO_PLATE one, whose largest
+// error at the work (hundredths of a second of arc, rounded up, as the
+// plan's text states it; 0 where it is exact), drilling (plan_drilling())
+// and steps (plan_steps()) are given; its steps those of range. For the steps of an angle (angle
+// given, plan.steps its positions) the steps are in laps, in the order the work visits the
+// divisions, and the sheet says so.
+StepSheet plan_step_sheet(const workshop::WorkshopPlan& plan, uint64_t centiarcsec,
+                          const PlatesToDrill& drilling, const StepPlan& steps,
+                          const input::DrillingSetup& setup, input::StepRange range,
+                          const workshop::AngleStep* angle = nullptr);
 
 // A sheet's steps of range, from a plan's steps: those the command's step
 // list and the web page give, worked out again on each pass; a step's

@@ -169,7 +169,7 @@ std::string plate_design_text(const PlateDesign& d) {
   return text;
 }
 
-std::string plate_design_json(const PlateDesign& d, const MethodContext& context) {
+std::string plate_design_json(const PlateDesign& d, const PlanContext& context) {
   Json j;
   j["format"] = "vernier-plates-design/1";
   Json circles = Json::array();

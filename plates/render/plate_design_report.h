@@ -19,7 +19,7 @@ size_t design_unserved(const PlateDesign& design);
 
 std::string plate_design_text(const PlateDesign& design);
 
-std::string plate_design_json(const PlateDesign& design, const MethodContext& context);
+std::string plate_design_json(const PlateDesign& design, const PlanContext& context);
 
 std::string plate_design_svg(const PlateDesign& design);
 
