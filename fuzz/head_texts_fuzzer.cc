@@ -39,7 +39,6 @@ using plates::input::GearList;
 using plates::input::HeadChoice;
 using plates::input::OptionTexts;
 using plates::input::PlateList;
-using plates::units::AngleReading;
 using workshop::AngleStep;
 
 namespace {
@@ -57,13 +56,12 @@ bool same_step(const AngleStep& a, const AngleStep& b) {
 }
 
 void check_angle(const std::string& text) {
-  const AngleReading r = plates::units::parse_angle(text, workshop::DIVISIONS_MAX);
-  FUZZ_CHECK(r.step.has_value() == r.complaint.empty());
-  if (!r.step) {
-    FUZZ_CHECK(r.complaint.rfind("--angle ", 0) == 0);
+  const auto r = plates::units::parse_angle(text, workshop::DIVISIONS_MAX);
+  if (!r) {
+    FUZZ_CHECK(r.fault().field == "angle" && r.fault().message.rfind("--angle ", 0) == 0);
     return;
   }
-  const AngleStep& s = *r.step;
+  const AngleStep& s = *r;
   FUZZ_CHECK(s.arcsec_num > 0 && s.arcsec_den >= 1 && s.arcsec_den <= 1000000);
   FUZZ_CHECK(s.arcsec_num < 360 * 3600 * s.arcsec_den);
   FUZZ_CHECK(std::gcd(s.arcsec_num, s.arcsec_den) == 1);
@@ -73,9 +71,9 @@ void check_angle(const std::string& text) {
              static_cast<unsigned __int128>(s.laps) * ARCSEC_PER_TURN * s.arcsec_den);
   for (const std::string& back :
        {plates::units::angle_dms_text(s), plates::units::angle_arcsec_text(s) + "s"}) {
-    const AngleReading again = plates::units::parse_angle(back, workshop::DIVISIONS_MAX);
-    if (!again.step) std::fprintf(stderr, "%s: %s\n", back.c_str(), again.complaint.c_str());
-    FUZZ_CHECK(again.step && same_step(*again.step, s));
+    const auto again = plates::units::parse_angle(back, workshop::DIVISIONS_MAX);
+    if (!again) std::fprintf(stderr, "%s: %s\n", back.c_str(), again.fault().message.c_str());
+    FUZZ_CHECK(again && same_step(*again, s));
   }
 }
 
@@ -149,8 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(choice.forced && workshop::method_name(*choice.forced) == values[3]);
   }
   if (texts.count("angle") != 0) {
-    const AngleReading r = plates::units::parse_angle(values[0], workshop::DIVISIONS_MAX);
-    FUZZ_CHECK(choice.angle && r.step && same_step(*choice.angle, *r.step));
+    const auto r = plates::units::parse_angle(values[0], workshop::DIVISIONS_MAX);
+    FUZZ_CHECK(choice.angle && r && same_step(*choice.angle, *r));
   }
   if (texts.count("ratio") != 0) {
     FUZZ_CHECK(std::to_string(choice.head.ratio) ==

@@ -57,6 +57,7 @@ using plates::fault::Hint;
 using plates::fault::Result;
 using plates::fault::Status;
 using plates::input::DrillingSetup;
+using plates::input::make_drilling_setup;
 using plates::input::not_a_length;
 using plates::input::output_path_fault;
 using plates::input::printable_text;
@@ -308,10 +309,9 @@ int run_table_command(int argc, char** argv) {
     given_drill = parse_length(args.drill_text);
     if (!given_drill) return refuse(not_a_length("--drill", args.drill_text), Hint::HELP);
   }
-  DrillingSetup setup;
-  if (auto complaint = make_drilling_setup(*diameter, given_drill, args.inch, &setup)) {
-    return refuse(*complaint);
-  }
+  const Result<DrillingSetup> made_setup = make_drilling_setup(*diameter, given_drill, args.inch);
+  if (!made_setup) return refuse(made_setup.fault().message);
+  const DrillingSetup& setup = *made_setup;
 
   const plates::fault::Result<SheetProgramSettings> read_settings =
       read_sheet_program_options(sheet_program.texts(), setup.unit);

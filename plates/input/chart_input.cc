@@ -45,10 +45,12 @@ void read_chart_lengths(const OptionTexts& texts, ChartInput* input,
       drill_text == nullptr ? std::optional<double>() : length(texts, "drill", 0, faults);
   const auto web = length(texts, "web", DEFAULT_WEB_MM, faults);
   if (!diameter || (drill_text != nullptr && !drill) || !web) return;
-  if (auto complaint = make_drilling_setup(*diameter, drill, false, &input->setup)) {
-    faults->push_back({drill ? "drill" : "diameter", *complaint});
+  fault::Result<DrillingSetup> setup = make_drilling_setup(*diameter, drill, false);
+  if (!setup) {
+    faults->push_back(setup.fault());
     return;
   }
+  input->setup = *setup;
   if (!(*web >= 0 && *web <= static_cast<double>(MAX_DRILL_MM))) {
     faults->push_back({"web", "--web " + fixed_text(*web, 3) + ": the web must be 0 or more " +
                                   "and at most " + format_length(MAX_DRILL_MM, LengthUnit::MM, 0)});

@@ -8,7 +8,6 @@
 #include "table/table_format.h"
 #include "workshop/plan_search.h"
 
-using plates::units::AngleReading;
 using plates::units::parse_angle;
 using table::parse_whole_number;
 using workshop::DIVISIONS_MAX;
@@ -65,14 +64,14 @@ DivisionList parse_division_list(std::string_view option, std::string_view text)
 AngleList parse_angle_list(std::string_view option, std::string_view text) {
   AngleList list;
   for (const std::string_view item : items(text)) {
-    AngleReading r = parse_angle(item, DIVISIONS_MAX);
-    if (!r.step) {
+    const fault::Result<workshop::AngleStep> r = parse_angle(item, DIVISIONS_MAX);
+    if (!r) {
       // The angle's own words name the one angle, with --angle: here its option.
-      std::string why = r.complaint;
+      std::string why = r.fault().message;
       if (why.rfind("--angle ", 0) == 0) why = std::string(option) + why.substr(7);
       return {{}, {}, why};
     }
-    list.angles.push_back(*r.step);
+    list.angles.push_back(*r);
     list.texts.emplace_back(item);
   }
   return list;

@@ -18,7 +18,6 @@
 #include "table/table_format.h"
 #include "workshop/plan_search.h"
 
-using plates::units::AngleReading;
 using plates::units::parse_angle;
 using table::parse_count;
 using workshop::ALL_METHODS;
@@ -223,11 +222,11 @@ fault::Status resolve_head(const OptionTexts& texts, HeadChoice* choice) {
     }
   }
   if (const std::string* angle = option_text(texts, "angle")) {
-    AngleReading r = parse_angle(*angle, DIVISIONS_MAX);
-    if (r.step) {
-      choice->angle = r.step;
+    const fault::Result<workshop::AngleStep> r = parse_angle(*angle, DIVISIONS_MAX);
+    if (r) {
+      choice->angle = *r;
     } else {
-      faults.push_back({"angle", printable_text(r.complaint)});
+      faults.push_back({"angle", printable_text(r.fault().message)});
     }
   }
   return faults;

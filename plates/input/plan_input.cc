@@ -106,13 +106,13 @@ std::optional<double> read_drill(Reading* r, std::optional<double> diameter, boo
   if (text == nullptr) return std::nullopt;
   const std::optional<double> drill = read_length(r, "drill", *text);
   if (!drill) return std::nullopt;
-  DrillingSetup with_drill;
-  if (auto complaint = make_drilling_setup(diameter.value_or(methods_diameter(inch)), drill, inch,
-                                           &with_drill)) {
-    r->add("drill", *complaint);
+  fault::Result<DrillingSetup> with_drill =
+      make_drilling_setup(diameter.value_or(methods_diameter(inch)), drill, inch);
+  if (!with_drill) {
+    r->faults.push_back(with_drill.fault());
     return std::nullopt;
   }
-  if (diameter) *setup = with_drill;
+  if (diameter) *setup = *with_drill;
   return drill;
 }
 
@@ -138,10 +138,12 @@ void read_lengths(Reading* r, std::optional<double> diameter, bool inch, PlanInp
   DrillingSetup& setup = input->setup;
   bool diameter_read = false;
   if (diameter) {
-    if (auto complaint = make_drilling_setup(*diameter, std::nullopt, inch, &setup)) {
-      r->add("diameter", *complaint);
-    } else {
+    fault::Result<DrillingSetup> made = make_drilling_setup(*diameter, std::nullopt, inch);
+    if (made) {
+      setup = *made;
       diameter_read = true;
+    } else {
+      r->faults.push_back(made.fault());
     }
   }
   const size_t faults = r->faults.size();

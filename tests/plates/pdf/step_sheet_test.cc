@@ -23,6 +23,7 @@
 #include "tests/support/process_runner.h"
 #include "workshop/crank_steps.h"
 
+using plates::input::make_drilling_setup;
 using plates::input::Paper;
 using plates::pdf::write_step_sheet_pdf;
 using plates::render::Plate;
@@ -326,7 +327,7 @@ TEST(StepSheet, ShowsTheCrankTurnsOfEachStep) {
   sheet.divisions = N;
   sheet.show_turns = true;
   sheet.plates = {&plate};
-  ASSERT_FALSE(make_drilling_setup(60, std::nullopt, false, &sheet.setup));
+  sheet.setup = make_drilling_setup(60, std::nullopt, false).value();
   std::vector<SheetStep> given;
   for (uint64_t d = 0; d <= N; ++d) {
     given.push_back({d, turns_from_previous(crank_steps(N, R), d),
@@ -377,7 +378,7 @@ TEST(StepSheet, SaysWhyThePdfCouldNotBeMadeAndLeavesARefusedPieceToTheSink) {
   sheet.title = "Single plate of 4 holes for 4 divisions";
   sheet.divisions = N;
   sheet.plates = {&plate};
-  ASSERT_FALSE(make_drilling_setup(60, std::nullopt, false, &sheet.setup));
+  sheet.setup = make_drilling_setup(60, std::nullopt, false).value();
   sheet.range = {0, N};
   uint64_t given = N + 1;
   std::optional<std::string> source_fault;
