@@ -113,9 +113,9 @@ struct Output {
 // to point to --help.
 Status check_outputs(const std::vector<Output>& outputs, const std::string& table_path) {
   for (const Output& out : outputs) {
-    if (auto fault = output_path_fault(out.option, out.path)) {
-      // A name taken from the next option is a mistake in the options.
-      return Fault{"", *fault, !out.path.empty() && out.path[0] == '-' ? Hint::HELP : Hint::NONE};
+    // Said as its message alone: the message names the option.
+    if (Status path = output_path_fault(out.option, out.path); !path) {
+      return Fault{"", path.fault().message, path.fault().hint};
     }
   }
   for (const Output& out : outputs) {
@@ -334,7 +334,9 @@ int run_table_command(int argc, char** argv) {
   const Status read = read_and_analyse_table(table_path, &table, &analysis);
   progress_end();
   if (!read) return refuse(describe_table_fault(read.fault()));
-  if (auto complaint = check_drill_clearance(analysis.plates, setup)) return refuse(*complaint);
+  if (Status clear = check_drill_clearance(analysis.plates, setup); !clear) {
+    return refuse(clear.fault().message);
+  }
   StepRange steps{};
   if (auto complaint = make_step_range(sheet_program.given_text("from"),
                                        sheet_program.given_text("to"), table.divisions, &steps)) {

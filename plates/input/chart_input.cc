@@ -106,10 +106,8 @@ void read_chart_outputs(const OptionTexts& texts, ChartInput* input,
        {std::tuple{"csv", csv, &input->csv_path}, std::tuple{"pdf", pdf, &input->pdf_path}}) {
     if (path == nullptr) continue;
     *out = *path;
-    if (auto fault = output_path_fault(std::string("--") + field, *path)) {
-      faults->push_back(
-          {field, *fault,
-           !path->empty() && (*path)[0] == '-' ? fault::Hint::HELP : fault::Hint::NONE});
+    if (fault::Status named = output_path_fault(std::string("--") + field, *path); !named) {
+      faults->push_back(named.fault());
     }
   }
   if (csv != nullptr && pdf != nullptr && same_output_file(*csv, *pdf)) {

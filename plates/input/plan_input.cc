@@ -338,9 +338,8 @@ void read_outputs(Reading* r, PlanInput* input) {
     // file is bad input, not a failed write.
     if (i == 0 ? !input->table_path.empty() : r->given(fields[i])) {
       const std::string option = std::string("--") + fields[i];
-      if (auto fault = output_path_fault(option, *paths[i])) {
-        // A name taken from the next option is a mistake in the options.
-        r->add(fields[i], *fault, !paths[i]->empty() && (*paths[i])[0] == '-');
+      if (fault::Status named = output_path_fault(option, *paths[i]); !named) {
+        r->faults.push_back(named.fault());
       }
     }
   }

@@ -21,8 +21,17 @@ using plates::reader::TableAnalysis;
 using plates::reader::TableRow;
 using plates::render::parse_pair_label;
 using plates::render::Plate;
+using plates::render::PlatesToDrill;
 
 namespace {
+
+// The words of the drill's fault, "" when the plates can be drilled.
+std::string clearance_fault(const PlatesToDrill& drilled, const DrillingSetup& setup) {
+  const plates::fault::Status clear = check_drill_clearance(drilled, setup);
+  if (clear) return "";
+  EXPECT_EQ(clear.fault().field, "drill");
+  return clear.fault().message;
+}
 
 std::vector<std::string> fields_of(const std::string& line) {
   std::vector<std::string> fields;
@@ -164,17 +173,17 @@ TEST(DrillingSummary, RefusesADrillThatWouldBreakIntoTheNextHole) {
   for (const Case& c : cases) {
     DrillingSetup setup;
     setup = make_drilling_setup(80, c.drill, false).value();
-    EXPECT_EQ(check_drill_clearance(analysis.plates, setup).value_or(""), c.complaint) << c.drill;
+    EXPECT_EQ(clearance_fault(analysis.plates, setup), c.complaint) << c.drill;
   }
   for (const auto& [diameter, fits] : {std::pair{89.3, true}, std::pair{89.2, false}}) {
     DrillingSetup setup;
     setup = make_drilling_setup(diameter, 7.0, false).value();
-    EXPECT_EQ(!check_drill_clearance(analysis.plates, setup), fits) << diameter;
+    EXPECT_EQ(check_drill_clearance(analysis.plates, setup).ok(), fits) << diameter;
   }
 
   DrillingSetup inch;
   inch = make_drilling_setup(3, 0.3, true).value();
-  EXPECT_EQ(check_drill_clearance(analysis.plates, inch).value_or(""),
+  EXPECT_EQ(clearance_fault(analysis.plates, inch),
             "holes A and B of the letter plate are 0.2615 in apart, centre to centre: a 0.3000 in "
             "drill would break from one into the other. Take a drill under 0.2354 in or a pitch "
             "circle of at least 3.83 in");
@@ -183,7 +192,7 @@ TEST(DrillingSummary, RefusesADrillThatWouldBreakIntoTheNextHole) {
   // 322 and 518 holes.
   DrillingSetup wide;
   wide = make_drilling_setup(80, 20, false).value();
-  EXPECT_EQ(check_drill_clearance(load_plates_table("n851.OUT").analysis.plates, wide).value_or(""),
+  EXPECT_EQ(clearance_fault(load_plates_table("n851.OUT").analysis.plates, wide),
             "holes A and B of the letter plate are 0.781 mm apart, centre to centre: a 20.000 mm "
             "drill would break from one into the other. Take a drill under 0.485 mm");
 }
