@@ -58,6 +58,7 @@ using plates::fault::Result;
 using plates::fault::Status;
 using plates::input::DrillingSetup;
 using plates::input::make_drilling_setup;
+using plates::input::make_step_range;
 using plates::input::not_a_length;
 using plates::input::output_path_fault;
 using plates::input::printable_text;
@@ -337,13 +338,12 @@ int run_table_command(int argc, char** argv) {
   if (Status clear = check_drill_clearance(analysis.plates, setup); !clear) {
     return refuse(clear.fault().message);
   }
-  StepRange steps{};
-  if (auto complaint = make_step_range(sheet_program.given_text("from"),
-                                       sheet_program.given_text("to"), table.divisions, &steps)) {
-    return refuse(*complaint);
-  }
+  const Result<StepRange> made_range = make_step_range(
+      sheet_program.given_text("from"), sheet_program.given_text("to"), table.divisions);
+  if (!made_range) return refuse(made_range.fault().message);
+  const StepRange steps = *made_range;
   if (sheet_program.given("pdf")) {
-    if (auto complaint = step_sheet_size_fault(steps)) return refuse(*complaint);
+    if (Status size = step_sheet_size_fault(steps); !size) return refuse(size.fault().message);
   }
 
   // Made as it is written, page by page: a sheet of millions of steps is

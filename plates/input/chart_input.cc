@@ -96,8 +96,11 @@ void read_lines(const OptionTexts& texts, ChartInput* input, std::vector<fault::
 void read_chart_outputs(const OptionTexts& texts, ChartInput* input,
                         std::vector<fault::Fault>* faults) {
   if (const std::string* paper = option_text(texts, "paper")) {
-    if (auto complaint = parse_paper(*paper, &input->paper)) {
-      faults->push_back({"paper", printable_text(*complaint)});
+    const fault::Result<Paper> read = parse_paper(*paper);
+    if (read) {
+      input->paper = *read;
+    } else {
+      faults->push_back({"paper", printable_text(read.fault().message)});
     }
   }
   const std::string* csv = option_text(texts, "csv");

@@ -284,8 +284,11 @@ void read_sheet_program(Reading* r, std::optional<uint64_t> divisions, PlanInput
     const std::string* text = r->text(field);
     return text != nullptr ? std::optional<std::string>(*text) : std::nullopt;
   };
-  if (auto complaint = make_step_range(given("from"), given("to"), last, &input->range)) {
-    r->add(complaint->rfind("--to", 0) == 0 ? "to" : "from", printable_text(*complaint));
+  const fault::Result<StepRange> range = make_step_range(given("from"), given("to"), last);
+  if (range) {
+    input->range = *range;
+  } else {
+    r->faults.push_back({range.fault().field, printable_text(range.fault().message)});
   }
 }
 
@@ -404,7 +407,9 @@ fault::Status read_plan_input(const OptionTexts& texts, PlanOutputs outputs, Pla
       &r, divisions_read ? std::optional<uint64_t>(input->request.divisions) : std::nullopt, input);
   if (outputs == PlanOutputs::FILES) read_outputs(&r, input);
   if (!input->pdf_path.empty() && divisions_read) {
-    if (auto complaint = step_sheet_size_fault(input->range)) r.add("pdf", *complaint);
+    if (fault::Status size = step_sheet_size_fault(input->range); !size) {
+      r.faults.push_back(size.fault());
+    }
   }
   return std::move(r.faults);
 }

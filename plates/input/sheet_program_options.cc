@@ -80,9 +80,9 @@ fault::Result<SheetProgramSettings> read_sheet_program_options(const OptionTexts
                                                                LengthUnit unit) {
   if (auto complaint = needs_fault(texts)) return sheet_fault(*complaint);
   SheetProgramSettings s{};
-  if (auto complaint = parse_paper(text_or_default(texts, "paper"), &s.paper)) {
-    return sheet_fault(*complaint);
-  }
+  const fault::Result<Paper> paper = parse_paper(text_or_default(texts, "paper"));
+  if (!paper) return sheet_fault(paper.fault().message);
+  s.paper = *paper;
   GivenProgramValues values;
   if (auto complaint = read_rotary(texts, &values)) return sheet_fault(*complaint);
   const std::pair<const char*, std::optional<double>*> numbers[] = {
