@@ -442,8 +442,10 @@ void check_plan(const PlanRequest& q) {
   check_steps(plan);
 
   // The texts, and the JSON that says the same.
-  DrillingSetup setup;
-  FUZZ_CHECK(!make_drilling_setup(q.spacing.diameter_mm, q.spacing.drill_mm, false, &setup));
+  const auto made_setup =
+      plates::input::make_drilling_setup(q.spacing.diameter_mm, q.spacing.drill_mm, false);
+  FUZZ_CHECK(made_setup.ok());
+  const DrillingSetup& setup = *made_setup;
   const PlanContext context{q, setup, {}, {}};
   FUZZ_CHECK(!plan_console_text(plan, context).empty());
   const nlohmann::json json = nlohmann::json::parse(plan_json_text(plan, context));

@@ -96,9 +96,9 @@ fault::Result<SheetProgramSettings> read_sheet_program_options(const OptionTexts
     *value = parse_length(*text);
     if (!*value) return sheet_fault(not_a_length("--" + std::string(field), *text));
   }
-  if (auto complaint = make_program_options(values, unit, &s.program)) {
-    return sheet_fault(*complaint);
-  }
+  const fault::Result<ProgramOptions> program = make_program_options(values, unit);
+  if (!program) return sheet_fault(program.fault().message);
+  s.program = *program;
   return s;
 }
 
