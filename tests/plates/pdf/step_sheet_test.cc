@@ -334,11 +334,11 @@ TEST(StepSheet, ShowsTheCrankTurnsOfEachStep) {
                      std::string(1, static_cast<char>('A' + d % 9)) + std::to_string(d % 9 + 1)});
   }
   sheet.range = {0, N};
-  sheet.steps = [&](const StepVisitor& visit) -> std::optional<std::string> {
+  sheet.steps = [&](const StepVisitor& visit) -> plates::fault::Status {
     for (const SheetStep& step : given) visit(step);
-    return std::nullopt;
+    return {};
   };
-  ASSERT_FALSE(measure_steps(&sheet));
+  ASSERT_TRUE(measure_steps(&sheet));
   std::string pdf;
   const plates::fault::Status written = write_step_sheet_pdf(
       sheet, Paper::A4,
@@ -382,11 +382,12 @@ TEST(StepSheet, SaysWhyThePdfCouldNotBeMadeAndLeavesARefusedPieceToTheSink) {
   sheet.range = {0, N};
   uint64_t given = N + 1;
   std::optional<std::string> source_fault;
-  sheet.steps = [&](const StepVisitor& visit) -> std::optional<std::string> {
+  sheet.steps = [&](const StepVisitor& visit) -> plates::fault::Status {
     for (uint64_t d = 0; d < given; ++d) visit({d, 0, "A" + std::to_string(d % N + 1)});
-    return source_fault;
+    if (source_fault) return plates::fault::Fault{"", *source_fault};
+    return {};
   };
-  ASSERT_FALSE(measure_steps(&sheet));
+  ASSERT_TRUE(measure_steps(&sheet));
   struct Case {
     uint64_t steps_given;
     std::optional<std::string> source_fault;
