@@ -240,11 +240,11 @@ void read_circles(Reading* r, PlanInput* input) {
              "commas, or none");
       return;
     }
-    CircleList list = parse_index_circles(*have);
-    if (list.complaint.empty()) {
-      circles = std::move(list.circles);
+    fault::Result<std::vector<uint64_t>> list = parse_index_circles(*have);
+    if (list) {
+      circles = std::move(*list);
     } else {
-      r->add("have", printable_text(list.complaint));
+      r->add("have", printable_text(list.fault().message));
     }
   }
 }
