@@ -35,10 +35,8 @@
 #include "workshop/plan_search.h"
 
 using plates::fault::Fault;
-using plates::input::GearList;
 using plates::input::HeadChoice;
 using plates::input::OptionTexts;
-using plates::input::PlateList;
 using workshop::AngleStep;
 
 namespace {
@@ -77,34 +75,37 @@ void check_angle(const std::string& text) {
   }
 }
 
+using GearList = plates::fault::Result<std::vector<uint64_t>>;
+using PlateList = plates::fault::Result<std::vector<std::vector<uint64_t>>>;
+
 GearList check_gears(const std::string& text) {
-  const GearList g = plates::input::parse_gear_list(text);
-  if (!g.complaint.empty()) {
-    FUZZ_CHECK(g.complaint.rfind("--gears ", 0) == 0);
+  GearList g = plates::input::parse_gear_list(text);
+  if (!g) {
+    FUZZ_CHECK(g.fault().field == "gears" && g.fault().message.rfind("--gears ", 0) == 0);
     return g;
   }
-  for (size_t i = 0; i < g.gears.size(); ++i) {
-    FUZZ_CHECK(g.gears[i] >= 1 && (i == 0 || g.gears[i - 1] <= g.gears[i]));
+  for (size_t i = 0; i < g->size(); ++i) {
+    FUZZ_CHECK((*g)[i] >= 1 && (i == 0 || (*g)[i - 1] <= (*g)[i]));
   }
-  const GearList again = plates::input::parse_gear_list(plates::input::gears_text(g.gears));
-  FUZZ_CHECK(again.complaint.empty() && again.gears == g.gears);
+  const GearList again = plates::input::parse_gear_list(plates::input::gears_text(*g));
+  FUZZ_CHECK(again && *again == *g);
   return g;
 }
 
 PlateList check_plates(const std::string& text) {
-  const PlateList p = plates::input::parse_plate_groups(text);
-  if (!p.complaint.empty()) {
-    FUZZ_CHECK(p.complaint.rfind("--have ", 0) == 0);
+  PlateList p = plates::input::parse_plate_groups(text);
+  if (!p) {
+    FUZZ_CHECK(p.fault().field == "have" && p.fault().message.rfind("--have ", 0) == 0);
     return p;
   }
-  for (const std::vector<uint64_t>& plate : p.plates) {
+  for (const std::vector<uint64_t>& plate : *p) {
     FUZZ_CHECK(!plate.empty());
     for (size_t i = 0; i < plate.size(); ++i) {
       FUZZ_CHECK(plate[i] >= 2 && (i == 0 || plate[i - 1] < plate[i]));
     }
   }
-  const PlateList again = plates::input::parse_plate_groups(plates::input::plates_text(p.plates));
-  FUZZ_CHECK(again.complaint.empty() && again.plates == p.plates);
+  const PlateList again = plates::input::parse_plate_groups(plates::input::plates_text(*p));
+  FUZZ_CHECK(again && *again == *p);
   return p;
 }
 
@@ -138,10 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(texts.count(f.field) == 1 || f.field == "heads");
   }
   if (!faults.empty()) return 0;
-  if (texts.count("gears") != 0)
-    FUZZ_CHECK(gears.complaint.empty() && choice.head.gears == gears.gears);
+  if (texts.count("gears") != 0) FUZZ_CHECK(gears && choice.head.gears == *gears);
   if (texts.count("have") != 0) {
-    FUZZ_CHECK(plates.complaint.empty() && choice.head.plates == plates.plates);
+    FUZZ_CHECK(plates && choice.head.plates == *plates);
   }
   if (texts.count("method") != 0) {
     FUZZ_CHECK(choice.forced && workshop::method_name(*choice.forced) == values[3]);

@@ -123,7 +123,7 @@ void find_named_head(const OptionTexts& texts, HeadChoice* choice,
   // No head named, or none found: today's defaults (the ratio given, else
   // 1; the Brown & Sharpe and Cincinnati plates), and a train only with
   // gears given. The other options are checked against them all the same.
-  choice->head = DividingHead{"", 1, parse_plate_groups("bs/cincinnati").plates, {}, false, 1};
+  choice->head = DividingHead{"", 1, parse_plate_groups("bs/cincinnati").value(), {}, false, 1};
   std::vector<DividingHead> mine;
   const std::string* heads_path = option_text(texts, "heads");
   if (heads_path != nullptr) {
@@ -173,16 +173,16 @@ void read_ratio_plates(const OptionTexts& texts, HeadChoice* choice,
     }
   }
   if (const std::string* have = option_text(texts, "have")) {
-    PlateList list = parse_plate_groups(*have);
+    fault::Result<std::vector<std::vector<uint64_t>>> list = parse_plate_groups(*have);
     if (have->empty()) {
       faults->push_back(
           {"have",
            "--have \"\": no plates named; give plates separated by /, each plate's hole counts "
            "separated by commas, bs, cincinnati, or none"});
-    } else if (!list.complaint.empty()) {
-      faults->push_back({"have", printable_text(list.complaint)});
+    } else if (!list) {
+      faults->push_back({"have", printable_text(list.fault().message)});
     } else {
-      choice->head.plates = std::move(list.plates);
+      choice->head.plates = std::move(*list);
     }
   }
 }
@@ -195,26 +195,26 @@ fault::Status resolve_head(const OptionTexts& texts, HeadChoice* choice) {
   const bool head_found = faults.empty();
   read_ratio_plates(texts, choice, &faults);
   if (const std::string* gears = option_text(texts, "gears")) {
-    GearList list = parse_gear_list(*gears);
+    fault::Result<std::vector<uint64_t>> list = parse_gear_list(*gears);
     if (head_found && !choice->head.takes_train && option_text(texts, "head") != nullptr) {
       faults.push_back({"gears", "--gears: the " + choice->head.name +
                                      " head takes no gear train to the plate"});
-    } else if (!list.complaint.empty()) {
-      faults.push_back({"gears", printable_text(list.complaint)});
+    } else if (!list) {
+      faults.push_back({"gears", printable_text(list.fault().message)});
     } else {
-      choice->head.gears = std::move(list.gears);
+      choice->head.gears = std::move(*list);
       choice->head.takes_train = true;
     }
   }
   if (const std::string* dial = option_text(texts, "dial")) {
-    const DialText read = parse_dial(*dial);
-    if (!read.complaint.empty()) {
-      faults.push_back({"dial", printable_text(read.complaint)});
+    const fault::Result<DialText> read = parse_dial(*dial);
+    if (!read) {
+      faults.push_back({"dial", printable_text(read.fault().message)});
     } else {
       choice->head.dial_marks =
-          read.marks == 0 ? std::nullopt : std::optional<uint64_t>(read.marks);
+          read->marks == 0 ? std::nullopt : std::optional<uint64_t>(read->marks);
       choice->head.dial_lines =
-          read.lines == 0 ? std::nullopt : std::optional<uint64_t>(read.lines);
+          read->lines == 0 ? std::nullopt : std::optional<uint64_t>(read->lines);
     }
   }
   if (const std::string* method = option_text(texts, "method")) {
