@@ -75,20 +75,20 @@ void read_lines(const OptionTexts& texts, ChartInput* input, std::vector<fault::
   const std::string* divisions = option_text(texts, "divisions");
   const std::string* angles = option_text(texts, "angles");
   if (divisions != nullptr || angles == nullptr) {
-    DivisionList list = parse_division_list(
+    fault::Result<std::vector<uint64_t>> list = parse_division_list(
         "--divisions", divisions != nullptr ? *divisions : CHART_DEFAULT_DIVISIONS);
-    if (list.complaint.empty()) {
-      input->request.divisions = std::move(list.divisions);
+    if (list) {
+      input->request.divisions = std::move(*list);
     } else {
-      faults->push_back({"divisions", list.complaint});
+      faults->push_back(list.fault());
     }
   }
   if (angles != nullptr) {
-    AngleList list = parse_angle_list("--angles", *angles);
-    if (list.complaint.empty()) {
-      input->request.angles = std::move(list.angles);
+    fault::Result<AngleList> list = parse_angle_list("--angles", *angles);
+    if (list) {
+      input->request.angles = std::move(list->angles);
     } else {
-      faults->push_back({"angles", list.complaint});
+      faults->push_back(list.fault());
     }
   }
 }
