@@ -190,9 +190,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint64_t number_holes = 2 + take_number(in, 2) % (HOLES_MAX - 1);
   const bool inch = (switches & INCH) != 0;
   const double scale = inch ? 1 / 25.4 : 1;
-  DrillingSetup setup;
   const double diameter = (1 + static_cast<double>(take_number(in, 2)) / 32) * scale;
-  if (make_drilling_setup(diameter, 0.1 * scale, inch, &setup)) return 0;
+  const auto made_setup = plates::input::make_drilling_setup(diameter, 0.1 * scale, inch);
+  if (!made_setup) return 0;
+  const DrillingSetup& setup = *made_setup;
 
   GivenProgramValues given;
   given.depth = setting(in, 20 * scale);
@@ -205,11 +206,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   given.rotary = (switches & ROTARY) != 0;
   given.rotary_axis = "ABCC"[take_byte(in) % 4];
   given.rotary_clockwise = (switches & CLOCKWISE) != 0;
-  ProgramOptions options;
-  if (const auto complaint = make_program_options(given, setup.unit, &options)) {
-    FUZZ_CHECK(complaint->rfind("--", 0) == 0 && complaint->find('\n') == std::string::npos);
+  const auto made = make_program_options(given, setup.unit);
+  if (!made) {
+    const std::string& why = made.fault().message;
+    FUZZ_CHECK(why.rfind("--" + made.fault().field + " ", 0) == 0 &&
+               why.find('\n') == std::string::npos);
     return 0;
   }
+  const ProgramOptions& options = *made;
   FUZZ_CHECK(options.retract_mm > 0 && options.safe_height_mm > options.retract_mm &&
              options.change_height_mm >= options.safe_height_mm);
 

@@ -35,11 +35,8 @@
 #include "workshop/plan_search.h"
 
 using plates::fault::Fault;
-using plates::input::GearList;
 using plates::input::HeadChoice;
 using plates::input::OptionTexts;
-using plates::input::PlateList;
-using plates::units::AngleReading;
 using workshop::AngleStep;
 
 namespace {
@@ -57,13 +54,12 @@ bool same_step(const AngleStep& a, const AngleStep& b) {
 }
 
 void check_angle(const std::string& text) {
-  const AngleReading r = plates::units::parse_angle(text, workshop::DIVISIONS_MAX);
-  FUZZ_CHECK(r.step.has_value() == r.complaint.empty());
-  if (!r.step) {
-    FUZZ_CHECK(r.complaint.rfind("--angle ", 0) == 0);
+  const auto r = plates::units::parse_angle(text, workshop::DIVISIONS_MAX);
+  if (!r) {
+    FUZZ_CHECK(r.fault().field == "angle" && r.fault().message.rfind("--angle ", 0) == 0);
     return;
   }
-  const AngleStep& s = *r.step;
+  const AngleStep& s = *r;
   FUZZ_CHECK(s.arcsec_num > 0 && s.arcsec_den >= 1 && s.arcsec_den <= 1000000);
   FUZZ_CHECK(s.arcsec_num < 360 * 3600 * s.arcsec_den);
   FUZZ_CHECK(std::gcd(s.arcsec_num, s.arcsec_den) == 1);
@@ -73,40 +69,43 @@ void check_angle(const std::string& text) {
              static_cast<unsigned __int128>(s.laps) * ARCSEC_PER_TURN * s.arcsec_den);
   for (const std::string& back :
        {plates::units::angle_dms_text(s), plates::units::angle_arcsec_text(s) + "s"}) {
-    const AngleReading again = plates::units::parse_angle(back, workshop::DIVISIONS_MAX);
-    if (!again.step) std::fprintf(stderr, "%s: %s\n", back.c_str(), again.complaint.c_str());
-    FUZZ_CHECK(again.step && same_step(*again.step, s));
+    const auto again = plates::units::parse_angle(back, workshop::DIVISIONS_MAX);
+    if (!again) std::fprintf(stderr, "%s: %s\n", back.c_str(), again.fault().message.c_str());
+    FUZZ_CHECK(again && same_step(*again, s));
   }
 }
 
+using GearList = plates::fault::Result<std::vector<uint64_t>>;
+using PlateList = plates::fault::Result<std::vector<std::vector<uint64_t>>>;
+
 GearList check_gears(const std::string& text) {
-  const GearList g = plates::input::parse_gear_list(text);
-  if (!g.complaint.empty()) {
-    FUZZ_CHECK(g.complaint.rfind("--gears ", 0) == 0);
+  GearList g = plates::input::parse_gear_list(text);
+  if (!g) {
+    FUZZ_CHECK(g.fault().field == "gears" && g.fault().message.rfind("--gears ", 0) == 0);
     return g;
   }
-  for (size_t i = 0; i < g.gears.size(); ++i) {
-    FUZZ_CHECK(g.gears[i] >= 1 && (i == 0 || g.gears[i - 1] <= g.gears[i]));
+  for (size_t i = 0; i < g->size(); ++i) {
+    FUZZ_CHECK((*g)[i] >= 1 && (i == 0 || (*g)[i - 1] <= (*g)[i]));
   }
-  const GearList again = plates::input::parse_gear_list(plates::input::gears_text(g.gears));
-  FUZZ_CHECK(again.complaint.empty() && again.gears == g.gears);
+  const GearList again = plates::input::parse_gear_list(plates::input::gears_text(*g));
+  FUZZ_CHECK(again && *again == *g);
   return g;
 }
 
 PlateList check_plates(const std::string& text) {
-  const PlateList p = plates::input::parse_plate_groups(text);
-  if (!p.complaint.empty()) {
-    FUZZ_CHECK(p.complaint.rfind("--have ", 0) == 0);
+  PlateList p = plates::input::parse_plate_groups(text);
+  if (!p) {
+    FUZZ_CHECK(p.fault().field == "have" && p.fault().message.rfind("--have ", 0) == 0);
     return p;
   }
-  for (const std::vector<uint64_t>& plate : p.plates) {
+  for (const std::vector<uint64_t>& plate : *p) {
     FUZZ_CHECK(!plate.empty());
     for (size_t i = 0; i < plate.size(); ++i) {
       FUZZ_CHECK(plate[i] >= 2 && (i == 0 || plate[i - 1] < plate[i]));
     }
   }
-  const PlateList again = plates::input::parse_plate_groups(plates::input::plates_text(p.plates));
-  FUZZ_CHECK(again.complaint.empty() && again.plates == p.plates);
+  const PlateList again = plates::input::parse_plate_groups(plates::input::plates_text(*p));
+  FUZZ_CHECK(again && *again == *p);
   return p;
 }
 
@@ -140,17 +139,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(texts.count(f.field) == 1 || f.field == "heads");
   }
   if (!faults.empty()) return 0;
-  if (texts.count("gears") != 0)
-    FUZZ_CHECK(gears.complaint.empty() && choice.head.gears == gears.gears);
+  if (texts.count("gears") != 0) FUZZ_CHECK(gears && choice.head.gears == *gears);
   if (texts.count("have") != 0) {
-    FUZZ_CHECK(plates.complaint.empty() && choice.head.plates == plates.plates);
+    FUZZ_CHECK(plates && choice.head.plates == *plates);
   }
   if (texts.count("method") != 0) {
     FUZZ_CHECK(choice.forced && workshop::method_name(*choice.forced) == values[3]);
   }
   if (texts.count("angle") != 0) {
-    const AngleReading r = plates::units::parse_angle(values[0], workshop::DIVISIONS_MAX);
-    FUZZ_CHECK(choice.angle && r.step && same_step(*choice.angle, *r.step));
+    const auto r = plates::units::parse_angle(values[0], workshop::DIVISIONS_MAX);
+    FUZZ_CHECK(choice.angle && r && same_step(*choice.angle, *r));
   }
   if (texts.count("ratio") != 0) {
     FUZZ_CHECK(std::to_string(choice.head.ratio) ==

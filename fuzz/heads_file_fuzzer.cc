@@ -15,7 +15,6 @@
 #include "workshop/compound_indexing.h"
 #include "workshop/differential_indexing.h"
 
-using plates::input::HeadsFile;
 using plates::input::parse_heads_file;
 using plates::input::valid_head_name;
 using workshop::compound_indexing;
@@ -31,15 +30,19 @@ using workshop::PLATE_CIRCLES_MAX;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const HeadsFile file = parse_heads_file(text);
-  if (!file.complaint.empty()) {
-    if (!file.heads.empty()) std::abort();
-    size_t lines = 1;
-    for (char c : text) lines += c == '\n';
-    if (file.error_line > lines) std::abort();
+  const auto file = parse_heads_file(text, "f");
+  if (!file) {
+    // "f" for the whole file, else "f:LINE" of a line the text has.
+    const std::string& field = file.fault().field;
+    if (field != "f") {
+      if (field.rfind("f:", 0) != 0) std::abort();
+      size_t lines = 1;
+      for (char c : text) lines += c == '\n';
+      if (std::stoull(field.substr(2)) > lines) std::abort();
+    }
     return 0;
   }
-  for (const DividingHead& h : file.heads) {
+  for (const DividingHead& h : *file) {
     if (!valid_head_name(h.name) || h.ratio < 1 || h.ratio > HEAD_RATIO_MAX ||
         h.plates.size() > HEAD_PLATES_MAX || h.gears.size() > HEAD_GEARS_MAX) {
       std::abort();
@@ -56,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  if (file.heads.empty()) return 0;
-  const DividingHead& h = file.heads.front();
+  if (file->empty()) return 0;
+  const DividingHead& h = file->front();
   for (uint64_t n : {7u, 97u, 127u}) {
     if (auto d = differential_indexing(n, 1, h); d && !differential_plan_holds(*d, n, 1, h)) {
       std::abort();

@@ -154,8 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> args = {"vernier-plates", "plan"};
   if ((switches & ANGLE) != 0) {
     // Only angles of few positions: the steps go round N' of them.
-    const plates::units::AngleReading r = plates::units::parse_angle(angle, POSITIONS_MAX);
-    if (!r.step || angle.rfind('-', 0) == 0) return 0;
+    if (!plates::units::parse_angle(angle, POSITIONS_MAX) || angle.rfind('-', 0) == 0) return 0;
     args.insert(args.end(), {"--angle", angle});
   } else {
     args.push_back(std::to_string(n));

@@ -25,6 +25,7 @@
 #include "table/alignment.h"
 
 using plates::input::DrillingSetup;
+using plates::input::make_drilling_setup;
 using plates::reader::describe_table_fault;
 using plates::reader::DivisionTable;
 using plates::reader::TableAnalyser;
@@ -122,9 +123,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TableAnalysis analysis = analyser.result(table);
   FUZZ_CHECK(analysis.division_count == uint64_t{table.divisions} + 1);
   FUZZ_CHECK(analysis.reachable == rows.size());
-  DrillingSetup setup;
-  FUZZ_CHECK(!make_drilling_setup(inch ? 3.0 : 80.0, std::nullopt, inch, &setup).has_value());
-  check_drill_clearance(analysis.plates, setup);
+  const auto made = make_drilling_setup(inch ? 3.0 : 80.0, std::nullopt, inch);
+  FUZZ_CHECK(made.ok());
+  const DrillingSetup& setup = *made;
+  const plates::fault::Status clear = check_drill_clearance(analysis.plates, setup);
+  FUZZ_CHECK(clear.ok() || clear.fault().field == "drill");
   FUZZ_CHECK(!drilling_summary("VERNIER.OUT", table, analysis, setup).empty());
   FUZZ_CHECK(!drilling_list_csv(analysis.plates, setup).empty());
   FUZZ_CHECK(!plate_drawing_svg("VERNIER.OUT", analysis.plates, setup).empty());

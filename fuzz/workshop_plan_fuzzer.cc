@@ -60,7 +60,6 @@
 #include "workshop/plan_search.h"
 
 using plates::command::run_plan_command;
-using plates::input::CircleList;
 using plates::input::DrillingSetup;
 using plates::input::parse_index_circles;
 using plates::reader::describe_table_fault;
@@ -221,7 +220,7 @@ void check_command(uint8_t switches, const Texts& t) {
     FUZZ_CHECK(r && *r >= 1 && *r <= RATIO_MAX);
   }
   if ((switches & GIVE_TOLERANCE) != 0) FUZZ_CHECK(parse_arcseconds(t.tolerance).has_value());
-  if ((switches & GIVE_HAVE) != 0) FUZZ_CHECK(parse_index_circles(t.have).complaint.empty());
+  if ((switches & GIVE_HAVE) != 0) FUZZ_CHECK(parse_index_circles(t.have).ok());
   if ((switches & JSON) != 0) {
     const nlohmann::json plan = nlohmann::json::parse(output);
     FUZZ_CHECK(plan["divisions"] == *n);
@@ -237,16 +236,16 @@ void check_parsers(const Texts& t) {
     FUZZ_CHECK(s->num <= TOLERANCE_MAX_ARCSEC * s->den);
     FUZZ_CHECK(t.tolerance.find_first_not_of("0123456789.") == std::string::npos);
   }
-  const CircleList list = parse_index_circles(t.have);
-  if (list.complaint.empty()) {
-    for (size_t i = 0; i < list.circles.size(); ++i) {
-      FUZZ_CHECK(list.circles[i] >= 2 && list.circles[i] <= 100000);
-      FUZZ_CHECK(i == 0 || list.circles[i - 1] < list.circles[i]);
+  const auto list = parse_index_circles(t.have);
+  if (list) {
+    const std::vector<uint64_t>& circles = *list;
+    for (size_t i = 0; i < circles.size(); ++i) {
+      FUZZ_CHECK(circles[i] >= 2 && circles[i] <= 100000);
+      FUZZ_CHECK(i == 0 || circles[i - 1] < circles[i]);
     }
-    FUZZ_CHECK(!list.circles.empty() || t.have == "none");
+    FUZZ_CHECK(!circles.empty() || t.have == "none");
   } else {
-    FUZZ_CHECK(list.circles.empty());
-    FUZZ_CHECK(list.complaint.rfind("--have ", 0) == 0);
+    FUZZ_CHECK(list.fault().field == "have" && list.fault().message.rfind("--have ", 0) == 0);
   }
 }
 
@@ -262,8 +261,8 @@ PlanRequest planned_request(FuzzInput& in, const Texts& t) {
   const double clearance = drill_mm + web_mm;
   q.spacing = drill_spacing(clearance * (2 + take_byte(in) % 73 / 4.0), drill_mm, web_mm);
   q.tolerance = parse_arcseconds(t.tolerance).value_or(EXACT_ONLY);
-  const CircleList list = parse_index_circles(t.have);
-  if (list.complaint.empty()) q.circles = list.circles;
+  const auto list = parse_index_circles(t.have);
+  if (list) q.circles = *list;
   return q;
 }
 
@@ -442,8 +441,10 @@ void check_plan(const PlanRequest& q) {
   check_steps(plan);
 
   // The texts, and the JSON that says the same.
-  DrillingSetup setup;
-  FUZZ_CHECK(!make_drilling_setup(q.spacing.diameter_mm, q.spacing.drill_mm, false, &setup));
+  const auto made_setup =
+      plates::input::make_drilling_setup(q.spacing.diameter_mm, q.spacing.drill_mm, false);
+  FUZZ_CHECK(made_setup.ok());
+  const DrillingSetup& setup = *made_setup;
   PlanContext context = plates::render::plates_alone_context(q, setup);
   const workshop::MethodPlans plans = workshop::plates_alone_plans(plan);
   if (plans.chosen) {

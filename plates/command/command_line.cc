@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console_io.h"
+#include "plates/fault/fault.h"
 
 using console::con_output_failed;
 using console::con_write;
@@ -133,10 +134,10 @@ bool looks_like_number(std::string_view arg) {
   return arg.size() >= 2 && (std::isdigit(static_cast<unsigned char>(arg[1])) || arg[1] == '.');
 }
 
-// The first argument that names no option of app, and what to say of it.
-// The values of the options that take one are skipped, so that a value
-// such as --web -1 is not taken for an option.
-std::optional<std::string> unknown_option(const CLI::App& app, int argc, char** argv) {
+// The first argument that names no option of app, as the fault of no field
+// whose words name it. The values of the options that take one are
+// skipped, so that a value such as --web -1 is not taken for an option.
+fault::Status unknown_option(const CLI::App& app, int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--") break;
@@ -146,19 +147,19 @@ std::optional<std::string> unknown_option(const CLI::App& app, int argc, char** 
     // -diameter, a long name after one dash, would be -d with iameter.
     if (!long_name && arg.size() > 2 &&
         app.get_option_no_throw("--" + std::string(arg.substr(1))) != nullptr) {
-      return std::string(arg) + ": an option of one dash is one letter; did you mean -" +
-             std::string(arg) + "?";
+      return fault::Fault{"", std::string(arg) + ": an option of one dash is one letter; did you " +
+                                  "mean -" + std::string(arg) + "?"};
     }
     const CLI::Option* option = app.get_option_no_throw(std::string(name));
     if (option == nullptr) {
       const std::optional<std::string> nearest = nearest_option(app, name);
-      return std::string(name) + ": no such option" +
-             (nearest ? "; did you mean " + *nearest + "?" : std::string());
+      return fault::Fault{"", std::string(name) + ": no such option" +
+                                  (nearest ? "; did you mean " + *nearest + "?" : std::string())};
     }
     const bool value_attached = long_name ? name.size() < arg.size() : arg.size() > 2;
     if (option->get_expected_min() > 0 && !value_attached) ++i;
   }
-  return std::nullopt;
+  return {};
 }
 
 // What CLI11 found wrong, in the command's words.
@@ -206,7 +207,9 @@ std::optional<int> parse_command_line(CLI::App& app, int argc, char** argv,
                                       const std::function<int(const std::string&)>& refuse) {
   // An option mistyped is said first, whatever else its absence leaves
   // missing: "--hed bs" is not "--diameter is required".
-  if (auto fault = unknown_option(app, argc, argv)) return refuse(*fault);
+  if (fault::Status known = unknown_option(app, argc, argv); !known) {
+    return refuse(known.fault().message);
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

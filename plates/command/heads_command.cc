@@ -50,11 +50,10 @@ int run_heads_command(int argc, char** argv) {
           })) {
     return *status;
   }
-  std::vector<DividingHead> mine;
-  if (auto why = input::load_user_heads(
-          *heads_option ? std::optional<std::string>(heads_path) : std::nullopt, &mine)) {
-    return refuse(*why);
-  }
+  const plates::fault::Result<std::vector<DividingHead>> loaded =
+      input::load_user_heads(*heads_option ? std::optional<std::string>(heads_path) : std::nullopt);
+  if (!loaded) return refuse(loaded.fault().message);
+  const std::vector<DividingHead>& mine = *loaded;
   std::string text = "Built in:\n" + render::heads_list_text(builtin_heads());
   if (!mine.empty()) {
     const std::string from = *heads_option ? heads_path : input::default_heads_path();

@@ -39,7 +39,7 @@ std::optional<FreeSpace> free_space_for(const std::string& path) {
                    spare, folder == "." ? "the current folder" : folder.string()};
 }
 
-std::optional<std::string> outputs_do_not_fit(const std::vector<OutputSize>& outputs) {
+fault::Status outputs_do_not_fit(const std::vector<OutputSize>& outputs) {
   std::map<uint64_t, uint64_t> taken;  // by file system, the outputs so far
   for (const OutputSize& out : outputs) {
     const std::optional<FreeSpace> space = free_space_for(out.path);
@@ -50,14 +50,16 @@ std::optional<std::string> outputs_do_not_fit(const std::vector<OutputSize>& out
       const std::string with = out.bytes > space->available
                                    ? ""
                                    : " (with the outputs before it, " + byte_size_text(total) + ")";
-      return out.option + " " + out.path + ": " + out.what + " would take up to " +
-             byte_size_text(out.bytes) + with + ", more than the " + byte_size_text(space->free) +
-             " free in " + space->folder + " can hold with " + byte_size_text(space->spare) +
-             " to spare; nothing was written";
+      return fault::Fault{out.option.substr(out.option.rfind("--", 0) == 0 ? 2 : 0),
+                          out.option + " " + out.path + ": " + out.what + " would take up to " +
+                              byte_size_text(out.bytes) + with + ", more than the " +
+                              byte_size_text(space->free) + " free in " + space->folder +
+                              " can hold with " + byte_size_text(space->spare) +
+                              " to spare; nothing was written"};
     }
     before = total;
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace plates::command

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "plates/fault/fault.h"
+
 namespace plates::command {
 
 // The free space a run leaves on a file system at least: a twentieth of
@@ -41,8 +43,8 @@ struct OutputSize {
 // Why the outputs cannot be written: the first that, with those before it
 // on its file system, would leave less than the room to spare. The message
 // names the option, the file, the size and the space, as given (the caller
-// escapes it for the terminal); nothing when all fit.
-std::optional<std::string> outputs_do_not_fit(const std::vector<OutputSize>& outputs);
+// escapes it for the terminal); the fault is the option's ("steps").
+fault::Status outputs_do_not_fit(const std::vector<OutputSize>& outputs);
 
 }  // namespace plates::command
 

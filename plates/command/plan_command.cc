@@ -122,7 +122,7 @@ std::optional<std::string> skip_large_table(PlanInput* input) {
 // The most each output asked for can take, and whether they fit: before
 // the search, so that an output that would fill the disk is refused at
 // once. The table is among them unless it was left out above.
-std::optional<std::string> outputs_too_large(const PlanInput& input) {
+fault::Status outputs_too_large(const PlanInput& input) {
   const PlanRequest& request = input.request;
   const uint64_t largest = plate_holes_limit(request.spacing);
   const render::OutputLimits limits{request.divisions, request.ratio, largest, input.methods,
@@ -171,11 +171,11 @@ struct PlanRun {
   std::vector<OutputText> outputs;
 };
 
-// The search, or with a head every method; or, before it, why the outputs
-// cannot be written.
-std::optional<std::string> run_plan(PlanInput* input, PlanRun* run) {
+// The search, or with a head every method; or, before it, the fault of the
+// outputs that cannot be written.
+fault::Status run_plan(PlanInput* input, PlanRun* run) {
   std::optional<std::string> table_skipped = skip_large_table(input);
-  if (auto why = outputs_too_large(*input)) return why;
+  if (fault::Status fit = outputs_too_large(*input); !fit) return fit;
   // From here the work can take seconds (a table of millions of rows):
   // long enough, the terminal shows progress.
   progress_begin_run();
@@ -189,7 +189,7 @@ std::optional<std::string> run_plan(PlanInput* input, PlanRun* run) {
     };
   }
   render::make_plan(making, &run->made);
-  return std::nullopt;
+  return {};
 }
 
 // An output asked for that the plan cannot give is refused (a table only
@@ -355,8 +355,10 @@ int run_plan_command(int argc, char** argv) {
   }
   if (writes_standard_output(input)) console::con_set_streams(stdin, stderr);
   PlanRun run;
-  if (auto why = run_plan(&input, &run))
-    return refuse_with(std::nullopt, *why, EXIT_FAILURE, false);
+  // A run that fails names no field in --json: the fields are for bad input.
+  if (fault::Status ran = run_plan(&input, &run); !ran) {
+    return refuse_with(std::nullopt, ran.fault().message, EXIT_FAILURE, false);
+  }
   run.cannot = outputs_cannot(input, run);
   add_outputs(input, &run);
   return report(input, run);

@@ -57,6 +57,8 @@ using plates::fault::Hint;
 using plates::fault::Result;
 using plates::fault::Status;
 using plates::input::DrillingSetup;
+using plates::input::make_drilling_setup;
+using plates::input::make_step_range;
 using plates::input::not_a_length;
 using plates::input::output_path_fault;
 using plates::input::printable_text;
@@ -112,9 +114,9 @@ struct Output {
 // to point to --help.
 Status check_outputs(const std::vector<Output>& outputs, const std::string& table_path) {
   for (const Output& out : outputs) {
-    if (auto fault = output_path_fault(out.option, out.path)) {
-      // A name taken from the next option is a mistake in the options.
-      return Fault{"", *fault, !out.path.empty() && out.path[0] == '-' ? Hint::HELP : Hint::NONE};
+    // Said as its message alone: the message names the option.
+    if (Status path = output_path_fault(out.option, out.path); !path) {
+      return Fault{"", path.fault().message, path.fault().hint};
     }
   }
   for (const Output& out : outputs) {
@@ -308,10 +310,9 @@ int run_table_command(int argc, char** argv) {
     given_drill = parse_length(args.drill_text);
     if (!given_drill) return refuse(not_a_length("--drill", args.drill_text), Hint::HELP);
   }
-  DrillingSetup setup;
-  if (auto complaint = make_drilling_setup(*diameter, given_drill, args.inch, &setup)) {
-    return refuse(*complaint);
-  }
+  const Result<DrillingSetup> made_setup = make_drilling_setup(*diameter, given_drill, args.inch);
+  if (!made_setup) return refuse(made_setup.fault().message);
+  const DrillingSetup& setup = *made_setup;
 
   const plates::fault::Result<SheetProgramSettings> read_settings =
       read_sheet_program_options(sheet_program.texts(), setup.unit);
@@ -334,14 +335,15 @@ int run_table_command(int argc, char** argv) {
   const Status read = read_and_analyse_table(table_path, &table, &analysis);
   progress_end();
   if (!read) return refuse(describe_table_fault(read.fault()));
-  if (auto complaint = check_drill_clearance(analysis.plates, setup)) return refuse(*complaint);
-  StepRange steps{};
-  if (auto complaint = make_step_range(sheet_program.given_text("from"),
-                                       sheet_program.given_text("to"), table.divisions, &steps)) {
-    return refuse(*complaint);
+  if (Status clear = check_drill_clearance(analysis.plates, setup); !clear) {
+    return refuse(clear.fault().message);
   }
+  const Result<StepRange> made_range = make_step_range(
+      sheet_program.given_text("from"), sheet_program.given_text("to"), table.divisions);
+  if (!made_range) return refuse(made_range.fault().message);
+  const StepRange steps = *made_range;
   if (sheet_program.given("pdf")) {
-    if (auto complaint = step_sheet_size_fault(steps)) return refuse(*complaint);
+    if (Status size = step_sheet_size_fault(steps); !size) return refuse(size.fault().message);
   }
 
   // Made as it is written, page by page: a sheet of millions of steps is

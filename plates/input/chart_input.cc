@@ -45,10 +45,12 @@ void read_chart_lengths(const OptionTexts& texts, ChartInput* input,
       drill_text == nullptr ? std::optional<double>() : length(texts, "drill", 0, faults);
   const auto web = length(texts, "web", DEFAULT_WEB_MM, faults);
   if (!diameter || (drill_text != nullptr && !drill) || !web) return;
-  if (auto complaint = make_drilling_setup(*diameter, drill, false, &input->setup)) {
-    faults->push_back({drill ? "drill" : "diameter", *complaint});
+  fault::Result<DrillingSetup> setup = make_drilling_setup(*diameter, drill, false);
+  if (!setup) {
+    faults->push_back(setup.fault());
     return;
   }
+  input->setup = *setup;
   if (!(*web >= 0 && *web <= static_cast<double>(MAX_DRILL_MM))) {
     faults->push_back({"web", "--web " + fixed_text(*web, 3) + ": the web must be 0 or more " +
                                   "and at most " + format_length(MAX_DRILL_MM, LengthUnit::MM, 0)});
@@ -73,20 +75,20 @@ void read_lines(const OptionTexts& texts, ChartInput* input, std::vector<fault::
   const std::string* divisions = option_text(texts, "divisions");
   const std::string* angles = option_text(texts, "angles");
   if (divisions != nullptr || angles == nullptr) {
-    DivisionList list = parse_division_list(
+    fault::Result<std::vector<uint64_t>> list = parse_division_list(
         "--divisions", divisions != nullptr ? *divisions : CHART_DEFAULT_DIVISIONS);
-    if (list.complaint.empty()) {
-      input->request.divisions = std::move(list.divisions);
+    if (list) {
+      input->request.divisions = std::move(*list);
     } else {
-      faults->push_back({"divisions", list.complaint});
+      faults->push_back(list.fault());
     }
   }
   if (angles != nullptr) {
-    AngleList list = parse_angle_list("--angles", *angles);
-    if (list.complaint.empty()) {
-      input->request.angles = std::move(list.angles);
+    fault::Result<AngleList> list = parse_angle_list("--angles", *angles);
+    if (list) {
+      input->request.angles = std::move(list->angles);
     } else {
-      faults->push_back({"angles", list.complaint});
+      faults->push_back(list.fault());
     }
   }
 }
@@ -94,8 +96,11 @@ void read_lines(const OptionTexts& texts, ChartInput* input, std::vector<fault::
 void read_chart_outputs(const OptionTexts& texts, ChartInput* input,
                         std::vector<fault::Fault>* faults) {
   if (const std::string* paper = option_text(texts, "paper")) {
-    if (auto complaint = parse_paper(*paper, &input->paper)) {
-      faults->push_back({"paper", printable_text(*complaint)});
+    const fault::Result<Paper> read = parse_paper(*paper);
+    if (read) {
+      input->paper = *read;
+    } else {
+      faults->push_back({"paper", printable_text(read.fault().message)});
     }
   }
   const std::string* csv = option_text(texts, "csv");
@@ -104,10 +109,8 @@ void read_chart_outputs(const OptionTexts& texts, ChartInput* input,
        {std::tuple{"csv", csv, &input->csv_path}, std::tuple{"pdf", pdf, &input->pdf_path}}) {
     if (path == nullptr) continue;
     *out = *path;
-    if (auto fault = output_path_fault(std::string("--") + field, *path)) {
-      faults->push_back(
-          {field, *fault,
-           !path->empty() && (*path)[0] == '-' ? fault::Hint::HELP : fault::Hint::NONE});
+    if (fault::Status named = output_path_fault(std::string("--") + field, *path); !named) {
+      faults->push_back(named.fault());
     }
   }
   if (csv != nullptr && pdf != nullptr && same_output_file(*csv, *pdf)) {

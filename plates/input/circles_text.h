@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "plates/fault/fault.h"
+
 namespace plates::input {
 
 // A circle of simple indexing has 2 to 100000 holes: more than any plate
@@ -18,13 +20,9 @@ constexpr uint64_t INDEX_CIRCLE_MAX = 100000;
 
 // Reads a --have list: comma-separated hole counts (INDEX_CIRCLE_MIN to
 // INDEX_CIRCLE_MAX), "bs" and "cincinnati" for those sets, or "none" alone
-// for no circles. Returns the circles ascending, each once, or the
-// complaint.
-struct CircleList {
-  std::vector<uint64_t> circles;
-  std::string complaint;  // empty when the list was read
-};
-CircleList parse_index_circles(std::string_view text);
+// for no circles. Returns the circles ascending, each once, or the fault of
+// the "have".
+fault::Result<std::vector<uint64_t>> parse_index_circles(std::string_view text);
 
 }  // namespace plates::input
 

@@ -94,10 +94,8 @@ fault::Status read_design_plate(const OptionTexts& texts, DesignPlate* plate) {
     const std::string* path = option_text(texts, field);
     if (path == nullptr) continue;
     *out = *path;
-    if (auto fault = output_path_fault(std::string("--") + field, *path)) {
-      faults.push_back(
-          {field, *fault,
-           !path->empty() && (*path)[0] == '-' ? fault::Hint::HELP : fault::Hint::NONE});
+    if (fault::Status named = output_path_fault(std::string("--") + field, *path); !named) {
+      faults.push_back(named.fault());
     }
   }
   for (size_t i = 0; i < outputs.size(); ++i) {

@@ -2,13 +2,13 @@
 #include "plates/input/division_list.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "plates/input/outside_text.h"
 #include "plates/units/angle_text.h"
 #include "table/table_format.h"
 #include "workshop/plan_search.h"
 
-using plates::units::AngleReading;
 using plates::units::parse_angle;
 using table::parse_whole_number;
 using workshop::DIVISIONS_MAX;
@@ -33,10 +33,16 @@ std::string shown(std::string_view text) {
   return text.empty() ? "\"\"" : printable_text(std::string(text));
 }
 
+// The fault of the option ("--divisions") under its field ("divisions").
+fault::Fault option_fault(std::string_view option, std::string message) {
+  return {std::string(option.substr(option.rfind("--", 0) == 0 ? 2 : 0)), std::move(message)};
+}
+
 }  // namespace
 
-DivisionList parse_division_list(std::string_view option, std::string_view text) {
-  DivisionList list;
+fault::Result<std::vector<uint64_t>> parse_division_list(std::string_view option,
+                                                         std::string_view text) {
+  std::vector<uint64_t> divisions;
   const std::string prefix = std::string(option) + " " + shown(text) + ": ";
   const std::string whole = "each N must be a whole number from 2 to " +
                             std::to_string(DIVISIONS_MAX) + ", or a range of them as 2-100";
@@ -48,31 +54,33 @@ DivisionList parse_division_list(std::string_view option, std::string_view text)
         dash == std::string_view::npos ? item : item.substr(dash + 1);
     const auto low = parse_whole_number(low_text, 2, DIVISIONS_MAX);
     const auto high = parse_whole_number(high_text, 2, DIVISIONS_MAX);
-    if (!low || !high) return {{}, prefix + shown(item) + ": " + whole};
-    if (*high < *low) return {{}, prefix + shown(item) + ": the range runs downwards"};
+    if (!low || !high) return option_fault(option, prefix + shown(item) + ": " + whole);
+    if (*high < *low) {
+      return option_fault(option, prefix + shown(item) + ": the range runs downwards");
+    }
     count += *high - *low + 1;
     if (count > DIVISION_LIST_MAX) {
-      return {{}, prefix + "more than " + std::to_string(DIVISION_LIST_MAX) + " divisions"};
+      return option_fault(option,
+                          prefix + "more than " + std::to_string(DIVISION_LIST_MAX) + " divisions");
     }
-    for (uint64_t n = *low; n <= *high; ++n) list.divisions.push_back(n);
+    for (uint64_t n = *low; n <= *high; ++n) divisions.push_back(n);
   }
-  std::sort(list.divisions.begin(), list.divisions.end());
-  list.divisions.erase(std::unique(list.divisions.begin(), list.divisions.end()),
-                       list.divisions.end());
-  return list;
+  std::sort(divisions.begin(), divisions.end());
+  divisions.erase(std::unique(divisions.begin(), divisions.end()), divisions.end());
+  return divisions;
 }
 
-AngleList parse_angle_list(std::string_view option, std::string_view text) {
+fault::Result<AngleList> parse_angle_list(std::string_view option, std::string_view text) {
   AngleList list;
   for (const std::string_view item : items(text)) {
-    AngleReading r = parse_angle(item, DIVISIONS_MAX);
-    if (!r.step) {
+    const fault::Result<workshop::AngleStep> r = parse_angle(item, DIVISIONS_MAX);
+    if (!r) {
       // The angle's own words name the one angle, with --angle: here its option.
-      std::string why = r.complaint;
+      std::string why = r.fault().message;
       if (why.rfind("--angle ", 0) == 0) why = std::string(option) + why.substr(7);
-      return {{}, {}, why};
+      return option_fault(option, why);
     }
-    list.angles.push_back(*r.step);
+    list.angles.push_back(*r);
     list.texts.emplace_back(item);
   }
   return list;

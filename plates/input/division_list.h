@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "plates/fault/fault.h"
 #include "workshop/angle_steps.h"
 
 namespace plates::input {
@@ -17,21 +18,17 @@ namespace plates::input {
 // refused at once rather than planned for minutes.
 constexpr uint64_t DIVISION_LIST_MAX = 100000;
 
-// Each N from 2 to DIVISIONS_MAX, ascending and each once, or the complaint
-// (naming option, "--divisions").
-struct DivisionList {
-  std::vector<uint64_t> divisions;
-  std::string complaint;  // empty when the list was read
-};
-DivisionList parse_division_list(std::string_view option, std::string_view text);
+// Each N from 2 to DIVISIONS_MAX, ascending and each once, or the fault of
+// the option ("--divisions", its field "divisions"), its words naming it.
+fault::Result<std::vector<uint64_t>> parse_division_list(std::string_view option,
+                                                         std::string_view text);
 
-// The angles in the order given, or the complaint.
+// The angles in the order given, or the fault of the option, as above.
 struct AngleList {
   std::vector<workshop::AngleStep> angles;
   std::vector<std::string> texts;  // each as typed
-  std::string complaint;
 };
-AngleList parse_angle_list(std::string_view option, std::string_view text);
+fault::Result<AngleList> parse_angle_list(std::string_view option, std::string_view text);
 
 }  // namespace plates::input
 

@@ -69,8 +69,8 @@ std::string not_a_length(std::string_view option, std::string_view text) {
   return given + "not a decimal number; give one as 80, 3.5 or 1e2";
 }
 
-std::optional<std::string> make_drilling_setup(double diameter, std::optional<double> drill,
-                                               bool inch, DrillingSetup* setup) {
+fault::Result<DrillingSetup> make_drilling_setup(double diameter, std::optional<double> drill,
+                                                 bool inch) {
   const LengthUnit unit = inch ? LengthUnit::INCH : LengthUnit::MM;
   // The lengths in mm are rounded to double once, with double's own
   // product: long double is x87's here and 128 bits in WebAssembly, and the
@@ -79,20 +79,22 @@ std::optional<std::string> make_drilling_setup(double diameter, std::optional<do
   const auto diameter_mm = static_cast<long double>(diameter * scale);
   // Written so that a NaN fails the test as well.
   if (!(diameter_mm >= MIN_DIAMETER_MM && diameter_mm <= MAX_DIAMETER_MM)) {
-    return "--diameter " + given_number_text(diameter) + ": the pitch-circle diameter must be " +
-           range_text(MIN_DIAMETER_MM, MAX_DIAMETER_MM, unit, inch ? 1 : 0, inch ? 1 : 0);
+    return fault::Fault{
+        "diameter",
+        "--diameter " + given_number_text(diameter) + ": the pitch-circle diameter must be " +
+            range_text(MIN_DIAMETER_MM, MAX_DIAMETER_MM, unit, inch ? 1 : 0, inch ? 1 : 0)};
   }
   long double drill_mm = DEFAULT_DRILL_MM;
   if (drill) {
     drill_mm = static_cast<long double>(*drill * scale);
     // Below the least a drill can be, it would be shown as 0.000 mm.
     if (!(drill_mm >= MIN_DRILL_MM && drill_mm <= MAX_DRILL_MM)) {
-      return "--drill " + given_number_text(*drill) + ": the drill's diameter must be " +
-             range_text(MIN_DRILL_MM, MAX_DRILL_MM, unit, 2, inch ? 1 : 0);
+      return fault::Fault{
+          "drill", "--drill " + given_number_text(*drill) + ": the drill's diameter must be " +
+                       range_text(MIN_DRILL_MM, MAX_DRILL_MM, unit, 2, inch ? 1 : 0)};
     }
   }
-  *setup = DrillingSetup{diameter_mm, drill_mm, unit};
-  return std::nullopt;
+  return DrillingSetup{diameter_mm, drill_mm, unit};
 }
 
 }  // namespace plates::input

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "plates/fault/fault.h"
 #include "plates/units/length_text.h"
 
 namespace plates::input {
@@ -33,12 +34,11 @@ constexpr long double MAX_DRILL_MM = 100.0L;
 std::string not_a_length(std::string_view option, std::string_view text);
 
 // Checks the lengths as the user gave them (in inches when inch is set; no
-// drill means the 3 mm default) and fills setup. Returns the complaint when a
-// length is not a number or outside its range, naming the number as given,
-// or nothing when all is well.
-[[nodiscard]] std::optional<std::string> make_drilling_setup(double diameter,
-                                                             std::optional<double> drill, bool inch,
-                                                             DrillingSetup* setup);
+// drill means the 3 mm default) and makes the setup. The fault, of the
+// "diameter" or the "drill", names the number as given when a length is
+// outside its range.
+fault::Result<DrillingSetup> make_drilling_setup(double diameter, std::optional<double> drill,
+                                                 bool inch);
 
 }  // namespace plates::input
 

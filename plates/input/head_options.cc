@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "plates/input/head_text.h"
 #include "plates/input/heads_file.h"
@@ -18,7 +19,6 @@
 #include "table/table_format.h"
 #include "workshop/plan_search.h"
 
-using plates::units::AngleReading;
 using plates::units::parse_angle;
 using table::parse_count;
 using workshop::ALL_METHODS;
@@ -51,17 +51,17 @@ std::string builtin_names() {
 }
 
 // The whole file, at most limit bytes; a FIFO or a device is refused before
-// it is read, so that nothing waits on it.
-std::optional<std::string> read_small_file(const std::string& path, size_t limit,
-                                           std::string* text) {
+// it is read, so that nothing waits on it. The fault says why alone.
+fault::Result<std::string> read_small_file(const std::string& path, size_t limit) {
+  const auto refused = [](std::string why) { return fault::Fault{"", std::move(why)}; };
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::string(std::strerror(errno));
+  if (fd < 0) return refused(std::strerror(errno));
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return std::string(S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file");
+    return refused(S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file");
   }
-  text->clear();
+  std::string text;
   char buffer[65536];
   while (true) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -69,17 +69,17 @@ std::optional<std::string> read_small_file(const std::string& path, size_t limit
       if (errno == EINTR) continue;
       const int e = errno;
       ::close(fd);
-      return std::string(std::strerror(e));
+      return refused(std::strerror(e));
     }
     if (got == 0) break;
-    text->append(buffer, static_cast<size_t>(got));
-    if (text->size() > limit) {
+    text.append(buffer, static_cast<size_t>(got));
+    if (text.size() > limit) {
       ::close(fd);
-      return "more than " + std::to_string(limit) + " bytes: no heads file is so long";
+      return refused("more than " + std::to_string(limit) + " bytes: no heads file is so long");
     }
   }
   ::close(fd);
-  return std::nullopt;
+  return text;
 }
 
 }  // namespace
@@ -92,27 +92,26 @@ std::string default_heads_path() {
   return "";
 }
 
-std::optional<std::string> load_user_heads(const std::optional<std::string>& path,
-                                           std::vector<DividingHead>* heads) {
-  heads->clear();
+fault::Result<std::vector<DividingHead>> load_user_heads(const std::optional<std::string>& path) {
   std::string file = path ? *path : default_heads_path();
-  if (file.empty()) return std::nullopt;
+  if (file.empty()) return std::vector<DividingHead>{};
   if (!path) {
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return std::nullopt;  // no file: no heads of your own
+    // No file: no heads of your own.
+    if (::stat(file.c_str(), &st) != 0) return std::vector<DividingHead>{};
   }
+  // The fault is --heads's where it names the file, else --head's, which
+  // looked for the head in it.
+  const char* field = path ? "heads" : "head";
   const std::string shown = (path ? "--heads " : "") + printable_text(file);
-  std::string text;
-  if (auto why = read_small_file(file, HEADS_FILE_MAX_BYTES, &text)) {
-    return shown + ": cannot read it: " + *why;
+  const fault::Result<std::string> text = read_small_file(file, HEADS_FILE_MAX_BYTES);
+  if (!text) return fault::Fault{field, shown + ": cannot read it: " + text.fault().message};
+  fault::Result<std::vector<DividingHead>> parsed = parse_heads_file(*text, shown);
+  if (!parsed) {
+    return fault::Fault{field,
+                        parsed.fault().field + ": " + printable_text(parsed.fault().message)};
   }
-  const HeadsFile parsed = parse_heads_file(text);
-  if (!parsed.complaint.empty()) {
-    return shown + (parsed.error_line ? ":" + std::to_string(parsed.error_line) : "") + ": " +
-           printable_text(parsed.complaint);
-  }
-  *heads = parsed.heads;
-  return std::nullopt;
+  return parsed;
 }
 
 namespace {
@@ -124,23 +123,27 @@ void find_named_head(const OptionTexts& texts, HeadChoice* choice,
   // No head named, or none found: today's defaults (the ratio given, else
   // 1; the Brown & Sharpe and Cincinnati plates), and a train only with
   // gears given. The other options are checked against them all the same.
-  choice->head = DividingHead{"", 1, parse_plate_groups("bs/cincinnati").plates, {}, false, 1};
+  choice->head = DividingHead{"", 1, parse_plate_groups("bs/cincinnati").value(), {}, false, 1};
   std::vector<DividingHead> mine;
   const std::string* heads_path = option_text(texts, "heads");
   if (heads_path != nullptr) {
-    if (auto why = load_user_heads(*heads_path, &mine)) {
-      faults->push_back({"heads", *why});
+    fault::Result<std::vector<DividingHead>> loaded = load_user_heads(*heads_path);
+    if (!loaded) {
+      faults->push_back(loaded.fault());
       return;
     }
+    mine = std::move(*loaded);
   }
   const std::string* name = option_text(texts, "head");
   if (name == nullptr) return;
   std::optional<DividingHead> head = find_head(*name, mine);
   if (!head && heads_path == nullptr && valid_head_name(*name)) {
-    if (auto why = load_user_heads(std::nullopt, &mine)) {
-      faults->push_back({"head", *why});
+    fault::Result<std::vector<DividingHead>> loaded = load_user_heads(std::nullopt);
+    if (!loaded) {
+      faults->push_back(loaded.fault());
       return;
     }
+    mine = std::move(*loaded);
     head = find_head(*name, mine);
   }
   if (!head) {
@@ -170,16 +173,16 @@ void read_ratio_plates(const OptionTexts& texts, HeadChoice* choice,
     }
   }
   if (const std::string* have = option_text(texts, "have")) {
-    PlateList list = parse_plate_groups(*have);
+    fault::Result<std::vector<std::vector<uint64_t>>> list = parse_plate_groups(*have);
     if (have->empty()) {
       faults->push_back(
           {"have",
            "--have \"\": no plates named; give plates separated by /, each plate's hole counts "
            "separated by commas, bs, cincinnati, or none"});
-    } else if (!list.complaint.empty()) {
-      faults->push_back({"have", printable_text(list.complaint)});
+    } else if (!list) {
+      faults->push_back({"have", printable_text(list.fault().message)});
     } else {
-      choice->head.plates = std::move(list.plates);
+      choice->head.plates = std::move(*list);
     }
   }
 }
@@ -192,26 +195,26 @@ fault::Status resolve_head(const OptionTexts& texts, HeadChoice* choice) {
   const bool head_found = faults.empty();
   read_ratio_plates(texts, choice, &faults);
   if (const std::string* gears = option_text(texts, "gears")) {
-    GearList list = parse_gear_list(*gears);
+    fault::Result<std::vector<uint64_t>> list = parse_gear_list(*gears);
     if (head_found && !choice->head.takes_train && option_text(texts, "head") != nullptr) {
       faults.push_back({"gears", "--gears: the " + choice->head.name +
                                      " head takes no gear train to the plate"});
-    } else if (!list.complaint.empty()) {
-      faults.push_back({"gears", printable_text(list.complaint)});
+    } else if (!list) {
+      faults.push_back({"gears", printable_text(list.fault().message)});
     } else {
-      choice->head.gears = std::move(list.gears);
+      choice->head.gears = std::move(*list);
       choice->head.takes_train = true;
     }
   }
   if (const std::string* dial = option_text(texts, "dial")) {
-    const DialText read = parse_dial(*dial);
-    if (!read.complaint.empty()) {
-      faults.push_back({"dial", printable_text(read.complaint)});
+    const fault::Result<DialText> read = parse_dial(*dial);
+    if (!read) {
+      faults.push_back({"dial", printable_text(read.fault().message)});
     } else {
       choice->head.dial_marks =
-          read.marks == 0 ? std::nullopt : std::optional<uint64_t>(read.marks);
+          read->marks == 0 ? std::nullopt : std::optional<uint64_t>(read->marks);
       choice->head.dial_lines =
-          read.lines == 0 ? std::nullopt : std::optional<uint64_t>(read.lines);
+          read->lines == 0 ? std::nullopt : std::optional<uint64_t>(read->lines);
     }
   }
   if (const std::string* method = option_text(texts, "method")) {
@@ -223,11 +226,11 @@ fault::Status resolve_head(const OptionTexts& texts, HeadChoice* choice) {
     }
   }
   if (const std::string* angle = option_text(texts, "angle")) {
-    AngleReading r = parse_angle(*angle, DIVISIONS_MAX);
-    if (r.step) {
-      choice->angle = r.step;
+    const fault::Result<workshop::AngleStep> r = parse_angle(*angle, DIVISIONS_MAX);
+    if (r) {
+      choice->angle = *r;
     } else {
-      faults.push_back({"angle", printable_text(r.complaint)});
+      faults.push_back({"angle", printable_text(r.fault().message)});
     }
   }
   return faults;

@@ -38,10 +38,10 @@ struct HeadChoice {
 fault::Status resolve_head(const OptionTexts& texts, HeadChoice* choice);
 
 // The user's heads: from path when given, else from the configuration
-// folder's file when it exists (none when it does not). Returns the
-// complaint, naming the file and the line.
-std::optional<std::string> load_user_heads(const std::optional<std::string>& path,
-                                           std::vector<workshop::DividingHead>* heads);
+// folder's file when it exists (none when it does not). The fault, --heads's
+// where path is given and else --head's, names the file and the line.
+fault::Result<std::vector<workshop::DividingHead>> load_user_heads(
+    const std::optional<std::string>& path);
 
 // The configuration folder's heads file; "" when neither XDG_CONFIG_HOME nor
 // HOME is set.

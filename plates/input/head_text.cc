@@ -61,15 +61,14 @@ bool valid_head_name(std::string_view name) {
   });
 }
 
-PlateList parse_plate_groups(std::string_view text) {
-  PlateList list;
-  if (text == "none") return list;
+fault::Result<std::vector<std::vector<uint64_t>>> parse_plate_groups(std::string_view text) {
+  std::vector<std::vector<uint64_t>> plates;
+  if (text == "none") return plates;
   const auto fail = [&](const std::string& why) {
-    list.plates.clear();
-    list.complaint = "--have " + std::string(text) + ": " + why +
-                     "; give plates separated by /, each plate's hole counts separated by commas "
-                     "(as 15,16,17/21,23,27), bs, cincinnati, or none";
-    return list;
+    return fault::Fault{"have", "--have " + std::string(text) + ": " + why +
+                                    "; give plates separated by /, each plate's hole counts "
+                                    "separated by commas (as 15,16,17/21,23,27), bs, cincinnati, "
+                                    "or none"};
   };
   for (std::string_view group : split(text, '/')) {
     // Names stand for their plates, alone or listed together (bs,cincinnati,
@@ -79,8 +78,8 @@ PlateList parse_plate_groups(std::string_view text) {
                     [](std::string_view i) { return i == "bs" || i == "cincinnati"; })) {
       for (std::string_view name : items) {
         // A copy: the head found is a temporary.
-        const std::vector<std::vector<uint64_t>> plates = find_head(name)->plates;
-        list.plates.insert(list.plates.end(), plates.begin(), plates.end());
+        const std::vector<std::vector<uint64_t>> named = find_head(name)->plates;
+        plates.insert(plates.end(), named.begin(), named.end());
       }
       continue;
     }
@@ -98,40 +97,38 @@ PlateList parse_plate_groups(std::string_view text) {
     if (plate.size() > PLATE_CIRCLES_MAX) {
       return fail("a plate of more than " + std::to_string(PLATE_CIRCLES_MAX) + " circles");
     }
-    list.plates.push_back(std::move(plate));
+    plates.push_back(std::move(plate));
   }
-  if (list.plates.size() > HEAD_PLATES_MAX) {
+  if (plates.size() > HEAD_PLATES_MAX) {
     return fail("more than " + std::to_string(HEAD_PLATES_MAX) + " plates");
   }
-  return list;
+  return plates;
 }
 
-GearList parse_gear_list(std::string_view text) {
-  GearList list;
-  if (text == "none") return list;
+fault::Result<std::vector<uint64_t>> parse_gear_list(std::string_view text) {
+  std::vector<uint64_t> gears;
+  if (text == "none") return gears;
   for (std::string_view item : split(text, ',')) {
     const std::optional<uint64_t> teeth = number_in(item, GEAR_TEETH_MIN, GEAR_TEETH_MAX);
     if (!teeth) {
-      list.gears.clear();
-      list.complaint = "--gears " + std::string(text) + ": \"" + std::string(item) +
-                       "\" is not a gear; give teeth from " + std::to_string(GEAR_TEETH_MIN) +
-                       " to " + std::to_string(GEAR_TEETH_MAX) +
-                       " separated by commas (a gear owned twice named twice), or none";
-      return list;
+      return fault::Fault{"gears", "--gears " + std::string(text) + ": \"" + std::string(item) +
+                                       "\" is not a gear; give teeth from " +
+                                       std::to_string(GEAR_TEETH_MIN) + " to " +
+                                       std::to_string(GEAR_TEETH_MAX) +
+                                       " separated by commas (a gear owned twice named twice), "
+                                       "or none"};
     }
-    list.gears.push_back(*teeth);
+    gears.push_back(*teeth);
   }
-  if (list.gears.size() > HEAD_GEARS_MAX) {
-    list.gears.clear();
-    list.complaint =
-        "--gears " + std::string(text) + ": more than " + std::to_string(HEAD_GEARS_MAX) + " gears";
-    return list;
+  if (gears.size() > HEAD_GEARS_MAX) {
+    return fault::Fault{"gears", "--gears " + std::string(text) + ": more than " +
+                                     std::to_string(HEAD_GEARS_MAX) + " gears"};
   }
-  std::sort(list.gears.begin(), list.gears.end());
-  return list;
+  std::sort(gears.begin(), gears.end());
+  return gears;
 }
 
-DialText parse_dial(std::string_view text) {
+fault::Result<DialText> parse_dial(std::string_view text) {
   DialText dial;
   if (text == "none") return dial;
   const size_t slash = text.find('/');
@@ -141,11 +138,11 @@ DialText parse_dial(std::string_view text) {
     lines = number_in(text.substr(slash + 1), 2, DIAL_LINES_MAX);
   }
   if (!marks || !lines) {
-    dial.complaint = "--dial " + std::string(text) + ": give the dial's marks a turn (2 to " +
-                     std::to_string(DIAL_MARKS_MAX) +
-                     "), and after a / the lines of its vernier (2 to " +
-                     std::to_string(DIAL_LINES_MAX) + "), as 240/6; or none";
-    return dial;
+    return fault::Fault{"dial", "--dial " + std::string(text) +
+                                    ": give the dial's marks a turn (2 to " +
+                                    std::to_string(DIAL_MARKS_MAX) +
+                                    "), and after a / the lines of its vernier (2 to " +
+                                    std::to_string(DIAL_LINES_MAX) + "), as 240/6; or none"};
   }
   dial.marks = *marks;
   dial.lines = *lines;

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "plates/fault/fault.h"
+
 namespace plates::input {
 
 constexpr size_t HEAD_NAME_MAX = 32;
@@ -23,30 +25,21 @@ bool valid_head_name(std::string_view name);
 // circles by ',' (hole counts, HEAD_CIRCLE_MIN to HEAD_CIRCLE_MAX); "bs" or
 // "cincinnati" for those plates, alone or together ("bs,cincinnati"), but
 // not among hole counts; "none" alone for no plates. Each plate's
-// circles ascending, each once.
-struct PlateList {
-  std::vector<std::vector<uint64_t>> plates;
-  std::string complaint;  // empty when the list was read
-};
-PlateList parse_plate_groups(std::string_view text);
+// circles ascending, each once; else the fault of the "have".
+fault::Result<std::vector<std::vector<uint64_t>>> parse_plate_groups(std::string_view text);
 
 // Reads a --gears list: teeth separated by ',', a gear owned twice named
-// twice; "none" for no gears. Ascending.
-struct GearList {
-  std::vector<uint64_t> gears;
-  std::string complaint;
-};
-GearList parse_gear_list(std::string_view text);
+// twice; "none" for no gears. Ascending; else the fault of the "gears".
+fault::Result<std::vector<uint64_t>> parse_gear_list(std::string_view text);
 
 // Reads a --dial: MARKS, or MARKS/LINES for a vernier of LINES lines to a
 // mark (MARKS 2 to DIAL_MARKS_MAX, LINES 2 to DIAL_LINES_MAX); "none" for no
-// dial (marks 0).
+// dial (marks 0); else the fault of the "dial".
 struct DialText {
   uint64_t marks = 0;
   uint64_t lines = 0;  // 0 without a vernier
-  std::string complaint;
 };
-DialText parse_dial(std::string_view text);
+fault::Result<DialText> parse_dial(std::string_view text);
 
 // "240/6", "100" or "none": the form a dial is read in.
 std::string dial_text(uint64_t marks, uint64_t lines);

@@ -438,13 +438,10 @@ std::string key_at_line(std::string_view text, size_t line_number) {
 
 }  // namespace
 
-HeadsFile parse_heads_file(std::string_view text) {
-  HeadsFile file;
-  const auto fail = [&](size_t line, const std::string& why) {
-    file.heads.clear();
-    file.error_line = line;
-    file.complaint = why;
-    return file;
+fault::Result<std::vector<DividingHead>> parse_heads_file(std::string_view text,
+                                                          const std::string& name) {
+  const auto fail = [&name](size_t line, const std::string& why) {
+    return fault::Fault{line == 0 ? name : name + ":" + std::to_string(line), why};
   };
   if (text.size() > HEADS_FILE_MAX_BYTES) {
     return fail(0, "more than " + std::to_string(HEADS_FILE_MAX_BYTES) + " bytes");
@@ -461,8 +458,9 @@ HeadsFile parse_heads_file(std::string_view text) {
                 (key.empty() ? "" : key + ": ") + "not TOML: " + std::string(error.description()));
   }
   const Source source{text, line_starts(text)};
-  if (auto f = read_heads(parsed.table(), source, &file.heads)) return fail(f->line, f->why);
-  return file;
+  std::vector<DividingHead> heads;
+  if (auto f = read_heads(parsed.table(), source, &heads)) return fail(f->line, f->why);
+  return heads;
 }
 
 }  // namespace plates::input

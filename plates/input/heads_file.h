@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "plates/fault/fault.h"
 #include "workshop/dividing_head.h"
 
 namespace plates::input {
@@ -40,14 +41,12 @@ constexpr size_t HEADS_FILE_MAX_BYTES = 1 << 20;
 constexpr size_t HEADS_FILE_MAX_HEADS = 100;
 constexpr size_t HEADS_FILE_MAX_LINE = 4096;
 
-struct HeadsFile {
-  std::vector<workshop::DividingHead> heads;  // in the order of the file
-  size_t error_line = 0;  // 1-based; 0 when the file was read, or for the whole file
-  std::string complaint;  // names the key where there is one: heads.shop.ratio
-};
-
-// The heads of a file's text.
-HeadsFile parse_heads_file(std::string_view text);
+// The heads of a file's text, in the order of the file, or the fault that
+// stops them: its field the file as named and its line ("t.toml:3"; the
+// name alone for the whole file), its message what is wrong, naming the key
+// where there is one ("heads.shop.ratio: ..."), as the file holds it.
+fault::Result<std::vector<workshop::DividingHead>> parse_heads_file(std::string_view text,
+                                                                    const std::string& name);
 
 }  // namespace plates::input
 

@@ -2,6 +2,7 @@
 #include "plates/input/output_file.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "io/output_identity.h"
 #include "plates/input/outside_text.h"
@@ -10,10 +11,13 @@ using io::output_identity;
 
 namespace plates::input {
 
-std::optional<std::string> output_path_fault(const std::string& option, const std::string& path) {
+namespace {
+
+// Why the path cannot be written, or "".
+std::string path_fault_text(const std::string& option, const std::string& path) {
   namespace fs = std::filesystem;
   if (path.empty()) return option + ": no file named";
-  if (path == STANDARD_OUTPUT_NAME) return std::nullopt;
+  if (path == STANDARD_OUTPUT_NAME) return "";
   const std::string shown = printable_text(path);
   const std::string named = option + " " + shown;
   if (path[0] == '-') {
@@ -32,7 +36,17 @@ std::optional<std::string> output_path_fault(const std::string& option, const st
   if (!folder.empty() && !fs::is_directory(folder, ec)) {
     return named + ": there is no folder " + printable_text(folder.string()) + " to write it in";
   }
-  return std::nullopt;
+  return "";
+}
+
+}  // namespace
+
+fault::Status output_path_fault(const std::string& option, const std::string& path) {
+  std::string why = path_fault_text(option, path);
+  if (why.empty()) return {};
+  const bool next_option = !path.empty() && path[0] == '-';
+  return fault::Fault{option.substr(option.rfind("--", 0) == 0 ? 2 : 0), std::move(why),
+                      next_option ? fault::Hint::HELP : fault::Hint::NONE};
 }
 
 std::string same_output_fault(const std::string& first_option, const std::string& second_option,

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "plates/fault/fault.h"
+
 namespace plates::input {
 
 // The file name that writes an output to standard output, so that it can be
@@ -29,9 +31,11 @@ std::string same_output_fault(const std::string& first_option, const std::string
 // next argument whatever it is, so "--csv --svg s.svg" would write a file
 // named --svg; "-" alone is standard output), a folder, a folder that
 // does not exist, or a FIFO, which would hold the run until something reads
-// it. A device such as /dev/null is a file to write. Nothing when the path
-// can be written; the message shows the path escaped (outside_text.h).
-std::optional<std::string> output_path_fault(const std::string& option, const std::string& path);
+// it. A device such as /dev/null is a file to write. The fault is the
+// option's (field: its name without "--"), its message showing the path
+// escaped (outside_text.h); a name taken from the next option is a mistake
+// in the options, pointed to --help.
+fault::Status output_path_fault(const std::string& option, const std::string& path);
 
 }  // namespace plates::input
 

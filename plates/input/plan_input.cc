@@ -106,13 +106,13 @@ std::optional<double> read_drill(Reading* r, std::optional<double> diameter, boo
   if (text == nullptr) return std::nullopt;
   const std::optional<double> drill = read_length(r, "drill", *text);
   if (!drill) return std::nullopt;
-  DrillingSetup with_drill;
-  if (auto complaint = make_drilling_setup(diameter.value_or(methods_diameter(inch)), drill, inch,
-                                           &with_drill)) {
-    r->add("drill", *complaint);
+  fault::Result<DrillingSetup> with_drill =
+      make_drilling_setup(diameter.value_or(methods_diameter(inch)), drill, inch);
+  if (!with_drill) {
+    r->faults.push_back(with_drill.fault());
     return std::nullopt;
   }
-  if (diameter) *setup = with_drill;
+  if (diameter) *setup = *with_drill;
   return drill;
 }
 
@@ -138,10 +138,12 @@ void read_lengths(Reading* r, std::optional<double> diameter, bool inch, PlanInp
   DrillingSetup& setup = input->setup;
   bool diameter_read = false;
   if (diameter) {
-    if (auto complaint = make_drilling_setup(*diameter, std::nullopt, inch, &setup)) {
-      r->add("diameter", *complaint);
-    } else {
+    fault::Result<DrillingSetup> made = make_drilling_setup(*diameter, std::nullopt, inch);
+    if (made) {
+      setup = *made;
       diameter_read = true;
+    } else {
+      r->faults.push_back(made.fault());
     }
   }
   const size_t faults = r->faults.size();
@@ -238,11 +240,11 @@ void read_circles(Reading* r, PlanInput* input) {
              "commas, or none");
       return;
     }
-    CircleList list = parse_index_circles(*have);
-    if (list.complaint.empty()) {
-      circles = std::move(list.circles);
+    fault::Result<std::vector<uint64_t>> list = parse_index_circles(*have);
+    if (list) {
+      circles = std::move(*list);
     } else {
-      r->add("have", printable_text(list.complaint));
+      r->add("have", printable_text(list.fault().message));
     }
   }
 }
@@ -282,8 +284,11 @@ void read_sheet_program(Reading* r, std::optional<uint64_t> divisions, PlanInput
     const std::string* text = r->text(field);
     return text != nullptr ? std::optional<std::string>(*text) : std::nullopt;
   };
-  if (auto complaint = make_step_range(given("from"), given("to"), last, &input->range)) {
-    r->add(complaint->rfind("--to", 0) == 0 ? "to" : "from", printable_text(*complaint));
+  const fault::Result<StepRange> range = make_step_range(given("from"), given("to"), last);
+  if (range) {
+    input->range = *range;
+  } else {
+    r->faults.push_back({range.fault().field, printable_text(range.fault().message)});
   }
 }
 
@@ -336,9 +341,8 @@ void read_outputs(Reading* r, PlanInput* input) {
     // file is bad input, not a failed write.
     if (i == 0 ? !input->table_path.empty() : r->given(fields[i])) {
       const std::string option = std::string("--") + fields[i];
-      if (auto fault = output_path_fault(option, *paths[i])) {
-        // A name taken from the next option is a mistake in the options.
-        r->add(fields[i], *fault, !paths[i]->empty() && (*paths[i])[0] == '-');
+      if (fault::Status named = output_path_fault(option, *paths[i]); !named) {
+        r->faults.push_back(named.fault());
       }
     }
   }
@@ -403,7 +407,9 @@ fault::Status read_plan_input(const OptionTexts& texts, PlanOutputs outputs, Pla
       &r, divisions_read ? std::optional<uint64_t>(input->request.divisions) : std::nullopt, input);
   if (outputs == PlanOutputs::FILES) read_outputs(&r, input);
   if (!input->pdf_path.empty() && divisions_read) {
-    if (auto complaint = step_sheet_size_fault(input->range)) r.add("pdf", *complaint);
+    if (fault::Status size = step_sheet_size_fault(input->range); !size) {
+      r.faults.push_back(size.fault());
+    }
   }
   return std::move(r.faults);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
+#include <utility>
 
 using plates::units::fixed_text;
 using plates::units::given_number_text;
@@ -36,14 +38,19 @@ struct ValueCheck {
   const char* rule = nullptr;
 };
 
+// A fault of the option ("--depth"), under its field ("depth").
+fault::Fault option_fault(const char* option, std::string message) {
+  return {std::string(option).substr(2), std::move(message)};
+}
+
 // Checks a value given in the user's unit as the program will write it,
 // rounded to its decimals: at most check.high_mm, and not written as 0 (a
 // depth of 0.00001 mm would be Z0.0000, a hole that drills nothing; an R
-// plane of 0 would rapid the drill onto the top face). Stores the written value, in mm, so that the
-// checks that follow and the program see the same number.
-std::optional<std::string> checked_value(const ValueCheck& check, std::optional<double> given,
-                                         long double fallback_mm, LengthUnit unit,
-                                         long double* out_mm) {
+// plane of 0 would rapid the drill onto the top face). Gives the written
+// value, in mm, so that the checks that follow and the program see the same
+// number.
+fault::Result<long double> checked_value(const ValueCheck& check, std::optional<double> given,
+                                         long double fallback_mm, LengthUnit unit) {
   const int decimals = check.feed ? feed_decimals(unit) : length_decimals(unit);
   const long double scale = unit == LengthUnit::INCH ? MM_PER_INCH : 1.0L;
   const long double value = given ? static_cast<long double>(*given) : fallback_mm / scale;
@@ -55,33 +62,36 @@ std::optional<std::string> checked_value(const ValueCheck& check, std::optional<
   if (!(value >= 0 && written > 0 && value * scale <= check.high_mm)) {
     const std::string per = check.feed ? " per minute" : "";
     const std::string rule = check.rule != nullptr ? std::string(check.rule) + ", " : "";
-    return std::string(check.option) + " " + given_number_text(given.value_or(0)) + ": " +
-           check.what + " must " + rule + "be at least " + short_number(least, decimals) + " " +
-           unit_name(unit) + per + " (the least the program can write) and at most " +
-           short_number(check.high_mm / scale, decimals) + " " + unit_name(unit) + per;
+    return option_fault(
+        check.option,
+        std::string(check.option) + " " + given_number_text(given.value_or(0)) + ": " + check.what +
+            " must " + rule + "be at least " + short_number(least, decimals) + " " +
+            unit_name(unit) + per + " (the least the program can write) and at most " +
+            short_number(check.high_mm / scale, decimals) + " " + unit_name(unit) + per);
   }
-  *out_mm = written * scale;
-  return std::nullopt;
+  return written * scale;
 }
 
 // The change height, once the safe height is known: at or above it, so that
 // the tool rises, or stays, for the operator.
-std::optional<std::string> change_height(const GivenProgramValues& given, LengthUnit unit,
-                                         ProgramOptions* o) {
-  if (auto bad = checked_value({"--change-height", "the change height", false, MAX_HEIGHT_MM},
-                               given.change_height, DEFAULT_CHANGE_HEIGHT_MM, unit,
-                               &o->change_height_mm)) {
-    return bad;
-  }
-  if (o->change_height_mm >= o->safe_height_mm) return std::nullopt;
+fault::Status change_height(const GivenProgramValues& given, LengthUnit unit, ProgramOptions* o) {
+  const fault::Result<long double> change =
+      checked_value({"--change-height", "the change height", false, MAX_HEIGHT_MM},
+                    given.change_height, DEFAULT_CHANGE_HEIGHT_MM, unit);
+  if (!change) return change.faults();
+  o->change_height_mm = *change;
+  if (o->change_height_mm >= o->safe_height_mm) return {};
   if (given.change_height) {
-    return "--change-height " + given_number_text(*given.change_height) +
-           ": the change height must be at or above the safe height, " +
-           short_length(o->safe_height_mm, unit);
+    return fault::Fault{"change-height", "--change-height " +
+                                             given_number_text(*given.change_height) +
+                                             ": the change height must be at or above the safe "
+                                             "height, " +
+                                             short_length(o->safe_height_mm, unit)};
   }
-  return "--safe-height " + given_number_text(*given.safe_height) +
-         ": the safe height must be at most the change height, " +
-         short_length(o->change_height_mm, unit) + " (--change-height)";
+  return fault::Fault{"safe-height", "--safe-height " + given_number_text(*given.safe_height) +
+                                         ": the safe height must be at most the change height, " +
+                                         short_length(o->change_height_mm, unit) +
+                                         " (--change-height)"};
 }
 
 }  // namespace
@@ -101,63 +111,68 @@ std::string short_length(long double mm, LengthUnit unit) {
   return short_number(length_in_unit(mm, unit), length_decimals(unit)) + " " + unit_name(unit);
 }
 
-std::optional<std::string> make_program_options(const GivenProgramValues& given, LengthUnit unit,
-                                                ProgramOptions* options) {
+fault::Result<ProgramOptions> make_program_options(const GivenProgramValues& given,
+                                                   LengthUnit unit) {
   ProgramOptions o{};
-  if (auto bad = checked_value({"--depth", "the depth of the holes", false, MAX_DEPTH_MM},
-                               given.depth, DEFAULT_DEPTH_MM, unit, &o.depth_mm)) {
-    return bad;
-  }
-  if (auto bad =
-          checked_value({"--safe-height", "the safe height", false, MAX_HEIGHT_MM},
-                        given.safe_height, DEFAULT_SAFE_HEIGHT_MM, unit, &o.safe_height_mm)) {
-    return bad;
-  }
-  if (auto bad = checked_value(
-          {"--retract", "the retract plane", false, MAX_HEIGHT_MM, "stand above the top face"},
-          given.retract, DEFAULT_RETRACT_MM, unit, &o.retract_mm)) {
-    return bad;
+  const std::tuple<ValueCheck, std::optional<double>, long double, long double*> lengths[] = {
+      {{"--depth", "the depth of the holes", false, MAX_DEPTH_MM},
+       given.depth,
+       DEFAULT_DEPTH_MM,
+       &o.depth_mm},
+      {{"--safe-height", "the safe height", false, MAX_HEIGHT_MM},
+       given.safe_height,
+       DEFAULT_SAFE_HEIGHT_MM,
+       &o.safe_height_mm},
+      {{"--retract", "the retract plane", false, MAX_HEIGHT_MM, "stand above the top face"},
+       given.retract,
+       DEFAULT_RETRACT_MM,
+       &o.retract_mm}};
+  for (const auto& [check, value, fallback, out] : lengths) {
+    const fault::Result<long double> written = checked_value(check, value, fallback, unit);
+    if (!written) return written.faults();
+    *out = *written;
   }
   // As written: a safe height of 1.00001 mm over an R plane of 1 mm would
   // both be 1.0000, and the moves between holes would run at the R plane.
   if (!(o.safe_height_mm > o.retract_mm)) {
     // Blame the one the user gave; where both were given, the retract plane.
     if (given.retract) {
-      return "--retract " + given_number_text(*given.retract) +
-             ": the retract plane must be below the safe height, " +
-             short_length(o.safe_height_mm, unit);
+      return fault::Fault{"retract", "--retract " + given_number_text(*given.retract) +
+                                         ": the retract plane must be below the safe height, " +
+                                         short_length(o.safe_height_mm, unit)};
     }
-    return "--safe-height " + given_number_text(*given.safe_height) +
-           ": the safe height must be above the retract plane, " + short_length(o.retract_mm, unit);
+    return fault::Fault{"safe-height", "--safe-height " + given_number_text(*given.safe_height) +
+                                           ": the safe height must be above the retract plane, " +
+                                           short_length(o.retract_mm, unit)};
   }
-  if (auto bad = change_height(given, unit, &o)) return bad;
-  if (auto bad = checked_value({"--feed", "the feed", true, MAX_FEED_MM_PER_MIN}, given.feed,
-                               DEFAULT_FEED_MM_PER_MIN, unit, &o.feed_mm_per_min)) {
-    return bad;
-  }
+  if (fault::Status change = change_height(given, unit, &o); !change) return change.faults();
+  const fault::Result<long double> feed = checked_value(
+      {"--feed", "the feed", true, MAX_FEED_MM_PER_MIN}, given.feed, DEFAULT_FEED_MM_PER_MIN, unit);
+  if (!feed) return feed.faults();
+  o.feed_mm_per_min = *feed;
   if (given.peck) {
-    long double peck = 0;
-    if (auto bad =
-            checked_value({"--peck", "a peck", false, o.depth_mm}, given.peck, 0, unit, &peck)) {
-      return *bad + " (the depth of the holes)";
+    const fault::Result<long double> peck =
+        checked_value({"--peck", "a peck", false, o.depth_mm}, given.peck, 0, unit);
+    if (!peck) {
+      return fault::Fault{"peck", peck.fault().message + " (the depth of the holes)"};
     }
-    o.peck_mm = peck;
+    o.peck_mm = *peck;
   }
   o.spindle_rpm = DEFAULT_SPINDLE_RPM;
   if (given.spindle) {
     const double rpm = *given.spindle;
     if (!(rpm >= 0 && rpm <= MAX_SPINDLE_RPM && rpm == std::floor(rpm))) {
-      return "--spindle " + given_number_text(rpm) +
-             ": the spindle speed must be a whole number of " +
-             "revolutions per minute from 0 (set by hand) to " + std::to_string(MAX_SPINDLE_RPM);
+      return fault::Fault{"spindle", "--spindle " + given_number_text(rpm) +
+                                         ": the spindle speed must be a whole number of " +
+                                         "revolutions per minute from 0 (set by hand) to " +
+                                         std::to_string(MAX_SPINDLE_RPM)};
     }
     o.spindle_rpm = static_cast<unsigned>(rpm);
   }
   o.rotary = given.rotary;
   o.rotary_axis = given.rotary_axis;
   o.rotary_clockwise = given.rotary_clockwise;
-  *options = o;
-  return std::nullopt;
+  return o;
 }
 
 }  // namespace plates::input

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "plates/fault/fault.h"
 #include "plates/units/length_text.h"
 
 namespace plates::input {
@@ -67,10 +68,10 @@ struct ProgramOptions {
 // more than 0 where they must be, within reason, the R plane above the top
 // face, the safe height above the R plane, the change height at or above
 // the safe height, a peck at most the depth) and fills options with the
-// values written. Returns the complaint, naming the option, or nothing when
-// all is well.
-std::optional<std::string> make_program_options(const GivenProgramValues& given,
-                                                units::LengthUnit unit, ProgramOptions* options);
+// values written; else the fault of the option to blame, its words naming
+// it.
+fault::Result<ProgramOptions> make_program_options(const GivenProgramValues& given,
+                                                   units::LengthUnit unit);
 
 // The decimals the program writes a length with in the unit, and a feed:
 // see program_options.cc.

@@ -19,49 +19,47 @@ std::optional<uint64_t> whole_number(const std::string& text) {
 
 }  // namespace
 
-std::optional<std::string> parse_paper(const std::string& text, Paper* paper) {
+fault::Result<Paper> parse_paper(const std::string& text) {
   std::string lower;
   for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (lower == "a4") {
-    *paper = Paper::A4;
-  } else if (lower == "letter") {
-    *paper = Paper::LETTER;
-  } else {
-    return "--paper " + text + ": the paper is a4 or letter";
-  }
-  return std::nullopt;
+  if (lower == "a4") return Paper::A4;
+  if (lower == "letter") return Paper::LETTER;
+  return fault::Fault{"paper", "--paper " + text + ": the paper is a4 or letter"};
 }
 
-std::optional<std::string> step_sheet_size_fault(StepRange range) {
+fault::Status step_sheet_size_fault(StepRange range) {
   const uint64_t steps = range.to - range.from + 1;
-  if (steps <= STEP_SHEET_STEPS_MAX) return std::nullopt;
-  return "--pdf: divisions " + std::to_string(range.from) + " to " + std::to_string(range.to) +
-         " are " + std::to_string(steps) + " steps, and a step sheet prints at most " +
-         std::to_string(STEP_SHEET_STEPS_MAX) + " (some 100,000 pages): print it in parts with " +
-         "--from and --to";
+  if (steps <= STEP_SHEET_STEPS_MAX) return {};
+  return fault::Fault{
+      "pdf", "--pdf: divisions " + std::to_string(range.from) + " to " + std::to_string(range.to) +
+                 " are " + std::to_string(steps) + " steps, and a step sheet prints at most " +
+                 std::to_string(STEP_SHEET_STEPS_MAX) +
+                 " (some 100,000 pages): print it in parts with " + "--from and --to"};
 }
 
-std::optional<std::string> make_step_range(const std::optional<std::string>& from,
-                                           const std::optional<std::string>& to, uint64_t divisions,
-                                           StepRange* range) {
+fault::Result<StepRange> make_step_range(const std::optional<std::string>& from,
+                                         const std::optional<std::string>& to, uint64_t divisions) {
   StepRange r{0, divisions};
   const std::string span = "a division from 0 to " + std::to_string(divisions);
   if (from) {
     auto value = whole_number(*from);
-    if (!value || *value > divisions) return "--from " + *from + ": the first step must be " + span;
+    if (!value || *value > divisions) {
+      return fault::Fault{"from", "--from " + *from + ": the first step must be " + span};
+    }
     r.from = *value;
   }
   if (to) {
     auto value = whole_number(*to);
-    if (!value || *value > divisions) return "--to " + *to + ": the last step must be " + span;
+    if (!value || *value > divisions) {
+      return fault::Fault{"to", "--to " + *to + ": the last step must be " + span};
+    }
     r.to = *value;
   }
   if (r.from > r.to) {
-    return "--from " + std::to_string(r.from) + " is beyond --to " + std::to_string(r.to) +
-           ": the range would print no step";
+    return fault::Fault{"from", "--from " + std::to_string(r.from) + " is beyond --to " +
+                                    std::to_string(r.to) + ": the range would print no step"};
   }
-  *range = r;
-  return std::nullopt;
+  return r;
 }
 
 }  // namespace plates::input

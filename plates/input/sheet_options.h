@@ -8,12 +8,14 @@
 #include <optional>
 #include <string>
 
+#include "plates/fault/fault.h"
+
 namespace plates::input {
 
 enum class Paper { A4, LETTER };
 
-// "a4" or "letter", in any case. Returns the complaint, or nothing.
-std::optional<std::string> parse_paper(const std::string& text, Paper* paper);
+// "a4" or "letter", in any case; else the fault of the "paper".
+fault::Result<Paper> parse_paper(const std::string& text);
 
 // The divisions a sheet prints, both ends included.
 struct StepRange {
@@ -22,10 +24,10 @@ struct StepRange {
 };
 
 // Checks --from and --to as given (whole numbers from 0 to N, from at most
-// to; absent: 0 and N) and fills range. Returns the complaint, or nothing.
-std::optional<std::string> make_step_range(const std::optional<std::string>& from,
-                                           const std::optional<std::string>& to, uint64_t divisions,
-                                           StepRange* range);
+// to; absent: 0 and N) and makes the range; else the fault of the "from" or
+// the "to", a first step beyond the last being the "from"'s.
+fault::Result<StepRange> make_step_range(const std::optional<std::string>& from,
+                                         const std::optional<std::string>& to, uint64_t divisions);
 
 // The most steps one PDF step sheet prints, about 100,000 pages: the PDF's
 // index of its pages grows with them (some 80 bytes a page), and a larger
@@ -33,8 +35,9 @@ std::optional<std::string> make_step_range(const std::optional<std::string>& fro
 // that a sheet takes under 30 MB however many divisions the plan has.
 constexpr uint64_t STEP_SHEET_STEPS_MAX = 12000000;
 
-// The complaint when the range holds more steps than one sheet prints.
-std::optional<std::string> step_sheet_size_fault(StepRange range);
+// The fault of the "pdf" when the range holds more steps than one sheet
+// prints.
+fault::Status step_sheet_size_fault(StepRange range);
 
 }  // namespace plates::input
 

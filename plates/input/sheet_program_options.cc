@@ -24,7 +24,7 @@ fault::Fault sheet_fault(std::string message) {
 // An option given without the output or the flag it needs; the options
 // that need --pdf are said first, then those that need --gcode (the
 // rotary axis's among them), then those that need --rotary.
-std::optional<std::string> needs_fault(const OptionTexts& texts) {
+fault::Status needs_fault(const OptionTexts& texts) {
   const bool pdf = option_text(texts, "pdf") != nullptr;
   const bool gcode = option_text(texts, "gcode") != nullptr;
   const bool rotary = option_text(texts, "rotary") != nullptr;
@@ -38,53 +38,53 @@ std::optional<std::string> needs_fault(const OptionTexts& texts) {
   };
   if (!pdf) {
     if (auto option = first_given([](OptionNeeds n) { return n == OptionNeeds::PDF; })) {
-      return *option + " needs --pdf";
+      return sheet_fault(*option + " needs --pdf");
     }
   }
   if (!gcode) {
     if (auto option = first_given(
             [](OptionNeeds n) { return n == OptionNeeds::GCODE || n == OptionNeeds::ROTARY; })) {
-      return *option + " needs --gcode";
+      return sheet_fault(*option + " needs --gcode");
     }
   }
   if (gcode && !rotary) {
     if (auto option = first_given([](OptionNeeds n) { return n == OptionNeeds::ROTARY; })) {
-      return *option + " needs --rotary";
+      return sheet_fault(*option + " needs --rotary");
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 // The rotary axis's letter and the way it turns.
-std::optional<std::string> read_rotary(const OptionTexts& texts, GivenProgramValues* values) {
+fault::Status read_rotary(const OptionTexts& texts, GivenProgramValues* values) {
   values->rotary = option_text(texts, "rotary") != nullptr;
   const std::string axis = text_or_default(texts, "rotary-axis");
   if (axis.size() != 1 || std::string("ABCabc").find(axis[0]) == std::string::npos) {
-    return "--rotary-axis " + axis + ": the rotary axis is A, B or C";
+    return sheet_fault("--rotary-axis " + axis + ": the rotary axis is A, B or C");
   }
   values->rotary_axis = static_cast<char>(std::toupper(static_cast<unsigned char>(axis[0])));
   const std::string positive = text_or_default(texts, "rotary-positive");
   if (positive == "cw" || positive == "CW") {
     values->rotary_clockwise = true;
   } else if (positive != "ccw" && positive != "CCW") {
-    return "--rotary-positive " + positive +
-           ": positive turns the plate ccw (anticlockwise) or cw (clockwise), seen from the "
-           "spindle";
+    return sheet_fault("--rotary-positive " + positive +
+                       ": positive turns the plate ccw (anticlockwise) or cw (clockwise), seen "
+                       "from the spindle");
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
 
 fault::Result<SheetProgramSettings> read_sheet_program_options(const OptionTexts& texts,
                                                                LengthUnit unit) {
-  if (auto complaint = needs_fault(texts)) return sheet_fault(*complaint);
+  if (fault::Status needs = needs_fault(texts); !needs) return needs.faults();
   SheetProgramSettings s{};
-  if (auto complaint = parse_paper(text_or_default(texts, "paper"), &s.paper)) {
-    return sheet_fault(*complaint);
-  }
+  const fault::Result<Paper> paper = parse_paper(text_or_default(texts, "paper"));
+  if (!paper) return sheet_fault(paper.fault().message);
+  s.paper = *paper;
   GivenProgramValues values;
-  if (auto complaint = read_rotary(texts, &values)) return sheet_fault(*complaint);
+  if (fault::Status rotary = read_rotary(texts, &values); !rotary) return rotary.faults();
   const std::pair<const char*, std::optional<double>*> numbers[] = {
       {"depth", &values.depth},     {"peck", &values.peck},
       {"feed", &values.feed},       {"safe-height", &values.safe_height},
@@ -96,9 +96,9 @@ fault::Result<SheetProgramSettings> read_sheet_program_options(const OptionTexts
     *value = parse_length(*text);
     if (!*value) return sheet_fault(not_a_length("--" + std::string(field), *text));
   }
-  if (auto complaint = make_program_options(values, unit, &s.program)) {
-    return sheet_fault(*complaint);
-  }
+  const fault::Result<ProgramOptions> program = make_program_options(values, unit);
+  if (!program) return sheet_fault(program.fault().message);
+  s.program = *program;
   return s;
 }
 

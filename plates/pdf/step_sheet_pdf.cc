@@ -690,8 +690,10 @@ fault::Status write_step_sheet_pdf(const render::StepSheet& sheet, input::Paper 
       StepPages pages(cr, &text, &lines, sheet, size, stream);
       progress_begin_pages(action, pages.pages());
       pages.first();
-      if (auto error = sheet.steps([&](const render::SheetStep& step) { pages.add(step); })) {
-        failure = *error;
+      if (fault::Status taken =
+              sheet.steps([&](const render::SheetStep& step) { pages.add(step); });
+          !taken) {
+        failure = taken.fault().message;
       } else {
         pages.finish();
         failure = pages.failure();

@@ -32,8 +32,7 @@ fault::Status step_sheet_for_table(const std::string& path, const DivisionTable&
   // own, which the reader has checked row by row against where each pair
   // puts the crank (a table with a Turns column has a row for every
   // division).
-  s.steps = [path, divisions, ratio,
-             range](const render::StepVisitor& visit) -> std::optional<std::string> {
+  s.steps = [path, divisions, ratio, range](const render::StepVisitor& visit) -> fault::Status {
     uint64_t next = range.from;  // the division of the next step
     auto up_to = [&](uint64_t last) {
       for (; next <= last; ++next) visit({next, 0, ""});
@@ -48,16 +47,17 @@ fault::Status step_sheet_for_table(const std::string& path, const DivisionTable&
       ++next;
     };
     if (const fault::Status read = read_division_table(path, &again, row_visit); !read) {
-      return describe_table_fault(read.fault());
+      return fault::Fault{"", describe_table_fault(read.fault())};
     }
     if (again.divisions != divisions || again.ratio != ratio) {
-      return input::printable_text(path) + ": the table changed after it was checked";
+      return fault::Fault{"",
+                          input::printable_text(path) + ": the table changed after it was checked"};
     }
     up_to(range.to);
-    return std::nullopt;
+    return {};
   };
   // The steps' own failure is said whole, the table's name and line in it.
-  if (auto error = measure_steps(&s)) return fault::Fault{"", *error};
+  if (fault::Status measured = measure_steps(&s); !measured) return measured;
   *sheet = std::move(s);
   return {};
 }

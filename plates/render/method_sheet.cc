@@ -112,7 +112,7 @@ StepSheet method_step_sheet(const MethodPlans& plans, const PlanContext& c, cons
   }
   sheet.range = range;
   sheet.steps = plan_step_source(steps, range);
-  measure_steps(&sheet);  // the plan's steps are always there to be had
+  static_cast<void>(measure_steps(&sheet));  // the plan's steps are always there to be had
   return sheet;
 }
 

@@ -86,7 +86,7 @@ StepSheet whole_turns_step_sheet(const WorkshopPlan& plan, const StepPlan& steps
   if (angle != nullptr) say_laps(*angle, s, &sheet);
   sheet.range = range;
   sheet.steps = plan_step_source(steps, range);
-  measure_steps(&sheet);
+  static_cast<void>(measure_steps(&sheet));
   return sheet;
 }
 
@@ -125,14 +125,14 @@ StepSheet plan_step_sheet(const WorkshopPlan& plan, uint64_t centiarcsec,
   }
   sheet.range = range;
   sheet.steps = plan_step_source(steps, range);
-  measure_steps(&sheet);  // the plan's steps are always there to be had
+  static_cast<void>(measure_steps(&sheet));  // the plan's steps are always there to be had
   return sheet;
 }
 
 // Ten million steps take a second to measure: they report as the table's
 // reader does, for the progress line of the work under way.
 StepSource plan_step_source(StepPlan steps, input::StepRange range) {
-  return [steps = std::move(steps), range](const StepVisitor& visit) -> std::optional<std::string> {
+  return [steps = std::move(steps), range](const StepVisitor& visit) -> fault::Status {
     for (uint64_t d = range.from; d <= range.to; ++d) {
       const DivisionStep step = steps.step(d);
       visit({step.position, step.turns, step.holes});
@@ -140,7 +140,7 @@ StepSource plan_step_source(StepPlan steps, input::StepRange range) {
         progress_rows(d - range.from, range.to - range.from + 1, 0);
       }
     }
-    return std::nullopt;
+    return {};
   };
 }
 
@@ -240,7 +240,7 @@ StepSheet indexing_step_sheet(const WorkshopPlan& plan, const PlateDrilling* pla
   if (angle != nullptr) say_laps(*angle, s, &sheet);
   sheet.range = range;
   sheet.steps = plan_step_source(steps, range);
-  measure_steps(&sheet);
+  static_cast<void>(measure_steps(&sheet));
   return sheet;
 }
 

@@ -25,8 +25,8 @@ PlateDrilling plate_drilling_of(Plate plate, uint64_t holes, std::vector<uint64_
   return p;
 }
 
-std::optional<std::string> check_drill_clearance(const PlatesToDrill& plates,
-                                                 const input::DrillingSetup& setup) {
+fault::Status check_drill_clearance(const PlatesToDrill& plates,
+                                    const input::DrillingSetup& setup) {
   // The plate whose nearest holes are too close, the letter plate first; the
   // drill and the pitch circle that would do must do for both plates.
   const PlateDrilling* crowded = nullptr;
@@ -44,7 +44,7 @@ std::optional<std::string> check_drill_clearance(const PlatesToDrill& plates,
       chord_of_crowded = chord;
     }
   }
-  if (crowded == nullptr) return std::nullopt;
+  if (crowded == nullptr) return {};
   std::string text = "holes " + hole_label(crowded->plate, crowded->nearest_first) + " and " +
                      hole_label(crowded->plate, crowded->nearest_second) + " of the " +
                      (crowded->plate == Plate::LETTER ? "letter" : "number") + " plate are " +
@@ -65,7 +65,7 @@ std::optional<std::string> check_drill_clearance(const PlatesToDrill& plates,
     text += " or a pitch circle of at least " + units::fixed_text(shown, decimals) + " " +
             unit_name(setup.unit);
   }
-  return text;
+  return fault::Fault{"drill", text};
 }
 
 std::string hole_list(Plate plate, const std::vector<uint64_t>& holes) {

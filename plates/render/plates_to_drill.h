@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "plates/fault/fault.h"
 #include "plates/input/drilling_setup.h"
 #include "plates/render/hole_label.h"
 
@@ -56,9 +57,8 @@ PlateDrilling plate_drilling_of(Plate plate, uint64_t holes, std::vector<uint64_
 // Why the plates cannot be drilled as set up: the nearest two holes of a plate
 // stand closer, centre to centre, than the drill is wide, so it would break
 // from one into the other. Names the holes, and a drill and a pitch circle
-// that would do. Nothing when both plates can be drilled.
-std::optional<std::string> check_drill_clearance(const PlatesToDrill& plates,
-                                                 const input::DrillingSetup& setup);
+// that would do, as a fault of the "drill".
+fault::Status check_drill_clearance(const PlatesToDrill& plates, const input::DrillingSetup& setup);
 
 // "A to I", "1, 3 to 5, 9": the holes by their labels, runs of neighbours
 // joined.

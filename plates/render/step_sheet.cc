@@ -124,16 +124,16 @@ StepSheet step_sheet_words(const SheetPlan& p) {
   return s;
 }
 
-std::optional<std::string> measure_steps(StepSheet* sheet) {
+fault::Status measure_steps(StepSheet* sheet) {
   StepMeasure m{0, 0, false};
-  auto error = sheet->steps([&](const SheetStep& step) {
+  fault::Status taken = sheet->steps([&](const SheetStep& step) {
     m.most_turns = std::max(m.most_turns, step.turns);
     m.widest_holes = std::max(m.widest_holes, step.holes.size());
     m.unreached = m.unreached || step.holes.empty();
   });
-  if (error) return error;
+  if (!taken) return taken;
   sheet->measure = m;
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace plates::render

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "plates/fault/fault.h"
 #include "plates/input/drilling_setup.h"
 #include "plates/input/sheet_options.h"
 #include "plates/render/gear_train_layout.h"
@@ -38,9 +39,9 @@ struct SheetStep {
 // Takes the steps of a sheet one by one.
 using StepVisitor = std::function<void(const SheetStep&)>;
 // Hands visit every step of the sheet's range, ascending, one for each
-// division. Returns why the steps could not be had (a table that is not as
-// it was when it was checked), or nothing.
-using StepSource = std::function<std::optional<std::string>(const StepVisitor& visit)>;
+// division. Fails when the steps could not be had (a table that is not as
+// it was when it was checked), the fault's words saying it whole.
+using StepSource = std::function<fault::Status(const StepVisitor& visit)>;
 
 // What the columns of the steps must hold, from a pass over them.
 struct StepMeasure {
@@ -69,9 +70,9 @@ struct StepSheet {
   std::optional<TrainPicture> train;
 };
 
-// Takes the measure of the sheet's steps, a pass over them. Returns why the
-// steps could not be had, or nothing.
-std::optional<std::string> measure_steps(StepSheet* sheet);
+// Takes the measure of the sheet's steps, a pass over them; the source's
+// fault when the steps could not be had.
+fault::Status measure_steps(StepSheet* sheet);
 
 // What the words of a sheet say: the plan as a table gives it, or as the
 // workshop planner made it.

@@ -49,9 +49,11 @@ std::optional<Part> read_number(std::string_view text, size_t& at) {
 
 }  // namespace
 
-AngleReading parse_angle(std::string_view text, uint64_t max_positions) {
-  AngleReading reading;
+fault::Result<AngleStep> parse_angle(std::string_view text, uint64_t max_positions) {
   const std::string form = "--angle " + std::string(text) + ": ";
+  const auto refused = [&form](const std::string& why) {
+    return fault::Fault{"angle", form + why};
+  };
   const std::string forms =
       "give degrees from 0 to 360, both excluded, as 37.5, 37d30m or 7d20m15s";
   // In seconds over scale, where scale is the last part's decimals.
@@ -62,8 +64,7 @@ AngleReading parse_angle(std::string_view text, uint64_t max_positions) {
   while (at < text.size() || parts == 0) {
     const std::optional<Part> p = read_number(text, at);
     if (!p || had_decimals) {
-      reading.complaint = form + "not an angle; " + forms;
-      return reading;
+      return refused("not an angle; " + forms);
     }
     int unit = 0;
     bool bare = false;
@@ -76,24 +77,18 @@ AngleReading parse_angle(std::string_view text, uint64_t max_positions) {
     } else if (text[at] == 's') {
       unit = 2;
     } else {
-      reading.complaint = form + "not an angle; " + forms;
-      return reading;
+      return refused("not an angle; " + forms);
     }
     if (bare && parts > 0) {
-      reading.complaint = form + "a number without d, m or s after another part; " + forms;
-      return reading;
+      return refused("a number without d, m or s after another part; " + forms);
     }
     if (!bare) ++at;
     if (unit <= last_unit) {
-      reading.complaint =
-          form + "degrees, minutes and seconds go in that order, each once; " + forms;
-      return reading;
+      return refused("degrees, minutes and seconds go in that order, each once; " + forms);
     }
     // Minutes and seconds after a larger part stay below 60.
     if (parts > 0 && p->whole >= 60) {
-      reading.complaint =
-          form + "minutes and seconds after a larger part must be below 60; " + forms;
-      return reading;
+      return refused("minutes and seconds after a larger part must be below 60; " + forms);
     }
     const uint64_t per = unit == 0 ? ARCSEC_PER_DEGREE : unit == 1 ? ARCSEC_PER_MINUTE : 1;
     // total/scale + (whole + fraction/pscale) * per, over scale*pscale.
@@ -106,17 +101,14 @@ AngleReading parse_angle(std::string_view text, uint64_t max_positions) {
   }
   const std::optional<AngleStep> step = angle_step(total, scale);
   if (!step) {
-    reading.complaint = form + "the angle must be more than 0 and less than 360 degrees";
-    return reading;
+    return refused("the angle must be more than 0 and less than 360 degrees");
   }
   if (step->positions > max_positions) {
-    reading.complaint = form + "its steps visit " + std::to_string(step->positions) +
-                        " positions, more than the " + std::to_string(max_positions) +
-                        " a plan can have";
-    return reading;
+    return refused("its steps visit " + std::to_string(step->positions) +
+                   " positions, more than the " + std::to_string(max_positions) +
+                   " a plan can have");
   }
-  reading.step = step;
-  return reading;
+  return *step;
 }
 
 std::string angle_arcsec_text(const AngleStep& step) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "plates/fault/fault.h"
 #include "workshop/angle_steps.h"
 
 namespace plates::units {
@@ -17,12 +18,9 @@ namespace plates::units {
 constexpr int ANGLE_MAX_DECIMALS = 6;
 
 // The step of an angle from 0 (excluded) to 360 degrees (excluded) whose N'
-// is at most max_positions; empty with the complaint otherwise.
-struct AngleReading {
-  std::optional<workshop::AngleStep> step;
-  std::string complaint;
-};
-AngleReading parse_angle(std::string_view text, uint64_t max_positions);
+// is at most max_positions, or the fault of the "angle" that says why not,
+// its words naming --angle and the text as given.
+fault::Result<workshop::AngleStep> parse_angle(std::string_view text, uint64_t max_positions);
 
 // The angle in seconds of arc as text: "135000", "26415.5".
 std::string angle_arcsec_text(const workshop::AngleStep& step);

@@ -21,8 +21,8 @@ TEST(DivisionList, ReadsCountsAndRangesAscendingEachOnce) {
   };
   for (const auto& c : cases) {
     const auto list = parse_division_list("--divisions", c.text);
-    EXPECT_EQ(list.complaint, "") << c.text;
-    EXPECT_EQ(list.divisions, c.divisions) << c.text;
+    ASSERT_TRUE(list) << c.text << ": " << list.fault().message;
+    EXPECT_EQ(*list, c.divisions) << c.text;
   }
 }
 
@@ -42,22 +42,28 @@ TEST(DivisionList, RefusesWhatIsNoListOfN) {
   };
   for (const auto& c : cases) {
     const auto list = parse_division_list("--divisions", c.text);
-    EXPECT_NE(list.complaint.find(c.complaint), std::string::npos)
-        << c.text << ": " << list.complaint;
-    EXPECT_TRUE(list.divisions.empty()) << c.text;
+    ASSERT_FALSE(list) << c.text;
+    EXPECT_EQ(list.fault().field, "divisions");
+    EXPECT_NE(list.fault().message.find(c.complaint), std::string::npos)
+        << c.text << ": " << list.fault().message;
   }
 }
 
 TEST(AngleList, ReadsEachAngleInTheOrderGiven) {
-  const auto list = parse_angle_list("--angles", "37d30m,7.5");
-  ASSERT_EQ(list.complaint, "");
+  const auto read = parse_angle_list("--angles", "37d30m,7.5");
+  ASSERT_TRUE(read) << read.fault().message;
+  const plates::input::AngleList& list = *read;
   ASSERT_EQ(list.angles.size(), 2u);
   EXPECT_EQ(list.angles[0].positions, 48u);  // 37.5 degrees: 48 positions in 5 laps
   EXPECT_EQ(list.angles[0].laps, 5u);
   EXPECT_EQ(list.angles[1].positions, 48u);
   EXPECT_EQ(list.angles[1].laps, 1u);
   EXPECT_EQ(list.texts, (std::vector<std::string>{"37d30m", "7.5"}));
-  EXPECT_EQ(parse_angle_list("--angles", "7.5,0").complaint,
+  // The angle's fault, said of the list's option.
+  const auto bad = parse_angle_list("--angles", "7.5,0");
+  ASSERT_FALSE(bad);
+  EXPECT_EQ(bad.fault().field, "angles");
+  EXPECT_EQ(bad.fault().message,
             "--angles 0: the angle must be more than 0 and less than 360 degrees");
 }
 

@@ -9,14 +9,27 @@
 
 #include "plates/input/head_text.h"
 
-using plates::input::HeadsFile;
 using plates::input::parse_heads_file;
 using plates::input::plates_text;
 
 namespace {
 
+// A file's heads, or its fault's field and words, as parse_heads_file gives
+// them for a file named t.toml.
+struct Parsed {
+  std::vector<workshop::DividingHead> heads;
+  std::string field;
+  std::string complaint;
+};
+Parsed parse(std::string_view text) {
+  const auto read = parse_heads_file(text, "t.toml");
+  if (read) return {*read, "", ""};
+  EXPECT_FALSE(read.fault().message.empty());
+  return {{}, read.fault().field, read.fault().message};
+}
+
 TEST(HeadsFile, ReadsAHeadAndRefusesWithTheLine) {
-  const HeadsFile f = parse_heads_file(
+  const Parsed f = parse(
       "# my heads\n"
       "[heads.shop-1]\n"
       "ratio = 40   # the worm\n"
@@ -101,9 +114,10 @@ TEST(HeadsFile, ReadsAHeadAndRefusesWithTheLine) {
         Bad{"heads = 3\n", 1, "heads: must be tables, as [heads.NAME]"},
         Bad{"[heads.a]\nratio\n", 2, nullptr}}) {
     SCOPED_TRACE(b.text);
-    const HeadsFile r = parse_heads_file(b.text);
+    const Parsed r = parse(b.text);
     EXPECT_FALSE(r.complaint.empty());
-    EXPECT_EQ(r.error_line, b.line) << r.complaint;
+    // The file's name and the line, where the commands say the fault.
+    EXPECT_EQ(r.field, b.line == 0 ? "t.toml" : "t.toml:" + std::to_string(b.line)) << r.complaint;
     if (b.complaint != nullptr) {
       EXPECT_EQ(r.complaint, b.complaint);
     } else if (r.complaint.rfind("heads.a.plates: must", 0) == 0) {
@@ -117,7 +131,7 @@ TEST(HeadsFile, ReadsAHeadAndRefusesWithTheLine) {
 // several lines, a description, a whole number written as a float, inline
 // tables and dotted keys, and the dial's marks and lines.
 TEST(HeadsFile, ReadsAllOfToml) {
-  const HeadsFile f = parse_heads_file(
+  const Parsed f = parse(
       "[heads.rotary]\n"
       "description = \"\"\"the rotary table,\n"
       "bought in 1987, 90 \xe2\x82\xac\"\"\"\n"
@@ -133,7 +147,7 @@ TEST(HeadsFile, ReadsAllOfToml) {
       "hex = { ratio = 0x28, gears = [2_4, 4.8e1, 24], idlers = 2 }\n"
       "'dotted'.ratio = 1_2e1\n"
       "dotted.train = true\n");
-  ASSERT_TRUE(f.complaint.empty()) << f.error_line << ": " << f.complaint;
+  ASSERT_TRUE(f.complaint.empty()) << f.field << ": " << f.complaint;
   ASSERT_EQ(f.heads.size(), 3u);
   EXPECT_EQ(f.heads[0].name, "rotary");
   EXPECT_EQ(f.heads[0].ratio, 90u);

@@ -145,6 +145,34 @@ TEST(PlanInput, FindsEveryFaultEachWithItsField) {
             (std::vector<std::string>{"n", "diameter"}));
 }
 
+// Each fault of the step range and of the outputs is the option's own, so
+// that --json and the page name the one that is wrong; a name taken from the
+// next option points to --help.
+TEST(PlanInput, RangeAndOutputFaultsNameTheirOption) {
+  struct Case {
+    OptionTexts extra;
+    const char* field;
+    Hint hint;
+  };
+  const Case cases[] = {
+      {{{"pdf", "s.pdf"}, {"from", "361"}}, "from", Hint::NONE},
+      {{{"pdf", "s.pdf"}, {"to", "x"}}, "to", Hint::NONE},
+      {{{"pdf", "s.pdf"}, {"from", "10"}, {"to", "5"}}, "from", Hint::NONE},
+      {{{"pdf", "--svg"}}, "pdf", Hint::HELP},
+      {{{"csv", ""}}, "csv", Hint::NONE},
+      {{{"n", "4294967295"}, {"pdf", "s.pdf"}}, "pdf", Hint::NONE},
+  };
+  for (const Case& c : cases) {
+    OptionTexts texts = {{"n", "360"}, {"diameter", "150"}};
+    for (const auto& [field, text] : c.extra) texts[field] = text;
+    PlanInput input;
+    const plates::fault::Status read = read_plan_input(texts, PlanOutputs::FILES, &input);
+    ASSERT_FALSE(read) << c.field;
+    EXPECT_EQ(fields_of(read), std::vector<std::string>{c.field}) << read.fault().message;
+    EXPECT_EQ(read.fault().hint, c.hint) << read.fault().message;
+  }
+}
+
 // The page asks for no files: no table by default, and a name that could
 // not be one is not looked at; the command's request names the table.
 TEST(PlanInput, ARequestWithoutFilesNamesNone) {
@@ -162,10 +190,10 @@ TEST(PlanInput, ARequestWithoutFilesNamesNone) {
 // A step sheet holds at most so many steps, so that one is made in bounded
 // memory however large N is; a larger range is refused before any search.
 TEST(PlanInput, AStepSheetPrintsAtMostItsLimitOfSteps) {
-  EXPECT_FALSE(step_sheet_size_fault({0, STEP_SHEET_STEPS_MAX - 1}));
-  EXPECT_FALSE(step_sheet_size_fault({1, STEP_SHEET_STEPS_MAX}));
-  EXPECT_TRUE(step_sheet_size_fault({0, STEP_SHEET_STEPS_MAX}));
-  EXPECT_TRUE(step_sheet_size_fault({0, 4294967295}));
+  EXPECT_TRUE(step_sheet_size_fault({0, STEP_SHEET_STEPS_MAX - 1}));
+  EXPECT_TRUE(step_sheet_size_fault({1, STEP_SHEET_STEPS_MAX}));
+  EXPECT_FALSE(step_sheet_size_fault({0, STEP_SHEET_STEPS_MAX}));
+  EXPECT_FALSE(step_sheet_size_fault({0, 4294967295}));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "tests/support/process_runner.h"
 #include "workshop/crank_steps.h"
 
+using plates::input::make_drilling_setup;
 using plates::input::Paper;
 using plates::pdf::write_step_sheet_pdf;
 using plates::render::Plate;
@@ -326,18 +327,18 @@ TEST(StepSheet, ShowsTheCrankTurnsOfEachStep) {
   sheet.divisions = N;
   sheet.show_turns = true;
   sheet.plates = {&plate};
-  ASSERT_FALSE(make_drilling_setup(60, std::nullopt, false, &sheet.setup));
+  sheet.setup = make_drilling_setup(60, std::nullopt, false).value();
   std::vector<SheetStep> given;
   for (uint64_t d = 0; d <= N; ++d) {
     given.push_back({d, turns_from_previous(crank_steps(N, R), d),
                      std::string(1, static_cast<char>('A' + d % 9)) + std::to_string(d % 9 + 1)});
   }
   sheet.range = {0, N};
-  sheet.steps = [&](const StepVisitor& visit) -> std::optional<std::string> {
+  sheet.steps = [&](const StepVisitor& visit) -> plates::fault::Status {
     for (const SheetStep& step : given) visit(step);
-    return std::nullopt;
+    return {};
   };
-  ASSERT_FALSE(measure_steps(&sheet));
+  ASSERT_TRUE(measure_steps(&sheet));
   std::string pdf;
   const plates::fault::Status written = write_step_sheet_pdf(
       sheet, Paper::A4,
@@ -377,15 +378,16 @@ TEST(StepSheet, SaysWhyThePdfCouldNotBeMadeAndLeavesARefusedPieceToTheSink) {
   sheet.title = "Single plate of 4 holes for 4 divisions";
   sheet.divisions = N;
   sheet.plates = {&plate};
-  ASSERT_FALSE(make_drilling_setup(60, std::nullopt, false, &sheet.setup));
+  sheet.setup = make_drilling_setup(60, std::nullopt, false).value();
   sheet.range = {0, N};
   uint64_t given = N + 1;
   std::optional<std::string> source_fault;
-  sheet.steps = [&](const StepVisitor& visit) -> std::optional<std::string> {
+  sheet.steps = [&](const StepVisitor& visit) -> plates::fault::Status {
     for (uint64_t d = 0; d < given; ++d) visit({d, 0, "A" + std::to_string(d % N + 1)});
-    return source_fault;
+    if (source_fault) return plates::fault::Fault{"", *source_fault};
+    return {};
   };
-  ASSERT_FALSE(measure_steps(&sheet));
+  ASSERT_TRUE(measure_steps(&sheet));
   struct Case {
     uint64_t steps_given;
     std::optional<std::string> source_fault;

@@ -16,12 +16,22 @@
 #include "tests/support/plates_tables.h"
 
 using plates::input::DrillingSetup;
+using plates::input::make_drilling_setup;
 using plates::reader::TableAnalysis;
 using plates::reader::TableRow;
 using plates::render::parse_pair_label;
 using plates::render::Plate;
+using plates::render::PlatesToDrill;
 
 namespace {
+
+// The words of the drill's fault, "" when the plates can be drilled.
+std::string clearance_fault(const PlatesToDrill& drilled, const DrillingSetup& setup) {
+  const plates::fault::Status clear = check_drill_clearance(drilled, setup);
+  if (clear) return "";
+  EXPECT_EQ(clear.fault().field, "drill");
+  return clear.fault().message;
+}
 
 std::vector<std::string> fields_of(const std::string& line) {
   std::vector<std::string> fields;
@@ -38,7 +48,7 @@ TEST(DrillingList, EveryRowIsTheHoleItNamesWhereTheGeometryPutsIt) {
     const LoadedTable loaded = load_plates_table("n851.OUT");
     const TableAnalysis& analysis = loaded.analysis;
     DrillingSetup setup;
-    ASSERT_FALSE(make_drilling_setup(inch ? 20 : 500, std::nullopt, inch, &setup));
+    setup = make_drilling_setup(inch ? 20 : 500, std::nullopt, inch).value();
     const double radius = inch ? 10 : 250;
     std::istringstream csv(drilling_list_csv(analysis.plates, setup));
     std::string line;
@@ -102,7 +112,7 @@ TEST(DrillingSummary, ListsAScreenfulOfTheDivisionsNotReached) {
   for (uint64_t d = 0; d <= 100000; d += 4) rows.push_back({d, {0, 0}});
   const LoadedTable t = table_of_rows(100000, 2, 3, rows);
   DrillingSetup setup;
-  ASSERT_FALSE(make_drilling_setup(80, std::nullopt, false, &setup));
+  setup = make_drilling_setup(80, std::nullopt, false).value();
   std::istringstream summary(drilling_summary("T", t.table, t.analysis, setup));
   std::string line;
   while (std::getline(summary, line) && line.rfind("Divisions reached", 0) != 0) {
@@ -162,18 +172,18 @@ TEST(DrillingSummary, RefusesADrillThatWouldBreakIntoTheNextHole) {
   };
   for (const Case& c : cases) {
     DrillingSetup setup;
-    ASSERT_FALSE(make_drilling_setup(80, c.drill, false, &setup));
-    EXPECT_EQ(check_drill_clearance(analysis.plates, setup).value_or(""), c.complaint) << c.drill;
+    setup = make_drilling_setup(80, c.drill, false).value();
+    EXPECT_EQ(clearance_fault(analysis.plates, setup), c.complaint) << c.drill;
   }
   for (const auto& [diameter, fits] : {std::pair{89.3, true}, std::pair{89.2, false}}) {
     DrillingSetup setup;
-    ASSERT_FALSE(make_drilling_setup(diameter, 7.0, false, &setup));
-    EXPECT_EQ(!check_drill_clearance(analysis.plates, setup), fits) << diameter;
+    setup = make_drilling_setup(diameter, 7.0, false).value();
+    EXPECT_EQ(check_drill_clearance(analysis.plates, setup).ok(), fits) << diameter;
   }
 
   DrillingSetup inch;
-  ASSERT_FALSE(make_drilling_setup(3, 0.3, true, &inch));
-  EXPECT_EQ(check_drill_clearance(analysis.plates, inch).value_or(""),
+  inch = make_drilling_setup(3, 0.3, true).value();
+  EXPECT_EQ(clearance_fault(analysis.plates, inch),
             "holes A and B of the letter plate are 0.2615 in apart, centre to centre: a 0.3000 in "
             "drill would break from one into the other. Take a drill under 0.2354 in or a pitch "
             "circle of at least 3.83 in");
@@ -181,8 +191,8 @@ TEST(DrillingSummary, RefusesADrillThatWouldBreakIntoTheNextHole) {
   // No pitch circle up to 2000 mm would take a drill of 20 mm on plates of
   // 322 and 518 holes.
   DrillingSetup wide;
-  ASSERT_FALSE(make_drilling_setup(80, 20, false, &wide));
-  EXPECT_EQ(check_drill_clearance(load_plates_table("n851.OUT").analysis.plates, wide).value_or(""),
+  wide = make_drilling_setup(80, 20, false).value();
+  EXPECT_EQ(clearance_fault(load_plates_table("n851.OUT").analysis.plates, wide),
             "holes A and B of the letter plate are 0.781 mm apart, centre to centre: a 20.000 mm "
             "drill would break from one into the other. Take a drill under 0.485 mm");
 }

@@ -21,6 +21,7 @@
 #include "tests/support/png_picture.h"
 
 using plates::input::DrillingSetup;
+using plates::input::make_drilling_setup;
 using plates::reader::DivisionTable;
 using plates::reader::TableAnalysis;
 using plates::render::parse_pair_label;
@@ -64,7 +65,7 @@ void draw(const std::string& file, double diameter, double drill, Drawing* d) {
   LoadedTable loaded = load_plates_table(file);
   d->table = std::move(loaded.table);
   d->analysis = std::move(loaded.analysis);
-  ASSERT_FALSE(make_drilling_setup(diameter, drill, false, &d->setup));
+  d->setup = make_drilling_setup(diameter, drill, false).value();
   d->svg = plate_drawing_svg(file, d->analysis.plates, d->setup);
   ASSERT_EQ(d->doc.Parse(d->svg.c_str(), d->svg.size()), tinyxml2::XML_SUCCESS)
       << d->doc.ErrorStr();
@@ -185,7 +186,7 @@ TEST(PlateDrawing, TextFromTheCommandLineIsEscaped) {
   const LoadedTable loaded = load_plates_table("n6.OUT");
   const TableAnalysis& analysis = loaded.analysis;
   DrillingSetup setup;
-  ASSERT_FALSE(make_drilling_setup(40, std::nullopt, false, &setup));
+  setup = make_drilling_setup(40, std::nullopt, false).value();
   const std::string name = "tables/<A&B> \"6\".OUT";
   std::string svg = plate_drawing_svg(name, analysis.plates, setup);
   tinyxml2::XMLDocument doc;

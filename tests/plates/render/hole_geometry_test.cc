@@ -12,6 +12,7 @@
 
 using plates::input::DEFAULT_DRILL_MM;
 using plates::input::DrillingSetup;
+using plates::input::make_drilling_setup;
 using plates::render::chord_length;
 using plates::render::DegreesMinutesSeconds;
 using plates::render::hole_point;
@@ -124,10 +125,10 @@ TEST(HoleGeometry, PositionsAgreeWithTheTrigonometryOfTheAngle) {
 
 TEST(DrillingSetup, LengthsAndTheirLimits) {
   DrillingSetup s;
-  EXPECT_FALSE(make_drilling_setup(80, std::nullopt, false, &s));
+  s = make_drilling_setup(80, std::nullopt, false).value();
   EXPECT_EQ(s.diameter_mm, 80);
   EXPECT_EQ(s.drill_mm, DEFAULT_DRILL_MM);
-  EXPECT_FALSE(make_drilling_setup(3, 0.125, true, &s));
+  s = make_drilling_setup(3, 0.125, true).value();
   // Each a double's product, the same on every platform.
   EXPECT_EQ(s.diameter_mm, static_cast<long double>(3 * 25.4));
   EXPECT_EQ(s.drill_mm, static_cast<long double>(0.125 * 25.4));
@@ -162,13 +163,16 @@ TEST(DrillingSetup, LengthsAndTheirLimits) {
       {3, 4, true, "--drill 4: the drill's diameter must be from 0.002 in to 3.94 in"},
   };
   for (const Refused& r : refused) {
-    auto complaint = make_drilling_setup(r.diameter, r.drill, r.inch, &s);
-    ASSERT_TRUE(complaint) << r.message;
-    EXPECT_EQ(complaint->rfind(r.message, 0), 0u) << *complaint;
+    const auto made = make_drilling_setup(r.diameter, r.drill, r.inch);
+    ASSERT_FALSE(made) << r.message;
+    EXPECT_EQ(made.fault().message.rfind(r.message, 0), 0u) << made.fault().message;
+    // The fault is the option's, so that the page marks the length at fault.
+    EXPECT_EQ("--" + made.fault().field + " ",
+              std::string(r.message).substr(0, made.fault().field.size() + 3));
   }
   // The limits themselves are allowed.
-  EXPECT_FALSE(make_drilling_setup(1, 100, false, &s));
-  EXPECT_FALSE(make_drilling_setup(2000, 0.05, false, &s));
+  EXPECT_TRUE(make_drilling_setup(1, 100, false));
+  EXPECT_TRUE(make_drilling_setup(2000, 0.05, false));
 }
 
 // Lengths are decimal numbers: what a C library or CLI11 would also take as

@@ -10,7 +10,6 @@
 
 using plates::units::angle_arcsec_text;
 using plates::units::angle_dms_text;
-using plates::units::AngleReading;
 using plates::units::parse_angle;
 
 namespace {
@@ -42,20 +41,21 @@ TEST(AngleText, ReadsAndRefuses) {
                         Case{"0.0000001", 0, 0},
                         Case{"1d1d", 0, 0}}) {
     SCOPED_TRACE(c.text);
-    const AngleReading r = parse_angle(c.text, 4294967295u);
+    const auto r = parse_angle(c.text, 4294967295u);
     if (c.positions == 0) {
-      EXPECT_FALSE(r.step);
-      EXPECT_FALSE(r.complaint.empty());
+      ASSERT_FALSE(r);
+      EXPECT_EQ(r.fault().field, "angle");
+      EXPECT_EQ(r.fault().message.rfind("--angle " + std::string(c.text) + ": ", 0), 0u);
       continue;
     }
-    ASSERT_TRUE(r.step) << r.complaint;
-    EXPECT_EQ(r.step->positions, c.positions);
-    EXPECT_EQ(r.step->laps, c.laps);
-    EXPECT_EQ(std::gcd(r.step->laps, r.step->positions), 1u);
+    ASSERT_TRUE(r) << r.fault().message;
+    EXPECT_EQ(r->positions, c.positions);
+    EXPECT_EQ(r->laps, c.laps);
+    EXPECT_EQ(std::gcd(r->laps, r->positions), 1u);
   }
-  EXPECT_EQ(angle_arcsec_text(*parse_angle("7d20m15.25s", 4294967295u).step), "26415.25");
+  EXPECT_EQ(angle_arcsec_text(*parse_angle("7d20m15.25s", 4294967295u)), "26415.25");
   // Too many positions for the limit given.
-  EXPECT_FALSE(parse_angle("0.000001", 1000000).step);
+  EXPECT_FALSE(parse_angle("0.000001", 1000000));
 }
 
 TEST(AngleText, WrittenBackAsRead) {
@@ -66,7 +66,7 @@ TEST(AngleText, WrittenBackAsRead) {
                                                         {"0.0001", "0d0m0.36s"},
                                                         {"15s", "0d0m15s"},
                                                         {"1d0m0.5s", "1d0m0.5s"}}) {
-    EXPECT_EQ(angle_dms_text(*parse_angle(in, 4294967295u).step), out) << in;
+    EXPECT_EQ(angle_dms_text(*parse_angle(in, 4294967295u)), out) << in;
   }
 }
 
