@@ -404,6 +404,7 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule
       static_cast<u128>(2) * tolerance.num * l.multiples / tolerance.den + 1, UINT64_MAX));
   ServedMultiples multiples(l, rule, width, d.letter, d.number, scratch);
   uint64_t p = 0, chosen = 0, rooted = 0, root = 0;
+  uint64_t bound_x = 0, bound_y = 0, bound_pairs = 0, bound = 0;  // none yet: pairs > 0
   WindowSteps window(windows);
   window.seek(0);
   while (p < positions) {
@@ -436,12 +437,20 @@ std::optional<WithinDrilling> drill_within(const PlateLattice& l, Labelling rule
     const uint64_t x = std::max(letters.count(), limits.least_letters);
     const uint64_t y = std::max(numbers.count(), limits.least_numbers);
     if (static_cast<u128>(x) * y < pairs) {
-      // The pairs still to name change by a few a step: their root is kept.
+      // The pairs still to name change by a few a step, and the holes
+      // mostly not at all: their root is kept, and the bound while neither
+      // changes.
       if (pairs != rooted) {
         rooted = pairs;
         root = integer_root(pairs);
       }
-      if (holes_for_pairs_rooted(x, y, pairs, root) > limits.max_holes) return std::nullopt;
+      if (x != bound_x || y != bound_y || pairs != bound_pairs) {
+        bound_x = x;
+        bound_y = y;
+        bound_pairs = pairs;
+        bound = holes_for_pairs_rooted(x, y, pairs, root);
+      }
+      if (bound > limits.max_holes) return std::nullopt;
     } else if (x + y > limits.max_holes) {
       return std::nullopt;
     }

@@ -163,6 +163,12 @@ const DoneCase COUNT_CASES[] = {
     {"Count4TwoPlates211BsD30",
      {"211", "--head", "bs", "-d", "30", "--method", "vernier", "--count", "4"},
      "two-plate"},
+    // Nor within 30 seconds; one pair is within them for the first 4 steps,
+    // each step's pair the nearest, not in line.
+    {"Count4WithinTwoPlates211BsD30",
+     {"211", "--head", "bs", "-d", "30", "--tolerance", "30", "--method", "vernier", "--count",
+      "4"},
+     "two-plate"},
 };
 
 // Every method, on several heads and ratios, exact and within a tolerance,
@@ -244,13 +250,15 @@ const DoneCase CASES[] = {
     {"Count4Dial61Rotary90", {"61", "--head", "rotary90", "--count", "4"}, "dial"},
     // The drilled plates for the first K steps only: one plate that could
     // not be drilled all round, two plates exact and within a tolerance,
-    // and one and two plates for the steps of an angle in laps.
+    // one and two plates for the steps of an angle in laps, and two plates
+    // exact and within a tolerance for the steps alone.
     COUNT_CASES[0],
     COUNT_CASES[1],
     COUNT_CASES[2],
     COUNT_CASES[3],
     COUNT_CASES[4],
     COUNT_CASES[5],
+    COUNT_CASES[6],
 };
 
 // Every pair of plates of the sample: the table command's check of the
