@@ -17,7 +17,7 @@
 #include "plates/fault/fault.h"
 #include "plates/input/plan_input.h"
 #include "plates/render/division_steps.h"
-#include "plates/render/method_report.h"
+#include "plates/render/plan_context.h"
 #include "plates/render/piece_sink.h"
 #include "plates/render/plates_to_drill.h"
 #include "plates/render/step_sheet.h"
