@@ -30,7 +30,7 @@
 // the same slots: the JSON that --json prints, the console text, the CSV
 // that --csv writes, and for the design the drawing --svg writes.
 //
-// The texts come from the planner's own functions (plates/render/plan_report.h,
+// The texts come from the planner's own functions (plates/render/plan_text.h, plan_json.h,
 // plates/render/plan_table.h, the drilling list and the drawing); what is here is
 // only the gathering of the fields and the putting together that the
 // command does in plates/command/plan_command.cc, and the console text said
@@ -57,9 +57,8 @@
 #include "plates/render/drilling_list.h"
 #include "plates/render/gear_train_svg.h"
 #include "plates/render/index_chart_text.h"
-#include "plates/render/method_report.h"
+#include "plates/render/plan_json.h"
 #include "plates/render/plan_outputs.h"
-#include "plates/render/plan_report.h"
 #include "plates/render/plan_steps.h"
 #include "plates/render/plan_table.h"
 #include "plates/render/plate_design.h"

@@ -9,7 +9,7 @@
 #include "plates/command/command_line.h"
 #include "plates/input/head_options.h"
 #include "plates/input/outside_text.h"
-#include "plates/render/method_report.h"
+#include "plates/render/heads_text.h"
 
 using console::con_output_failed;
 using console::con_write;

@@ -27,8 +27,8 @@
 #include "plates/input/sheet_program_options.h"
 #include "plates/pdf/step_sheet_pdf.h"
 #include "plates/render/output_bounds.h"
+#include "plates/render/plan_json.h"
 #include "plates/render/plan_outputs.h"
-#include "plates/render/plan_report.h"
 #include "plates/render/plan_table.h"
 #include "workshop/plan_search.h"
 

@@ -1,7 +1,7 @@
 // The options of vernier-plates plan that name a dividing head and the
 // methods to plan with: --head, --heads, --gears, --dial, --method and
 // --angle, and --ratio and --have as they read with a head (plates as
-// groups). Any of the first six puts the command in the methods' mode (method_report.h);
+// groups). Any of the first six puts the command in the methods' mode (plan_text.h);
 // without them the command is as it always was.
 //
 // The user's heads come from --heads FILE, else, when --head names a head

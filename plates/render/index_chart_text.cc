@@ -6,6 +6,7 @@
 
 #include "plates/input/head_text.h"
 #include "plates/render/count_text.h"
+#include "plates/render/plan_json.h"
 #include "plates/units/angle_text.h"
 #include "plates/units/tolerance_text.h"
 #include "workshop/dial_indexing.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "plates/render/method_report.h"
+#include "plates/render/plan_context.h"
 #include "workshop/index_chart.h"
 
 namespace plates::render {

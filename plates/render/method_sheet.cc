@@ -2,6 +2,7 @@
 #include "plates/render/method_sheet.h"
 
 #include "plates/render/plan_sheet.h"
+#include "plates/render/plan_text.h"
 #include "plates/units/angle_text.h"
 
 using plates::units::angle_dms_text;

@@ -1,5 +1,5 @@
 // The step sheet of a plan that drills nothing (simple, differential or
-// compound indexing, method_report.h): every step with the crank's whole
+// compound indexing, plan_text.h): every step with the crank's whole
 // turns and where its pin stands on the plate after it, and for compound
 // indexing the plate's move and where its stop stands, both moves on every
 // step; on page one the plan in words and, for differential indexing, the
@@ -14,7 +14,7 @@
 #define PLATES_RENDER_METHOD_SHEET_H_
 
 #include "plates/render/division_steps.h"
-#include "plates/render/method_report.h"
+#include "plates/render/plan_context.h"
 #include "plates/render/step_sheet.h"
 
 namespace plates::render {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "plates/render/method_report.h"
+#include "plates/render/plan_context.h"
 #include "plates/render/plate_design.h"
 
 namespace plates::render {

@@ -5,8 +5,39 @@
 #include <utility>
 
 #include "plates/render/hole_geometry.h"
+#include "workshop/plate_drilling.h"
+
+using workshop::CrankSteps;
+using workshop::DrilledHoleLists;
+using workshop::PlanOption;
+using workshop::plate_lattice;
+using workshop::TwoPlates;
 
 namespace plates::render {
+
+PlatesToDrill plan_drilling(const PlanOption& option, const CrankSteps& steps) {
+  const TwoPlates& p = option.plates;
+  DrilledHoleLists lists;
+  if (option.count != 0) {
+    // For the first K steps only, the holes their pairs use.
+    lists.letter = option.count_letter;
+    lists.number = option.count_number;
+  } else if (p.within.num != 0) {
+    // A plan within a tolerance keeps its drilled holes.
+    for (uint64_t h = 0; h < p.letter_holes; ++h) {
+      if (p.letter_set.contains(h)) lists.letter.push_back(h);
+    }
+    for (uint64_t h = 0; h < p.number_holes; ++h) {
+      if (p.number_set.contains(h)) lists.number.push_back(h);
+    }
+  } else {
+    lists =
+        drilled_hole_lists(plate_lattice(p.letter_holes, p.number_holes), p.rule, steps.positions);
+  }
+  return PlatesToDrill{steps.divisions, steps.ratio,
+                       plate_drilling_of(Plate::LETTER, p.letter_holes, lists.letter),
+                       plate_drilling_of(Plate::NUMBER, p.number_holes, lists.number)};
+}
 
 PlateDrilling plate_drilling_of(Plate plate, uint64_t holes, std::vector<uint64_t> drilled) {
   PlateDrilling p{plate, holes, std::move(drilled), 0, 0, 0};

@@ -1,7 +1,7 @@
 // The plates to drill, as every renderer takes them: the divisions of a
 // turn, the head's ratio, and for each plate its holes and those of them
 // to drill, with the nearest two. A checked table gives them (the reader's
-// plates_to_drill()), and so does a plan (plan_drilling(), plan_report.h),
+// plates_to_drill()), and so does a plan (plan_drilling()),
 // so that the drilling list, the drawing, the programs and the step sheet
 // are made alike from either, and know neither a table nor a search. The
 // renderers' types of what is drilled are all here: a plate's drilling,
@@ -17,6 +17,7 @@
 #include "plates/fault/fault.h"
 #include "plates/input/drilling_setup.h"
 #include "plates/render/hole_label.h"
+#include "workshop/plan_search.h"
 
 namespace plates::render {
 
@@ -50,6 +51,10 @@ struct PlatesToDrill {
   PlateDrilling letter{};  // A holes
   PlateDrilling number{};  // B holes
 };
+
+// The drilling of a two-plate option: which holes each plate has drilled,
+// and the nearest two.
+PlatesToDrill plan_drilling(const workshop::PlanOption& option, const workshop::CrankSteps& steps);
 
 // One plate's drilling from its drilled holes, ascending: the nearest two.
 PlateDrilling plate_drilling_of(Plate plate, uint64_t holes, std::vector<uint64_t> drilled);

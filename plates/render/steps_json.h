@@ -36,7 +36,7 @@
 namespace plates::render {
 
 // The object's "format": its kind and version, as the plan's JSON names
-// its own (plan_report.h), and the $id of its schema in docs/.
+// its own (plan_json.h), and the $id of its schema in docs/.
 constexpr const char* STEPS_JSON_FORMAT = "vernier-plates-steps/1";
 
 // The steps as one JSON object, written step by step to the sink in pieces

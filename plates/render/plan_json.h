@@ -1,23 +1,18 @@
-// What the plan's report (method_report.h) and its outputs share about a
-// plan: the holes a pair of plates drills, and the formats of the JSON
-// objects vernier-plates plan prints, a plan's and a refusal's, the
-// refusal made here. Returned as values; nothing here writes a file.
-#ifndef PLATES_RENDER_PLAN_REPORT_H_
-#define PLATES_RENDER_PLAN_REPORT_H_
+// The JSON objects vernier-plates plan prints: a plan, of a dividing head
+// with every method it allows or of the plates alone, as one object for a
+// program (the web page shows exactly this JSON), said as the console text
+// says it (plan_text.h, the words both share in plan_words.h); and a
+// refusal. Returned as strings; nothing here writes a file.
+#ifndef PLATES_RENDER_PLAN_JSON_H_
+#define PLATES_RENDER_PLAN_JSON_H_
 
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 #include "plates/render/plan_context.h"
-#include "plates/render/plates_to_drill.h"
-#include "workshop/plan_search.h"
+#include "workshop/indexing_methods.h"
 
 namespace plates::render {
-
-// The drilling of a two-plate option: which holes each plate has drilled,
-// and the nearest two.
-PlatesToDrill plan_drilling(const workshop::PlanOption& option, const workshop::CrankSteps& steps);
 
 // The formats of the JSON objects vernier-plates plan prints, each named in
 // the object's "format" field with its version, which changes when a field
@@ -25,6 +20,8 @@ PlatesToDrill plan_drilling(const workshop::PlanOption& option, const workshop::
 // docs/refusal.schema.json describe them.
 constexpr const char* PLAN_JSON_FORMAT = "vernier-plates-plan/1";
 constexpr const char* REFUSAL_JSON_FORMAT = "vernier-plates-refusal/1";
+
+std::string plan_json_text(const workshop::MethodPlans& plans, const PlanContext& context);
 
 // A refusal as one JSON object: the field refused (as the page names its
 // fields: "n", "diameter", "csv"; null where it is no field, such as an
@@ -35,4 +32,4 @@ std::string refusal_json_text(const std::optional<std::string>& field, const std
 
 }  // namespace plates::render
 
-#endif  // PLATES_RENDER_PLAN_REPORT_H_
+#endif  // PLATES_RENDER_PLAN_JSON_H_

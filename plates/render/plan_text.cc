@@ -1,5 +1,5 @@
-// The methods' report: see method_report.h.
-#include "plates/render/method_report.h"
+// The plan's console text: see plan_text.h.
+#include "plates/render/plan_text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include "plates/input/outside_text.h"
 #include "plates/render/count_text.h"
 #include "plates/render/method_kind.h"
+#include "plates/render/plan_words.h"
 #include "plates/render/plates_to_drill.h"
 #include "plates/units/angle_text.h"
 #include "plates/units/drill_clearance.h"
@@ -25,20 +26,14 @@ using workshop::ceil_scaled;
 using workshop::CompoundPlan;
 using workshop::crank_steps;
 using workshop::CrankSteps;
-using workshop::dial_lines_of;
-using workshop::dial_marks_of;
 using workshop::DialPlan;
 using workshop::DifferentialPlan;
-using workshop::DividingHead;
-using workshop::FitHint;
 using workshop::Fraction;
 using workshop::gcd_u64;
 using workshop::GearMesh;
-using workshop::Labelling;
 using workshop::Method;
 using workshop::MethodOption;
 using workshop::MethodPlans;
-using workshop::PlanKind;
 using workshop::PlanOption;
 using workshop::SimpleIndexing;
 using workshop::u128;
@@ -49,26 +44,8 @@ namespace plates::render {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 // The words of the plates alone: their options, a pair of plates, the
-// plans nearest to exact, why nothing fits and what would.
-
-std::string option_name(const PlanOption& o) {
-  switch (o.kind) {
-    case PlanKind::STANDARD_CIRCLE:
-      if (whole_turns_only(o.indexing)) return "whole turns, no circle";
-      return "index circle of " + std::to_string(o.indexing.circle);
-    case PlanKind::SINGLE_PLATE:
-      return "one plate of " + std::to_string(o.indexing.circle);
-    case PlanKind::TWO_PLATE:
-      return "plates of " + std::to_string(o.plates.letter_holes) + " and " +
-             std::to_string(o.plates.number_holes);
-    case PlanKind::NONE:
-      break;
-  }
-  return "none";
-}
+// plans nearest to exact.
 
 std::string error_text(const PlanOption& o, uint64_t ratio) {
   if (option_is_exact(o)) return "exact";
@@ -147,89 +124,8 @@ std::string two_plate_text(const PlanOption& o, const CrankSteps& s, const PlanC
   return text;
 }
 
-std::string hint_text(const WorkshopPlan& plan, const PlanContext& c) {
-  const FitHint& h = *plan.hint;
-  const std::string within =
-      c.request.tolerance.num == 0
-          ? "exactly"
-          : "within " +
-                centiarcsec_text(
-                    ceil_scaled({c.request.tolerance.num, c.request.tolerance.den}, 100)) +
-                " seconds of arc";
-  std::string text = "No plan fits: neither a pair of plates of up to " +
-                     std::to_string(plan.plate_limit) + " holes each nor one plate of " +
-                     plural(plan.steps.positions, "hole", "holes") + " reaches every position " +
-                     within + " with holes that can be drilled on this circle.\n";
-  text += "What would fit:\n";
-  const double diameter_mm = units::least_diameter_mm(h.widest.spacing, c.request.spacing);
-  if (diameter_mm <= input::MAX_DIAMETER_MM) {
-    text += "  a pitch circle of " + format_length(diameter_mm, c.setup.unit, 1) + " (" +
-            option_name(h.widest) + " holes)\n";
-  }
-  if (const double drill_mm = units::largest_drill_mm(h.widest.spacing, c.request.spacing);
-      drill_mm > 0) {
-    text += "  a drill of at most " + format_length(drill_mm, c.setup.unit, 2) + " (" +
-            option_name(h.widest) + " holes)\n";
-  }
-  if (h.tolerance_centiarcsec) {
-    text += "  a tolerance of " + centiarcsec_text(*h.tolerance_centiarcsec) +
-            " seconds of arc (--tolerance " + centiarcsec_text(*h.tolerance_centiarcsec) + ")\n";
-  }
-  return text;
-}
-
-Json option_json(const PlanOption& o, const CrankSteps& s, const PlanContext& c) {
-  Json j;
-  if (o.kind == PlanKind::STANDARD_CIRCLE && whole_turns_only(o.indexing)) {
-    // Whole crank turns: no circle to name.
-    j["kind"] = WHOLE_TURNS_KIND;
-    j["turns"] = o.indexing.turns;
-  } else {
-    j["kind"] = plan_kind_name(o.kind);
-  }
-  if ((o.kind == PlanKind::STANDARD_CIRCLE && !whole_turns_only(o.indexing)) ||
-      o.kind == PlanKind::SINGLE_PLATE) {
-    j["circle"] = o.indexing.circle;
-    j["turns"] = o.indexing.turns;
-    j["holes"] = o.indexing.holes;
-  }
-  if (o.kind == PlanKind::TWO_PLATE) {
-    j["letter_holes"] = o.plates.letter_holes;
-    j["number_holes"] = o.plates.number_holes;
-    j["letter_drilled"] = o.plates.letter_drilled;
-    j["number_drilled"] = o.plates.number_drilled;
-    j["labelling"] =
-        o.plates.rule == Labelling::FIRST_LETTER_HOLE ? "first-letter-hole" : "first-number-hole";
-  }
-  j["holes_to_drill"] = o.holes_to_drill;
-  const double mm = units::nearest_spacing_mm(o, c.request.spacing.diameter_mm);
-  if (mm > 0) {
-    j["nearest_mm"] = std::round(mm * 1000) / 1000;
-  } else {
-    j["nearest_mm"] = nullptr;
-  }
-  j["exact"] = option_is_exact(o);
-  j["max_error_arcsec"] = static_cast<double>(plan_error_centiarcsec(o, s.ratio)) / 100;
-  return j;
-}
-
 std::string plan_options_text(const WorkshopPlan& plan, const PlanContext& context) {
   return options_table(plan.options, context, false);
-}
-
-nlohmann::ordered_json plan_fit_json(const WorkshopPlan& plan, const PlanContext& c) {
-  const FitHint& h = *plan.hint;
-  const CrankSteps& s = plan.steps;
-  Json fit;
-  const double diameter_mm = units::least_diameter_mm(h.widest.spacing, c.request.spacing);
-  const double drill_mm = units::largest_drill_mm(h.widest.spacing, c.request.spacing);
-  fit["diameter_mm"] = diameter_mm <= input::MAX_DIAMETER_MM ? Json(diameter_mm) : Json(nullptr);
-  fit["drill_mm"] = drill_mm > 0 ? Json(drill_mm) : Json(nullptr);
-  fit["with"] = option_json(h.widest, s, c);
-  fit["tolerance_arcsec"] = h.tolerance_centiarcsec
-                                ? Json(static_cast<double>(*h.tolerance_centiarcsec) / 100)
-                                : Json(nullptr);
-  return fit;
 }
 
 std::string two_plate_plan_text(const PlanOption& option, const CrankSteps& steps,
@@ -242,21 +138,6 @@ std::string plan_suggestions_text(const WorkshopPlan& plan, const PlanContext& c
   return "No exact plan can be drilled. The drillable plans with the least error for their "
          "holes:\n" +
          options_table(plan.suggestions, context, true);
-}
-
-std::string plan_hint_text(const WorkshopPlan& plan, const PlanContext& context) {
-  return plan.hint ? hint_text(plan, context) : "";
-}
-
-std::string plan_why_none(const WorkshopPlan& plan, const PlanContext& context) {
-  if (!plan.hint) return "";
-  const std::string text = hint_text(plan, context);
-  return text.substr(0, text.find('\n'));
-}
-
-nlohmann::ordered_json plan_option_json(const PlanOption& option, const CrankSteps& steps,
-                                        const PlanContext& context) {
-  return option_json(option, steps, context);
 }
 
 std::string error_text(const MethodOption& o, uint64_t ratio) {
@@ -386,7 +267,7 @@ std::string laps_text(uint64_t laps, uint64_t positions) {
 // A step of two plates in k > 1 laps: k*R/N turns of the crank, q + f/M,
 // and each pair within e of its place, so the move from one step's pair to
 // the next is within 2e of q + f/M, and its whole turns are q while
-// 2e < f/M < 1 - 2e (as the table's rows, plan_report.cc). Beyond that the
+// 2e < f/M < 1 - 2e (as the table's rows, crank_steps_text()). Beyond that the
 // steps say.
 std::string lap_turns_text(uint64_t n, uint64_t ratio, uint64_t laps, Fraction error) {
   if (laps <= 1) return "";
@@ -544,119 +425,6 @@ std::string dial_plan_text(const MethodOption& o, const PlanContext& c, uint64_t
   return text;
 }
 
-Json method_json(const MethodOption& o, const MethodPlans& plans, const PlanContext& c) {
-  const CrankSteps& s = plans.drilled.steps;
-  // The plates alone are told as the plan of plates each option is.
-  if (!c.methods) return plan_option_json(o.drilled, s, c);
-  if (o.method == Method::VERNIER) {
-    Json j;
-    j["method"] = method_name(o.method);
-    j.update(plan_option_json(o.drilled, s, c));
-    if (c.count != 0) j["whole_turn"] = o.whole_turn;
-    return j;
-  }
-  Json j;
-  j["method"] = method_name(o.method);
-  if (whole_turns_only(o.crank)) {
-    // Whole crank turns: no circle to name.
-    j["kind"] = WHOLE_TURNS_KIND;
-    j["turns"] = o.crank.turns;
-  } else {
-    j["kind"] = method_kind_name(o.method);
-    j["turns"] = o.crank.turns;
-    j["circle"] = o.crank.circle;
-    j["holes"] = o.crank.holes;
-  }
-  if (o.method == Method::DIFFERENTIAL) {
-    const DifferentialPlan& d = o.differential;
-    j["approximate"] = d.approximate;
-    Json gears = Json::array();
-    for (const GearMesh& m : d.gears) gears.push_back({m.driver, m.driven});
-    j["gears"] = gears;
-    j["plate_turns"] = d.plate_with_crank ? "with" : "against";
-    j["idlers"] = d.idlers;
-    j["laps"] = d.laps;
-  }
-  if (o.method == Method::COMPOUND) {
-    const CompoundPlan& p = o.compound;
-    j["plate_circle"] = p.plate_circle;
-    j["plate_holes"] = p.plate_holes;
-    j["plate_direction"] = p.plate_with ? "with" : "against";
-    j["laps"] = p.laps;
-    j["plate"] = plates_text({c.head.plates[p.plate]});
-  }
-  if (o.method == Method::DIAL) {
-    j.erase("turns");
-    j.erase("circle");
-    j.erase("holes");
-    j["marks"] = o.dial.marks;
-    j["lines"] = o.dial.lines;
-  }
-  if (o.method == Method::PLATE) {
-    j["holes_to_drill"] = o.drilled.holes_to_drill;
-    const double mm = units::nearest_spacing_mm(o.drilled, c.request.spacing.diameter_mm);
-    j["nearest_mm"] = mm > 0 ? Json(std::round(mm * 1000) / 1000) : Json(nullptr);
-  }
-  j["exact"] = method_option_exact(o);
-  j["max_error_arcsec"] = static_cast<double>(method_error_centiarcsec(o, s.ratio)) / 100;
-  if (c.count != 0) j["whole_turn"] = o.whole_turn;
-  return j;
-}
-
-std::string why_none(const MethodPlans& plans, const PlanContext& c) {
-  // The method asked for is left out where simple indexing serves: say so.
-  const MethodOption* simple = nullptr;
-  for (const MethodOption& o : plans.options) {
-    if (o.method == Method::SIMPLE) simple = &o;
-  }
-  if (c.forced && simple != nullptr) {
-    if (whole_turns_only(simple->crank)) {
-      return "No plan: " + plural(simple->crank.turns, "whole turn", "whole turns") +
-             " of the crank a step need no circle, train or plate: simple indexing "
-             "(--method simple)\n";
-    }
-    if (*c.forced == Method::DIFFERENTIAL || *c.forced == Method::COMPOUND) {
-      return std::string("No plan: simple indexing on the ") +
-             std::to_string(simple->crank.circle) + "-hole circle serves, which " +
-             (*c.forced == Method::DIFFERENTIAL ? "differential indexing" : "compound indexing") +
-             " would only make harder (--method simple)\n";
-    }
-  }
-  if (!c.forced) {
-    return std::string(
-               "No method serves: no circle, train or pair of circles of the head gives "
-               "these steps") +
-           (c.drilled ? ", and no plate can be drilled\n"
-                      : "; give --diameter to plan plates to drill\n");
-  }
-  switch (*c.forced) {
-    case Method::SIMPLE:
-      return "No plan: no owned circle takes these steps by simple indexing\n";
-    case Method::DIFFERENTIAL:
-      if (c.head_name.empty() && c.head.gears.empty()) {
-        return "No plan: differential indexing needs a head with change gears (--head bs, or "
-               "--gears)\n";
-      }
-      if (!c.head.takes_train) return "No plan: this head takes no gear train to the plate\n";
-      if (c.head.gears.size() < 2) return "No plan: no change gears (--gears)\n";
-      return "No plan: no train of the owned gears serves with any owned circle\n";
-    case Method::COMPOUND:
-      return "No plan: no two circles of one plate give these steps" +
-             std::string(c.request.tolerance.num == 0 ? " exactly\n" : " within the tolerance\n");
-    case Method::DIAL:
-      if (dial_marks_of(c.head) == 0) return "No plan: the head has no dial (--dial)\n";
-      return "No plan: the dial's readings do not give these steps" +
-             std::string(c.request.tolerance.num == 0
-                             ? ": a step is less than a reading\n"
-                             : " within the tolerance, or a step is less than a reading\n");
-    case Method::PLATE:
-    case Method::VERNIER:
-      if (!c.drilled) return "No plan: give --diameter to plan plates to drill\n";
-      break;
-  }
-  return "";
-}
-
 // The first lines: what is divided on what, and with what.
 std::string heading_text(const MethodPlans& plans, const PlanContext& c) {
   const CrankSteps& s = plans.drilled.steps;
@@ -701,35 +469,7 @@ std::string heading_text(const MethodPlans& plans, const PlanContext& c) {
   return text;
 }
 
-// What the plan is, or why there is none: as the text says it.
-void chosen_json(const MethodPlans& plans, const PlanContext& c, Json* j) {
-  if (plans.chosen) {
-    j->update(method_json(*plans.chosen, plans, c));
-    return;
-  }
-  if (!c.methods) {
-    (*j)["kind"] = "none";
-    return;
-  }
-  (*j)["method"] = nullptr;
-  (*j)["kind"] = "none";
-  // Why none, and where the drilled plans were sought, why no plate fits
-  // and what would.
-  const std::string why = why_none(plans, c);
-  const bool hinted = c.drilled && plans.drilled.hint &&
-                      (!c.forced || *c.forced == Method::PLATE || *c.forced == Method::VERNIER);
-  (*j)["why"] = !why.empty() ? why.substr(0, why.size() - 1)
-                : hinted     ? plan_why_none(plans.drilled, c)
-                             : "";
-  if (hinted) (*j)["what_would_fit"] = plan_fit_json(plans.drilled, c);
-}
-
 }  // namespace
-
-uint64_t method_error_centiarcsec(const MethodOption& o, uint64_t ratio) {
-  if (o.method == Method::VERNIER) return plan_error_centiarcsec(o.drilled, ratio);
-  return work_error_centiarcsec(o.error, ratio);
-}
 
 std::string plan_console_text(const MethodPlans& plans, const PlanContext& c) {
   std::string text = heading_text(plans, c) + "\n";
@@ -785,72 +525,6 @@ std::string method_plan_text(const MethodPlans& plans, const PlanContext& c) {
         text += lap_turns_text(n, ratio, laps, o.drilled.error);
         text += count_drilling_text(o.drilled);
         break;
-    }
-  }
-  return text;
-}
-
-std::string plan_json_text(const MethodPlans& plans, const PlanContext& c) {
-  const CrankSteps& s = plans.drilled.steps;
-  Json j;
-  j["format"] = PLAN_JSON_FORMAT;
-  j["divisions"] = s.divisions;
-  j["ratio"] = s.ratio;
-  j["positions"] = s.positions;
-  if (c.methods) {
-    j["head"] = c.head_name.empty() ? Json(nullptr) : Json(c.head_name);
-    if (c.angle) {
-      j["angle_arcsec"] =
-          static_cast<double>(c.angle->arcsec_num) / static_cast<double>(c.angle->arcsec_den);
-      j["laps"] = c.angle->laps;
-    }
-    if (c.count != 0) j["count"] = c.count;
-  }
-  chosen_json(plans, c, &j);
-  j["table"] = c.table ? Json(*c.table) : Json(nullptr);
-  if (c.table_skipped) j["table_not_written"] = *c.table_skipped;
-  Json options = Json::array();
-  for (const MethodOption& o : plans.options) options.push_back(method_json(o, plans, c));
-  j["options"] = options;
-  if (!c.methods) {
-    // The plates alone: the plans nearest to exact where none is, and
-    // what would fit where nothing does.
-    Json suggestions = Json::array();
-    for (const PlanOption& o : plans.drilled.suggestions) {
-      Json x = plan_option_json(o, s, c);
-      x["tolerance_arcsec"] = static_cast<double>(plan_error_centiarcsec(o, s.ratio)) / 100;
-      suggestions.push_back(x);
-    }
-    j["suggestions"] = suggestions;
-    if (plans.drilled.hint) j["what_would_fit"] = plan_fit_json(plans.drilled, c);
-  }
-  return j.dump(2) + "\n";
-}
-
-std::string heads_list_text(const std::vector<DividingHead>& heads) {
-  std::string text;
-  for (const DividingHead& h : heads) {
-    text += h.name + ": " + std::to_string(h.ratio) + ":1\n";
-    text +=
-        "  plates " +
-        (h.plates.empty() ? std::string("none (give them with --have)") : plates_text(h.plates)) +
-        "\n";
-    if (h.takes_train) {
-      text +=
-          "  change gears " +
-          (h.gears.empty() ? std::string("none (give them with --gears)") : gears_text(h.gears)) +
-          "; a simple train with " + plural(h.simple_with_idlers, "idler", "idlers") +
-          " turns the plate with the crank\n";
-    } else {
-      text += "  no gear train to the plate\n";
-    }
-    const uint64_t marks = dial_marks_of(h), lines = dial_lines_of(h);
-    if (marks > 0) {
-      text += "  a dial of " + plural(marks, "mark", "marks") + " a turn" +
-              (lines > 1 ? ", a vernier of " + plural(lines, "line", "lines") : "") + " (--dial " +
-              input::dial_text(marks, lines) + ")\n";
-    } else {
-      text += "  no dial (give one with --dial)\n";
     }
   }
   return text;
