@@ -117,8 +117,11 @@ std::string two_plate_text(const PlanOption& o, const CrankSteps& s, const PlanC
   if (option_is_exact(o)) {
     text += "  Exact: every division lands exactly on a pair of holes\n";
   } else {
-    text += "  Within " + centiarcsec_text(c.error_centiarcsec) +
-            " seconds of arc at the work at every division\n";
+    // With --count the error is held to the first K steps alone.
+    text += "  Within " + centiarcsec_text(c.error_centiarcsec) + " seconds of arc at the work " +
+            (c.count == 0 ? std::string("at every division")
+                          : "at each of the first " + std::to_string(c.count) + " steps") +
+            "\n";
   }
   text += crank_steps_text(s, o.error);
   return text;
