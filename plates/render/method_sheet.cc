@@ -63,6 +63,38 @@ std::string summary_of(const MethodOption& o) {
   return text;
 }
 
+// Page one's words of a head's plan: the title, the summary, the plan's
+// text as the console gives it, and how to start.
+void head_plan_words(const MethodPlans& plans, const PlanContext& c, StepSheet* sheet) {
+  const MethodOption& o = *plans.chosen;
+  sheet->title = title_of(plans, c);
+  sheet->summary = summary_of(o);
+  sheet->show_turns = true;
+  sheet->setup = c.setup;
+  std::string words = method_plan_text(plans, c);
+  size_t start = 0;
+  while (start < words.size()) {
+    const size_t end = words.find('\n', start);
+    std::string line = words.substr(start, end - start);
+    while (!line.empty() && line.front() == ' ') line.erase(0, 1);
+    if (!line.empty()) sheet->plan.push_back(line);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  if (o.method == Method::DIAL) {
+    sheet->plan.push_back(
+        "Start with the crank at zero and the dial set to zero: every reading is counted from "
+        "there, each step's from division 0.");
+  } else if (whole_turns_only(o.crank)) {
+    sheet->plan.push_back(
+        "Start with the crank at zero, marked where it stands: each step is whole turns of the "
+        "crank back to that mark, and no circle is needed.");
+  } else {
+    sheet->plan.push_back("Start with the crank pin in a hole of its circle: that hole is hole 1. " +
+                          circle_numbering_text(o.method == Method::COMPOUND));
+  }
+}
+
 }  // namespace
 
 StepSheet method_step_sheet(const MethodPlans& plans, const PlanContext& c, const StepPlan& steps,
@@ -70,29 +102,12 @@ StepSheet method_step_sheet(const MethodPlans& plans, const PlanContext& c, cons
   const MethodOption& o = *plans.chosen;
   const uint64_t n = plans.drilled.steps.divisions;
   StepSheet sheet{};
-  sheet.title = title_of(plans, c);
-  sheet.summary = summary_of(o);
-  std::string words = method_plan_text(plans, c);
-  size_t start = 0;
-  while (start < words.size()) {
-    const size_t end = words.find('\n', start);
-    std::string line = words.substr(start, end - start);
-    while (!line.empty() && line.front() == ' ') line.erase(0, 1);
-    if (!line.empty()) sheet.plan.push_back(line);
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  if (o.method == Method::DIAL) {
-    sheet.plan.push_back(
-        "Start with the crank at zero and the dial set to zero: every reading is counted from "
-        "there, each step's from division 0.");
-  } else if (whole_turns_only(o.crank)) {
-    sheet.plan.push_back(
-        "Start with the crank at zero, marked where it stands: each step is whole turns of the "
-        "crank back to that mark, and no circle is needed.");
+  // The plates alone are simple indexing on a circle owned, told in the
+  // words of a plan of the plates (as the console text tells them).
+  if (c.methods) {
+    head_plan_words(plans, c, &sheet);
   } else {
-    sheet.plan.push_back("Start with the crank pin in a hole of its circle: that hole is hole 1. " +
-                         circle_numbering_text(o.method == Method::COMPOUND));
+    simple_indexing_words(plans.drilled, nullptr, c.setup, c.angle ? &*c.angle : nullptr, &sheet);
   }
   if (o.method == Method::DIAL && !method_option_exact(o)) {
     sheet.warnings.push_back(
@@ -102,8 +117,6 @@ StepSheet method_step_sheet(const MethodPlans& plans, const PlanContext& c, cons
         "Not exact: the error adds up step by step, to its largest at the last step.");
   }
   sheet.divisions = n;
-  sheet.show_turns = true;
-  sheet.setup = c.setup;
   // The crank pin's hole after the step, and for compound the plate's stop's.
   if (o.method == Method::COMPOUND) sheet.holes_header = "Pin, plate stop";
   if (o.method == Method::DIAL)

@@ -94,17 +94,17 @@ PieceWriter table_writer(const WorkshopPlan& plan) {
 // the columns, as it is made.
 StepSheet plan_sheet(const input::PlanInput& input, const MadePlan& made) {
   io::progress_begin_rows("Measuring the steps", input.range.to - input.range.from + 1);
-  // A head's method that drills nothing has a sheet of its own.
-  if (made.plan.chosen.kind == PlanKind::NONE) {
-    return method_step_sheet(made.methods, made.context, *made.steps, input.range);
-  }
   if (made.plan.chosen.kind == PlanKind::TWO_PLATE) {
     return plan_step_sheet(made.plan, made.context.error_centiarcsec, made.drilling, *made.steps,
                            input.setup, input.range, sheet_angle(input));
   }
-  const bool plate = made.plan.chosen.kind == PlanKind::SINGLE_PLATE;
-  return indexing_step_sheet(made.plan, plate ? &made.one_plate : nullptr, *made.steps, input.setup,
-                             input.range, sheet_angle(input));
+  if (made.plan.chosen.kind == PlanKind::SINGLE_PLATE) {
+    return one_plate_step_sheet(made.plan, made.one_plate, *made.steps, input.setup, input.range,
+                                sheet_angle(input));
+  }
+  // A plan that drills nothing, of a head or of the plates alone on a
+  // circle owned: one sheet, the context choosing its words.
+  return method_step_sheet(made.methods, made.context, *made.steps, input.range);
 }
 
 // The output of a kind the plan has (output_refused() said nothing).

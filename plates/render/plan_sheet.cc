@@ -58,16 +58,14 @@ void say_laps(const AngleStep& angle, const CrankSteps& s, StepSheet* sheet) {
   sheet->plan.insert(sheet->plan.end() - 1, words);
 }
 
-// The sheet of whole crank turns alone: no circle, nothing drilled.
-StepSheet whole_turns_step_sheet(const WorkshopPlan& plan, const StepPlan& steps,
-                                 const input::DrillingSetup& setup, input::StepRange range,
-                                 const AngleStep* angle) {
+// The words of whole crank turns alone: no circle, nothing drilled.
+void whole_turns_words(const WorkshopPlan& plan, const input::DrillingSetup& setup,
+                       const AngleStep* angle, StepSheet* sheet_out) {
+  StepSheet& sheet = *sheet_out;
   const CrankSteps& s = plan.steps;
   const uint64_t turns = plan.chosen.indexing.turns;
   const std::string n = std::to_string(s.divisions);
   const std::string on = " on a " + std::to_string(s.ratio) + ":1 dividing head";
-  StepSheet sheet{};
-  sheet.divisions = s.divisions;
   sheet.show_turns = true;
   sheet.setup = setup;
   sheet.title = (angle == nullptr ? n + " divisions" : "Steps of " + angle_dms_text(*angle)) +
@@ -84,10 +82,6 @@ StepSheet whole_turns_step_sheet(const WorkshopPlan& plan, const StepPlan& steps
       std::to_string(turns) + " at every step), back to the mark; tick its box. Division " + n +
       " is the full turn, back at division 0.");
   if (angle != nullptr) say_laps(*angle, s, &sheet);
-  sheet.range = range;
-  sheet.steps = plan_step_source(steps, range);
-  static_cast<void>(measure_steps(&sheet));
-  return sheet;
 }
 
 }  // namespace
@@ -166,17 +160,19 @@ PlateDrilling one_plate_drilling(const PlanOption& option) {
   return plate_drilling_of(Plate::NUMBER, option.indexing.circle, std::move(all));
 }
 
-StepSheet indexing_step_sheet(const WorkshopPlan& plan, const PlateDrilling* plate,
-                              const StepPlan& steps, const input::DrillingSetup& setup,
-                              input::StepRange range, const AngleStep* angle) {
+void simple_indexing_words(const WorkshopPlan& plan, const PlateDrilling* plate,
+                           const input::DrillingSetup& setup, const AngleStep* angle,
+                           StepSheet* sheet_out) {
   const CrankSteps& s = plan.steps;
   const SimpleIndexing& x = plan.chosen.indexing;
-  if (whole_turns_only(x)) return whole_turns_step_sheet(plan, steps, setup, range, angle);
+  if (whole_turns_only(x)) {
+    whole_turns_words(plan, setup, angle, sheet_out);
+    return;
+  }
   const std::string n = std::to_string(s.divisions);
   const std::string c = std::to_string(x.circle);
   const bool head = s.ratio > 1;
-  StepSheet sheet{};
-  sheet.divisions = s.divisions;
+  StepSheet& sheet = *sheet_out;
   sheet.show_turns = head;
   sheet.setup = setup;
   sheet.one_plate = plate != nullptr;
@@ -238,6 +234,14 @@ StepSheet indexing_step_sheet(const WorkshopPlan& plan, const PlateDrilling* pla
       "the hole the pin then stands in; tick its box. Division " + n +
       " is the full turn, back at division 0.");
   if (angle != nullptr) say_laps(*angle, s, &sheet);
+}
+
+StepSheet one_plate_step_sheet(const WorkshopPlan& plan, const PlateDrilling& plate,
+                               const StepPlan& steps, const input::DrillingSetup& setup,
+                               input::StepRange range, const AngleStep* angle) {
+  StepSheet sheet{};
+  sheet.divisions = plan.steps.divisions;
+  simple_indexing_words(plan, &plate, setup, angle, &sheet);
   sheet.range = range;
   sheet.steps = plan_step_source(steps, range);
   static_cast<void>(measure_steps(&sheet));

@@ -40,15 +40,24 @@ ProgramJob plan_program_job(const workshop::WorkshopPlan& plan, const PlatesToDr
 // numbered from 1.
 PlateDrilling one_plate_drilling(const workshop::PlanOption& option);
 
-// The sheet of a plan by simple indexing, on an owned circle
+// The words of a plan by simple indexing, on an owned circle
 // (STANDARD_CIRCLE, plate null) or on the one plate drilled for it
-// (SINGLE_PLATE, its one_plate_drilling()): the circle, the whole turns and
-// holes of each step, the sector arms, and for every step of range the turns
-// from the previous division and the hole the pin stands in, counted from
-// hole 1 at division 0. For the steps of an angle, as plan_step_sheet().
-StepSheet indexing_step_sheet(const workshop::WorkshopPlan& plan, const PlateDrilling* plate,
-                              const StepPlan& steps, const input::DrillingSetup& setup,
-                              input::StepRange range, const workshop::AngleStep* angle = nullptr);
+// (SINGLE_PLATE, its one_plate_drilling()), as a plan of the plates alone
+// tells them: the title, the summary, and on page one the circle, the whole
+// turns and holes of each step, the sector arms and how to start, counted
+// from hole 1 at division 0; whole turns alone, where they serve, on no
+// circle. Also whether the sheet shows the turns, and the one plate drawn.
+// For the steps of an angle, as plan_step_sheet(). The sheet's steps are
+// its maker's: one_plate_step_sheet() and method_step_sheet() (method_sheet.h).
+void simple_indexing_words(const workshop::WorkshopPlan& plan, const PlateDrilling* plate,
+                           const input::DrillingSetup& setup, const workshop::AngleStep* angle,
+                           StepSheet* sheet);
+
+// The sheet of a SINGLE_PLATE plan on its one plate (one_plate_drilling()),
+// in the words of simple_indexing_words(), its steps those of range.
+StepSheet one_plate_step_sheet(const workshop::WorkshopPlan& plan, const PlateDrilling& plate,
+                               const StepPlan& steps, const input::DrillingSetup& setup,
+                               input::StepRange range, const workshop::AngleStep* angle = nullptr);
 
 // The program for the one plate of a SINGLE_PLATE plan.
 ProgramJob one_plate_program_job(const workshop::WorkshopPlan& plan, const PlateDrilling& plate);
