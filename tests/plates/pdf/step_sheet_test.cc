@@ -192,7 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
 // did when it was made whole in memory before a byte was written, recorded
 // in tests/plates_sheets/ with pdftotext -layout: the last page of steps
 // full and the full turn on a page of its own, and a plan for a dividing
-// head with its turns column.
+// head with its turns column; and the page one of simple indexing, whose
+// words a plan of the plates alone and a head's plan each say in their own
+// way from one sheet maker: on an owned circle, with the head's turns and on
+// the spindle, by whole turns alone, on one plate drilled for it, and a
+// head's simple indexing on a circle and by whole turns.
 TEST(StepSheet, PagesMadeAsTheyAreWrittenReadAsTheSheetMadeWhole) {
   REQUIRE_POPPLER();
   struct Recorded {
@@ -207,6 +211,28 @@ TEST(StepSheet, PagesMadeAsTheyAreWrittenReadAsTheSheetMadeWhole) {
            Recorded{"plan_1500_40_from_700.txt",
                     {"plan", "1500", "--ratio", "40", "-d", "150", "--tolerance", "10", "--from",
                      "700", "--pdf", "sheet.pdf"},
+                    nullptr},
+           Recorded{"plan_9_40_circle_to_3.txt",
+                    {"plan", "9", "--ratio", "40", "-d", "150", "--to", "3", "--pdf", "sheet.pdf"},
+                    nullptr},
+           Recorded{"plan_17_spindle_circle_to_3.txt",
+                    {"plan", "17", "-d", "150", "--ratio", "1", "--to", "3", "--pdf", "sheet.pdf"},
+                    nullptr},
+           Recorded{"plan_10_40_whole_turns_to_3.txt",
+                    {"plan", "10", "--ratio", "40", "-d", "150", "--have", "none", "--to", "3",
+                     "--pdf", "sheet.pdf"},
+                    nullptr},
+           Recorded{"plan_23_40_one_plate_to_3.txt",
+                    {"plan", "23", "--ratio", "40", "--have", "18,20", "-d", "150", "--to", "3",
+                     "--pdf", "sheet.pdf"},
+                    nullptr},
+           Recorded{"head_9_40_simple_to_3.txt",
+                    {"plan", "9", "--ratio", "40", "--method", "simple", "--to", "3", "--pdf",
+                     "sheet.pdf"},
+                    nullptr},
+           Recorded{"head_10_40_whole_turns_to_3.txt",
+                    {"plan", "10", "--ratio", "40", "--method", "simple", "--to", "3", "--pdf",
+                     "sheet.pdf"},
                     nullptr},
        }) {
     ProgramRun run = run_plates(r.args, [&](const std::string& dir) {
