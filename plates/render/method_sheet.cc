@@ -90,31 +90,35 @@ void head_plan_words(const MethodPlans& plans, const PlanContext& c, StepSheet* 
         "Start with the crank at zero, marked where it stands: each step is whole turns of the "
         "crank back to that mark, and no circle is needed.");
   } else {
-    sheet->plan.push_back("Start with the crank pin in a hole of its circle: that hole is hole 1. " +
-                          circle_numbering_text(o.method == Method::COMPOUND));
+    sheet->plan.push_back(
+        "Start with the crank pin in a hole of its circle: that hole is hole 1. " +
+        circle_numbering_text(o.method == Method::COMPOUND));
   }
 }
 
 }  // namespace
 
-StepSheet method_step_sheet(const MethodPlans& plans, const PlanContext& c, const StepPlan& steps,
+StepSheet method_step_sheet(const MethodPlans& plans, const PlanContext& c,
+                            const PlateDrilling* plate, const StepPlan& steps,
                             input::StepRange range) {
   const MethodOption& o = *plans.chosen;
   const uint64_t n = plans.drilled.steps.divisions;
   StepSheet sheet{};
-  // The plates alone are simple indexing on a circle owned, told in the
-  // words of a plan of the plates (as the console text tells them).
-  if (c.methods) {
-    head_plan_words(plans, c, &sheet);
+  // One circle, owned by a plan of the plates alone or drilled as one plate
+  // for a head or the plates, is told in the words of a plan of the plates;
+  // every other plan of a head as its console text tells it.
+  if (o.method == Method::PLATE || !c.methods) {
+    simple_indexing_words(plans.drilled.steps, o.drilled, plate, c.setup,
+                          c.angle ? &*c.angle : nullptr, &sheet);
   } else {
-    simple_indexing_words(plans.drilled, nullptr, c.setup, c.angle ? &*c.angle : nullptr, &sheet);
-  }
-  if (o.method == Method::DIAL && !method_option_exact(o)) {
-    sheet.warnings.push_back(
-        "Not exact: each reading is the dial's nearest to its place, the error not adding up.");
-  } else if (!method_option_exact(o)) {
-    sheet.warnings.push_back(
-        "Not exact: the error adds up step by step, to its largest at the last step.");
+    head_plan_words(plans, c, &sheet);
+    if (o.method == Method::DIAL && !method_option_exact(o)) {
+      sheet.warnings.push_back(
+          "Not exact: each reading is the dial's nearest to its place, the error not adding up.");
+    } else if (!method_option_exact(o)) {
+      sheet.warnings.push_back(
+          "Not exact: the error adds up step by step, to its largest at the last step.");
+    }
   }
   sheet.divisions = n;
   // The crank pin's hole after the step, and for compound the plate's stop's.

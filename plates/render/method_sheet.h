@@ -1,6 +1,6 @@
-// The step sheet of a plan that drills nothing (simple, differential or
-// compound indexing, the crank's dial, plan_text.h), of a head or of the
-// plates alone on a circle owned: every step with the crank's whole
+// The step sheet of every plan but a pair of plates' (plan_sheet.h): simple,
+// differential or compound indexing, the crank's dial (plan_text.h), one
+// plate drilled, of a head or of the plates alone: every step with the crank's whole
 // turns and where its pin stands on the plate after it, and for compound
 // indexing the plate's move and where its stop stands, both moves on every
 // step; on page one the plan in words and, for differential indexing, the
@@ -21,12 +21,14 @@
 namespace plates::render {
 
 // The sheet of steps range.from to range.to (0 to N) of the plan's steps
-// (plan_steps()), measured. The context's `methods` chooses page one's
-// words: a head's plan is told as its console text tells it, the plates
-// alone (simple indexing on an owned circle) as a plan of the plates
+// (plan_steps()), measured. The context's `methods` and the method choose
+// page one's words: a head's plan is told as its console text tells it; the
+// plates alone (simple indexing on an owned circle) and one plate drilled
+// (plate, its one_plate_drilling()) as a plan of the plates
 // (simple_indexing_words(), plan_sheet.h).
 StepSheet method_step_sheet(const workshop::MethodPlans& plans, const PlanContext& context,
-                            const StepPlan& steps, input::StepRange range);
+                            const PlateDrilling* plate, const StepPlan& steps,
+                            input::StepRange range);
 
 }  // namespace plates::render
 

@@ -98,13 +98,11 @@ StepSheet plan_sheet(const input::PlanInput& input, const MadePlan& made) {
     return plan_step_sheet(made.plan, made.context.error_centiarcsec, made.drilling, *made.steps,
                            input.setup, input.range, sheet_angle(input));
   }
-  if (made.plan.chosen.kind == PlanKind::SINGLE_PLATE) {
-    return one_plate_step_sheet(made.plan, made.one_plate, *made.steps, input.setup, input.range,
-                                sheet_angle(input));
-  }
-  // A plan that drills nothing, of a head or of the plates alone on a
-  // circle owned: one sheet, the context choosing its words.
-  return method_step_sheet(made.methods, made.context, *made.steps, input.range);
+  // Every other plan, of a head or of the plates alone: one sheet, the
+  // context and the method choosing its words.
+  const bool plate = made.plan.chosen.kind == PlanKind::SINGLE_PLATE;
+  return method_step_sheet(made.methods, made.context, plate ? &made.one_plate : nullptr,
+                           *made.steps, input.range);
 }
 
 // The output of a kind the plan has (output_refused() said nothing).

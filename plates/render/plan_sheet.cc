@@ -59,11 +59,9 @@ void say_laps(const AngleStep& angle, const CrankSteps& s, StepSheet* sheet) {
 }
 
 // The words of whole crank turns alone: no circle, nothing drilled.
-void whole_turns_words(const WorkshopPlan& plan, const input::DrillingSetup& setup,
+void whole_turns_words(const CrankSteps& s, uint64_t turns, const input::DrillingSetup& setup,
                        const AngleStep* angle, StepSheet* sheet_out) {
   StepSheet& sheet = *sheet_out;
-  const CrankSteps& s = plan.steps;
-  const uint64_t turns = plan.chosen.indexing.turns;
   const std::string n = std::to_string(s.divisions);
   const std::string on = " on a " + std::to_string(s.ratio) + ":1 dividing head";
   sheet.show_turns = true;
@@ -160,13 +158,12 @@ PlateDrilling one_plate_drilling(const PlanOption& option) {
   return plate_drilling_of(Plate::NUMBER, option.indexing.circle, std::move(all));
 }
 
-void simple_indexing_words(const WorkshopPlan& plan, const PlateDrilling* plate,
-                           const input::DrillingSetup& setup, const AngleStep* angle,
-                           StepSheet* sheet_out) {
-  const CrankSteps& s = plan.steps;
-  const SimpleIndexing& x = plan.chosen.indexing;
+void simple_indexing_words(const CrankSteps& s, const PlanOption& option,
+                           const PlateDrilling* plate, const input::DrillingSetup& setup,
+                           const AngleStep* angle, StepSheet* sheet_out) {
+  const SimpleIndexing& x = option.indexing;
   if (whole_turns_only(x)) {
-    whole_turns_words(plan, setup, angle, sheet_out);
+    whole_turns_words(s, x.turns, setup, angle, sheet_out);
     return;
   }
   const std::string n = std::to_string(s.divisions);
@@ -234,18 +231,6 @@ void simple_indexing_words(const WorkshopPlan& plan, const PlateDrilling* plate,
       "the hole the pin then stands in; tick its box. Division " + n +
       " is the full turn, back at division 0.");
   if (angle != nullptr) say_laps(*angle, s, &sheet);
-}
-
-StepSheet one_plate_step_sheet(const WorkshopPlan& plan, const PlateDrilling& plate,
-                               const StepPlan& steps, const input::DrillingSetup& setup,
-                               input::StepRange range, const AngleStep* angle) {
-  StepSheet sheet{};
-  sheet.divisions = plan.steps.divisions;
-  simple_indexing_words(plan, &plate, setup, angle, &sheet);
-  sheet.range = range;
-  sheet.steps = plan_step_source(steps, range);
-  static_cast<void>(measure_steps(&sheet));
-  return sheet;
 }
 
 ProgramJob one_plate_program_job(const WorkshopPlan& plan, const PlateDrilling& plate) {

@@ -1,9 +1,9 @@
 // The step sheet and the drilling programs of a workshop plan
 // (vernier-plates plan), made from the plan itself as its table is: the
 // steps from the plan's rows, the holes from the plan's drilling, so that
-// the sheet, the programs and the table cannot disagree. A plan by simple
-// indexing gets a sheet of its own, and the one plate of a plan that needs
-// no second its drilling, sheet and program.
+// the sheet, the programs and the table cannot disagree. The one plate of
+// a plan that needs no second gets its drilling and program here, and the
+// words of its sheet and of simple indexing's on a circle owned.
 #ifndef PLATES_RENDER_PLAN_SHEET_H_
 #define PLATES_RENDER_PLAN_SHEET_H_
 
@@ -40,24 +40,18 @@ ProgramJob plan_program_job(const workshop::WorkshopPlan& plan, const PlatesToDr
 // numbered from 1.
 PlateDrilling one_plate_drilling(const workshop::PlanOption& option);
 
-// The words of a plan by simple indexing, on an owned circle
+// The words of a plan by simple indexing (option), on an owned circle
 // (STANDARD_CIRCLE, plate null) or on the one plate drilled for it
-// (SINGLE_PLATE, its one_plate_drilling()), as a plan of the plates alone
-// tells them: the title, the summary, and on page one the circle, the whole
-// turns and holes of each step, the sector arms and how to start, counted
-// from hole 1 at division 0; whole turns alone, where they serve, on no
-// circle. Also whether the sheet shows the turns, and the one plate drawn.
-// For the steps of an angle, as plan_step_sheet(). The sheet's steps are
-// its maker's: one_plate_step_sheet() and method_step_sheet() (method_sheet.h).
-void simple_indexing_words(const workshop::WorkshopPlan& plan, const PlateDrilling* plate,
-                           const input::DrillingSetup& setup, const workshop::AngleStep* angle,
-                           StepSheet* sheet);
-
-// The sheet of a SINGLE_PLATE plan on its one plate (one_plate_drilling()),
-// in the words of simple_indexing_words(), its steps those of range.
-StepSheet one_plate_step_sheet(const workshop::WorkshopPlan& plan, const PlateDrilling& plate,
-                               const StepPlan& steps, const input::DrillingSetup& setup,
-                               input::StepRange range, const workshop::AngleStep* angle = nullptr);
+// (SINGLE_PLATE, its one_plate_drilling()), as a plan of the plates tells
+// them: the title, the summary, and on page one the circle, the whole turns
+// and holes of each step, the sector arms and how to start, counted from
+// hole 1 at division 0; whole turns alone, where they serve, on no circle.
+// Also whether the sheet shows the turns, and the one plate drawn. For the
+// steps of an angle, as plan_step_sheet(). The sheet that says them is
+// method_step_sheet() (method_sheet.h).
+void simple_indexing_words(const workshop::CrankSteps& steps, const workshop::PlanOption& option,
+                           const PlateDrilling* plate, const input::DrillingSetup& setup,
+                           const workshop::AngleStep* angle, StepSheet* sheet);
 
 // The program for the one plate of a SINGLE_PLATE plan.
 ProgramJob one_plate_program_job(const workshop::WorkshopPlan& plan, const PlateDrilling& plate);
