@@ -24,18 +24,18 @@ const char* method_kind_name(Method method) {
   switch (method) {
     case Method::SIMPLE:
       return plan_kind_name(PlanKind::STANDARD_CIRCLE);
-    case Method::DIFFERENTIAL:
-      return "differential";
-    case Method::COMPOUND:
-      return "compound";
-    case Method::DIAL:
-      return "dial";
     case Method::PLATE:
       return plan_kind_name(PlanKind::SINGLE_PLATE);
     case Method::VERNIER:
+      return plan_kind_name(PlanKind::TWO_PLATE);
+    case Method::DIFFERENTIAL:
+    case Method::COMPOUND:
+    case Method::DIAL:
       break;
   }
-  return plan_kind_name(PlanKind::TWO_PLATE);
+  // The methods that are none of the plates' plans are named as --method
+  // names them.
+  return workshop::method_name(method);
 }
 
 }  // namespace plates::render

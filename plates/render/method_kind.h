@@ -18,7 +18,7 @@ constexpr const char* WHOLE_TURNS_KIND = "whole-turns";
 const char* plan_kind_name(workshop::PlanKind kind);
 
 // Simple indexing, one plate and two as plan_kind_name() names them;
-// "differential", "compound", "dial".
+// the others ("differential", "compound", "dial") as workshop::method_name().
 const char* method_kind_name(workshop::Method method);
 
 }  // namespace plates::render
