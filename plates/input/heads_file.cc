@@ -41,8 +41,9 @@ namespace {
 constexpr const char* HEAD_KEYS =
     "a head has ratio, plates, gears, train, idlers, marks, lines and description";
 
-// A fault and the line it is on.
-struct Fault {
+// A fault and the line it is on, made a fault::Fault of the file and line
+// where the file is read (parse_heads_file).
+struct LineFault {
   size_t line;
   std::string why;
 };
@@ -62,7 +63,7 @@ std::string key_text(std::string_view key) {
 
 // The text's own limits, before TOML is read: each line bounded, text
 // without control characters, and UTF-8.
-std::optional<Fault> text_fault(std::string_view text) {
+std::optional<LineFault> text_fault(std::string_view text) {
   size_t line_number = 0, start = 0;
   while (start < text.size()) {
     ++line_number;
@@ -71,15 +72,15 @@ std::optional<Fault> text_fault(std::string_view text) {
     const std::string_view line = text.substr(start, end - start);
     start = end + 1;
     if (line.size() > HEADS_FILE_MAX_LINE) {
-      return Fault{line_number,
-                   "a line of more than " + std::to_string(HEADS_FILE_MAX_LINE) + " bytes"};
+      return LineFault{line_number,
+                       "a line of more than " + std::to_string(HEADS_FILE_MAX_LINE) + " bytes"};
     }
     for (char c : line) {
       if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r') || c == 0x7f) {
-        return Fault{line_number, "a control character"};
+        return LineFault{line_number, "a control character"};
       }
     }
-    if (valid_utf8(line) != line) return Fault{line_number, "bytes that are not UTF-8"};
+    if (valid_utf8(line) != line) return LineFault{line_number, "bytes that are not UTF-8"};
   }
   return std::nullopt;
 }
@@ -89,7 +90,7 @@ std::optional<Fault> text_fault(std::string_view text) {
 // takes to be exhaustive), so such a character is refused here, before the
 // text reaches it. A light pass over the text: enough of TOML's strings and
 // comments to know where each byte stands, not a parser.
-std::optional<Fault> non_ascii_outside_strings(std::string_view text) {
+std::optional<LineFault> non_ascii_outside_strings(std::string_view text) {
   enum class In { TEXT, COMMENT, BASIC, LITERAL, LONG_BASIC, LONG_LITERAL } in = In::TEXT;
   size_t line_number = 1;
   const auto at = [&](size_t i, std::string_view s) { return text.substr(i, s.size()) == s; };
@@ -110,9 +111,9 @@ std::optional<Fault> non_ascii_outside_strings(std::string_view text) {
       if (in == In::COMMENT || in == In::BASIC || in == In::LITERAL) in = In::TEXT;
     } else if (in == In::TEXT) {
       if (static_cast<unsigned char>(c) >= 0x80) {
-        return Fault{line_number,
-                     "a character beyond ASCII outside a string or a comment, where TOML "
-                     "allows none"};
+        return LineFault{line_number,
+                         "a character beyond ASCII outside a string or a comment, where TOML "
+                         "allows none"};
       }
       if (c == '#') {
         in = In::COMMENT;
@@ -274,19 +275,20 @@ std::string range_text(uint64_t low, uint64_t high) {
 }
 
 // plates = [[15, 16], [21]]: each plate's circles, ascending, each once.
-std::optional<Fault> read_plates(const toml::node& node, const Source& source, DividingHead* h) {
+std::optional<LineFault> read_plates(const toml::node& node, const Source& source,
+                                     DividingHead* h) {
   const std::string why = "must be a list of up to " + std::to_string(HEAD_PLATES_MAX) +
                           " plates, each a list of 1 to " + std::to_string(PLATE_CIRCLES_MAX) +
                           " circles of " + range_text(HEAD_CIRCLE_MIN, HEAD_CIRCLE_MAX) +
                           " holes, as [[15, 16], [21]]";
   const toml::array* plates = node.as_array();
-  if (plates == nullptr || plates->size() > HEAD_PLATES_MAX) return Fault{line_of(node), why};
+  if (plates == nullptr || plates->size() > HEAD_PLATES_MAX) return LineFault{line_of(node), why};
   h->plates.clear();
   for (const toml::node& plate : *plates) {
     size_t line = 0;
     auto circles =
         whole_numbers(plate, source, HEAD_CIRCLE_MIN, HEAD_CIRCLE_MAX, 1, PLATE_CIRCLES_MAX, &line);
-    if (!circles) return Fault{line, why};
+    if (!circles) return LineFault{line, why};
     std::sort(circles->begin(), circles->end());
     circles->erase(std::unique(circles->begin(), circles->end()), circles->end());
     h->plates.push_back(std::move(*circles));
@@ -295,14 +297,14 @@ std::optional<Fault> read_plates(const toml::node& node, const Source& source, D
 }
 
 // One key of a head, set on it. The message says the key's path.
-std::optional<Fault> read_key(std::string_view key, const toml::node& node, const Source& source,
-                              DividingHead* h) {
+std::optional<LineFault> read_key(std::string_view key, const toml::node& node,
+                                  const Source& source, DividingHead* h) {
   const size_t line = line_of(node);
   const auto number = [&](uint64_t low, uint64_t high, std::optional<uint64_t>* into,
-                          const char* what) -> std::optional<Fault> {
+                          const char* what) -> std::optional<LineFault> {
     *into = whole_number(node, source, low, high);
     if (*into) return std::nullopt;
-    return Fault{line, std::string("must be ") + what + " from " + range_text(low, high)};
+    return LineFault{line, std::string("must be ") + what + " from " + range_text(low, high)};
   };
   std::optional<uint64_t> v;
   if (key == "ratio") {
@@ -315,14 +317,15 @@ std::optional<Fault> read_key(std::string_view key, const toml::node& node, cons
     auto gears =
         whole_numbers(node, source, GEAR_TEETH_MIN, GEAR_TEETH_MAX, 0, HEAD_GEARS_MAX, &at);
     if (!gears) {
-      return Fault{at, "must be a list of up to " + std::to_string(HEAD_GEARS_MAX) + " gears of " +
-                           range_text(GEAR_TEETH_MIN, GEAR_TEETH_MAX) + " teeth, as [24, 24, 28]"};
+      return LineFault{at, "must be a list of up to " + std::to_string(HEAD_GEARS_MAX) +
+                               " gears of " + range_text(GEAR_TEETH_MIN, GEAR_TEETH_MAX) +
+                               " teeth, as [24, 24, 28]"};
     }
     std::sort(gears->begin(), gears->end());
     h->gears = std::move(*gears);
   } else if (key == "train") {
     const auto* b = node.as_boolean();
-    if (b == nullptr) return Fault{line, "must be true or false"};
+    if (b == nullptr) return LineFault{line, "must be true or false"};
     h->takes_train = b->get();
   } else if (key == "idlers") {
     if (auto f = number(0, HEAD_IDLERS_MAX, &v, "a whole number")) return f;
@@ -332,9 +335,10 @@ std::optional<Fault> read_key(std::string_view key, const toml::node& node, cons
   } else if (key == "lines") {
     return number(1, DIAL_LINES_MAX, &h->dial_lines, "the vernier's lines, a whole number");
   } else if (key == "description") {
-    if (!node.is_string()) return Fault{line, "must be a string, as \"the head in the back shop\""};
+    if (!node.is_string())
+      return LineFault{line, "must be a string, as \"the head in the back shop\""};
   } else {
-    return Fault{line, "unknown key; " + std::string(HEAD_KEYS)};
+    return LineFault{line, "unknown key; " + std::string(HEAD_KEYS)};
   }
   return std::nullopt;
 }
@@ -351,11 +355,11 @@ std::vector<std::pair<std::string, const toml::node*>> in_file_order(const toml:
 }
 
 // The head heads.NAME, its keys read in the order of the file.
-std::optional<Fault> read_head(const std::string& name, const toml::node& node,
-                               const Source& source, DividingHead* head) {
+std::optional<LineFault> read_head(const std::string& name, const toml::node& node,
+                                   const Source& source, DividingHead* head) {
   const std::string path = "heads." + key_text(name);
   const auto fault = [&](size_t line, const std::string& why) {
-    return Fault{line, path + ": " + why};
+    return LineFault{line, path + ": " + why};
   };
   const toml::table* table = node.as_table();
   if (table == nullptr) return fault(line_of(node), "a head is a table, [" + path + "]");
@@ -367,33 +371,34 @@ std::optional<Fault> read_head(const std::string& name, const toml::node& node,
   *head = DividingHead{name, 0, {}, {}, false, 1};
   for (const auto& [key, value] : in_file_order(*table)) {
     if (auto f = read_key(key, *value, source, head)) {
-      return Fault{f->line, path + "." + key_text(key) + ": " + f->why};
+      return LineFault{f->line, path + "." + key_text(key) + ": " + f->why};
     }
   }
   if (!table->contains("ratio")) return fault(line_of(node), "no ratio; every head has one");
   if (head->dial_lines && !head->dial_marks) {
-    return Fault{line_of(*table->get("lines")),
-                 path + ".lines: a vernier splits a mark of the dial: give marks too"};
+    return LineFault{line_of(*table->get("lines")),
+                     path + ".lines: a vernier splits a mark of the dial: give marks too"};
   }
   head->takes_train = table->contains("train") ? head->takes_train : !head->gears.empty();
   return std::nullopt;
 }
 
 // The heads of a document read: the table heads, each of its keys a head.
-std::optional<Fault> read_heads(const toml::table& root, const Source& source,
-                                std::vector<DividingHead>* heads) {
+std::optional<LineFault> read_heads(const toml::table& root, const Source& source,
+                                    std::vector<DividingHead>* heads) {
   for (const auto& [key, node] : in_file_order(root)) {
     if (key != "heads") {
-      return Fault{line_of(*node), key_text(key) +
-                                       ": unknown key; the file holds heads, as "
-                                       "[heads.NAME]"};
+      return LineFault{line_of(*node), key_text(key) +
+                                           ": unknown key; the file holds heads, as "
+                                           "[heads.NAME]"};
     }
     const toml::table* table = node->as_table();
-    if (table == nullptr) return Fault{line_of(*node), "heads: must be tables, as [heads.NAME]"};
+    if (table == nullptr)
+      return LineFault{line_of(*node), "heads: must be tables, as [heads.NAME]"};
     for (const auto& [name, head_node] : in_file_order(*table)) {
       if (heads->size() == HEADS_FILE_MAX_HEADS) {
-        return Fault{line_of(*head_node),
-                     "more than " + std::to_string(HEADS_FILE_MAX_HEADS) + " heads"};
+        return LineFault{line_of(*head_node),
+                         "more than " + std::to_string(HEADS_FILE_MAX_HEADS) + " heads"};
       }
       DividingHead head;
       if (auto f = read_head(name, *head_node, source, &head)) return f;
